@@ -1,0 +1,22 @@
+// The association-rule miner.
+#include <QApplication>
+
+#include "EventLoop.h"
+#include "QtPort.h"
+#include "Random.h"
+#include "UFrmPalvorn.h"
+
+int main(int argc, char** argv) {
+  varnel::platform::RandomizeFromClock();
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Palvorn"));
+  varnel::platform::qt::QtPort port;
+  varnel::platform::SetPort(&port);
+
+  varnel::assoc::TFrmMainForm main;
+  port.SetMainWindow(&main, main.MdiArea(), nullptr);
+  main.showMaximized();
+  int rc = varnel::platform::qt::RunEventLoop(app);
+  varnel::platform::SetPort(nullptr);
+  return rc;
+}

@@ -1,0 +1,88 @@
+#include "System.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace varnel::platform {
+
+namespace fs = std::filesystem;
+
+uint32_t TickCount() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::string ExecutablePath() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.string();
+}
+
+std::string ExecutableDir() {
+  fs::path p(ExecutablePath());
+  std::string dir = p.has_parent_path() ? p.parent_path().string() : fs::current_path().string();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string ExecutableName() { return fs::path(ExecutablePath()).stem().string(); }
+
+std::string TempPath() {
+  std::error_code ec;
+  for (const char* candidate : {static_cast<const char*>(std::getenv("TMPDIR")), "/tmp"}) {
+    if (candidate && *candidate && fs::is_directory(candidate, ec)) {
+      std::string dir = candidate;
+      if (dir.back() != '/') dir += '/';
+      return dir;
+    }
+  }
+  return ExecutableDir();
+}
+
+std::string CreateTempFile(const std::string& prefix) {
+  std::string pattern = TempPath() + prefix + "XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  int fd = ::mkstemp(buf.data());
+  if (fd < 0) throw std::runtime_error("Cannot create a temporary file in " + TempPath());
+  ::close(fd);
+  return std::string(buf.data());
+}
+
+int64_t FileSize(const std::string& path) {
+  std::error_code ec;
+  auto size = fs::file_size(path, ec);
+  return ec ? -1 : static_cast<int64_t>(size);
+}
+
+AtomicFile::AtomicFile(fs::path target) : TargetPath(std::move(target)) {
+  fs::path dir = TargetPath.has_parent_path() ? TargetPath.parent_path() : fs::path(".");
+  std::string pattern = (dir / ("." + TargetPath.filename().string() + ".XXXXXX")).string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  int fd = ::mkstemp(buf.data());
+  if (fd < 0) throw std::runtime_error("Cannot create a file in " + dir.string());
+  ::close(fd);
+  Temp = buf.data();
+}
+
+AtomicFile::~AtomicFile() {
+  if (!Committed) {
+    std::error_code ec;
+    fs::remove(Temp, ec);
+  }
+}
+
+void AtomicFile::Commit() {
+  std::error_code ec;
+  fs::rename(Temp, TargetPath, ec);
+  if (ec) throw std::runtime_error("Cannot write " + TargetPath.string() + ": " + ec.message());
+  Committed = true;
+}
+
+}  // namespace varnel::platform

@@ -1,0 +1,136 @@
+#include "UiPort.h"
+
+#include "Progress.h"
+#include "ScriptedPort.h"
+
+namespace varnel::platform {
+
+namespace {
+
+// Answers every question with its default and shows nothing.
+class HeadlessPort final : public UiPort {
+ public:
+  Answer Message(MessageKind, const std::string&, const std::string&, Buttons buttons) override {
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
+  }
+  std::optional<std::string> OpenFile(FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> SaveFile(FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> InputText(const std::string&, const std::string&,
+                                       const std::string&) override {
+    return std::nullopt;
+  }
+  bool RunDialog(DialogRequest&) override { return false; }
+  void ShowResult(std::shared_ptr<ResultObject>) override {}
+  void SetStatusText(int, const std::string&) override {}
+  void AppendReport(const std::string&) override {}
+  void SetCursor(Cursor) override {}
+  void ProcessMessages() override {}
+  bool HasClipboardText() override { return !Clipboard.empty(); }
+  std::string ClipboardText() override { return Clipboard; }
+  void SetClipboardText(const std::string& text) override { Clipboard = text; }
+  bool StartProcess(const std::string&, const std::vector<std::string>&, const std::string&) override {
+    return false;
+  }
+
+ private:
+  std::string Clipboard;
+};
+
+HeadlessPort& Headless() {
+  static HeadlessPort port;
+  return port;
+}
+
+UiPort* Installed = nullptr;
+
+}  // namespace
+
+UiPort& Port() { return Installed ? *Installed : Headless(); }
+
+UiPort* SetPort(UiPort* port) {
+  UiPort* previous = Installed;
+  Installed = port;
+  return previous;
+}
+
+ProgressSink& SilentProgress() {
+  static ProgressSink sink;
+  return sink;
+}
+
+// ---------------------------------------------------------------- ScriptedPort
+
+Answer ScriptedPort::Message(MessageKind kind, const std::string& title, const std::string& text,
+                             Buttons buttons) {
+  Messages.push_back({kind, title, text});
+  if (!Answers.empty()) {
+    Answer a = Answers.front();
+    Answers.pop_front();
+    return a;
+  }
+  return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
+}
+
+std::optional<std::string> ScriptedPort::OpenFile(FileRequest& request) {
+  FileRequests.push_back(request);
+  if (!FilterIndexes.empty()) {
+    request.FilterIndex = FilterIndexes.front();
+    FilterIndexes.pop_front();
+  }
+  if (Files.empty()) return std::nullopt;
+  auto f = Files.front();
+  Files.pop_front();
+  return f;
+}
+
+std::optional<std::string> ScriptedPort::SaveFile(FileRequest& request) { return OpenFile(request); }
+
+std::optional<std::string> ScriptedPort::InputText(const std::string&, const std::string&,
+                                                   const std::string&) {
+  if (Texts.empty()) return std::nullopt;
+  auto t = Texts.front();
+  Texts.pop_front();
+  return t;
+}
+
+bool ScriptedPort::RunDialog(DialogRequest& request) {
+  DialogClasses.push_back(request.ClassName());
+  if (Dialogs.empty()) return false;
+  auto handler = std::move(Dialogs.front());
+  Dialogs.pop_front();
+  return handler(request);
+}
+
+void ScriptedPort::ShowResult(std::shared_ptr<ResultObject> result) { Results.push_back(std::move(result)); }
+
+void ScriptedPort::SetStatusText(int panel, const std::string& text) {
+  if (panel >= 0 && panel < 2) StatusTexts[panel].push_back(text);
+}
+
+void ScriptedPort::AppendReport(const std::string& line) { ReportLines.push_back(line); }
+void ScriptedPort::SetCursor(Cursor cursor) { Cursors.push_back(cursor); }
+void ScriptedPort::ProcessMessages() { ++MessagePumps; }
+bool ScriptedPort::HasClipboardText() { return ClipboardHasText; }
+std::string ScriptedPort::ClipboardText() { return Clipboard; }
+
+void ScriptedPort::SetClipboardText(const std::string& text) {
+  Clipboard = text;
+  ClipboardHasText = true;
+}
+
+bool ScriptedPort::StartProcess(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& workingDir) {
+  Processes.push_back({program, args, workingDir});
+  return ProcessStartSucceeds;
+}
+
+std::vector<std::string> ScriptedPort::MessageTexts() const {
+  std::vector<std::string> texts;
+  for (const auto& m : Messages) texts.push_back(m.Text);
+  return texts;
+}
+
+ScopedScriptedPort::ScopedScriptedPort() : Previous(SetPort(this)) {}
+ScopedScriptedPort::~ScopedScriptedPort() { SetPort(Previous); }
+
+}  // namespace varnel::platform

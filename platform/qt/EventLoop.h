@@ -1,0 +1,13 @@
+#pragma once
+
+class QApplication;
+
+namespace varnel::platform::qt {
+
+// Runs the application's event loop and returns its exit code. When the
+// environment variable VARNEL_QUIT_AFTER_MS is set (the smoke tests start the
+// programs that way), every top-level window is closed after that many
+// milliseconds, as a user closing the program would.
+int RunEventLoop(QApplication& app);
+
+}  // namespace varnel::platform::qt
