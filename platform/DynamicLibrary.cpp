@@ -1,0 +1,30 @@
+#include "DynamicLibrary.h"
+
+#include <dlfcn.h>
+
+namespace varnel::platform {
+
+void* LoadSharedLibrary(const std::string& path, std::string* error) {
+  if (path.empty()) {
+    if (error) *error = "empty path";
+    return nullptr;
+  }
+  void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!lib && error) {
+    const char* e = ::dlerror();
+    *error = e ? e : "cannot load";
+  }
+  return lib;
+}
+
+void* FindLibrarySymbol(void* library, const std::string& name) {
+  if (!library) return nullptr;
+  ::dlerror();
+  return ::dlsym(library, name.c_str());
+}
+
+void ReleaseSharedLibrary(void* library) {
+  if (library) ::dlclose(library);
+}
+
+}  // namespace varnel::platform

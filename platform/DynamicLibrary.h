@@ -1,0 +1,16 @@
+// Loading of plug-in libraries: shared objects opened with dlopen, exported
+// functions found with dlsym.
+#pragma once
+
+#include <string>
+
+namespace varnel::platform {
+
+// The library's handle, or nullptr when it cannot be loaded (the loader's
+// reason in *error when given).
+void* LoadSharedLibrary(const std::string& path, std::string* error = nullptr);
+// The address of an exported symbol, or nullptr when the library lacks it.
+void* FindLibrarySymbol(void* library, const std::string& name);
+void ReleaseSharedLibrary(void* library);
+
+}  // namespace varnel::platform

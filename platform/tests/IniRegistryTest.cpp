@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "DynamicLibrary.h"
+#include "IniFile.h"
+#include "Registry.h"
+#include "System.h"
+
+using namespace varnel::platform;
+namespace fs = std::filesystem;
+
+namespace {
+std::string WriteTextFile(const std::string& text) {
+  std::string path = CreateTempFile("vrnini");
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+}  // namespace
+
+TEST(MemIniFile, ReadsWritesAndErasesCaseInsensitively) {
+  TMemIniFile ini;
+  ini.WriteString("Parameters", "MethodName", "C4.5");
+  ini.WriteInteger("Parameters", "Hdl", 5);
+  ini.WriteString("parameters", "methodname", "ID3");  // same key, other case
+  ini.WriteString("Global", "Empty", "");
+  EXPECT_EQ(ini.ReadString("PARAMETERS", "MethodName", "x"), "ID3");
+  EXPECT_EQ(ini.ReadSectionValues("Parameters"), (std::vector<std::string>{"MethodName=ID3", "Hdl=5"}));
+  EXPECT_EQ(ini.ReadString("Global", "Empty", "default"), "");  // present but empty is not absent
+  EXPECT_EQ(ini.ReadString("Global", "Absent", "default"), "default");
+  EXPECT_TRUE(ini.ValueExists("global", "EMPTY"));
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Parameters", "Global"}));
+
+  ini.EraseSection("PARAMETERS");
+  EXPECT_FALSE(ini.SectionExists("Parameters"));
+  EXPECT_EQ(ini.ReadInteger("Parameters", "Hdl", 8), 8);
+  ini.DeleteKey("Global", "empty");
+  EXPECT_TRUE(ini.ReadSection("Global").empty());
+}
+
+TEST(MemIniFile, NumbersFallBackToTheDefaultWhenTheTextIsNotOne) {
+  struct Case {
+    const char* Text;
+    int Integer;    // read with default -7
+    double Float;   // read with default -1.5
+  };
+  const Case cases[] = {
+      {"12", 12, 12},          {"-3", -3, -3},     {" 4", 4, 4},
+      {"$1F", 31, -1.5},       {"0x10", 16, -1.5}, {"0.05", -7, 0.05},
+      {"1e-3", -7, 0.001},     {"abc", -7, -1.5},  {"", -7, -1.5},
+      {"12abc", -7, -1.5},     {"2147483647", 2147483647, 2147483647.0},
+      {"2147483648", -7, 2147483648.0},           {"-2147483648", -2147483647 - 1, -2147483648.0},
+  };
+  TMemIniFile ini;
+  for (const auto& c : cases) {
+    ini.WriteString("S", "K", c.Text);
+    EXPECT_EQ(ini.ReadInteger("S", "K", -7), c.Integer) << c.Text;
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "K", -1.5), c.Float) << c.Text;
+  }
+  ini.WriteFloat("S", "F", 0.1);
+  EXPECT_EQ(ini.ReadString("S", "F", ""), "0.1");
+  ini.WriteBool("S", "B", true);
+  EXPECT_TRUE(ini.ReadBool("S", "B", false));
+  EXPECT_TRUE(ini.ReadBool("S", "Absent", true));
+}
+
+TEST(MemIniFile, ParsesLinesAndRoundTripsThroughAFile) {
+  std::string path = WriteTextFile(
+      "\xEF\xBB\xBF; comment\r\n"
+      "[DATA MANAGEMENT]\r\n"
+      "  buffered = 1 \r\n"
+      "\r\n"
+      "[Other]\r\n"
+      "Name=a=b\r\n"
+      "Name=second ignored\r\n");
+  TMemIniFile ini(path);
+  EXPECT_FALSE(ini.SectionExists("DATA MANAGEMENT"));  // nothing is read unless asked
+  ASSERT_TRUE(ini.LoadFromFile(path));
+  EXPECT_EQ(ini.ReadInteger("data management", "BUFFERED", 0), 1);
+  EXPECT_EQ(ini.ReadString("Other", "Name", ""), "a=b");
+
+  std::string copy = path + ".copy";
+  ini.Rename(copy);
+  ini.UpdateFile();
+  TMemIniFile back;
+  ASSERT_TRUE(back.LoadFromFile(copy));
+  EXPECT_EQ(back.GetStrings(), ini.GetStrings());
+  EXPECT_FALSE(back.LoadFromFile(path + ".absent"));
+  EXPECT_TRUE(back.SectionExists("Other"));  // a failed load leaves the store as it was
+  fs::remove(path);
+  fs::remove(copy);
+}
+
+TEST(Registry, ReadsKeysAndValuesOfTheStandInFile) {
+  std::string path = WriteTextFile(
+      "[HKEY_LOCAL_MACHINE\\Software\\Varnel for Windows\\DLL Algorithm]\n"
+      "DLL Count=1\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\Varnel for Windows\\DLL Algorithm\\Method_1]\n"
+      "Method name=Majority\n"
+      "Attributes=word\n");
+  TRegistry reg(path);
+  EXPECT_FALSE(reg.OpenKeyReadOnly("Software\\Varnel for Windows\\Missing"));
+  EXPECT_THROW(reg.ReadInteger("DLL Count"), ERegistryException);  // no key open
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\software\\varnel for windows\\dll algorithm"));
+  EXPECT_EQ(reg.ReadInteger("dll count"), 1);
+  ASSERT_TRUE(reg.OpenKeyReadOnly("Software\\Varnel for Windows\\DLL Algorithm\\Method_1"));
+  EXPECT_EQ(reg.ReadString("Method name"), "Majority");
+  try {
+    reg.ReadInteger("Attributes");
+    FAIL() << "no exception";
+  } catch (const ERegistryException& e) {
+    EXPECT_STREQ(e.what(), "Invalid data type for 'Attributes'");
+  }
+  EXPECT_THROW(reg.ReadString("DLL Method"), ERegistryException);
+  reg.SetRootKey("HKEY_CURRENT_USER");
+  EXPECT_FALSE(reg.KeyExists("Software\\Varnel for Windows\\DLL Algorithm"));
+  fs::remove(path);
+
+  setenv("VARNEL_REGISTRY", "/somewhere/reg.ini", 1);
+  EXPECT_EQ(RegistryFileName(), "/somewhere/reg.ini");
+  unsetenv("VARNEL_REGISTRY");
+  EXPECT_EQ(RegistryFileName(), ExecutableDir() + "registry.ini");
+}
+
+TEST(DynamicLibrary, LoadsALibraryAndFindsItsFunctions) {
+  std::string error;
+  EXPECT_EQ(LoadSharedLibrary("/nonexistent/libnothing.so", &error), nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(LoadSharedLibrary("", &error), nullptr);  // never the program itself
+  void* lib = LoadSharedLibrary("libm.so.6");
+  ASSERT_NE(lib, nullptr);
+  auto cosine = reinterpret_cast<double (*)(double)>(FindLibrarySymbol(lib, "cos"));
+  ASSERT_NE(cosine, nullptr);
+  EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
+  EXPECT_EQ(FindLibrarySymbol(lib, "GetLearningClassInstance"), nullptr);
+  ReleaseSharedLibrary(lib);
+}
