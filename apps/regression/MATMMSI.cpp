@@ -1,0 +1,165 @@
+#include "MATMMSI.h"
+
+#include "UToolFloatFaults.h"
+
+namespace varnel {
+
+namespace {
+
+[[noreturn]] void Incompatible() { throw EInvalidOperation(MsgIncompatibleMatrices); }
+
+bool HasShape(const PManipMatMM& m, int rows, int cols) {
+  return m.Rows() == rows && m.Cols() == cols;
+}
+
+}  // namespace
+
+void ProductInto(const PManipMatMM& a, const PManipMatMM& b, PManipMatMM& r) {
+  if (b.Rows() != a.Cols() || !HasShape(r, a.Rows(), b.Cols())) Incompatible();
+  const int cols = b.Cols();
+  for (int i = 1; i <= a.Rows(); ++i) {
+    const Extended* ai = a.Row(i);
+    Extended* ri = r.Row(i);
+    for (int j = 0; j < cols; ++j) ri[j] = 0.0L;
+    for (int m = 1; m <= a.Cols(); ++m) {
+      const Extended aim = ai[m - 1];
+      const Extended* bm = b.Row(m);
+      for (int j = 0; j < cols; ++j) ri[j] += aim * bm[j];
+    }
+  }
+}
+
+void DifferenceInto(const PManipMatMM& a, const PManipMatMM& b, PManipMatMM& r) {
+  if (!HasShape(b, a.Rows(), a.Cols()) || !HasShape(r, a.Rows(), a.Cols())) Incompatible();
+  for (int i = 1; i <= r.Rows(); ++i) {
+    const Extended* ai = a.Row(i);
+    const Extended* bi = b.Row(i);
+    Extended* ri = r.Row(i);
+    for (int j = 0; j < r.Cols(); ++j) ri[j] = ai[j] - bi[j];
+  }
+}
+
+void TransposeInto(const PManipMatMM& a, PManipMatMM& r) {
+  if (!HasShape(r, a.Cols(), a.Rows())) Incompatible();
+  for (int i = 1; i <= a.Rows(); ++i)
+    for (int j = 1; j <= a.Cols(); ++j) r.At(j, i) = a.At(i, j);
+}
+
+void CopyInto(const PManipMatMM& a, PManipMatMM& r) {
+  if (r.Rows() > a.Rows() || r.Cols() > a.Cols()) Incompatible();
+  for (int i = 1; i <= r.Rows(); ++i)
+    for (int j = 1; j <= r.Cols(); ++j) r.At(i, j) = a.At(i, j);
+}
+
+void InverseInto(const PManipMatMM& a, PManipMatMM& r) {
+  if (a.Rows() != a.Cols() || !HasShape(r, a.Rows(), a.Cols())) Incompatible();
+  PManipMatMM w = Copy(a);
+  if (!GaussJordanInverse(w, r)) throw EInvalidOperation(MsgSingularMatrixInto);
+}
+
+void QuasiDifferenceInto(const PManipMatMM& a, PManipMatMM& r, Extended rho) {
+  if (a.Rows() < 1 || !HasShape(r, a.Rows() - 1, a.Cols())) Incompatible();
+  for (int i = 1; i <= r.Rows(); ++i) {
+    const Extended* cur = a.Row(i);
+    const Extended* next = a.Row(i + 1);
+    Extended* ri = r.Row(i);
+    for (int j = 0; j < r.Cols(); ++j) ri[j] = next[j] - rho * cur[j];
+  }
+}
+
+void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx,
+                       PManipMatMM& xty) {
+  const int p = x.Cols();
+  if (!HasShape(y, x.Rows(), 1) || !HasShape(xtx, p, p) || !HasShape(xty, p, 1)) Incompatible();
+  for (int a = 1; a <= p; ++a) {
+    for (int c = 1; c <= p; ++c) xtx.At(a, c) = 0.0L;
+    xty.At(a, 1) = 0.0L;
+  }
+  // Row after row, each example adds its products to the upper triangle of X'X
+  // and to X'Y: the sums run over the examples in order, as in X' X and X' Y.
+  for (int i = 1; i <= x.Rows(); ++i) {
+    const Extended* xi = x.Row(i);
+    const Extended yi = y.At(i, 1);
+    for (int a = 0; a < p; ++a) {
+      const Extended xa = xi[a];
+      Extended* row = xtx.Row(a + 1);
+      for (int c = a; c < p; ++c) row[c] += xa * xi[c];
+      xty.At(a + 1, 1) += xa * yi;
+    }
+  }
+  for (int a = 1; a <= p; ++a)
+    for (int c = a + 1; c <= p; ++c) xtx.At(c, a) = xtx.At(a, c);
+}
+
+Extended ResidualSumOfSquares(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b) {
+  const int p = x.Cols();
+  if (!HasShape(y, x.Rows(), 1) || !HasShape(b, p, 1)) Incompatible();
+  Extended sum = 0.0L;
+  for (int i = 1; i <= x.Rows(); ++i) {
+    const Extended* xi = x.Row(i);
+    Extended fitted = 0.0L;
+    for (int m = 0; m < p; ++m) fitted += xi[m] * b.At(m + 1, 1);
+    const Extended e = y.At(i, 1) - fitted;
+    sum += e * e;
+  }
+  return sum;
+}
+
+Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
+                 PManipMatMM& covariance, PManipMatMM& inverseXtX, TOLSWorkspace& work,
+                 const char* singularMessage, void (*onStage)(int stage)) {
+  const int n = y.Rows();
+  const int p = x.Cols();
+  if (!HasShape(y, x.Rows(), 1) || !HasShape(b, p, 1) || !HasShape(covariance, p, p) ||
+      !HasShape(inverseXtX, p, p) || !HasShape(work.XtX, p, p) || !HasShape(work.XtY, p, 1))
+    Incompatible();
+  auto stage = [onStage](int k) {
+    if (onStage) onStage(k);
+  };
+  TFloatFaultScope faults;
+
+  CrossProductsInto(x, y, work.XtX, work.XtY);
+  faults.Check();
+  stage(1);
+
+  // With fewer examples than coefficients X'X has rank n < p: it is singular
+  // even when rounding leaves every pivot above the threshold.
+  if (n < p) throw EInvalidOperation(singularMessage);
+  {
+    PManipMatMM w = Copy(work.XtX);
+    if (!GaussJordanInverse(w, inverseXtX)) throw EInvalidOperation(singularMessage);
+  }
+  faults.Check();
+  stage(2);
+
+  ProductInto(inverseXtX, work.XtY, b);
+  faults.Check();
+  stage(3);
+
+  const Extended sse = ResidualSumOfSquares(y, x, b);
+  faults.Check(sse);
+  stage(4);
+  stage(5);
+
+  const Extended sigma2 = sse / Extended(n - p);
+  faults.Check(sigma2);
+  stage(6);
+  stage(7);
+
+  CopyInto(inverseXtX, covariance);
+  stage(8);
+  for (int i = 1; i <= p; ++i)
+    for (int j = 1; j <= p; ++j) covariance.At(i, j) *= sigma2;
+  faults.Check();
+  stage(9);
+  stage(10);
+  return sigma2;
+}
+
+Extended ComputeOLSInto(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
+                         PManipMatMM& covariance, PManipMatMM& inverseXtX,
+                         TOLSWorkspace& work) {
+  return FitOLS(y, x, b, covariance, inverseXtX, work, MsgSingularMatrixInto, nullptr);
+}
+
+}  // namespace varnel

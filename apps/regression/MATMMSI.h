@@ -1,0 +1,54 @@
+// Variants of the matrix operations that write into result matrices the caller
+// created beforehand with the right shape, so that loops refitting many
+// regressions allocate nothing per pass (except the working copy of an inverse).
+#pragma once
+
+#include "MATRIXMM.h"
+
+namespace varnel {
+
+// R = A B; R must be A.Rows x B.Cols and B.Rows = A.Cols.
+void ProductInto(const PManipMatMM& a, const PManipMatMM& b, PManipMatMM& r);
+// R = A - B; A, B and R of equal shape.
+void DifferenceInto(const PManipMatMM& a, const PManipMatMM& b, PManipMatMM& r);
+// R(j, i) = A(i, j); R must be A.Cols x A.Rows.
+void TransposeInto(const PManipMatMM& a, PManipMatMM& r);
+// Copies A into R over R's rows and columns (R no larger than A).
+void CopyInto(const PManipMatMM& a, PManipMatMM& r);
+// R = A^-1 (square A, R of the same shape); raises MsgSingularMatrixInto.
+void InverseInto(const PManipMatMM& a, PManipMatMM& r);
+// R(i, j) = A(i + 1, j) - rho A(i, j); R must be (A.Rows - 1) x A.Cols.
+void QuasiDifferenceInto(const PManipMatMM& a, PManipMatMM& r, Extended rho);
+
+// The work matrices of ComputeOLSInto, made once for p coefficients.
+struct TOLSWorkspace {
+  explicit TOLSWorkspace(int p) : XtX(p, p), XtY(p, 1) {}
+  PManipMatMM XtX;  // X'X
+  PManipMatMM XtY;  // X'Y
+};
+
+// X'X (p x p) and X'Y (p x 1) accumulated in one pass over the rows of X and Y.
+void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx,
+                       PManipMatMM& xty);
+// e'e for e = Y - X b, in one pass over the rows, without forming X b or e.
+Extended ResidualSumOfSquares(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b);
+
+// The ten stages of an ordinary-least-squares fit shared by ComputeOLS and
+// ComputeOLSInto: X'X and X'Y; (X'X)^-1 (raising singularMessage for a
+// singular matrix, or when n < p); b = (X'X)^-1 X'Y; e'e; sigma2 = e'e / (n - p);
+// var(b) = sigma2 (X'X)^-1. onStage, when given, is called after stage k with k
+// (1 to 10). Floating-point faults are tested after every stage and raise
+// their error before the caller keeps anything.
+Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
+                 PManipMatMM& covariance, PManipMatMM& inverseXtX, TOLSWorkspace& work,
+                 const char* singularMessage, void (*onStage)(int stage));
+
+// The ordinary-least-squares fit of Y (n x 1) on X (n x p) into the caller's
+// matrices: b (p x 1), var(b) and (X'X)^-1 (p x p); returns sigma2 = e'e / (n - p).
+// Raises MsgSingularMatrixInto for a singular X'X and the floating-point error
+// of the first fault met (see UToolFloatFaults.h). Changes no cursor.
+Extended ComputeOLSInto(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
+                         PManipMatMM& covariance, PManipMatMM& inverseXtX,
+                         TOLSWorkspace& work);
+
+}  // namespace varnel

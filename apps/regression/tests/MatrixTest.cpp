@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <functional>
+#include <random>
+
+#include "MATMMSI.h"
+#include "MATRIXMM.h"
+
+namespace varnel {
+namespace {
+
+PManipMatMM Make(int rows, int cols, std::initializer_list<Extended> values) {
+  PManipMatMM m(rows, cols);
+  auto it = values.begin();
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= cols; ++j) m.Put(i, j, *it++);
+  return m;
+}
+
+void ExpectEqual(const PManipMatMM& a, const PManipMatMM& b, Extended tol = 0) {
+  ASSERT_EQ(a.Rows(), b.Rows());
+  ASSERT_EQ(a.Cols(), b.Cols());
+  for (int i = 1; i <= a.Rows(); ++i)
+    for (int j = 1; j <= a.Cols(); ++j)
+      EXPECT_NEAR(double(a.Get(i, j)), double(b.Get(i, j)), double(tol)) << i << "," << j;
+}
+
+void ExpectMessage(const std::function<void()>& f, const std::string& text) {
+  try {
+    f();
+    ADD_FAILURE() << "no error, expected " << text;
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.what(), text);
+  }
+}
+
+TEST(MatrixTest, CreationZeroFillsAndIndexesFromOne) {
+  PManipMatMM m(2, 3);
+  EXPECT_EQ(m.Rows(), 2);
+  EXPECT_EQ(m.Cols(), 3);
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(m.Get(i, j), 0.0L);
+  m.Put(2, 3, 7.5L);
+  EXPECT_EQ(m.Get(2, 3), 7.5L);
+  EXPECT_EQ(m.Row(2)[2], 7.5L);
+}
+
+TEST(MatrixTest, ProductDifferenceTransposeCopy) {
+  const PManipMatMM a = Make(2, 3, {1, 2, 3, 4, 5, 6});
+  const PManipMatMM b = Make(3, 2, {7, 8, 9, 10, 11, 12});
+  ExpectEqual(Product(a, b), Make(2, 2, {58, 64, 139, 154}));
+  ExpectEqual(Transpose(a), Make(3, 2, {1, 4, 2, 5, 3, 6}));
+  ExpectEqual(Difference(a, Make(2, 3, {1, 1, 1, 2, 2, 2})), Make(2, 3, {0, 1, 2, 2, 3, 4}));
+  PManipMatMM c = Copy(a);
+  c.Put(1, 1, 100);
+  EXPECT_EQ(a.Get(1, 1), 1.0L);  // a copy, not a view
+  ExpectEqual(Copy(b), b);
+}
+
+TEST(MatrixTest, ProductAccumulatesInExtendedPrecision) {
+  // 1 + 1e-18 - 1 is 0 in double but not with a 64-bit mantissa.
+  const PManipMatMM a = Make(1, 3, {1.0L, 1e-18L, -1.0L});
+  const PManipMatMM ones = Make(3, 1, {1, 1, 1});
+  EXPECT_NEAR(double(Product(a, ones).Get(1, 1)), 1e-18, 1e-19);  // half an ulp of 1
+}
+
+TEST(MatrixTest, ShapeMismatchesRaiseBeforeWriting) {
+  const PManipMatMM a(2, 3), b(2, 3), sq(2, 2), col(3, 1);
+  const std::string msg = "Paramètres de matrices incompatibles";
+  ExpectMessage([&] { Product(a, b); }, msg);
+  ExpectMessage([&] { Difference(a, sq); }, msg);
+  ExpectMessage([&] { Inverse(a); }, msg);
+  ExpectMessage([&] { DeleteRow(a, 3); }, msg);
+  ExpectMessage([&] { DeleteRow(a, 0); }, msg);
+  ExpectMessage([&] { QuasiDifference(PManipMatMM(0, 2), 0.5L); }, msg);
+  PManipMatMM r = Make(2, 2, {9, 9, 9, 9});
+  ExpectMessage([&] { ProductInto(a, b, r); }, msg);
+  ExpectMessage([&] { ProductInto(a, col, r); }, msg);  // r must be 2 x 1
+  ExpectMessage([&] { DifferenceInto(a, b, r); }, msg);
+  ExpectMessage([&] { InverseInto(a, r); }, msg);
+  ExpectMessage([&] { TransposeInto(a, r); }, msg);
+  ExpectMessage([&] { QuasiDifferenceInto(a, r, 1); }, msg);
+  EXPECT_EQ(r.Get(1, 1), 9.0L);
+}
+
+TEST(MatrixTest, InverseOfAGeneralMatrix) {
+  const PManipMatMM a = Make(3, 3, {4, 7, 2, 3, 6, 1, 2, 5, 3});
+  const PManipMatMM inv = Inverse(a);
+  PManipMatMM id(3, 3);
+  id.SetIdentity();
+  ExpectEqual(Product(a, inv), id, 1e-17L);
+  PManipMatMM into(3, 3);
+  InverseInto(a, into);
+  ExpectEqual(into, inv);
+  // det = 9; inverse element (1,1) = (6*3 - 1*5) / 9
+  EXPECT_NEAR(double(inv.Get(1, 1)), 13.0 / 9.0, 1e-17);
+}
+
+TEST(MatrixTest, ZeroLeadingPivotIsRepairedByAddingALowerRow) {
+  const PManipMatMM a = Make(3, 3, {0, 2, 1, 1, 1, 0, 3, 0, 1});
+  const PManipMatMM inv = Inverse(a);
+  PManipMatMM id(3, 3);
+  id.SetIdentity();
+  ExpectEqual(Product(a, inv), id, 1e-17L);
+  ExpectEqual(Product(inv, a), id, 1e-17L);
+}
+
+TEST(MatrixTest, PivotThresholdAndSingularMessages) {
+  ExpectMessage([] { Inverse(Make(1, 1, {1e-31L})); }, "Matrice singulière");
+  EXPECT_EQ(Inverse(Make(1, 1, {1e-30L})).Get(1, 1), 1.0L / 1e-30L);
+  EXPECT_EQ(Inverse(Make(1, 1, {-1e-30L})).Get(1, 1), -1.0L / 1e-30L);
+  const PManipMatMM rankOne = Make(2, 2, {1, 2, 2, 4});
+  ExpectMessage([&] { Inverse(rankOne); }, "Matrice singulière");
+  PManipMatMM r(2, 2);
+  ExpectMessage([&] { InverseInto(rankOne, r); }, "Matrice Singulière");
+}
+
+TEST(MatrixTest, ColumnMeanAndSumOfSquares) {
+  const PManipMatMM a = Make(4, 2, {1, 10, 2, 10, 3, 10, 6, 10});
+  EXPECT_EQ(ColumnMean(a, 1), 3.0L);
+  EXPECT_EQ(SumOfSquares(a, 1), 4.0L + 1.0L + 0.0L + 9.0L);
+  EXPECT_EQ(SumOfSquares(a, 2), 0.0L);
+  for (int col : {0, 3, -1}) {
+    EXPECT_EQ(ColumnMean(a, col), -1e38L);
+    EXPECT_EQ(SumOfSquares(a, col), -1e38L);
+  }
+}
+
+TEST(MatrixTest, SortColumnSortsOneColumnOnly) {
+  PManipMatMM a = Make(5, 2, {3, 1, 1, 2, 3, 3, 2, 4, 3, 5});
+  SortColumn(a, 1);
+  ExpectEqual(a, Make(5, 2, {1, 1, 2, 2, 3, 3, 3, 4, 3, 5}));
+  PManipMatMM same = Make(4, 1, {7, 7, 7, 7});
+  SortColumn(same, 1);
+  ExpectEqual(same, Make(4, 1, {7, 7, 7, 7}));
+}
+
+TEST(MatrixTest, SortColumnOnLargeOrderedAndRandomColumns) {
+  const int n = 200000;
+  std::mt19937 rng(5);
+  for (int pattern = 0; pattern < 4; ++pattern) {
+    PManipMatMM a(n, 1);
+    std::vector<Extended> expected(n);
+    for (int i = 1; i <= n; ++i) {
+      Extended v = pattern == 0   ? Extended(i)
+                    : pattern == 1 ? Extended(n - i)
+                    : pattern == 2 ? Extended(rng() % 3)
+                                   : Extended(rng());
+      a.Put(i, 1, v);
+      expected[std::size_t(i - 1)] = v;
+    }
+    std::sort(expected.begin(), expected.end());
+    SortColumn(a, 1);
+    for (int i = 1; i <= n; ++i) ASSERT_EQ(a.Get(i, 1), expected[std::size_t(i - 1)]) << pattern;
+  }
+}
+
+TEST(MatrixTest, QuasiDifferenceAndDeleteRow) {
+  const PManipMatMM a = Make(3, 2, {1, 2, 3, 5, 6, 11});
+  ExpectEqual(QuasiDifference(a, 0.5L), Make(2, 2, {2.5L, 4, 4.5L, 8.5L}));
+  PManipMatMM r(2, 2);
+  QuasiDifferenceInto(a, r, 0.5L);
+  ExpectEqual(r, Make(2, 2, {2.5L, 4, 4.5L, 8.5L}));
+  ExpectEqual(DeleteRow(a, 3), Make(2, 2, {1, 2, 3, 5}));
+  ExpectEqual(DeleteRow(a, 2), Make(2, 2, {1, 2, 6, 11}));
+  EXPECT_EQ(DeleteRow(Make(1, 2, {1, 2}), 1).Rows(), 0);
+}
+
+TEST(MatrixTest, IntoVariantsOverwriteTheCallersMatrices) {
+  const PManipMatMM a = Make(2, 2, {1, 2, 3, 4});
+  const PManipMatMM b = Make(2, 2, {5, 6, 7, 8});
+  PManipMatMM r = Make(2, 2, {100, 100, 100, 100});
+  ProductInto(a, b, r);
+  ExpectEqual(r, Product(a, b));
+  DifferenceInto(a, b, r);
+  ExpectEqual(r, Make(2, 2, {-4, -4, -4, -4}));
+  TransposeInto(a, r);
+  ExpectEqual(r, Make(2, 2, {1, 3, 2, 4}));
+  PManipMatMM part(1, 2);
+  CopyInto(a, part);
+  ExpectEqual(part, Make(1, 2, {1, 2}));
+}
+
+}  // namespace
+}  // namespace varnel
