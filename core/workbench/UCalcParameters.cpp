@@ -1,0 +1,272 @@
+#include "UCalcParameters.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "DynamicLibrary.h"
+#include "Registry.h"
+#include "System.h"
+
+namespace varnel {
+
+namespace {
+
+struct ModuleState {
+  std::unique_ptr<TAlgoParameter> Store;
+  TCaptionRegistry Methods;
+  TCaptionRegistry Aggregations;
+  TCaptionRegistry Constructions;
+  TGetLearningClassInstance EntryPoint = nullptr;
+};
+
+ModuleState& State() {
+  static ModuleState state;
+  return state;
+}
+
+std::string DefaultStoreName() {
+  namespace fs = std::filesystem;
+  const std::string base = platform::ExecutableDir() + platform::ExecutableName() + "_Parameters_";
+  std::error_code ec;
+  int n = 0;
+  while (n < 49 && fs::exists(base + std::to_string(n) + ".INI", ec)) ++n;
+  return base + std::to_string(n) + ".INI";
+}
+
+}  // namespace
+
+TParameterDialogFactory& ParameterDialogClasses() {
+  static TParameterDialogFactory factory;
+  return factory;
+}
+
+// ------------------------------------------------------------------ TAlgoParameter
+
+TAlgoParameter::TAlgoParameter(const std::string& fileName)
+    : Store(fileName.empty() ? DefaultStoreName() : fileName) {}
+
+void TAlgoParameter::WriteStartupValues() {
+  struct Value {
+    const char* Section;
+    const char* Key;
+    const char* Text;
+  };
+  static const Value values[] = {
+      {SectionParameters, KeyMethodName, "Improved ChAID (Tschuprow Goodness of Split)"},
+      {SectionParameters, KeyMethodClassName, "TArbreDecisionImprovedChAID"},
+      {SectionParameters, KeyHdl, "8"},
+      {SectionParameters, "Merge", "0.05"},
+      {SectionParameters, "Split", "0.001"},
+      {SectionParameters, "TypeBonferroni", "1"},
+      {SectionParameters, "ValueBonferroni", "1"},
+      {SectionParameters, "Sampling", "0"},
+      {SectionParameters, "SamplingPart", "300"},
+      {SectionParameters, "MaxDepth", "4"},
+      {SectionParameters, "MinSizeBS", "20"},
+      {SectionParameters, "MinSizeAS", "10"},
+      {SectionParameters, "Priors", "0"},
+      {SectionGlobal, KeyAggregating, DefaultAggregating},
+      {SectionGlobal, KeyNbDemande, "1"},
+  };
+  for (const auto& v : values) Store.WriteString(v.Section, v.Key, v.Text);
+  PriorsUsable = 1;
+  KindMode = 3;
+  CostsUsable = 0;
+}
+
+bool TAlgoParameter::LoadDllMethod(int index, std::string& methodName) {
+  // Everything is read and checked before anything changes, so that a failure
+  // keeps the method chosen so far.
+  bool hasDialog = false;
+  std::string name, dialogName, path;
+  int kinds = 0;
+  try {
+    platform::TRegistry reg;
+    const std::string key = std::string(DllAlgorithmKey) + "\\Method_" + std::to_string(index);
+    if (!reg.OpenKeyReadOnly(key)) throw platform::ERegistryException("Registry key <" + key + "> not found");
+    hasDialog = reg.ReadInteger("Parameter Dialogbox") == 1;
+    name = reg.ReadString("Method name");
+    if (hasDialog) dialogName = reg.ReadString("DLL Dialogbox");
+    path = reg.ReadString("DLL Method");
+    kinds = reg.ReadInteger("Attributes");
+  } catch (const platform::ERegistryException& e) {
+    platform::ShowError(e.what());
+    return false;
+  }
+
+  // A library once loaded stays loaded until the program ends: learners it
+  // built may still be alive.
+  void* library = platform::LoadSharedLibrary(path);
+  if (!library) {
+    platform::ShowError("Wrong DLL location");
+    return false;
+  }
+  auto entry = reinterpret_cast<TGetLearningClassInstance>(
+      platform::FindLibrarySymbol(library, GetLearningClassInstanceName));
+  if (!entry) {
+    platform::ShowError("Loading function not found");
+    platform::ReleaseSharedLibrary(library);
+    return false;
+  }
+
+  State().EntryPoint = entry;
+  DllHasDialog = hasDialog;
+  DllDialogName = dialogName;
+  DllPath = path;
+  KindMode = kinds;
+  Store.WriteInteger(SectionParameters, KeyHdl, PluginHdl);
+  methodName = name;
+  return true;
+}
+
+// ---------------------------------------------------------------- registries
+
+std::string TCaptionRegistry::DialogClassOf(const std::string& caption) const {
+  for (const auto& r : Rows)
+    if (platform::SameText(r.Caption, caption)) return r.DialogClass;
+  return std::string();
+}
+
+std::vector<std::string> TCaptionRegistry::Captions() const {
+  std::vector<std::string> captions;
+  for (const auto& r : Rows) captions.push_back(r.Caption);
+  return captions;
+}
+
+std::vector<std::string> TCaptionRegistry::Strings() const {
+  std::vector<std::string> lines;
+  for (const auto& r : Rows) lines.push_back(r.Caption + "=" + r.DialogClass);
+  return lines;
+}
+
+void InitCalcParameters(TProgramKind program) {
+  ModuleState& s = State();
+  s.Store = std::make_unique<TAlgoParameter>();
+  s.Store->PositiveValueNeeded = 0;
+  s.EntryPoint = nullptr;
+
+  static const char* const methods[][2] = {
+      {"A limited search induction tree algorithm (Vennick - 1991)", "TFrmSimpleAlgo"},
+      {"ID3-IV (Harrowby - 1986)", "TFrmDlgID3"},
+      {"GID3 (Dulmar, Ostrand, Druvelle & Wexley - 1988)", "TFrmDlgGID3"},
+      {"ASSISTANT 86 (Brisko, Marlovic & Sedlan - 1986)", "TFrmDlgAssistant86"},
+      {"ChAID (Fennick - 1980)", "TFrmDlgChAID"},
+      {"C4.5 (Harrowby - 1993)", "TFrmDlgC45"},
+      {"Improved C4.5 (Quessander & Dunmere - 1999)", "TFrmDlgC45Improved"},
+      {"VARNEL (Morvath & Quessander - 1996)", "TFrmDlgVARNEL"},
+      {"Improved ChAID (Tschuprow Goodness of Split)", "TFrmDlgImprovedChAID"},
+      {"Improved ChAID for Rule Extractor", "TFrmDlgImprovedChAID_RE"},
+      {"Cost sensitive decision tree (Quessander & Ferrovin - 2001)", "TFrmDlgCostTree"},
+      {"Cost sensitive C4.5 (Quessander & Ferrovin - 2001)", "TFrmDlgCostSensitiveC45"},
+      {"Very fast C4.5 (Naive Bayes assumption)", "TFrmDlgFastC45"},
+      {"One-Vs-All Decision Tree", "TFrmDlgFTreeParameters"},
+      {"Multithreaded ChAID (Tschuprow)", "TFrmDlgMultithreadChAID"},
+      {"Linear discriminant analysis", "TFrmDlgLinearDA"},
+      {"Multithreaded Linear discriminant analysis (memory parsimonious)", "TFrmDlgLinearDAThreads"},
+      {"Multithreaded Linear discriminant analysis (load balanced)", "TFrmDlgLinearDAThreadsBis"},
+      {"Quadratic discriminant analysis", "TFrmDlgQuadraticDA"},
+      {"Multi-Layer Perceptron", "TFrmDlgSimpleMLP"},
+      {"Single-Layer Perceptron", "TFrmDlgSingleLayerPerceptron"},
+      {"Multi-Layer Perceptron (Test Error rate control)", "TFrmDlgMLP_TERC"},
+      {"CN2 (Ashgrove & Tilbury, 1991)", "TFrmDlgPrmCN2"},
+      {"CN2-Like (Other Measures)", "TFrmDlgPrmCN2Improved"},
+      {"C4.5 Rules (Harrowby, 1993)", "TFrmDlgC45Rules"},
+      {"Relative neighbourhood graph (Gravien 1980)", "TFrmDlgCompGeoRNG"},
+      {"Very simple k-NN", "TFrmDlg1NN"},
+      {"CN2 (Ashgrove & Merrow, 1989)", "TFrmDlgDLCn2"},
+      {"IREP (Halvorsk & Wistrell, 1994)", "TFrmDlgDLIREP"},
+      {"Naive Bayes", "TFrmDlgNaiveBayes"},
+      {"Binary Oblivious Tree", "TFrmDlgObliviousTree"},
+      {"Multi-valued Oblivious Tree", "TFrmDlgMVObliviousTree"},
+  };
+  // The association-rule program has no multithreaded linear discriminant analyses.
+  const std::string threadedLDA = "TFrmDlgLinearDAThreads";
+  s.Methods = TCaptionRegistry();
+  for (const auto& m : methods) {
+    if (program == TProgramKind::AssociationRules && std::string(m[1]).rfind(threadedLDA, 0) == 0) continue;
+    s.Methods.Add(m[0], m[1]);
+  }
+
+  s.Aggregations = TCaptionRegistry();
+  s.Aggregations.Add("Bagging (Kestrane, 1996)", "TFrmAggDlgBagging");
+  s.Aggregations.Add("Arcing [Arc-x4] (Kestrane, 1996)", "TFrmAggDlgArcing");
+  s.Aggregations.Add("Boosting [Adaboost, Arc-fs] (Ambery & Lowick, 1995)", "TFrmAggDlgBoosting");
+  s.Aggregations.Add("Robust (Pardoe, 1995)", "TFrmAggDlgRobust");
+  s.Aggregations.Add("Consensus Filters (Caskett & Wendham, 1996)", "TFrmAggDlgConsensusFilter");
+  s.Aggregations.Add("Stratified K-Means Sampling Filters (2001)", "TFrmAggDlgKmeanFiltering");
+
+  s.Constructions = TCaptionRegistry();
+  s.Constructions.Add("Numerical normalization", "TFrmDlgFCNumNormalized");
+  s.Constructions.Add("Categorical to numerical, and normalization", "TDLGFCCat2NumNormalized");
+}
+
+void FinalizeCalcParameters() {
+  ModuleState& s = State();
+  s.Store.reset();
+  s.Methods = TCaptionRegistry();
+  s.Aggregations = TCaptionRegistry();
+  s.Constructions = TCaptionRegistry();
+  s.EntryPoint = nullptr;
+}
+
+TAlgoParameter& AlgoParameters() {
+  if (!State().Store) throw std::logic_error("The parameter store does not exist");
+  return *State().Store;
+}
+
+bool HasAlgoParameters() { return State().Store != nullptr; }
+const TCaptionRegistry& MethodRegistry() { return State().Methods; }
+const TCaptionRegistry& AggregationRegistry() { return State().Aggregations; }
+const TCaptionRegistry& FeatureConstructionRegistry() { return State().Constructions; }
+TGetLearningClassInstance DllLearningEntryPoint() { return State().EntryPoint; }
+
+std::unique_ptr<TFormParameters> CreateParameterDialog(const TCaptionRegistry& registry,
+                                                       const std::string& caption,
+                                                       const std::string& section) {
+  const std::string dialogClass = registry.DialogClassOf(caption);
+  if (dialogClass.empty()) return nullptr;
+  auto dialog = ParameterDialogClasses().Create(dialogClass, section);
+  if (dialog) dialog->Parameters = &AlgoParameters();
+  return dialog;
+}
+
+// ------------------------------------------------------------- plug-in chooser
+
+void TFrmChooseAlgorithm::FillFromRegistry() {
+  Methods.clear();
+  ItemIndex = -1;
+  platform::TRegistry reg;
+  int count = 0;
+  try {
+    if (!reg.OpenKeyReadOnly(DllAlgorithmKey)) return;
+    count = reg.ReadInteger("DLL Count");
+  } catch (const platform::ERegistryException&) {
+    return;
+  }
+  // The stand-in file is text anyone can edit: a count beyond what a list can
+  // usefully show is taken as that many rows at most.
+  constexpr int MaxRows = 1024;
+  for (int i = 1; i <= count && i <= MaxRows; ++i) {
+    // A row per number, so that row i stays plug-in i; an entry without a
+    // caption shows its key's name.
+    const std::string sub = "Method_" + std::to_string(i);
+    std::string caption = sub;
+    if (reg.OpenKeyReadOnly(std::string(DllAlgorithmKey) + "\\" + sub) && reg.ValueExists("Method name"))
+      caption = reg.ReadString("Method name");
+    Methods.push_back(caption);
+  }
+  if (!Methods.empty()) ItemIndex = 0;
+}
+
+bool ChooseUserDefinedAlgorithm() {
+  TFrmChooseAlgorithm chooser;
+  chooser.FillFromRegistry();
+  if (!platform::Port().RunDialog(chooser)) return false;
+  if (chooser.ItemIndex < 0 || chooser.ItemIndex >= static_cast<int>(chooser.Methods.size())) return false;
+  std::string methodName;
+  if (!AlgoParameters().LoadDllMethod(chooser.ItemIndex + 1, methodName)) return false;
+  platform::Port().SetStatusText(0, methodName);
+  return true;
+}
+
+}  // namespace varnel

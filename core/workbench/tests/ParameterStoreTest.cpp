@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "ScriptedPort.h"
+#include "System.h"
+#include "UCalcParameters.h"
+
+using namespace varnel;
+using namespace varnel::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Starts every test from a freshly initialised module.
+class ParameterModule : public ::testing::Test {
+ protected:
+  void SetUp() override { InitCalcParameters(); }
+  void TearDown() override { FinalizeCalcParameters(); }
+};
+
+// A learning-method dialog as the learners' dialogs are: erases its section,
+// writes its keys and sets the flags.
+class TTestMethodDialog : public TFormParameters {
+ public:
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TfrmDlgFastC45"; }
+  void Confirm() override {
+    Parameters->Store.EraseSection(Section);
+    Parameters->Store.WriteString(Section, KeyMethodName, "Very fast C4.5 (Naive Bayes assumption)");
+    Parameters->Store.WriteString(Section, KeyMethodClassName, "TArbreDecisionFastC45");
+    Parameters->Store.WriteInteger(Section, KeyHdl, 11);
+    Parameters->Store.WriteInteger(Section, "Depth", Depth);
+    Parameters->KindMode = 1;
+    Parameters->CostsUsable = 1;
+  }
+  int Depth = 3;
+};
+
+}  // namespace
+
+TEST_F(ParameterModule, StartupValuesAreTheImprovedChaidMethodWithSingleLearning) {
+  TAlgoParameter& p = AlgoParameters();
+  EXPECT_EQ(p.PositiveValueNeeded, 0);
+  EXPECT_EQ(DllLearningEntryPoint(), nullptr);
+  p.KindMode = 1;
+  p.PriorsUsable = 0;
+  p.CostsUsable = 1;
+  p.WriteStartupValues();
+  EXPECT_EQ(p.Store.ReadSectionValues(SectionParameters),
+            (std::vector<std::string>{"MethodName=Improved ChAID (Tschuprow Goodness of Split)",
+                                      "MethodClassName=TArbreDecisionImprovedChAID", "Hdl=8", "Merge=0.05",
+                                      "Split=0.001", "TypeBonferroni=1", "ValueBonferroni=1", "Sampling=0",
+                                      "SamplingPart=300", "MaxDepth=4", "MinSizeBS=20", "MinSizeAS=10",
+                                      "Priors=0"}));
+  EXPECT_EQ(p.Store.ReadSectionValues(SectionGlobal),
+            (std::vector<std::string>{"Aggregating=TSingleLearning", "NbDemande=1"}));
+  EXPECT_FALSE(p.Store.SectionExists(SectionFeatureConstruction));
+  EXPECT_EQ(p.Store.ReadString(SectionFeatureConstruction, KeyMethodName, DefaultFeatureConstruction),
+            "TBaseFeatureConstruction");
+  EXPECT_EQ(p.KindMode, 3);
+  EXPECT_EQ(p.PriorsUsable, 1);
+  EXPECT_EQ(p.CostsUsable, 0);
+}
+
+TEST(AlgoParameter, StoreNameSkipsExistingFilesButNeverReadsOrDeletesThem) {
+  const std::string base = ExecutableDir() + ExecutableName() + "_Parameters_";
+  EXPECT_EQ(TAlgoParameter("given.INI").FileName(), "given.INI");
+  std::vector<std::string> made;
+  auto make = [&](int n) {
+    made.push_back(base + std::to_string(n) + ".INI");
+    std::ofstream(made.back()) << "[Parameters]\nMethodName=Left by someone else\n";
+  };
+  make(0);
+  make(1);
+  EXPECT_EQ(TAlgoParameter().FileName(), base + "2.INI");
+  for (int n = 2; n < 50; ++n) make(n);
+  {
+    TAlgoParameter p;
+    EXPECT_EQ(p.FileName(), base + "49.INI");
+    EXPECT_FALSE(p.Store.SectionExists(SectionParameters));  // the file's contents are not taken
+  }
+  for (const auto& f : made) EXPECT_TRUE(fs::exists(f)) << f;  // nor is any file deleted
+  for (const auto& f : made) fs::remove(f);
+}
+
+TEST_F(ParameterModule, RegistriesHoldTheirRowsInOrder) {
+  const TCaptionRegistry& m = MethodRegistry();
+  ASSERT_EQ(m.Count(), 32u);
+  EXPECT_EQ(m.Strings().front(), "A limited search induction tree algorithm (Vennick - 1991)=TFrmSimpleAlgo");
+  EXPECT_EQ(m[8].Caption, "Improved ChAID (Tschuprow Goodness of Split)");
+  EXPECT_EQ(m[16].DialogClass, "TFrmDlgLinearDAThreads");
+  EXPECT_EQ(m[17].DialogClass, "TFrmDlgLinearDAThreadsBis");
+  EXPECT_EQ(m[18].Caption, "Quadratic discriminant analysis");
+  EXPECT_EQ(m.Strings().back(), "Multi-valued Oblivious Tree=TFrmDlgMVObliviousTree");
+
+  ASSERT_EQ(AggregationRegistry().Count(), 6u);
+  EXPECT_EQ(AggregationRegistry()[0].Caption, "Bagging (Kestrane, 1996)");
+  EXPECT_EQ(AggregationRegistry()[5].DialogClass, "TFrmAggDlgKmeanFiltering");
+  EXPECT_EQ(FeatureConstructionRegistry().Strings(),
+            (std::vector<std::string>{"Numerical normalization=TFrmDlgFCNumNormalized",
+                                      "Categorical to numerical, and normalization=TDLGFCCat2NumNormalized"}));
+
+  // Captions are found whatever their letter case; unknown ones give nothing.
+  EXPECT_EQ(m.DialogClassOf("naive BAYES"), "TFrmDlgNaiveBayes");
+  EXPECT_EQ(AggregationRegistry().DialogClassOf("Single learning"), "");
+
+  // The association-rule program lacks the two multithreaded linear discriminant analyses.
+  InitCalcParameters(TProgramKind::AssociationRules);
+  ASSERT_EQ(MethodRegistry().Count(), 30u);
+  EXPECT_EQ(MethodRegistry()[15].Caption, "Linear discriminant analysis");
+  EXPECT_EQ(MethodRegistry()[16].Caption, "Quadratic discriminant analysis");
+  EXPECT_EQ(MethodRegistry().DialogClassOf("Multithreaded Linear discriminant analysis (load balanced)"), "");
+}
+
+TEST(ClassFactory, CreatesByNameWhateverTheLetterCase) {
+  struct TBase {
+    virtual ~TBase() = default;
+    virtual std::string Kind() const = 0;
+    int Arg = 0;
+  };
+  struct TFirst : TBase {
+    explicit TFirst(int a) { Arg = a; }
+    std::string Kind() const override { return "first"; }
+  };
+  struct TSecond : TBase {
+    explicit TSecond(int a) { Arg = a * 10; }
+    std::string Kind() const override { return "second"; }
+  };
+  TClassFactory<TBase, int> factory;
+  factory.RegisterClass<TFirst>("TSingleLearning");
+  factory.RegisterClass<TSecond>("TBaggingLearning");
+  EXPECT_EQ(factory.Create("tsinglelearning", 4)->Kind(), "first");
+  EXPECT_EQ(factory.Create("TBAGGINGLEARNING", 4)->Arg, 40);
+  EXPECT_EQ(factory.Create("TCHAID", 4), nullptr);
+  EXPECT_EQ(factory.FindClass("TBaggingLEARNING"), "TBaggingLearning");
+
+  // Registering a name again replaces the constructor and keeps its place.
+  factory.RegisterClass<TSecond>("TSINGLELEARNING");
+  EXPECT_EQ(factory.Create("TSingleLearning", 1)->Kind(), "second");
+  EXPECT_EQ(factory.ClassNames(), (std::vector<std::string>{"TSingleLearning", "TBaggingLearning"}));
+}
+
+TEST_F(ParameterModule, MethodDialogIsCreatedByClassNameAndWritesTheStoreOnlyOnOk) {
+  ParameterDialogClasses().RegisterClass<TTestMethodDialog>("TfrmDlgFastC45");
+  AlgoParameters().WriteStartupValues();
+  const auto before = AlgoParameters().Store.GetStrings();
+
+  ScopedScriptedPort port;
+  // The registry row says "TFrmDlgFastC45": the class is found whatever the case.
+  auto dlg = CreateParameterDialog(MethodRegistry(), "Very fast C4.5 (Naive Bayes assumption)", SectionParameters);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->Parameters, &AlgoParameters());
+  EXPECT_EQ(dlg->Section, "Parameters");
+  EXPECT_FALSE(dlg->Execute());  // Cancel
+  EXPECT_EQ(AlgoParameters().Store.GetStrings(), before);
+
+  port.Dialogs.push_back([](DialogRequest& r) {
+    static_cast<TTestMethodDialog&>(r).Depth = 7;
+    return true;
+  });
+  EXPECT_TRUE(dlg->Execute());
+  EXPECT_EQ(port.DialogClasses, (std::vector<std::string>{"TfrmDlgFastC45", "TfrmDlgFastC45"}));
+  EXPECT_EQ(AlgoParameters().Store.ReadSectionValues(SectionParameters),
+            (std::vector<std::string>{"MethodName=Very fast C4.5 (Naive Bayes assumption)",
+                                      "MethodClassName=TArbreDecisionFastC45", "Hdl=11", "Depth=7"}));
+  EXPECT_EQ(AlgoParameters().Store.ReadString(SectionGlobal, KeyAggregating, ""), "TSingleLearning");
+  EXPECT_EQ(AlgoParameters().KindMode, 1);
+}
+
+TEST_F(ParameterModule, RowsWithoutADialogClassGiveNoDialogAndLeaveTheStore) {
+  AlgoParameters().WriteStartupValues();
+  const auto before = AlgoParameters().Store.GetStrings();
+  EXPECT_EQ(CreateParameterDialog(MethodRegistry(), "Improved ChAID for Rule Extractor", SectionParameters), nullptr);
+  EXPECT_EQ(CreateParameterDialog(FeatureConstructionRegistry(), "Categorical to numerical, and normalization",
+                                  SectionFeatureConstruction),
+            nullptr);
+  EXPECT_EQ(CreateParameterDialog(AggregationRegistry(), "Single learning", SectionGlobal), nullptr);
+  EXPECT_EQ(AlgoParameters().Store.GetStrings(), before);
+}
+
+// ------------------------------------------------------------------ plug-ins
+
+namespace {
+
+class PluginMethods : public ParameterModule {
+ protected:
+  void SetUp() override {
+    ParameterModule::SetUp();
+    AlgoParameters().WriteStartupValues();
+    RegistryPath = CreateTempFile("vrnreg");
+    setenv("VARNEL_REGISTRY", RegistryPath.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("VARNEL_REGISTRY");
+    fs::remove(RegistryPath);
+    ParameterModule::TearDown();
+  }
+  void WriteRegistry(const std::string& text) { std::ofstream(RegistryPath) << text; }
+
+  static std::string Entry(int n, const std::string& name, const std::string& path, int attributes,
+                           bool dialog = false) {
+    return "[HKEY_LOCAL_MACHINE\\Software\\Varnel for Windows\\DLL Algorithm\\Method_" + std::to_string(n) +
+           "]\nMethod name=" + name + "\nParameter Dialogbox=" + (dialog ? "1" : "0") +
+           "\nDLL Dialogbox=TDlgMajority\nDLL Method=" + path + "\nAttributes=" + std::to_string(attributes) +
+           "\n";
+  }
+  void WriteFourMethods() {
+    WriteRegistry("[HKEY_LOCAL_MACHINE\\Software\\Varnel for Windows\\DLL Algorithm]\nDLL Count=4\n" +
+                  Entry(1, "Majority rule", VARNEL_TEST_PLUGIN, 1, true) +
+                  Entry(2, "Nowhere", "/nonexistent/libnowhere.so", 2) +
+                  Entry(3, "No entry point", "libm.so.6", 2) +
+                  "[HKEY_LOCAL_MACHINE\\Software\\Varnel for Windows\\DLL Algorithm\\Method_4]\n"
+                  "Method name=Incomplete\n");
+  }
+
+  std::string RegistryPath;
+};
+
+}  // namespace
+
+TEST_F(PluginMethods, ChooserListsTheRegisteredMethodsInOrder) {
+  TFrmChooseAlgorithm chooser;
+  chooser.FillFromRegistry();  // empty stand-in file
+  EXPECT_TRUE(chooser.Methods.empty());
+  EXPECT_EQ(chooser.ItemIndex, -1);
+
+  WriteRegistry("[HKEY_LOCAL_MACHINE\\Software\\Varnel for Windows\\DLL Algorithm]\nDLL Count=0\n" +
+                Entry(1, "Majority rule", VARNEL_TEST_PLUGIN, 1));
+  chooser.FillFromRegistry();
+  EXPECT_TRUE(chooser.Methods.empty());
+
+  WriteFourMethods();
+  chooser.Methods = {"stale"};
+  chooser.FillFromRegistry();
+  EXPECT_EQ(chooser.Methods,
+            (std::vector<std::string>{"Majority rule", "Nowhere", "No entry point", "Incomplete"}));
+  EXPECT_EQ(chooser.ItemIndex, 0);
+}
+
+TEST_F(PluginMethods, LoadedMethodIsRecordedAndItsEntryPointCalled) {
+  WriteFourMethods();
+  std::string name;
+  TAlgoParameter& p = AlgoParameters();
+  ASSERT_TRUE(p.LoadDllMethod(1, name));
+  EXPECT_EQ(name, "Majority rule");
+  EXPECT_TRUE(p.DllHasDialog);
+  EXPECT_EQ(p.DllDialogName, "TDlgMajority");
+  EXPECT_EQ(p.DllPath, VARNEL_TEST_PLUGIN);
+  EXPECT_EQ(p.KindMode, 1);
+  EXPECT_EQ(p.Store.ReadInteger(SectionParameters, KeyHdl, 0), PluginHdl);
+  // "Parameters" is not erased: the plug-in reads whatever it finds there.
+  EXPECT_EQ(p.Store.ReadString(SectionParameters, "MaxDepth", ""), "4");
+
+  TGetLearningClassInstance entry = DllLearningEntryPoint();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry("", nullptr, nullptr, nullptr, &p.Store, SectionParameters, true, nullptr), nullptr);
+  EXPECT_EQ(p.Store.ReadString(SectionParameters, "PluginCalledWith", ""), "name=;context=nil;show=1");
+}
+
+TEST_F(PluginMethods, FailedLoadShowsTheMessageAndKeepsThePreviousMethod) {
+  WriteFourMethods();
+  ScopedScriptedPort port;
+  TAlgoParameter& p = AlgoParameters();
+  std::string name = "unchanged";
+  const auto startup = p.Store.GetStrings();
+
+  struct Case {
+    int Index;
+    const char* Message;
+  };
+  const Case cases[] = {{2, "Wrong DLL location"},
+                        {3, "Loading function not found"},
+                        {4, "Invalid data type for 'Parameter Dialogbox'"},
+                        {9, "Registry key <Software\\Varnel for Windows\\DLL Algorithm\\Method_9> not found"}};
+  for (const auto& c : cases) {
+    port.Messages.clear();
+    EXPECT_FALSE(p.LoadDllMethod(c.Index, name)) << c.Index;
+    ASSERT_EQ(port.Messages.size(), 1u) << c.Index;
+    EXPECT_EQ(port.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(port.Messages[0].Text, c.Message);
+    EXPECT_EQ(name, "unchanged");
+    EXPECT_EQ(p.Store.GetStrings(), startup);  // the built-in start-up method stays chosen
+    EXPECT_EQ(p.KindMode, 3);
+    EXPECT_EQ(p.DllPath, "");
+    EXPECT_EQ(DllLearningEntryPoint(), nullptr);
+  }
+
+  // After a plug-in was chosen, a failing one leaves it chosen.
+  ASSERT_TRUE(p.LoadDllMethod(1, name));
+  TGetLearningClassInstance entry = DllLearningEntryPoint();
+  EXPECT_FALSE(p.LoadDllMethod(3, name));
+  EXPECT_EQ(DllLearningEntryPoint(), entry);
+  EXPECT_EQ(p.DllPath, VARNEL_TEST_PLUGIN);
+  EXPECT_EQ(p.KindMode, 1);
+  EXPECT_EQ(p.Store.ReadInteger(SectionParameters, KeyHdl, 0), PluginHdl);
+}
+
+TEST_F(PluginMethods, UserDefinedAlgorithmCommandLoadsTheChosenRow) {
+  WriteFourMethods();
+  ScopedScriptedPort port;
+  EXPECT_FALSE(ChooseUserDefinedAlgorithm());  // Cancel: nothing loaded
+  EXPECT_EQ(DllLearningEntryPoint(), nullptr);
+
+  port.Dialogs.push_back([](DialogRequest& r) {
+    auto& chooser = static_cast<TFrmChooseAlgorithm&>(r);
+    EXPECT_EQ(chooser.Methods.size(), 4u);
+    chooser.ItemIndex = 0;
+    return true;
+  });
+  EXPECT_TRUE(ChooseUserDefinedAlgorithm());
+  EXPECT_EQ(port.DialogClasses.back(), "TFrmChooseAlgorithm");
+  EXPECT_EQ(port.StatusTexts[0], std::vector<std::string>{"Majority rule"});
+  EXPECT_NE(DllLearningEntryPoint(), nullptr);
+}
