@@ -1,0 +1,71 @@
+// The exception types the system raises. Every one derives from EVarnelError,
+// itself a std::runtime_error, so a caller can catch the whole family at once
+// and what() carries the fixed text of the error.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace varnel {
+
+class EVarnelError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Collections: an index out of range, an item that is not in a list, a
+// duplicate key in a sorted list.
+class EListError : public EVarnelError {
+ public:
+  using EVarnelError::EVarnelError;
+};
+
+// A class name that the stream class registry does not know.
+class EClassNotFound : public EVarnelError {
+ public:
+  using EVarnelError::EVarnelError;
+};
+
+// Streams: reading past the data, a short write, a file that cannot be made
+// or opened, corrupt contents.
+class EStreamError : public EVarnelError {
+ public:
+  using EVarnelError::EVarnelError;
+};
+
+class EReadError : public EStreamError {
+ public:
+  EReadError() : EStreamError("Stream read error") {}
+  using EStreamError::EStreamError;
+};
+
+class EWriteError : public EStreamError {
+ public:
+  EWriteError() : EStreamError("Stream write error") {}
+  using EStreamError::EStreamError;
+};
+
+class EFCreateError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+
+class EFOpenError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+
+// Input/output failures of the system (a folder that is missing, a disk that
+// is full) outside the stream classes.
+class EInOutError : public EVarnelError {
+ public:
+  using EVarnelError::EVarnelError;
+};
+
+// A text that does not hold the number or value expected of it.
+class EConvertError : public EVarnelError {
+ public:
+  using EVarnelError::EVarnelError;
+};
+
+}  // namespace varnel
