@@ -1,0 +1,363 @@
+#include "UListeVariable.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cstring>
+#include <locale>
+#include <mutex>
+
+#include "CodePage.h"
+
+namespace varnel {
+
+// ---- module state ---------------------------------------------------------------
+
+namespace {
+
+const TDataVarClass* TheColumnClass = &DataVarClass;
+TColumnBuffer TheColumnBuffer1;
+TColumnBuffer TheColumnBuffer2;
+
+void ReleaseBuffer(TColumnBuffer& buffer) {
+  buffer.Count = 0;
+  std::vector<float>().swap(buffer.Values);
+}
+
+}  // namespace
+
+void InitDataModule() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Numbers are always written and read with "." (the system never formats
+    // with the user's locale); keep the C library and the default C++ locale
+    // on the same footing in case a front end changed them.
+    std::setlocale(LC_NUMERIC, "C");
+    std::locale::global(std::locale(std::locale(), std::locale::classic(), std::locale::numeric));
+    SetColumnClass(DataVarClass);
+    FreeColumnBuffers();
+    RegisterStreamClass<TModalite>(
+        [](TObject& o, TStream& s) { static_cast<TModalite&>(o).LoadFromStream(s); },
+        [](const TObject& o, TStream& s) { static_cast<const TModalite&>(o).SaveToStream(s); });
+    RegisterStreamClass<TListeModalite>(
+        [](TObject& o, TStream& s) { static_cast<TListeModalite&>(o).LoadFromStream(s); },
+        [](const TObject& o, TStream& s) { static_cast<const TListeModalite&>(o).SaveToStream(s); });
+    // A column on its own is stored with as many values as it has; one the
+    // registry creates has none, so it reads a record of no values.
+    RegisterStreamClass<TDataVar>(
+        [](TObject& o, TStream& s) {
+          auto& column = static_cast<TDataVar&>(o);
+          column.LoadFromStream(s, column.Count());
+        },
+        [](const TObject& o, TStream& s) {
+          auto& column = static_cast<const TDataVar&>(o);
+          column.SaveToStream(s, column.Count());
+        });
+    RegisterStreamClass<TListeVariable>(
+        [](TObject& o, TStream& s) { static_cast<TListeVariable&>(o).LoadFromStream(s); },
+        [](const TObject& o, TStream& s) { static_cast<const TListeVariable&>(o).SaveToStream(s); });
+  });
+}
+
+const TDataVarClass& GetColumnClass() { return *TheColumnClass; }
+void SetColumnClass(const TDataVarClass& columnClass) { TheColumnClass = &columnClass; }
+
+TColumnBuffer& ColumnBuffer1() { return TheColumnBuffer1; }
+TColumnBuffer& ColumnBuffer2() { return TheColumnBuffer2; }
+
+void FreeColumnBuffers() {
+  ReleaseBuffer(TheColumnBuffer1);
+  ReleaseBuffer(TheColumnBuffer2);
+}
+
+// ---- TModalite --------------------------------------------------------------------
+
+TModalite::TModalite(int32_t code, std::string_view label)
+    : Code(code), Label(platform::Utf8Cut(label, kNameMaxChars)) {}
+
+void TModalite::LoadFromStream(TStream& stream) {
+  Code = ReadInt32(stream);
+  Label = ReadFixedShortText(stream, kNameFieldWidth);
+}
+
+void TModalite::SaveToStream(TStream& stream) const {
+  WriteInt32(stream, Code);
+  WriteFixedShortText(stream, Label, kNameFieldWidth);
+}
+
+// ---- TListeModalite ---------------------------------------------------------------
+
+TListeModalite::TListeModalite() : TSortedObjectList(dupError) {}
+
+int32_t TListeModalite::Compare(const void* key1, const void* key2) const {
+  int32_t a = static_cast<const TModalite*>(key1)->Code;
+  int32_t b = static_cast<const TModalite*>(key2)->Code;
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+bool TListeModalite::AcceptsItem(const TObject& item) const { return dynamic_cast<const TModalite*>(&item); }
+
+int32_t TListeModalite::Add(TObject* item) {
+  auto* category = static_cast<TModalite*>(item);
+  int32_t before = Count();
+  // The label goes into the index first; a category the list refuses takes
+  // its label out again.
+  LabelIndex.AddObject(category->Label, category);
+  int32_t position;
+  try {
+    position = TSortedObjectList::Add(item);
+  } catch (...) {
+    LabelIndex.Delete(LabelIndex.Count() - 1);
+    throw;
+  }
+  if (Count() == before) LabelIndex.Delete(LabelIndex.Count() - 1);
+  return position;
+}
+
+void TListeModalite::Insert(int32_t index, TObject* item) {
+  int32_t before = Count();
+  TSortedObjectList::Insert(index, item);
+  if (Count() > before) LabelIndex.AddObject(static_cast<TModalite*>(item)->Label, item);
+}
+
+TModalite* TListeModalite::AddCategory(int32_t code, std::string_view label) {
+  return AddNew(std::make_unique<TModalite>(code, label));
+}
+
+void TListeModalite::RebuildLabelIndex() {
+  LabelIndex.BeginUpdate();
+  LabelIndex.Clear();
+  for (TObject* item : *this)
+    if (item) LabelIndex.AddObject(static_cast<TModalite*>(item)->Label, item);
+  LabelIndex.EndUpdate();
+}
+
+void TListeModalite::SetLabelOf(TModalite& category, std::string_view label) {
+  category.Label = platform::Utf8Cut(label, kNameMaxChars);
+  RebuildLabelIndex();
+}
+
+int32_t TListeModalite::CodeOfLabel(std::string_view label) const {
+  int32_t i = LabelIndex.IndexOf(label);
+  return i < 0 ? MissingCode : static_cast<const TModalite*>(LabelIndex.Objects(i))->Code;
+}
+
+std::string TListeModalite::LabelOfCode(int32_t code) const {
+  for (TObject* item : *this) {
+    auto* category = static_cast<const TModalite*>(item);
+    if (category && category->Code == code) return category->Label;
+  }
+  return std::string();
+}
+
+bool TListeModalite::LabelsStartingWith(std::string_view prefix, std::vector<std::string>& strings) const {
+  strings.clear();
+  bool exact = false;
+  for (TObject* item : *this) {
+    const std::string& label = static_cast<const TModalite*>(item)->Label;
+    if (label == prefix)
+      exact = true;
+    else if (label.starts_with(prefix))
+      strings.push_back(label);
+  }
+  return exact;
+}
+
+int32_t TListeModalite::PositionOfCode(int32_t code) const {
+  auto first = begin(), last = end();
+  auto it = std::lower_bound(first, last, code,
+                             [](TObject* item, int32_t c) { return static_cast<const TModalite*>(item)->Code < c; });
+  if (it == last || static_cast<const TModalite*>(*it)->Code != code) return -1;
+  return static_cast<int32_t>(it - first) + 1;
+}
+
+// ---- TDataVar -------------------------------------------------------------------
+
+TDataVar::TDataVar() : TDataVar(std::string_view(), nullptr, 0, 0) {}
+
+TDataVar::TDataVar(std::string_view name, const TDataVar*, int32_t count, uint8_t kind)
+    : Name(platform::Utf8Cut(name, kNameMaxChars)),
+      Kind(kind),
+      Categories(std::make_unique<TListeModalite>()),
+      FStore(static_cast<size_t>(std::max(count, 0)) + 1, 0.0f),
+      FCount(std::max(count, 0)) {
+  UseStore();
+}
+
+TDataVar::TDataVar(std::string_view name, const TDataVar*, int32_t count, uint8_t kind, PagedTag)
+    : Name(platform::Utf8Cut(name, kNameMaxChars)),
+      Kind(kind),
+      Categories(std::make_unique<TListeModalite>()),
+      FCount(std::max(count, 0)),
+      FPaged(true) {}
+
+TDataVar::~TDataVar() = default;
+
+void TDataVar::SetCount(int32_t n) {
+  n = std::max(n, 0);
+  FStore.resize(static_cast<size_t>(n) + 1, 0.0f);
+  UseStore();
+  FCount = n;
+}
+
+void TDataVar::LoadHeader(TStream& stream) {
+  Name = ReadFixedShortText(stream, kNameFieldWidth);
+  Kind = ReadUInt8(stream);
+  Description = ReadFixedShortText(stream, kDescriptionFieldWidth);
+  Decimals = ReadUInt8(stream);
+  ShowLabels = ReadUInt8(stream);
+  auto categories = std::make_unique<TListeModalite>();
+  categories->LoadFromStream(stream);
+  Categories = std::move(categories);
+}
+
+void TDataVar::SaveHeader(TStream& stream) const {
+  WriteFixedShortText(stream, Name, kNameFieldWidth);
+  WriteUInt8(stream, Kind);
+  WriteFixedShortText(stream, Description, kDescriptionFieldWidth);
+  WriteUInt8(stream, Decimals);
+  WriteUInt8(stream, ShowLabels);
+  Categories->SaveToStream(stream);
+}
+
+void TDataVar::LoadFromStream(TStream& stream, int32_t n) {
+  if (n < 0) throw EReadError();
+  LoadHeader(stream);
+  std::vector<float> values(1, 0.0f);
+  AppendFloat32Array(stream, values, n);
+  FStore = std::move(values);
+  UseStore();
+  FCount = n;
+}
+
+void TDataVar::SaveToStream(TStream& stream, int32_t n) const {
+  if (n < 0 || n > FCount) throw EWriteError();
+  SaveHeader(stream);
+  if (FValues) {
+    WriteFloat32Array(stream, FValues + 1, n);
+    return;
+  }
+  float chunk[4096];
+  for (int32_t i = 1; i <= n;) {
+    int32_t k = 0;
+    for (; k < 4096 && i <= n; ++k, ++i) chunk[k] = GetValue(i);
+    WriteFloat32Array(stream, chunk, k);
+  }
+}
+
+void TDataVar::Lock(TColumnBuffer&) { FLocked = true; }
+void TDataVar::Unlock() { FLocked = false; }
+
+void UpdateMinMax(TDataVar& column) {
+  if (column.Kind != 0) return;
+  float lo = 3.4e38f, hi = -3.4e38f;
+  for (int32_t i = 1, n = column.Count(); i <= n; ++i) {
+    float v = column.GetValue(i);
+    if (!(v >= lo)) lo = v;
+    if (v > hi) hi = v;
+  }
+  column.Min = lo;
+  column.Max = hi;
+}
+
+const TDataVarClass DataVarClass{
+    "TDataVar",
+    [](std::string_view name, const TDataVar* source, int32_t count, uint8_t kind) {
+      return std::make_unique<TDataVar>(name, source, count, kind);
+    },
+    &MemExLabelClass};
+
+// ---- labels ---------------------------------------------------------------------
+
+const TExLabelClass MemExLabelClass{"TMemExLabel",
+                                    [](int32_t count) { return std::unique_ptr<TExLabel>(new TMemExLabel(count)); }};
+
+TMemExLabel::TMemExLabel(int32_t count) { SetCount(count); }
+
+void TMemExLabel::SetCount(int32_t n) {
+  n = std::max(n, 0);
+  if (n == FCount) return;
+  Block.resize(static_cast<size_t>(n) * RecordSize, 0);
+  FCount = n;
+}
+
+std::string TMemExLabel::GetLabel(int32_t i) {
+  if (i < 1 || i > FCount) return std::string();
+  const uint8_t* rec = &Block[static_cast<size_t>(i - 1) * RecordSize];
+  size_t len = std::min<size_t>(rec[0], MaxLabelChars);
+  return platform::Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(rec + 1), len));
+}
+
+void TMemExLabel::SetLabel(int32_t i, std::string_view text) {
+  if (i < 1 || i > FCount) return;
+  std::string bytes = EncodeShortText(text, MaxLabelChars);
+  uint8_t* rec = &Block[static_cast<size_t>(i - 1) * RecordSize];
+  rec[0] = static_cast<uint8_t>(bytes.size());
+  std::memcpy(rec + 1, bytes.data(), bytes.size());
+}
+
+// ---- TListeVariable ---------------------------------------------------------------
+
+TListeVariable::TListeVariable(const TDataVarClass& columnClass)
+    : ColumnClass(&columnClass), LabelClass(columnClass.LabelClass) {}
+
+TListeVariable::~TListeVariable() {
+  Labels.reset();
+  FreeAll();
+}
+
+bool TListeVariable::AcceptsItem(const TObject& item) const { return dynamic_cast<const TDataVar*>(&item); }
+
+std::unique_ptr<TDataVar> TListeVariable::NewColumn(std::string_view name, int32_t count, uint8_t kind) const {
+  return ColumnClass->Create(name, nullptr, count, kind);
+}
+
+std::string TListeVariable::GetLabel(int32_t i) const { return Labels ? Labels->GetLabel(i) : std::string(); }
+
+void TListeVariable::SetLabel(int32_t i, std::string_view text) {
+  if (Labels) Labels->SetLabel(i, text);
+}
+
+void TListeVariable::Clear() {
+  Labels.reset();
+  FreeAll();
+  ExampleCount = 0;
+}
+
+void TListeVariable::Init(int32_t n, int32_t p) {
+  Clear();
+  n = std::max(n, 0);
+  ExampleCount = n;
+  Labels = LabelClass->Create(n);
+  for (int32_t i = 1; i <= n; ++i) Labels->SetLabel(i, std::to_string(i));
+  for (int32_t j = 1; j <= p; ++j) {
+    auto column = std::make_unique<TDataVar>("Var_" + std::to_string(j), nullptr, n, 0);
+    std::fill_n(column->Values() + 1, n, MissingValue);
+    AddVariable(std::move(column));
+  }
+}
+
+TDataVar* TListeVariable::FindVariable(std::string_view name) const {
+  for (TObject* item : *this) {
+    auto* column = static_cast<TDataVar*>(item);
+    if (column && column->Name == name) return column;
+  }
+  return nullptr;
+}
+
+void TListeVariable::SetExampleCount(int32_t n) {
+  if (n <= 0 || n == ExampleCount) return;
+  int32_t old = ExampleCount;
+  if (Labels)
+    Labels->SetCount(n);
+  else
+    Labels = LabelClass->Create(n);
+  for (int32_t i = old + 1; i <= n; ++i) Labels->SetLabel(i, std::to_string(i));
+  for (TObject* item : *this) {
+    auto* column = static_cast<TDataVar*>(item);
+    column->SetCount(n);
+    for (int32_t i = old + 1; i <= n; ++i) column->SetValue(i, MissingValue);
+  }
+  ExampleCount = n;
+}
+
+}  // namespace varnel

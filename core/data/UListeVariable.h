@@ -1,0 +1,305 @@
+// The in-memory dataset: attribute columns (TDataVar) held by the dataset
+// (TListeVariable), the categories of a discrete attribute (TModalite in a
+// TListeModalite) and the example labels (TExLabel, in memory TMemExLabel).
+//
+// Example numbers run from 1 to ExampleCount: a column's values are indexed
+// 1..Count (element 0 of its array is unused) and so are the labels. Columns
+// within the dataset are list entries indexed from 0.
+//
+// Names, labels and descriptions are UTF-8 in memory and are cut to their
+// limits counted in characters (25 for a name or a label, 255 for a
+// description). Files store them in Windows-1252.
+//
+// Numbers: the system formats and parses numbers with "." as the decimal
+// separator whatever the user's locale (std::to_chars / std::from_chars, or the
+// "C" locale); InitDataModule also sets the C library's numeric locale to "C".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "UMissingValue.h"
+#include "UObjectList.h"
+#include "UStreams.h"
+#include "UStringFastHash.h"
+
+namespace varnel {
+
+// Registers the dataset's stream classes (TModalite, TListeModalite, TDataVar,
+// TListeVariable), sets the column class to TDataVar, empties both column
+// buffers and forces "." as the C library's decimal separator. Start-up calls
+// it once before anything reads or writes a dataset; calling it again does
+// nothing.
+void InitDataModule();
+
+// ---- categories ---------------------------------------------------------------
+
+// One category of a discrete attribute: the code stored in the column and its
+// label (at most 25 characters). Stream form: int32 Code, then the label as a
+// 26-byte field (length byte and 25 characters).
+class TModalite : public TObject {
+ public:
+  static constexpr std::string_view StaticClassName = "TModalite";
+  TModalite() = default;
+  TModalite(int32_t code, std::string_view label);
+  std::string_view ClassName() const override { return StaticClassName; }
+
+  int32_t Code = 0;
+  // Change the label of a category that is in a list through the list's
+  // SetLabelOf, so that the label index follows.
+  std::string Label;
+
+  virtual void LoadFromStream(TStream& stream);
+  virtual void SaveToStream(TStream& stream) const;
+};
+
+// The categories of one attribute, sorted by Code ascending, with a label
+// index answering label-to-code lookups in constant time. A second category
+// with an existing code raises "Duplicate Object index" and leaves the list
+// (and its index) unchanged.
+class TListeModalite : public TSortedObjectList {
+ public:
+  static constexpr std::string_view StaticClassName = "TListeModalite";
+  TListeModalite();
+  std::string_view ClassName() const override { return StaticClassName; }
+
+  // Adds the category (a TModalite) at its code's position; returns it.
+  int32_t Add(TObject* item) override;
+  void Insert(int32_t index, TObject* item) override;
+  // Creates and adds a category the list owns; returns it (nullptr when an
+  // ignoring list already has the code).
+  TModalite* AddCategory(int32_t code, std::string_view label);
+  TModalite* GetModalite(int32_t index) const { return GetAs<TModalite>(index); }
+
+  int32_t Compare(const void* key1, const void* key2) const override;
+
+  // Code of the category whose label equals text exactly; MissingCode (-99999)
+  // when none.
+  int32_t CodeOfLabel(std::string_view label) const;
+  // Label of the first category with that code; "" when none.
+  std::string LabelOfCode(int32_t code) const;
+  // Fills strings with every label that begins with prefix and differs from
+  // it, in list order; true when some label equals prefix.
+  bool LabelsStartingWith(std::string_view prefix, std::vector<std::string>& strings) const;
+  // 1-based position of the category with that code in list (code) order;
+  // -1 when none. Count vectors and contingency tables are indexed by it.
+  int32_t PositionOfCode(int32_t code) const;
+  bool HasCode(int32_t code) const { return PositionOfCode(code) > 0; }
+  // Renames a category of this list (cut to 25 characters).
+  void SetLabelOf(TModalite& category, std::string_view label);
+
+ protected:
+  bool AcceptsItem(const TObject& item) const override;
+  void Dropped(const TObject* item) override { RebuildLabelIndex(); }
+
+ private:
+  void RebuildLabelIndex();
+  TFastHashedStrings LabelIndex;
+};
+
+// ---- column buffers -----------------------------------------------------------
+
+// Where a paged column is locked for direct access: Values[1..Count] (element
+// 0 unused). The dataset module owns two: ColumnBuffer1 (the class attribute
+// locked by the tree learners) and ColumnBuffer2 (the attribute under
+// exploration, and every column being written to a data file). A column locked
+// into a buffer stays valid only until the next Lock into that buffer.
+struct TColumnBuffer {
+  int32_t Count = 0;
+  std::vector<float> Values;
+};
+TColumnBuffer& ColumnBuffer1();
+TColumnBuffer& ColumnBuffer2();
+// Releases the arrays of both column buffers.
+void FreeColumnBuffers();
+
+// ---- columns ------------------------------------------------------------------
+
+class TDataVar;
+class TExLabel;
+
+// Class references for the column class chosen at run time: the class name,
+// its virtual constructor and the label store that goes with it.
+struct TExLabelClass {
+  std::string_view Name;
+  std::unique_ptr<TExLabel> (*Create)(int32_t count);
+};
+struct TDataVarClass {
+  std::string_view Name;
+  std::unique_ptr<TDataVar> (*Create)(std::string_view name, const TDataVar* source, int32_t count, uint8_t kind);
+  const TExLabelClass* LabelClass;
+};
+extern const TExLabelClass MemExLabelClass;
+extern const TDataVarClass DataVarClass;
+
+// The process-wide column class of new datasets (DataVarClass at start; the
+// workbench sets the paged class when its settings ask for buffered data).
+const TDataVarClass& GetColumnClass();
+void SetColumnClass(const TDataVarClass& columnClass);
+
+// One attribute column: Count float32 values indexed 1..Count, in one
+// contiguous array. A discrete attribute (Kind != 0) stores category codes.
+//
+// GetValue and SetValue are inline for in-memory columns and unchecked:
+// callers keep to 1..Count. Hot loops may take Values() once and index it
+// directly: it is never null for an in-memory column; a paged column gives it
+// only while locked (Lock(ColumnBuffer1()) ...).
+//
+// Column record (the native data file's form, n values): Name (26 bytes:
+// length byte and 25 characters), Kind (1 byte), Description (256 bytes: length
+// byte and 255 characters), Decimals (1 byte), ShowLabels (1 byte), the
+// category list in sorted-list stream form, then n float32 values.
+class TDataVar : public TObject {
+ public:
+  static constexpr std::string_view StaticClassName = "TDataVar";
+  // An empty continuous column without a name (what the stream class registry
+  // creates; the load operation sets every field).
+  TDataVar();
+  // name is cut to 25 characters; count zeros; source is not used.
+  TDataVar(std::string_view name, const TDataVar* source, int32_t count, uint8_t kind);
+  ~TDataVar() override;
+  std::string_view ClassName() const override { return StaticClassName; }
+
+  int32_t Tag = -1;                         // free marker of algorithms walking columns
+  std::string Name;                         // at most 25 characters
+  uint8_t Kind = 0;                         // 0 continuous, otherwise discrete (1, sometimes 2)
+  std::unique_ptr<TListeModalite> Categories;  // never null; empty for a continuous attribute
+  std::string Description;                  // at most 255 characters
+  uint8_t Decimals = 2;
+  uint8_t ShowLabels = 1;                   // 1: the grid shows labels, 0: codes
+  std::unique_ptr<TObject> Premisses;       // the column's candidate conditions (a TListePremisse), or null
+  float Min = 0, Max = 0;                   // set by UpdateMinMax
+
+  int32_t Count() const { return FCount; }
+  bool Locked() const { return FLocked; }
+  bool IsContinuous() const { return Kind == 0; }
+  bool IsDiscrete() const { return Kind != 0; }
+
+  float GetValue(int32_t i) const { return FValues ? FValues[i] : PagedGetValue(i); }
+  void SetValue(int32_t i, float value) {
+    if (!FPaged)
+      FValues[i] = value;
+    else
+      PagedSetValue(i, value);
+  }
+  // Values[1..Count]; null for an unlocked paged column.
+  float* Values() { return FValues; }
+  const float* Values() const { return FValues; }
+
+  // Resizes to n values (new values 0 in memory; undefined on pages until set).
+  virtual void SetCount(int32_t n);
+  virtual void LoadFromStream(TStream& stream, int32_t n);
+  virtual void SaveToStream(TStream& stream, int32_t n) const;
+  // Direct-access mode. An in-memory column ignores the buffer.
+  virtual void Lock(TColumnBuffer& buffer);
+  virtual void Unlock();
+  // Derived columns that keep parameters of their values compute them here.
+  virtual void ComputeParameters() {}
+
+ protected:
+  struct PagedTag {};
+  // For paged descendants: no value array in memory.
+  TDataVar(std::string_view name, const TDataVar* source, int32_t count, uint8_t kind, PagedTag);
+  virtual float PagedGetValue(int32_t i) const { return FValues[i]; }
+  virtual void PagedSetValue(int32_t i, float value) { FValues[i] = value; }
+  // Reads the record's fields before the values.
+  void LoadHeader(TStream& stream);
+  void SaveHeader(TStream& stream) const;
+  // Points Values at the array of the in-memory store.
+  void UseStore() { FValues = FStore.data(); }
+
+  float* FValues = nullptr;
+  std::vector<float> FStore;  // in-memory values, element 0 unused
+  int32_t FCount = 0;
+  bool FLocked = false;
+  const bool FPaged = false;
+};
+
+// Min and Max of a continuous column over all its values, missing values
+// included; nothing for a discrete column.
+void UpdateMinMax(TDataVar& column);
+
+// ---- example labels -------------------------------------------------------------
+
+// Abstract store of example labels, indexed 1..Count, each at most 25
+// characters. Labels keep the characters of the single-byte code page of the
+// data files (others become '?').
+class TExLabel : public TObject {
+ public:
+  static constexpr int MaxLabelChars = 25;
+  static constexpr int RecordSize = 26;  // length byte and 25 characters
+  std::string_view ClassName() const override { return "TExLabel"; }
+
+  int32_t Count() const { return FCount; }
+  virtual void SetCount(int32_t n) = 0;
+  virtual std::string GetLabel(int32_t i) = 0;
+  virtual void SetLabel(int32_t i, std::string_view text) = 0;
+
+ protected:
+  int32_t FCount = 0;
+};
+
+// Every label in one block of Count records of 26 bytes.
+class TMemExLabel : public TExLabel {
+ public:
+  explicit TMemExLabel(int32_t count);
+  std::string_view ClassName() const override { return "TMemExLabel"; }
+
+  void SetCount(int32_t n) override;
+  // "" outside 1..Count.
+  std::string GetLabel(int32_t i) override;
+  // Cut to 25 characters; nothing outside 1..Count.
+  void SetLabel(int32_t i, std::string_view text) override;
+
+ private:
+  std::vector<uint8_t> Block;
+};
+
+// ---- the dataset ----------------------------------------------------------------
+
+// The dataset: an owning list of columns, every one with ExampleCount values,
+// and the store of the example labels.
+//
+// The dataset's own stream form and its file operations belong to the native
+// data file module.
+class TListeVariable : public TObjectList {
+ public:
+  static constexpr std::string_view StaticClassName = "TListeVariable";
+  explicit TListeVariable(const TDataVarClass& columnClass = GetColumnClass());
+  ~TListeVariable() override;
+  std::string_view ClassName() const override { return StaticClassName; }
+
+  int32_t ExampleCount = 0;
+  const TDataVarClass* ColumnClass;
+  const TExLabelClass* LabelClass;
+  std::unique_ptr<TExLabel> Labels;  // null until created
+
+  TDataVar* GetVariable(int32_t index) const { return GetAs<TDataVar>(index); }
+  // Adds a column the dataset owns; returns it.
+  TDataVar* AddVariable(std::unique_ptr<TDataVar> column) { return AddNew(std::move(column)); }
+  // A new column of the dataset's column class.
+  std::unique_ptr<TDataVar> NewColumn(std::string_view name, int32_t count, uint8_t kind) const;
+
+  // Label of example i ("" when there is no label store).
+  std::string GetLabel(int32_t i) const;
+  void SetLabel(int32_t i, std::string_view text);
+  // Clear, then n examples labelled 1..n and p continuous in-memory columns
+  // "Var_1".."Var_p" of missing values.
+  void Init(int32_t n, int32_t p);
+  // Frees the label store and every column; ExampleCount 0.
+  void Clear() override;
+  // The first column whose Name equals name exactly, or null.
+  TDataVar* FindVariable(std::string_view name) const;
+  // Grows or shrinks every column and the labels to n examples; new examples
+  // get their number as label and missing values. Nothing when n <= 0 or n is
+  // the current count.
+  void SetExampleCount(int32_t n);
+
+ protected:
+  bool AcceptsItem(const TObject& item) const override;
+};
+
+}  // namespace varnel
