@@ -1,0 +1,250 @@
+#include "MCO.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "MATMMSI.h"
+#include "UToolFloatFaults.h"
+#include "UiPort.h"
+#include "loirep.h"
+
+namespace varnel {
+
+const char* const ReportConstantLabel = "CONSTANTE";
+
+namespace {
+
+using platform::Cursor;
+using platform::Port;
+
+constexpr const char* CRLF = "\r\n";
+// Said in place of the portmanteau statistics when there are fewer than four
+// examples (no lag to test).
+constexpr const char* MsgNoLag = "non calculable (moins de 4 observations)";
+constexpr int MaxLag = 36;
+
+void ShowStage(int stage) {
+  Port().SetCursor(static_cast<Cursor>(static_cast<int>(Cursor::Progress1) + stage - 1));
+}
+
+// Restores the arrow cursor however the estimation ends.
+struct ArrowAtEnd {
+  ~ArrowAtEnd() { Port().SetCursor(Cursor::Default); }
+};
+
+std::string F4(Extended v, int width) { return PadRight(FormatDecimals(width, 4, v), width); }
+std::string F0(Extended v, int width) { return PadRight(FormatDecimals(width, 0, v), width); }
+
+std::string RowLabel(const TRegressionDescription& d, int i) {
+  return i <= d.ExogenousCount() ? d.Exogenous[std::size_t(i - 1)] : ReportConstantLabel;
+}
+
+int CoefficientRows(const TRegressionDescription& d, const PManipMatMM& b) {
+  return std::min(d.ExogenousCount() + (d.HasConstant ? 1 : 0), b.Rows());
+}
+
+std::vector<Extended> Residuals(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b) {
+  std::vector<Extended> e(std::size_t(y.Rows()));
+  for (int i = 1; i <= y.Rows(); ++i) {
+    const Extended* xi = x.Row(i);
+    Extended fitted = 0.0L;
+    for (int m = 0; m < x.Cols(); ++m) fitted += xi[m] * b.At(m + 1, 1);
+    e[std::size_t(i - 1)] = y.At(i, 1) - fitted;
+  }
+  return e;
+}
+
+std::string Coefficients(const TRegressionDescription& d, const PManipMatMM& b,
+                         const PManipMatMM& covariance, TFloatFaultScope& faults) {
+  const int rows = CoefficientRows(d, b);
+  std::vector<Extended> s(std::size_t(rows) + 1), t(std::size_t(rows) + 1);
+  for (int i = 1; i <= rows; ++i) {
+    s[std::size_t(i)] = std::sqrt(covariance.At(i, i));
+    t[std::size_t(i)] = b.At(i, 1) / s[std::size_t(i)];
+  }
+  faults.Check();
+  std::string out = PadRight("Variables", 20) + PadRight("Coefficients", 15) +
+                    PadRight("Ecart-Type", 15) + PadRight("t de Student", 15) + CRLF;
+  out += RepeatChar(60, '-') + CRLF;
+  for (int i = 1; i <= rows; ++i)
+    out += PadRight(RowLabel(d, i), 15) + F4(b.At(i, 1), 15) + F4(s[std::size_t(i)], 15) +
+           F4(t[std::size_t(i)], 15) + CRLF;
+  return out;
+}
+
+std::string Bounds(const TRegressionDescription& d, const PManipMatMM& y, const PManipMatMM& x,
+                   const PManipMatMM& b, const PManipMatMM& covariance, TFloatFaultScope& faults) {
+  const int rows = CoefficientRows(d, b);
+  const Extended t = StudentCritical5(int64_t(y.Rows()) - x.Cols());
+  std::vector<Extended> lo(std::size_t(rows) + 1), hi(std::size_t(rows) + 1);
+  for (int i = 1; i <= rows; ++i) {
+    const Extended s = std::sqrt(covariance.At(i, i));
+    lo[std::size_t(i)] = b.At(i, 1) - t * s;
+    hi[std::size_t(i)] = b.At(i, 1) + t * s;
+  }
+  faults.Check(t);
+  std::string out = PadRight("Variables", 20) + PadRight("Borne Inférieure", 20) +
+                    PadRight("Borne Supérieure", 20) + CRLF;
+  out += RepeatChar(60, '-') + CRLF;
+  for (int i = 1; i <= rows; ++i)
+    out += PadRight(RowLabel(d, i), 15) + F4(lo[std::size_t(i)], 20) +
+           F4(hi[std::size_t(i)], 15) + CRLF;
+  return out;
+}
+
+std::string Variance(const PManipMatMM& y, const PManipMatMM& x, Extended sigma2, int omitted,
+                     TFloatFaultScope& faults) {
+  const Extended n = y.Rows();
+  const Extended p = x.Cols();
+  const Extended scr = (n - p) * sigma2;
+  const Extended sct = SumOfSquares(y, 1);
+  const Extended sce = sct - scr;
+  const Extended r2 = sce / sct;
+  const Extended r2c = 1.0L - (n - 1.0L) / (n - p) * (1.0L - r2);
+  faults.Check(scr, sct, sce, r2, r2c);
+  std::string out = PadRight("Analyse de variance", 20) + PadRight("Somme des carrés", 20) +
+                    PadRight("Degré de liberté", 20) + CRLF;
+  out += RepeatChar(75, '-') + CRLF;
+  out += PadRight("Expliqués", 25) + F4(sce, 25) + F0(p - 1.0L, 25) + CRLF;
+  out += PadRight("Résiduels", 25) + F4(scr, 25) + F0(n - p, 25) + CRLF;
+  out += RepeatChar(75, '-') + CRLF;
+  out += PadRight("Total", 25) + F4(sct, 25) + F0(n - 1.0L, 25) + CRLF;
+  out += CRLF;
+  out += PadRight("Coefficient de determination ::: ", 30) + F4(r2, 15) + CRLF;
+  out += PadRight("Coefficient de determination corrigé ::: ", 35) + F4(r2c, 15) + CRLF;
+  if (omitted > 0)
+    out += PadRight("Exemples écartés (valeur manquante) ::: ", 35) + F0(omitted, 15) + CRLF;
+  return out;
+}
+
+std::string Normality(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b,
+                      TFloatFaultScope& faults) {
+  const std::vector<Extended> e = Residuals(y, x, b);
+  const Extended n = Extended(e.size());
+  Extended sum = 0.0L;
+  for (Extended v : e) sum += v;
+  const Extended m = sum / n;
+  Extended s2 = 0.0L, s3 = 0.0L, s4 = 0.0L;
+  for (Extended v : e) {
+    const Extended c = v - m;
+    s2 += c * c;
+    s3 += c * c * c;
+    s4 += c * c * c * c;
+  }
+  const Extended sd = std::sqrt(s2 / n);
+  const Extended skew = (s3 / n) / (sd * sd * sd);
+  const Extended kurt = (s4 / n) / (sd * sd * sd * sd) - 3.0L;
+  const Extended jb = n * (skew * skew / 6.0L + kurt * kurt / 24.0L);
+  const Extended sigSkew =
+      2.0L * (1.0L - QuickNormalDistribution(std::fabs(std::sqrt(n / 6.0L) * skew)));
+  const Extended sigKurt =
+      2.0L * (1.0L - QuickNormalDistribution(std::fabs(std::sqrt(n / 24.0L) * kurt)));
+  const Extended sigJb = 1.0L - QuickChiSquareDistribution(2, jb);
+  faults.Check(m, sd, skew, kurt, jb, sigSkew, sigKurt, sigJb);
+  std::string out = std::string("Test de Normalité des résidus") + CRLF;
+  out += std::string("-----------------------------") + CRLF;
+  out += CRLF;
+  out += PadRight("Moyenne des résidus :::", 25) + F4(m, 15) + CRLF;
+  out += CRLF;
+  out += PadRight("Ecart-type estimé :::", 25) + F4(sd, 15) + CRLF;
+  out += CRLF;
+  out += PadRight("Skewness :::", 25) + F4(skew, 15) + PadRight(" (Signif: ", 10) +
+         F4(sigSkew, 15) + ")" + CRLF;
+  out += PadRight("Kurtosis :::", 25) + F4(kurt, 15) + PadRight(" (Signif: ", 10) +
+         F4(sigKurt, 15) + ")" + CRLF;
+  out += CRLF;
+  out += PadRight("Lambda de Bera Jarque :::", 25) + F4(jb, 15) + PadRight(" (Signif: ", 10) +
+         F4(sigJb, 15) + ")" + CRLF;
+  return out;
+}
+
+std::string Autocorrelation(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b,
+                            TFloatFaultScope& faults) {
+  const std::vector<Extended> e = Residuals(y, x, b);
+  const std::size_t count = e.size();
+  const Extended n = Extended(count);
+  const Extended p = x.Cols();
+  Extended D = 0.0L, R = 0.0L, Q = 0.0L;
+  for (std::size_t t = 1; t < count; ++t) {
+    const Extended diff = e[t] - e[t - 1];
+    D += diff * diff;
+    R += e[t] * e[t - 1];
+  }
+  for (Extended v : e) Q += v * v;
+  const Extended d = D / Q;
+  const Extended r1 = R / Q;
+  const Extended r1c = R / (Q - (count > 0 ? e[count - 1] * e[count - 1] : 0.0L));
+  const int lags = int(std::min<std::size_t>(count / 4, MaxLag));
+  Extended bpSum = 0.0L, lbSum = 0.0L;
+  for (int j = 1; j <= lags; ++j) {
+    Extended c = 0.0L;
+    for (std::size_t t = std::size_t(j); t < count; ++t) c += e[t] * e[t - std::size_t(j)];
+    const Extended ratio2 = (c / Q) * (c / Q);
+    bpSum += ratio2;
+    lbSum += ratio2 / (n - j);
+  }
+  const Extended bp = n * bpSum;
+  const Extended lb = n * (n + 2.0L) * lbSum;
+  Extended sigBp = 0.0L, sigLb = 0.0L;
+  if (lags > 0) {
+    sigBp = 1.0L - QuickChiSquareDistribution(lags, bp);
+    sigLb = 1.0L - QuickChiSquareDistribution(lags, lb);
+  }
+  const Extended rhoDw = 1.0L - d / 2.0L;
+  const Extended pn2 = (p / n) * (p / n);
+  const Extended rhoTheil = (rhoDw + pn2) / (1.0L - pn2);
+  faults.Check(d, r1, r1c, bp, lb, sigBp, sigLb, rhoDw, rhoTheil);
+
+  std::string out = std::string("Test d'autocorrélation des résidus") + CRLF;
+  out += std::string("----------------------------------") + CRLF;
+  out += PadRight("Durbin-Watson :::", 25) + F4(d, 15) + CRLF;
+  const std::string lag = "(" + FormatDecimals(0, 0, lags) + ") :::";
+  if (lags > 0) {
+    out += PadRight("Box-Pierce ", 15) + PadRight(lag, 10) + F4(bp, 15) +
+           PadRight(" (Signif:", 10) + F4(sigBp, 15) + ")" + CRLF;
+    out += PadRight("Q de Ljung-Box", 15) + PadRight(lag, 10) + F4(lb, 15) +
+           PadRight(" (Signif:", 10) + F4(sigLb, 15) + ")" + CRLF;
+  } else {
+    out += PadRight("Box-Pierce ", 15) + PadRight(lag, 10) + MsgNoLag + CRLF;
+    out += PadRight("Q de Ljung-Box", 15) + PadRight(lag, 10) + MsgNoLag + CRLF;
+  }
+  out += CRLF;
+  out += std::string("Estimateurs E.G.L.S de rho") + CRLF;
+  out += std::string("--------------------------") + CRLF;
+  out += PadRight("[Rho=1-d/2] :::", 25) + F4(rhoDw, 15) + CRLF;
+  out += PadRight("[Rho de Theil-Nagar :::", 25) + F4(rhoTheil, 15) + CRLF;
+  out += PadRight("[Rho=r1] :::", 25) + F4(r1, 15) + CRLF;
+  out += PadRight("[Rho=r1 corrigé] :::", 25) + F4(r1c, 15) + CRLF;
+  return out;
+}
+
+}  // namespace
+
+TOLSResult ComputeOLS(const PManipMatMM& y, const PManipMatMM& x) {
+  ArrowAtEnd arrow;
+  const int p = x.Cols();
+  TOLSResult r{PManipMatMM(p, 1), PManipMatMM(p, p), PManipMatMM(p, p), 0.0L};
+  TOLSWorkspace work(p);
+  r.ResidualVariance = FitOLS(y, x, r.Coefficients, r.CoefficientCovariance, r.InverseXtX, work,
+                              MsgSingularMatrix, ShowStage);
+  return r;
+}
+
+void WriteRegressionReport(int section, const TRegressionDescription& description,
+                           const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b,
+                           const PManipMatMM& inverseXtX, const PManipMatMM& covariance,
+                           Extended sigma2, TTextBuffer& buffer, int omitted) {
+  TFloatFaultScope faults;
+  std::string text;
+  switch (section) {
+    case 0: text = Coefficients(description, b, covariance, faults); break;
+    case 1: text = Bounds(description, y, x, b, covariance, faults); break;
+    case 2: text = Variance(y, x, sigma2, omitted, faults); break;
+    case 3: text = Normality(y, x, b, faults); break;
+    case 4: text = Autocorrelation(y, x, b, faults); break;
+    default: return;
+  }
+  AppendToBuffer(text, buffer);
+}
+
+}  // namespace varnel

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "MCO.h"
+#include "ScriptedPort.h"
+#include "UToolFloatFaults.h"
+
+namespace varnel {
+namespace {
+
+using platform::Cursor;
+
+// Y (n x 1) and X with the given columns, then a column of ones when asked.
+struct Data {
+  PManipMatMM Y, X;
+};
+
+Data MakeData(const std::vector<Extended>& y, const std::vector<std::vector<Extended>>& columns,
+              bool constant) {
+  const int n = int(y.size());
+  const int p = int(columns.size()) + (constant ? 1 : 0);
+  Data d{PManipMatMM(n, 1), PManipMatMM(n, p)};
+  for (int i = 1; i <= n; ++i) {
+    d.Y.Put(i, 1, y[std::size_t(i - 1)]);
+    for (std::size_t j = 0; j < columns.size(); ++j) d.X.Put(i, int(j) + 1, columns[j][std::size_t(i - 1)]);
+    if (constant) d.X.Put(i, p, 1.0L);
+  }
+  return d;
+}
+
+// y = 2, 4, 5, 4, 5 on x = 1 .. 5: b = 0.6, constant 2.2, sigma2 = 0.8,
+// (X'X)^-1 = [0.1 -0.3; -0.3 1.1], residuals -0.8, 0.6, 1, -0.6, -0.2.
+Data Small() { return MakeData({2, 4, 5, 4, 5}, {{1, 2, 3, 4, 5}}, true); }
+
+TRegressionDescription Describe(std::vector<std::string> exogenous, bool constant = true) {
+  TRegressionDescription d;
+  d.Endogenous = "y";
+  d.Exogenous = std::move(exogenous);
+  d.HasConstant = constant;
+  return d;
+}
+
+std::string Report(const TRegressionDescription& desc, const Data& d, const TOLSResult& r,
+                   int section, int omitted = 0) {
+  TTextBuffer buffer;
+  WriteRegressionReport(section, desc, d.Y, d.X, r.Coefficients, r.InverseXtX,
+                        r.CoefficientCovariance, r.ResidualVariance, buffer, omitted);
+  return buffer;
+}
+
+TEST(OlsTest, ComputeOLSOnAWorkedExample) {
+  platform::ScopedScriptedPort port;
+  const Data d = Small();
+  const TOLSResult r = ComputeOLS(d.Y, d.X);
+  ASSERT_EQ(r.Coefficients.Rows(), 2);
+  EXPECT_NEAR(double(r.Coefficients.Get(1, 1)), 0.6, 1e-17);
+  EXPECT_NEAR(double(r.Coefficients.Get(2, 1)), 2.2, 1e-17);
+  EXPECT_NEAR(double(r.ResidualVariance), 0.8, 1e-17);
+  const double inv[2][2] = {{0.1, -0.3}, {-0.3, 1.1}};
+  const double cov[2][2] = {{0.08, -0.24}, {-0.24, 0.88}};
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 2; ++j) {
+      EXPECT_NEAR(double(r.InverseXtX.Get(i, j)), inv[i - 1][j - 1], 1e-16);
+      EXPECT_NEAR(double(r.CoefficientCovariance.Get(i, j)), cov[i - 1][j - 1], 2e-16);
+    }
+  // The ten stages show the progress cursors, then the arrow.
+  std::vector<Cursor> expected;
+  for (int k = 0; k < 10; ++k) expected.push_back(Cursor(int(Cursor::Progress1) + k));
+  expected.push_back(Cursor::Default);
+  EXPECT_EQ(port.Cursors, expected);
+}
+
+TEST(OlsTest, DegenerateModelsEndWithAnError) {
+  platform::ScopedScriptedPort port;
+  // As many examples as coefficients: e'e / 0.
+  const Data exact = MakeData({1, 3}, {{1, 2}}, true);
+  EXPECT_THROW(ComputeOLS(exact.Y, exact.X), EMathError);
+  EXPECT_EQ(port.Cursors.back(), Cursor::Default);
+  // Collinear columns, and fewer examples than coefficients.
+  const Data collinear = MakeData({1, 2, 3, 5}, {{1, 2, 3, 4}, {2, 4, 6, 8}}, true);
+  const Data few = MakeData({1, 2}, {{1, 2}, {3, 1}}, true);
+  for (const Data* d : {&collinear, &few}) {
+    try {
+      ComputeOLS(d->Y, d->X);
+      ADD_FAILURE();
+    } catch (const EInvalidOperation& e) {
+      EXPECT_STREQ(e.what(), "Matrice singulière");
+    }
+  }
+  // A fault left by earlier work does not fail a sound estimation.
+  volatile Extended zero = 0;
+  volatile Extended junk = 1 / zero;
+  (void)junk;
+  const Data d = Small();
+  EXPECT_NO_THROW(ComputeOLS(d.Y, d.X));
+}
+
+TEST(OlsTest, ReportSectionsToTheCharacter) {
+  platform::ScopedScriptedPort port;
+  const Data d = Small();
+  const TOLSResult r = ComputeOLS(d.Y, d.X);
+  const TRegressionDescription desc = Describe({"x"});
+  const std::string dash60(60, '-'), dash75(75, '-');
+  EXPECT_EQ(Report(desc, d, r, 0),
+            "Variables           Coefficients   Ecart-Type     t de Student   \r\n" + dash60 +
+                "\r\n"
+                "x              0.6000         0.2828         2.1213         \r\n"
+                "CONSTANTE      2.2000         0.9381         2.3452         \r\n");
+  // t = 3.18 for 3 residual degrees of freedom.
+  EXPECT_EQ(Report(desc, d, r, 1),
+            "Variables           Borne Inférieure    Borne Supérieure    \r\n" + dash60 +
+                "\r\n"
+                "x              -0.2994             1.4994         \r\n"
+                "CONSTANTE      -0.7831             5.1831         \r\n");
+  EXPECT_EQ(Report(desc, d, r, 2),
+            "Analyse de variance Somme des carrés    Degré de liberté    \r\n" + dash75 +
+                "\r\n"
+                "Expliqués                3.6000                   1                        \r\n"
+                "Résiduels                2.4000                   3                        \r\n" +
+                dash75 +
+                "\r\n"
+                "Total                    6.0000                   4                        \r\n"
+                "\r\n"
+                "Coefficient de determination ::: 0.6000         \r\n"
+                "Coefficient de determination corrigé ::: 0.4667         \r\n");
+  EXPECT_EQ(Report(desc, d, r, 3),
+            "Test de Normalité des résidus\r\n"
+            "-----------------------------\r\n"
+            "\r\n"
+            "Moyenne des résidus :::  0.0000         \r\n"
+            "\r\n"
+            "Ecart-type estimé :::    0.6928         \r\n"
+            "\r\n"
+            "Skewness :::             0.2887          (Signif: 0.7921         )\r\n"
+            "Kurtosis :::             -1.5500         (Signif: 0.4793         )\r\n"
+            "\r\n"
+            "Lambda de Bera Jarque :::0.5700          (Signif: 0.7557         )\r\n");
+  EXPECT_EQ(Report(desc, d, r, 4),
+            "Test d'autocorrélation des résidus\r\n"
+            "----------------------------------\r\n"
+            "Durbin-Watson :::        2.0167         \r\n"
+            "Box-Pierce     (1) :::   0.1125          (Signif: 0.7343         )\r\n"
+            "Q de Ljung-Box (1) :::   0.1969          (Signif: 0.6612         )\r\n"
+            "\r\n"
+            "Estimateurs E.G.L.S de rho\r\n"
+            "--------------------------\r\n"
+            "[Rho=1-d/2] :::          -0.0083        \r\n"
+            "[Rho de Theil-Nagar :::  0.1806         \r\n"
+            "[Rho=r1] :::             -0.1500        \r\n"
+            "[Rho=r1 corrigé] :::     -0.1525        \r\n");
+  EXPECT_EQ(Report(desc, d, r, 5), "");
+  // Sections append to what the buffer holds.
+  TTextBuffer buffer = "before\r\n";
+  WriteRegressionReport(0, desc, d.Y, d.X, r.Coefficients, r.InverseXtX, r.CoefficientCovariance,
+                        r.ResidualVariance, buffer);
+  EXPECT_EQ(buffer.rfind("before\r\nVariables", 0), 0u);
+}
+
+TEST(OlsTest, ModelWithoutConstant) {
+  platform::ScopedScriptedPort port;
+  // y = 2 x exactly plus a small disturbance; two exogenous, no constant.
+  const Data d = MakeData({2.1L, 3.9L, 6.2L, 7.8L, 10.1L, 12.0L},
+                          {{1, 2, 3, 4, 5, 6}, {1, 0, 1, 0, 1, 1}}, false);
+  const TOLSResult r = ComputeOLS(d.Y, d.X);
+  ASSERT_EQ(r.Coefficients.Rows(), 2);
+  const TRegressionDescription desc = Describe({"a", "b"}, false);
+  std::string all;
+  for (int s = 0; s <= 4; ++s) all += Report(desc, d, r, s);
+  EXPECT_EQ(all.find("CONSTANTE"), std::string::npos);
+  // The analysis of variance keeps the centred total and p - 1 explained degrees.
+  EXPECT_NE(all.find("Expliqués                "), std::string::npos);
+  const std::string s2 = Report(desc, d, r, 2);
+  EXPECT_NE(s2.find(" 1                        \r\nRésiduels"), std::string::npos) << s2;
+  EXPECT_NE(s2.find(" 4                        \r\n" + std::string(75, '-')), std::string::npos)
+      << s2;
+  EXPECT_NE(s2.find(" 5                        \r\n\r\n"), std::string::npos) << s2;
+}
+
+TEST(OlsTest, MoreThanTenExogenousVariables) {
+  platform::ScopedScriptedPort port;
+  const int n = 40, k = 12;
+  std::mt19937 rng(3);
+  std::normal_distribution<double> noise(0, 1);
+  std::vector<std::vector<Extended>> cols(k, std::vector<Extended>(n));
+  std::vector<Extended> y(n);
+  std::vector<std::string> names;
+  for (int j = 0; j < k; ++j) names.push_back("variable_numero_" + std::to_string(j + 1));
+  for (int i = 0; i < n; ++i) {
+    y[std::size_t(i)] = 5;
+    for (int j = 0; j < k; ++j) {
+      cols[std::size_t(j)][std::size_t(i)] = noise(rng);
+      y[std::size_t(i)] += (j + 1) * cols[std::size_t(j)][std::size_t(i)];
+    }
+    y[std::size_t(i)] += 0.01 * noise(rng);
+  }
+  const Data d = MakeData(y, cols, true);
+  const TOLSResult r = ComputeOLS(d.Y, d.X);
+  ASSERT_EQ(r.Coefficients.Rows(), k + 1);
+  for (int j = 1; j <= k; ++j) EXPECT_NEAR(double(r.Coefficients.Get(j, 1)), j, 0.05);
+  const TRegressionDescription desc = Describe(names);
+  EXPECT_EQ(desc.ExogenousCount(), k);
+  const std::string s0 = Report(desc, d, r, 0);
+  EXPECT_GT(s0.size(), 800u);  // no section is cut to a fixed size
+  EXPECT_NE(s0.find("variable_numero_12"), std::string::npos);
+  EXPECT_NE(s0.find("\r\nCONSTANTE      5.0"), std::string::npos);
+  EXPECT_EQ(s0.substr(s0.size() - 2), "\r\n");
+}
+
+TEST(OlsTest, FewerThanFourExamplesHaveNoLag) {
+  platform::ScopedScriptedPort port;
+  const Data d = MakeData({1, 3, 2}, {{1, 2, 3}}, true);
+  const TOLSResult r = ComputeOLS(d.Y, d.X);
+  const std::string s4 = Report(Describe({"x"}), d, r, 4);
+  EXPECT_NE(s4.find("Box-Pierce     (0) :::   non calculable (moins de 4 observations)\r\n"
+                    "Q de Ljung-Box (0) :::   non calculable (moins de 4 observations)\r\n"),
+            std::string::npos)
+      << s4;
+  EXPECT_NE(s4.find("[Rho=r1 corrigé] :::"), std::string::npos);  // the section is whole
+}
+
+TEST(OlsTest, LagCountIsCappedAt36) {
+  platform::ScopedScriptedPort port;
+  std::vector<Extended> x(200), y(200);
+  for (int i = 0; i < 200; ++i) {
+    x[std::size_t(i)] = i;
+    y[std::size_t(i)] = 0.5L * i + std::sin(Extended(i));
+  }
+  const Data d = MakeData(y, {x}, true);
+  const TOLSResult r = ComputeOLS(d.Y, d.X);
+  const std::string s4 = Report(Describe({"x"}), d, r, 4);
+  EXPECT_NE(s4.find("Box-Pierce     (36) :::  "), std::string::npos) << s4;
+  EXPECT_NE(s4.find("Q de Ljung-Box (36) :::  "), std::string::npos) << s4;
+}
+
+TEST(OlsTest, DegenerateSectionsRaiseAndAppendNothing) {
+  platform::ScopedScriptedPort port;
+  // A constant-only model of a constant: every residual is exactly 0, so the
+  // standard deviation and Q are 0.
+  const Data d = MakeData({2, 2, 2, 2}, {}, true);
+  const TOLSResult r = ComputeOLS(d.Y, d.X);
+  ASSERT_EQ(r.ResidualVariance, 0.0L);
+  for (int section : {3, 4}) {
+    TTextBuffer buffer = "kept";
+    EXPECT_THROW(WriteRegressionReport(section, Describe({}), d.Y, d.X, r.Coefficients,
+                                       r.InverseXtX, r.CoefficientCovariance, r.ResidualVariance,
+                                       buffer),
+                 EMathError)
+        << section;
+    EXPECT_EQ(buffer, "kept");
+  }
+}
+
+TEST(OlsTest, AnalysisOfVarianceStatesLeftOutExamples) {
+  platform::ScopedScriptedPort port;
+  const Data d = Small();
+  const TOLSResult r = ComputeOLS(d.Y, d.X);
+  const std::string s2 = Report(Describe({"x"}), d, r, 2, 3);
+  EXPECT_NE(s2.find("Exemples écartés (valeur manquante) ::: 3              \r\n"),
+            std::string::npos)
+      << s2;
+  EXPECT_EQ(Report(Describe({"x"}), d, r, 2).find("Exemples"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace varnel
