@@ -7,10 +7,10 @@
 
 #include <cstddef>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "UExceptions.h"
 #include "acrcy.h"
 
 namespace varnel {
@@ -21,9 +21,9 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "the regression engine needs 80-bit extended reals (64-bit mantissa)");
 
 // Raised by matrix operations on shapes that do not fit, or on a singular matrix.
-class EInvalidOperation : public std::runtime_error {
+class EInvalidOperation : public EVarnelError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVarnelError::EVarnelError;
 };
 
 // The texts of the matrix errors.

@@ -8,13 +8,14 @@
 #pragma once
 
 #include <cfenv>
-#include <stdexcept>
+
+#include "UExceptions.h"
 
 namespace varnel {
 
-class EMathError : public std::runtime_error {
+class EMathError : public EVarnelError {
  public:
-  using std::runtime_error::runtime_error;
+  using EVarnelError::EVarnelError;
 };
 class EInvalidOp : public EMathError {
  public:

@@ -1,0 +1,136 @@
+// Least-squares fits of public datasets against R's lm (testdata/regression:
+// ols_models.csv lists the models, make_ols.R wrote ols_reference.csv).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "MCO.h"
+#include "ManipDATA.h"
+
+namespace varnel {
+namespace {
+
+const std::string Dir = std::string(VARNEL_TEST_DATA) + "/regression/";
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::istringstream s(text);
+  std::string part;
+  while (std::getline(s, part, sep)) parts.push_back(part);
+  return parts;
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+  std::size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  return s.substr(i);
+}
+
+// Just enough ARFF for these files: the numeric attributes become continuous
+// columns, the others are skipped.
+std::unique_ptr<TListeVariable> LoadNumericArff(const std::string& file) {
+  std::ifstream in(Dir + file);
+  std::string line;
+  std::vector<std::string> names;
+  std::vector<bool> numeric;
+  std::vector<std::vector<std::string>> rows;
+  bool data = false;
+  while (std::getline(in, line)) {
+    line = Trim(line);
+    if (line.empty() || line[0] == '%') continue;
+    std::string lower = line;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    if (data) {
+      rows.push_back(Split(line, ','));
+    } else if (lower.rfind("@attribute", 0) == 0) {
+      std::istringstream s(line.substr(10));
+      std::string name, type;
+      s >> name >> type;
+      name.erase(std::remove(name.begin(), name.end(), '\''), name.end());
+      std::transform(type.begin(), type.end(), type.begin(), ::tolower);
+      names.push_back(name);
+      numeric.push_back(type == "numeric" || type == "real" || type == "integer");
+    } else if (lower.rfind("@data", 0) == 0) {
+      data = true;
+    }
+  }
+  auto dataset = std::make_unique<TListeVariable>();
+  const int n = int(rows.size());
+  dataset->Init(n, int(std::count(numeric.begin(), numeric.end(), true)));
+  int col = 0;
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    if (!numeric[j]) continue;
+    TDataVar* v = dataset->GetVariable(col++);
+    v->Name = names[j];
+    for (int i = 1; i <= n; ++i) v->SetValue(i, std::stof(rows[std::size_t(i - 1)][j]));
+  }
+  return dataset;
+}
+
+struct Expected {
+  double Value, Se;
+};
+
+TEST(OlsReferenceTest, CoefficientsAndErrorsAgreeWithR) {
+  InitDataModule();
+  std::map<std::string, std::map<std::string, Expected>> reference;
+  {
+    std::ifstream in(Dir + "ols_reference.csv");
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      const auto f = Split(line, ',');
+      reference[f[0]][f[1]] = {std::stod(f[2]), std::stod(f[3])};
+    }
+  }
+  std::ifstream models(Dir + "ols_models.csv");
+  std::string line;
+  std::getline(models, line);
+  int checked = 0;
+  while (std::getline(models, line)) {
+    const auto f = Split(line, ',');
+    const std::string id = f[0];
+    SCOPED_TRACE(id);
+    const auto dataset = LoadNumericArff(f[1]);
+    ASSERT_GT(dataset->ExampleCount, 100);
+    TRegressionDescription desc;
+    desc.Endogenous = f[2];
+    desc.Exogenous = Split(f[3], ';');
+    desc.HasConstant = f[4] == "1";
+    const TRegressionData data =
+        BuildRegressionMatrices(*dataset, desc.Endogenous, desc.Exogenous, desc.HasConstant);
+    EXPECT_EQ(data.Omitted, 0);
+    const auto& ref = reference.at(id);
+    ASSERT_EQ(data.Y.Rows(), int(ref.at("n").Value));
+    const TOLSResult r = ComputeOLS(data.Y, data.X);
+    // The coefficients to 1e-9 of their size (or of their standard error when
+    // they are smaller than it), the standard errors and sigma2 to 1e-9.
+    for (int i = 1; i <= data.X.Cols(); ++i) {
+      const std::string term = i <= desc.ExogenousCount() ? desc.Exogenous[std::size_t(i - 1)]
+                                                          : ReportConstantLabel;
+      const Expected e = ref.at(term);
+      const double b = double(r.Coefficients.Get(i, 1));
+      const double se = std::sqrt(double(r.CoefficientCovariance.Get(i, i)));
+      EXPECT_NEAR(b, e.Value, 1e-9 * std::max(std::fabs(e.Value), e.Se)) << term;
+      EXPECT_NEAR(se, e.Se, 1e-9 * e.Se) << term;
+      ++checked;
+    }
+    const double sigma2 = ref.at("sigma2").Value;
+    EXPECT_NEAR(double(r.ResidualVariance), sigma2, 1e-9 * sigma2);
+    // R2 as section 2 of the report computes it, on the centred total.
+    const Extended sct = SumOfSquares(data.Y, 1);
+    const Extended n = data.Y.Rows(), p = data.X.Cols();
+    const double r2 = double((sct - (n - p) * r.ResidualVariance) / sct);
+    EXPECT_NEAR(r2, ref.at("r2").Value, 1e-9 * std::max(1.0, std::fabs(ref.at("r2").Value)));
+  }
+  EXPECT_EQ(checked, 7 + 8 + 9 + 4);
+}
+
+}  // namespace
+}  // namespace varnel
