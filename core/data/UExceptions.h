@@ -68,4 +68,18 @@ class EConvertError : public EVarnelError {
   using EVarnelError::EVarnelError;
 };
 
+// An index, a size or a dimension outside what a structure holds (example
+// lists, count vectors, contingency tables).
+class ERangeError : public EVarnelError {
+ public:
+  using EVarnelError::EVarnelError;
+};
+
+// An argument of the wrong kind for an operation (a condition on an attribute
+// of the other kind).
+class EInvalidArgument : public EVarnelError {
+ public:
+  using EVarnelError::EVarnelError;
+};
+
 }  // namespace varnel
