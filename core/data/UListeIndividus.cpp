@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "Random.h"
+#include "UCategoryCode.h"
 #include "UExceptions.h"
 #include "UListeVariable.h"
 #include "UVecteur.h"
@@ -19,16 +19,6 @@ using platform::RandomUniform;
 constexpr int32_t kGrowStep = 50;
 constexpr const char* kIndexError = "Accès hors index";
 constexpr const char* kWeightError = "Error inequal probabilities sampling";
-
-bool Missing(float v) { return IsMissing(v) || std::isnan(v); }
-
-// The category code that a stored value stands for (its integer part), or
-// false when the value cannot be a code.
-bool CodeOf(float v, int32_t& code) {
-  if (Missing(v) || !(v > -2147483648.0f && v < 2147483648.0f)) return false;
-  code = static_cast<int32_t>(v);
-  return true;
-}
 
 // Selection sampling over the entries, in order: with r entries still to
 // choose among the `left` not yet seen, an entry is chosen when
@@ -177,7 +167,7 @@ int32_t TListeIndividus::SortOnVariable(const TDataVar& column) {
   keyed.reserve(Items.size());
   for (int32_t e : Items) {
     float v = column.GetValue(e);
-    if (!Missing(v)) keyed.push_back({v, e});
+    if (!IsUnknownValue(v)) keyed.push_back({v, e});
   }
   const int32_t removed = Size() - static_cast<int32_t>(keyed.size());
   detail::QuickSortKeyed(keyed.data(), static_cast<int32_t>(keyed.size()));
@@ -200,7 +190,7 @@ int32_t TListeIndividus::SortOnVariables(std::span<const TDataVar* const> column
     bool known = true;
     for (const TDataVar* col : columns) {
       float v = col->GetValue(e);
-      if (Missing(v)) {
+      if (IsUnknownValue(v)) {
         known = false;
         break;
       }
@@ -288,7 +278,7 @@ std::unique_ptr<TObjectList> TListeIndividus::SplitByCategory(const TDataVar& co
   }
   for (int32_t e : Items) {
     int32_t code = 0;
-    if (!CodeOf(column.GetValue(e), code)) continue;
+    if (!CategoryCodeOf(column.GetValue(e), code)) continue;
     const int32_t p = categories.PositionOfCode(code);
     if (p >= 1 && p <= k) lists[p]->Add(e);
   }
