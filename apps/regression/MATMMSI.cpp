@@ -1,5 +1,7 @@
 #include "MATMMSI.h"
 
+#include <algorithm>
+
 #include "UToolFloatFaults.h"
 
 namespace varnel {
@@ -75,16 +77,42 @@ void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& 
     for (int c = 1; c <= p; ++c) xtx.At(a, c) = 0.0L;
     xty.At(a, 1) = 0.0L;
   }
-  // Row after row, each example adds its products to the upper triangle of X'X
-  // and to X'Y: the sums run over the examples in order, as in X' X and X' Y.
-  for (int i = 1; i <= x.Rows(); ++i) {
-    const Extended* xi = x.Row(i);
-    const Extended yi = y.At(i, 1);
+  // One pass over the examples, a block of rows at a time: while the block is
+  // in cache, each sum of X'X's upper triangle and of X'Y runs over its rows in
+  // a register. Every sum still adds the examples in order, as X' X and X' Y do.
+  constexpr int Block = 128;
+  const int n = x.Rows();
+  for (int first = 1; first <= n; first += Block) {
+    const int last = std::min(n, first + Block - 1);
     for (int a = 0; a < p; ++a) {
-      const Extended xa = xi[a];
-      Extended* row = xtx.Row(a + 1);
-      for (int c = a; c < p; ++c) row[c] += xa * xi[c];
-      xty.At(a + 1, 1) += xa * yi;
+      Extended* out = xtx.Row(a + 1);
+      int c = a;
+      for (; c + 3 < p; c += 4) {  // four sums share the load of X(i, a)
+        Extended s0 = out[c], s1 = out[c + 1], s2 = out[c + 2], s3 = out[c + 3];
+        for (int i = first; i <= last; ++i) {
+          const Extended* xi = x.Row(i);
+          const Extended xa = xi[a];
+          s0 += xa * xi[c];
+          s1 += xa * xi[c + 1];
+          s2 += xa * xi[c + 2];
+          s3 += xa * xi[c + 3];
+        }
+        out[c] = s0;
+        out[c + 1] = s1;
+        out[c + 2] = s2;
+        out[c + 3] = s3;
+      }
+      for (; c < p; ++c) {
+        Extended sum = out[c];
+        for (int i = first; i <= last; ++i) {
+          const Extended* xi = x.Row(i);
+          sum += xi[a] * xi[c];
+        }
+        out[c] = sum;
+      }
+      Extended sum = xty.At(a + 1, 1);
+      for (int i = first; i <= last; ++i) sum += x.Row(i)[a] * y.At(i, 1);
+      xty.At(a + 1, 1) = sum;
     }
   }
   for (int a = 1; a <= p; ++a)
