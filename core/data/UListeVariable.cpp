@@ -19,6 +19,8 @@ TColumnBuffer TheColumnBuffer1;
 TColumnBuffer TheColumnBuffer2;
 
 void ReleaseBuffer(TColumnBuffer& buffer) {
+  if (buffer.Holder) buffer.Holder->Unlock();
+  buffer.Holder = nullptr;
   buffer.Count = 0;
   std::vector<float>().swap(buffer.Values);
 }
@@ -280,19 +282,26 @@ void TMemExLabel::SetCount(int32_t n) {
   FCount = n;
 }
 
+std::string TExLabel::DecodeRecord(const uint8_t* record) {
+  size_t len = std::min<size_t>(record[0], MaxLabelChars);
+  return platform::Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(record + 1), len));
+}
+
+void TExLabel::EncodeRecord(uint8_t* record, std::string_view text) {
+  std::string bytes = EncodeShortText(text, MaxLabelChars);
+  std::memset(record, 0, RecordSize);
+  record[0] = static_cast<uint8_t>(bytes.size());
+  std::memcpy(record + 1, bytes.data(), bytes.size());
+}
+
 std::string TMemExLabel::GetLabel(int32_t i) {
   if (i < 1 || i > FCount) return std::string();
-  const uint8_t* rec = &Block[static_cast<size_t>(i - 1) * RecordSize];
-  size_t len = std::min<size_t>(rec[0], MaxLabelChars);
-  return platform::Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(rec + 1), len));
+  return DecodeRecord(&Block[static_cast<size_t>(i - 1) * RecordSize]);
 }
 
 void TMemExLabel::SetLabel(int32_t i, std::string_view text) {
   if (i < 1 || i > FCount) return;
-  std::string bytes = EncodeShortText(text, MaxLabelChars);
-  uint8_t* rec = &Block[static_cast<size_t>(i - 1) * RecordSize];
-  rec[0] = static_cast<uint8_t>(bytes.size());
-  std::memcpy(rec + 1, bytes.data(), bytes.size());
+  EncodeRecord(&Block[static_cast<size_t>(i - 1) * RecordSize], text);
 }
 
 // ---- TListeVariable ---------------------------------------------------------------

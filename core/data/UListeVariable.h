@@ -107,9 +107,13 @@ class TListeModalite : public TSortedObjectList {
 // locked by the tree learners) and ColumnBuffer2 (the attribute under
 // exploration, and every column being written to a data file). A column locked
 // into a buffer stays valid only until the next Lock into that buffer.
+class TDataVar;
 struct TColumnBuffer {
   int32_t Count = 0;
   std::vector<float> Values;
+  // The column whose values the buffer holds; locking another column into the
+  // buffer, or freeing the buffers, unlocks it (it then reads its own pages).
+  TDataVar* Holder = nullptr;
 };
 TColumnBuffer& ColumnBuffer1();
 TColumnBuffer& ColumnBuffer2();
@@ -118,7 +122,6 @@ void FreeColumnBuffers();
 
 // ---- columns ------------------------------------------------------------------
 
-class TDataVar;
 class TExLabel;
 
 // Class references for the column class chosen at run time: the class name,
@@ -178,7 +181,11 @@ class TDataVar : public TObject {
   bool IsContinuous() const { return Kind == 0; }
   bool IsDiscrete() const { return Kind != 0; }
 
-  float GetValue(int32_t i) const { return FValues ? FValues[i] : PagedGetValue(i); }
+  float GetValue(int32_t i) const {
+    if (FValues) return FValues[i];
+    auto slot = static_cast<uint32_t>(i - FPageFirst);  // a paged column's cached page
+    return slot < FPageLength ? FPage[slot] : PagedGetValue(i);
+  }
   void SetValue(int32_t i, float value) {
     if (!FPaged)
       FValues[i] = value;
@@ -213,6 +220,11 @@ class TDataVar : public TObject {
 
   float* FValues = nullptr;
   std::vector<float> FStore;  // in-memory values, element 0 unused
+  // A paged column's cached page: examples FPageFirst .. FPageFirst +
+  // FPageLength - 1 at FPage[0..]; FPageLength 0 when no page is cached.
+  mutable const float* FPage = nullptr;
+  mutable int32_t FPageFirst = 1;
+  mutable uint32_t FPageLength = 0;
   int32_t FCount = 0;
   bool FLocked = false;
   const bool FPaged = false;
@@ -239,6 +251,10 @@ class TExLabel : public TObject {
   virtual void SetLabel(int32_t i, std::string_view text) = 0;
 
  protected:
+  // A 26-byte label record: length byte and 25 single-byte characters.
+  static std::string DecodeRecord(const uint8_t* record);
+  static void EncodeRecord(uint8_t* record, std::string_view text);
+
   int32_t FCount = 0;
 };
 

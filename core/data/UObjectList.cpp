@@ -10,7 +10,6 @@ namespace varnel {
 
 namespace {
 
-constexpr const char* kListIndexError = "LoadStr(SListIndexError)";
 constexpr const char* kDuplicateIndex = "Duplicate Object index";
 constexpr const char* kSortedPut = "Cannot <Put> an Object in a sorted list!";
 // Items reserved per step when a stream cannot tell how much data it holds.
@@ -31,7 +30,7 @@ TObjectList::~TObjectList() {
   FreeAll();
 }
 
-void TObjectList::Error() const { throw EListError(kListIndexError); }
+void TObjectList::Error() const { throw EListError(SListIndexError); }
 
 void TObjectList::Grow() { SetCapacity(FCapacity + GrowStep); }
 

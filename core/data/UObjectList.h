@@ -25,6 +25,9 @@
 
 namespace varnel {
 
+// The text of the system's index error.
+inline constexpr const char* SListIndexError = "LoadStr(SListIndexError)";
+
 class TObjectList : public TObject {
  public:
   static constexpr int32_t MaxListSize = 268435454;  // 2^28 - 2

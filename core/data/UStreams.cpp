@@ -172,7 +172,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
   for (;;) {
     ssize_t n = ::read(Fd, buffer, static_cast<size_t>(std::min<int64_t>(count, 1 << 30)));
     if (n >= 0) return n;
-    if (errno != EINTR) return 0;
+    if (errno != EINTR) throw EInOutError("Read error on \"" + Path + "\". " + SystemReason());
   }
 }
 
@@ -181,7 +181,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   for (;;) {
     ssize_t n = ::write(Fd, buffer, static_cast<size_t>(std::min<int64_t>(count, 1 << 30)));
     if (n >= 0) return n;
-    if (errno != EINTR) return 0;
+    if (errno != EINTR) throw EInOutError("Write error on \"" + Path + "\". " + SystemReason());
   }
 }
 

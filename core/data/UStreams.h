@@ -80,7 +80,8 @@ enum class TFileMode {
 };
 
 // A stream on a file. Failing to open raises EFOpenError, failing to create
-// EFCreateError, both with the path and the system's reason.
+// EFCreateError, a failing read or write (a device error, a full disk)
+// EInOutError, each with the path and the system's reason.
 class TFileStream : public TStream {
  public:
   TFileStream(const std::string& path, TFileMode mode);

@@ -160,8 +160,7 @@ TEST(Streams, FileStreamCreatesOpensAndReportsFailures) {
     EXPECT_EQ(ReadInt32(f), 42);
     EXPECT_EQ(ReadShortString(f), "abc");
     EXPECT_THROW(ReadUInt8(f), EReadError);
-    EXPECT_EQ(f.Write("x", 1), 0);  // read only
-    EXPECT_THROW(WriteUInt8(f, 1), EWriteError);
+    EXPECT_THROW(WriteUInt8(f, 1), EInOutError);  // read only
   }
   {
     TFileStream f(path, TFileMode::fmOpenReadWrite);
