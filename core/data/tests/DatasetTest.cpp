@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "ErrorText.h"
 #include "UListeVariable.h"
 
 using namespace varnel;
+using varnel::test_support::ErrorText;
 
 namespace {
 
@@ -10,16 +12,6 @@ class DatasetTest : public ::testing::Test {
  protected:
   void SetUp() override { InitDataModule(); }
 };
-
-template <class F>
-std::string ErrorText(F&& f) {
-  try {
-    f();
-  } catch (const EVarnelError& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 std::vector<int32_t> Codes(const TListeModalite& list) {
   std::vector<int32_t> codes;

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "UObjectList.h"
+#include "ErrorText.h"
 #include "UStringFastHash.h"
 
 using namespace varnel;
+using varnel::test_support::ErrorText;
 
 namespace {
 
@@ -36,16 +38,6 @@ class TItemList : public TSortedObjectList {
 void RegisterItem() {
   RegisterStreamClass<TItem>([](TObject& o, TStream& s) { static_cast<TItem&>(o).Key = ReadInt32(s); },
                              [](const TObject& o, TStream& s) { WriteInt32(s, static_cast<const TItem&>(o).Key); });
-}
-
-template <class F>
-std::string ErrorText(F&& f) {
-  try {
-    f();
-  } catch (const EVarnelError& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 std::vector<int> Keys(const TObjectList& list) {
