@@ -1,0 +1,418 @@
+#include "UCalcZSAssocRule.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "UCategoryCode.h"
+#include "UListeIndividus.h"
+#include "UListeVariable.h"
+
+namespace varnel {
+
+namespace {
+
+constexpr const char* kItemSeparator = " & ";
+
+// A continuous attribute's item holds where the whole part of the value is
+// above zero, that is where the value is at least 1; the missing value never
+// holds it, nor does a value that is not a number.
+bool HoldsContinuousItem(float v) { return v >= 1.0f; }
+
+// Case-insensitive ascending order of labels (letters of the basic Latin
+// alphabet fold); equal texts under folding fall back to the byte order.
+bool LabelLess(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    auto fold = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
+    const int ca = fold(static_cast<unsigned char>(a[i]));
+    const int cb = fold(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- items
+
+TMSItem::TMSItem(const TBitArray& bits, int32_t code, const TDataVar* attribute)
+    : Attribute(attribute), Code(code), Bits(bits) {
+  Count = Bits.CountSet();
+  Support = Bits.Size() > 0 ? static_cast<double>(Count) / Bits.Size() : 0.0;
+  Label = attribute->Name;
+  if (attribute->IsDiscrete()) Label += "=" + attribute->Categories->LabelOfCode(code);
+}
+
+// ---------------------------------------------------------------- levels
+
+TZSItemset::TZSItemset(int32_t exampleCount, int32_t capacity)
+    : Bits(exampleCount), Count(exampleCount) {
+  Items.reserve(static_cast<size_t>(std::max(capacity, 0)));
+  Bits.SetAll();
+}
+
+void TZSItemset::CopyItemsFrom(const TZSItemset& other, int32_t count) {
+  Items.assign(other.Items.begin(), other.Items.begin() + count);
+}
+
+TMSItem* TZSItemset::ItemAt(int32_t index) const {
+  return index >= 0 && index < ItemCount() ? Items[static_cast<size_t>(index)] : nullptr;
+}
+
+// ---------------------------------------------------------------- support memo
+
+TSupportMemo::TSupportMemo() : Slots(1024) {}
+
+uint32_t TSupportMemo::Hash(const int32_t* key, int32_t length) {
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(length);
+  for (int32_t i = 0; i < length; ++i) {
+    h ^= static_cast<uint32_t>(key[i]);
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 32;
+  }
+  return static_cast<uint32_t>(h);
+}
+
+bool TSupportMemo::Matches(int32_t record, const int32_t* key, int32_t length) const {
+  const KeyPlace& place = Keys[static_cast<size_t>(record)];
+  if (place.Length != length) return false;
+  const int32_t* stored = KeyPool.data() + place.Offset;
+  for (int32_t i = 0; i < length; ++i)
+    if (stored[i] != key[i]) return false;
+  return true;
+}
+
+int32_t TSupportMemo::Find(const int32_t* key, int32_t length) const {
+  const uint32_t h = Hash(key, length);
+  const size_t mask = Slots.size() - 1;
+  for (size_t s = h & mask;; s = (s + 1) & mask) {
+    const Slot& slot = Slots[s];
+    if (slot.Record < 0) return -1;
+    if (slot.Hash == h && Matches(slot.Record, key, length)) return slot.Record;
+  }
+}
+
+int32_t TSupportMemo::Insert(const int32_t* key, int32_t length) {
+  if ((Keys.size() + 1) * 2 > Slots.size()) Grow();
+  const uint32_t h = Hash(key, length);
+  const size_t mask = Slots.size() - 1;
+  size_t s = h & mask;
+  while (Slots[s].Record >= 0) s = (s + 1) & mask;
+  const auto record = static_cast<int32_t>(Keys.size());
+  Slots[s] = Slot{h, record};
+  Keys.push_back(KeyPlace{KeyPool.size(), length});
+  KeyPool.insert(KeyPool.end(), key, key + length);
+  return record;
+}
+
+void TSupportMemo::Grow() {
+  std::vector<Slot> old(Slots.size() * 2);
+  old.swap(Slots);
+  const size_t mask = Slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.Record < 0) continue;
+    size_t s = slot.Hash & mask;
+    while (Slots[s].Record >= 0) s = (s + 1) & mask;
+    Slots[s] = slot;
+  }
+}
+
+// ---------------------------------------------------------------- rules
+
+TRuleMeasures ComputeRuleMeasures(int32_t countXY, int32_t countX, int32_t countY, int32_t n) {
+  const double cXY = countXY, cX = countX, cY = countY, dn = n;
+  TRuleMeasures m{};
+  m.Support = cXY / dn;
+  m.Confidence = cXY / cX;
+  m.Recall = cXY / cY;
+  m.Lift = m.Confidence / (cY / dn);
+  // The Laplace terms keep the denominator above zero when the confidence is 1.
+  m.Conviction = (1.0 - (cY + 1.0) / (dn + 2.0)) / (1.0 - (cXY + 1.0) / (cX + 2.0));
+  return m;
+}
+
+double FMeasureOf(double confidence, double recall, double beta) {
+  const double b2 = beta * beta;
+  return (b2 + 1.0) * confidence * recall / (recall + b2 * confidence);
+}
+
+double TZSRule::FMeasure() const {
+  return FMeasureOf(Confidence, Recall, RuleBase != nullptr ? RuleBase->Beta : 1.0);
+}
+
+void TZSRuleBase::Add(std::unique_ptr<TZSRule> rule) {
+  rule->RuleBase = this;
+  Rules.push_back(std::move(rule));
+}
+
+void TZSRuleBase::Sort(int32_t key) {
+  using R = std::unique_ptr<TZSRule>;
+  auto by = [this](auto less) {
+    std::stable_sort(Rules.begin(), Rules.end(), [&](const R& a, const R& b) { return less(*a, *b); });
+  };
+  auto descending = [&](double (*value)(const TZSRule&)) {
+    by([value](const TZSRule& a, const TZSRule& b) { return value(a) > value(b); });
+  };
+  switch (key) {
+    case 0: by([](const TZSRule& a, const TZSRule& b) { return a.Id < b.Id; }); break;
+    case 1:
+      by([](const TZSRule& a, const TZSRule& b) {
+        if (a.AntecedentLength != b.AntecedentLength) return a.AntecedentLength < b.AntecedentLength;
+        return a.Antecedent < b.Antecedent;
+      });
+      break;
+    case 2:
+      by([](const TZSRule& a, const TZSRule& b) {
+        if (a.ConsequentLength != b.ConsequentLength) return a.ConsequentLength < b.ConsequentLength;
+        return a.Consequent < b.Consequent;
+      });
+      break;
+    case 3: by([](const TZSRule& a, const TZSRule& b) { return a.Length < b.Length; }); break;
+    case 4: descending([](const TZSRule& r) { return r.Support; }); break;
+    case 5: descending([](const TZSRule& r) { return r.Confidence; }); break;
+    case 6: descending([](const TZSRule& r) { return r.Recall; }); break;
+    case 7: descending([](const TZSRule& r) { return r.FMeasure(); }); break;
+    case 8: descending([](const TZSRule& r) { return r.Lift; }); break;
+    case 9: descending([](const TZSRule& r) { return r.Conviction; }); break;
+    default:
+      by([](const TZSRule& a, const TZSRule& b) {
+        if (int c = a.Consequent.compare(b.Consequent); c != 0) return c < 0;
+        if (a.AntecedentLength != b.AntecedentLength) return a.AntecedentLength < b.AntecedentLength;
+        return a.Antecedent < b.Antecedent;
+      });
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- rule generation
+
+TTabItem::TTabItem(int32_t k, TBitArray* bits)
+    : Slots(static_cast<size_t>(k), nullptr), LowestPosition(k), Bits(bits) {}
+
+TTabItemset::TTabItemset(TZSAssocLearning& miner, TZSItemset& itemset)
+    : Itemset(itemset),
+      Antecedent(itemset.ItemCount(), &miner.AntecedentBits),
+      Consequent(itemset.ItemCount(), &miner.ConsequentBits),
+      ExampleCount(miner.ExampleCount),
+      Miner(miner),
+      K(itemset.ItemCount()) {
+  for (int32_t p = 0; p < K; ++p) Antecedent.Slots[static_cast<size_t>(p)] = itemset.Items[static_cast<size_t>(p)];
+  Antecedent.Count = K;
+}
+
+void TTabItemset::Move(int32_t p) {
+  const TZSAssocParameters& prm = *Miner.Parameters;
+  if (Antecedent.Count <= 1 || Consequent.Count >= prm.MaxConsequentLength) return;
+  TMSItem* r = Antecedent.Slots[static_cast<size_t>(p)];
+  if (r == nullptr || r->Position >= Consequent.LowestPosition) return;
+
+  Antecedent.Slots[static_cast<size_t>(p)] = nullptr;
+  --Antecedent.Count;
+  LookupSupport(Antecedent);
+  const int32_t previousLowest = Consequent.LowestPosition;
+  Consequent.Slots[static_cast<size_t>(p)] = r;
+  ++Consequent.Count;
+  Consequent.LowestPosition = std::min(Consequent.LowestPosition, r->Position);
+
+  const double confidence = static_cast<double>(Itemset.Count) / Antecedent.SupportCount;
+  if (confidence >= prm.MinConfidence) {
+    LookupSupport(Consequent);
+    Miner.RuleCount.fetch_add(1, std::memory_order_relaxed);
+    MakeRule();
+    // Moving a further item cannot raise the confidence: only a kept rule
+    // is extended.
+    for (int32_t q = K - 1; q >= 0; --q) Move(q);
+  }
+
+  // r was the lowest filled position of the consequent, so the previous one is
+  // the lowest again.
+  Consequent.Slots[static_cast<size_t>(p)] = nullptr;
+  --Consequent.Count;
+  Consequent.LowestPosition = previousLowest;
+  Antecedent.Slots[static_cast<size_t>(p)] = r;
+  ++Antecedent.Count;
+}
+
+void TTabItemset::LookupSupport(TTabItem& part) {
+  std::vector<TMSItem*>& filled = Miner.ItemScratch;
+  filled.clear();
+  for (TMSItem* item : part.Slots)
+    if (item != nullptr) filled.push_back(item);
+  part.SupportCount = Miner.LookupCount(filled.data(), static_cast<int32_t>(filled.size()), *part.Bits);
+}
+
+std::string TTabItemset::PartText(const TTabItem& part) const {
+  std::vector<const std::string*> labels;
+  labels.reserve(static_cast<size_t>(part.Count));
+  for (const TMSItem* item : part.Slots)
+    if (item != nullptr) labels.push_back(&item->Label);
+  std::sort(labels.begin(), labels.end(),
+            [](const std::string* a, const std::string* b) { return LabelLess(*a, *b); });
+  std::string text;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (i > 0) text += kItemSeparator;
+    text += *labels[i];
+  }
+  return text;
+}
+
+void TTabItemset::MakeRule() {
+  auto rule = std::make_unique<TZSRule>();
+  rule->Antecedent = PartText(Antecedent);
+  rule->Consequent = PartText(Consequent);
+  rule->AntecedentLength = Antecedent.Count;
+  rule->ConsequentLength = Consequent.Count;
+  rule->Length = Antecedent.Count + Consequent.Count;
+  const TRuleMeasures m =
+      ComputeRuleMeasures(Itemset.Count, Antecedent.SupportCount, Consequent.SupportCount, ExampleCount);
+  rule->Support = m.Support;
+  rule->Confidence = m.Confidence;
+  rule->Recall = m.Recall;
+  rule->Lift = m.Lift;
+  rule->Conviction = m.Conviction;
+  Miner.RuleBase->Add(std::move(rule));
+}
+
+// ---------------------------------------------------------------- the miner
+
+TZSAssocLearning::TZSAssocLearning(std::vector<const TDataVar*> attributes, int32_t exampleCount,
+                                   std::unique_ptr<TZSAssocParameters> parameters)
+    : Attributes(std::move(attributes)),
+      ExampleCount(exampleCount),
+      Parameters(std::move(parameters)),
+      AntecedentBits(std::max(exampleCount, 0)),
+      ConsequentBits(std::max(exampleCount, 0)) {
+  if (!Parameters) throw std::invalid_argument("no parameters");
+  if (!(Parameters->MinSupport > 0)) throw std::invalid_argument(MsgSupportNotPositive);
+  if (Parameters->MaxRuleLength < 2) throw std::invalid_argument(MsgRuleLengthTooSmall);
+  if (exampleCount <= 0) throw std::invalid_argument(MsgNoLearningExample);
+  const int32_t userLength = Parameters->MaxRuleLength;
+  Parameters->MaxRuleLength += 1;
+  // An itemset never holds more items than the attributes can give, so levels
+  // beyond that would never be used.
+  int64_t possibleItems = 0;
+  for (const TDataVar* a : Attributes)
+    possibleItems += a->IsDiscrete() ? std::max<int64_t>(a->Categories->Count(), 0) : 1;
+  const int32_t deepest = static_cast<int32_t>(std::min<int64_t>(userLength, possibleItems));
+  for (int32_t d = 0; d <= deepest; ++d)
+    Levels.push_back(std::make_unique<TZSItemset>(ExampleCount, deepest));
+  KeyScratch.reserve(static_cast<size_t>(deepest));
+  ItemScratch.reserve(static_cast<size_t>(deepest));
+  RuleBase = std::make_unique<TZSRuleBase>(Parameters->Beta);
+}
+
+TZSAssocLearning::~TZSAssocLearning() = default;
+
+void TZSAssocLearning::Run(const TListeIndividus& examples) {
+  if (examples.Size() < ExampleCount) throw std::invalid_argument(MsgNoLearningExample);
+  Examples = &examples;
+  FrequentItemsetCount = 0;
+  RuleCount.store(0, std::memory_order_relaxed);
+  BuildItems();
+  ExploreItemsets();
+  SortAndNumberRules();
+}
+
+void TZSAssocLearning::BuildItems() {
+  const int32_t n = ExampleCount;
+  const double minSupport = Parameters->MinSupport;
+  auto frequent = [&](const TBitArray& bits) {
+    return static_cast<double>(bits.CountSet()) / n >= minSupport;
+  };
+  TBitArray scratch(n);
+  std::vector<TBitArray> perCategory;
+  std::vector<int32_t> codes;
+  for (const TDataVar* attribute : Attributes) {
+    if (attribute->IsContinuous()) {
+      scratch.ClearAll();
+      for (int32_t i = 0; i < n; ++i)
+        if (HoldsContinuousItem(attribute->GetValue(Examples->Get(i + 1)))) scratch.SetBit(i);
+      if (frequent(scratch)) Items.Add(std::make_unique<TMSItem>(scratch, 0, attribute));
+      continue;
+    }
+    // One pass over the examples sets the bit of each example in the vector of
+    // its category (categories are kept in ascending code order).
+    const TListeModalite& categories = *attribute->Categories;
+    const int32_t k = categories.Count();
+    codes.resize(static_cast<size_t>(k));
+    for (int32_t c = 0; c < k; ++c) codes[static_cast<size_t>(c)] = categories.GetModalite(c)->Code;
+    perCategory.resize(static_cast<size_t>(k), TBitArray(n));
+    for (int32_t c = 0; c < k; ++c) perCategory[static_cast<size_t>(c)].ClearAll();
+    for (int32_t i = 0; i < n; ++i) {
+      int32_t code;
+      if (!CategoryCodeOf(attribute->GetValue(Examples->Get(i + 1)), code)) continue;
+      auto it = std::lower_bound(codes.begin(), codes.end(), code);
+      if (it != codes.end() && *it == code) perCategory[static_cast<size_t>(it - codes.begin())].SetBit(i);
+    }
+    for (int32_t c = 0; c < k; ++c) {
+      const TBitArray& bits = perCategory[static_cast<size_t>(c)];
+      if (frequent(bits)) Items.Add(std::make_unique<TMSItem>(bits, codes[static_cast<size_t>(c)], attribute));
+    }
+  }
+  std::vector<std::unique_ptr<TMSItem>>& list = Items.Raw();
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Count < b->Count; });
+  for (int32_t i = 0; i < Items.Count(); ++i) Items.Items(i)->Index = i;
+}
+
+void TZSAssocLearning::ExploreItemsets() {
+  for (int32_t i = 0; i < Items.Count(); ++i) Extend(i, 1);
+}
+
+void TZSAssocLearning::Extend(int32_t i, int32_t d) {
+  if (d >= Parameters->MaxRuleLength || d >= static_cast<int32_t>(Levels.size()) ||
+      StopRequested.load(std::memory_order_relaxed) != 0)
+    return;
+  TZSItemset& level = *Levels[static_cast<size_t>(d)];
+  const TZSItemset& parent = *Levels[static_cast<size_t>(d - 1)];
+  TMSItem* item = Items.Items(i);
+  level.CopyItemsFrom(parent, d - 1);
+  level.AddItem(item);
+  level.Count = level.Bits.AssignAnd(parent.Bits, item->Bits);
+  if (static_cast<double>(level.Count) / ExampleCount < Parameters->MinSupport) return;
+
+  // Rule generation only asks for subsets of frequent itemsets, which are
+  // frequent themselves: only those are remembered.
+  KeyScratch.clear();
+  for (const TMSItem* member : level.Items) KeyScratch.push_back(member->Index);
+  Remember(KeyScratch.data(), d, level.Count);
+
+  if (d >= 2) {
+    ++FrequentItemsetCount;
+    GenerateRules(d);
+  }
+  if (d + 1 < Parameters->MaxRuleLength)
+    for (int32_t j = i + 1; j < Items.Count(); ++j) Extend(j, d + 1);
+}
+
+void TZSAssocLearning::GenerateRules(int32_t d) {
+  TZSItemset& level = *Levels[static_cast<size_t>(d)];
+  for (int32_t p = 0; p < d; ++p) level.Items[static_cast<size_t>(p)]->Position = p;
+  TTabItemset rules(*this, level);
+  for (int32_t p = d - 1; p >= 0; --p) rules.Move(p);
+}
+
+void TZSAssocLearning::Remember(const int32_t* key, int32_t length, int32_t supportCount) {
+  if (SupportMemo.Find(key, length) >= 0) return;
+  SupportMemo.Insert(key, length);
+  SupportStore.push_back(TSupport{supportCount});
+}
+
+int32_t TZSAssocLearning::LookupCount(const TMSItem* const* items, int32_t count, TBitArray& scratch) {
+  KeyScratch.clear();
+  for (int32_t s = 0; s < count; ++s) KeyScratch.push_back(items[s]->Index);
+  if (const int32_t record = SupportMemo.Find(KeyScratch.data(), count); record >= 0)
+    return SupportStore[static_cast<size_t>(record)].Count;
+  int32_t supportCount = count == 1 ? items[0]->Count : scratch.AssignAnd(items[0]->Bits, items[1]->Bits);
+  for (int32_t s = 2; s < count; ++s) supportCount = scratch.AssignAnd(scratch, items[s]->Bits);
+  SupportMemo.Insert(KeyScratch.data(), count);
+  SupportStore.push_back(TSupport{supportCount});
+  return supportCount;
+}
+
+void TZSAssocLearning::SortAndNumberRules() {
+  RuleBase->Sort(-1);
+  for (int32_t i = 0; i < RuleBase->Count(); ++i) RuleBase->Rule(i).Id = i + 1;
+}
+
+}  // namespace varnel

@@ -1,0 +1,255 @@
+// The ZS association miner.
+//
+// Attribute values become items: each category of a discrete attribute that
+// reaches the minimum support, and one item per continuous attribute that holds
+// where the whole part of the value is above zero. Frequent itemsets are
+// enumerated depth first with one bit vector per level (an itemset costs one AND
+// and one count); every frequent itemset of two or more items yields the rules
+// whose confidence reaches the minimum, built by moving items one at a time from
+// the antecedent to the consequent. The rules land in a rule base that outlives
+// the miner and goes to the rule viewer.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UBitArray.h"
+
+namespace varnel {
+
+class TDataVar;
+class TListeIndividus;
+
+// The miner's parameters, as the parameter dialog builds them.
+struct TZSAssocParameters {
+  double MinSupport = 0.1;     // a fraction of the learning examples
+  double MinConfidence = 0.8;  // a fraction
+  // Items in a rule, antecedent and consequent together. The miner raises it
+  // by one when it is constructed: from then on it is the number of levels.
+  int32_t MaxRuleLength = 4;
+  int32_t MaxConsequentLength = 1;
+  double Beta = 1.0;  // beta of the F-measure
+};
+
+// Texts of the parameters the miner refuses.
+inline constexpr const char* MsgSupportNotPositive =
+    "The minimum support must be greater than 0 (a support of 0 admits itemsets that no example "
+    "holds, whose rules have no confidence)";
+inline constexpr const char* MsgRuleLengthTooSmall = "The maximum rule length must be at least 2";
+inline constexpr const char* MsgNoLearningExample = "The learning example list is empty";
+
+// One item: an attribute and a category code, with the examples that hold it.
+class TMSItem {
+ public:
+  // Copies the bits, counts them and builds the label from the attribute.
+  TMSItem(const TBitArray& bits, int32_t code, const TDataVar* attribute);
+
+  const TDataVar* Attribute;
+  int32_t Code;            // category code; 0 for a continuous attribute
+  int32_t Position = -1;   // index inside the itemset whose rules are being made
+  int32_t Role = 2;        // used by the memory-safe extractors only
+  TBitArray Bits;
+  int32_t Count;           // set bits
+  double Support;          // Count / number of bits
+  std::string Label;       // "NAME=LABEL", or the name alone for a continuous attribute
+  int32_t Index = -1;      // rank in the miner's sorted item list: the support memo's key
+};
+
+// An owning list of items.
+class TMSLstItems {
+ public:
+  void Add(std::unique_ptr<TMSItem> item) { List.push_back(std::move(item)); }
+  int32_t Count() const { return static_cast<int32_t>(List.size()); }
+  TMSItem* Items(int32_t index) const { return List[static_cast<size_t>(index)].get(); }
+  std::vector<std::unique_ptr<TMSItem>>& Raw() { return List; }
+
+ private:
+  std::vector<std::unique_ptr<TMSItem>> List;
+};
+
+// One level of the search: the itemset under exploration at that depth.
+class TZSItemset {
+ public:
+  TZSItemset(int32_t exampleCount, int32_t capacity);
+  void AddItem(TMSItem* item) { Items.push_back(item); }
+  void CopyItemsFrom(const TZSItemset& other, int32_t count);
+  int32_t ItemCount() const { return static_cast<int32_t>(Items.size()); }
+  TMSItem* ItemAt(int32_t index) const;
+  int32_t SupportCount() const { return Count; }
+
+  std::vector<TMSItem*> Items;  // not owned, in item-list order
+  TBitArray Bits;               // the examples holding every item; all set at creation
+  int32_t Count;                // set bits of Bits, kept when Bits is computed
+};
+
+// A support count remembered by the memo.
+struct TSupport {
+  int32_t Count;
+};
+
+// Support counts of itemsets already seen, keyed by their item indices in
+// increasing order. Records are numbered 0, 1, ... in insertion order (the
+// index of the record in the miner's store); the keys live in one pool and the
+// open-addressed table holds only a hash and a record number per slot, so a
+// lookup builds nothing and an insertion allocates only when a pool grows.
+class TSupportMemo {
+ public:
+  TSupportMemo();
+  // The record stored under the key, or -1.
+  int32_t Find(const int32_t* key, int32_t length) const;
+  // Stores the key as the next record; returns its number.
+  int32_t Insert(const int32_t* key, int32_t length);
+  int32_t Size() const { return static_cast<int32_t>(Keys.size()); }
+
+ private:
+  struct Slot {
+    uint32_t Hash = 0;
+    int32_t Record = -1;  // -1: empty slot
+  };
+  struct KeyPlace {
+    size_t Offset;
+    int32_t Length;
+  };
+  static uint32_t Hash(const int32_t* key, int32_t length);
+  bool Matches(int32_t record, const int32_t* key, int32_t length) const;
+  void Grow();
+
+  std::vector<Slot> Slots;
+  std::vector<KeyPlace> Keys;  // per record
+  std::vector<int32_t> KeyPool;
+};
+
+class TZSAssocLearning;
+
+// The antecedent or the consequent of the rule under construction: slot p
+// holds the item whose Position is p, or nothing.
+struct TTabItem {
+  TTabItem(int32_t k, TBitArray* bits);
+  std::vector<TMSItem*> Slots;
+  int32_t Count = 0;
+  int32_t LowestPosition;  // consequent: smallest filled position, k when empty
+  TBitArray* Bits;         // the miner's scratch vector
+  int32_t SupportCount = 0;
+};
+
+// The rule generation of one frequent itemset.
+class TTabItemset {
+ public:
+  TTabItemset(TZSAssocLearning& miner, TZSItemset& itemset);
+  void Move(int32_t p);
+
+  TZSItemset& Itemset;
+  TTabItem Antecedent;
+  TTabItem Consequent;
+  int32_t ExampleCount;
+
+ private:
+  void LookupSupport(TTabItem& part);
+  void MakeRule();
+  std::string PartText(const TTabItem& part) const;
+
+  TZSAssocLearning& Miner;
+  int32_t K;
+};
+
+class TZSRuleBase;
+
+class TZSRule {
+ public:
+  int32_t Id = 0;          // rank after the final sort, from 1
+  std::string Antecedent;  // labels in ascending case-insensitive order, joined by " & "
+  std::string Consequent;
+  int32_t AntecedentLength = 0;
+  int32_t ConsequentLength = 0;
+  int32_t Length = 0;
+  double Support = 0;      // c(XY) / n
+  double Confidence = 0;   // c(XY) / c(X)
+  double Recall = 0;       // c(XY) / c(Y)
+  double Lift = 0;         // Confidence / (c(Y) / n)
+  double Conviction = 0;   // Laplace-corrected conviction
+  const TZSRuleBase* RuleBase = nullptr;
+
+  // Computed on each call from the rule base's Beta.
+  double FMeasure() const;
+};
+
+// The five measures of a rule from its three support counts and n.
+struct TRuleMeasures {
+  double Support, Confidence, Recall, Lift, Conviction;
+};
+TRuleMeasures ComputeRuleMeasures(int32_t countXY, int32_t countX, int32_t countY, int32_t n);
+double FMeasureOf(double confidence, double recall, double beta);
+
+class TZSRuleBase {
+ public:
+  explicit TZSRuleBase(double beta) : Beta(beta) {}
+  void Add(std::unique_ptr<TZSRule> rule);
+  int32_t Count() const { return static_cast<int32_t>(Rules.size()); }
+  TZSRule& Rule(int32_t index) const { return *Rules[static_cast<size_t>(index)]; }
+  // Orders the rules by a viewer column (0..9), any other key the default order
+  // of a run: consequent text, then antecedent length, then antecedent text.
+  void Sort(int32_t key);
+
+  std::vector<std::unique_ptr<TZSRule>> Rules;
+  double Beta;
+};
+
+// The miner. Made on one thread, run once (possibly on a worker thread while
+// another thread reads RuleCount and sets StopRequested), then freed; the rule
+// base is taken over before that.
+class TZSAssocLearning {
+ public:
+  // Throws std::invalid_argument for a minimum support that is not above 0, a
+  // maximum rule length below 2 or no example.
+  TZSAssocLearning(std::vector<const TDataVar*> attributes, int32_t exampleCount,
+                   std::unique_ptr<TZSAssocParameters> parameters);
+  ~TZSAssocLearning();
+  TZSAssocLearning(const TZSAssocLearning&) = delete;
+  TZSAssocLearning& operator=(const TZSAssocLearning&) = delete;
+
+  // Builds the items from the examples (their count must be ExampleCount),
+  // explores the itemsets and sorts and numbers the rules.
+  void Run(const TListeIndividus& examples);
+
+  // Ends the search at the next itemset extension; callable from any thread.
+  void RequestStop() { StopRequested.store(1, std::memory_order_relaxed); }
+  // Rules kept so far; callable from any thread while Run goes on.
+  int32_t RulesSoFar() const { return RuleCount.load(std::memory_order_relaxed); }
+  // Hands the rule base over to its new owner (the rule viewer).
+  std::unique_ptr<TZSRuleBase> TakeRuleBase() { return std::move(RuleBase); }
+
+  std::vector<const TDataVar*> Attributes;
+  const TListeIndividus* Examples = nullptr;
+  int32_t ExampleCount;
+  std::unique_ptr<TZSAssocParameters> Parameters;
+  std::vector<std::unique_ptr<TZSItemset>> Levels;  // level d: the itemset of d items
+  std::atomic<uint8_t> StopRequested{0};
+  TMSLstItems Items;
+  int32_t FrequentItemsetCount = 0;
+  std::atomic<int32_t> RuleCount{0};
+  TBitArray AntecedentBits;
+  TBitArray ConsequentBits;
+  TSupportMemo SupportMemo;
+  std::vector<TSupport> SupportStore;
+  std::unique_ptr<TZSRuleBase> RuleBase;
+
+ private:
+  friend class TTabItemset;
+  void BuildItems();
+  void ExploreItemsets();
+  void Extend(int32_t i, int32_t d);
+  void GenerateRules(int32_t d);
+  void SortAndNumberRules();
+  // The support count of the items (in increasing index order), from the memo
+  // or, when absent, from their bits through scratch.
+  int32_t LookupCount(const TMSItem* const* items, int32_t count, TBitArray& scratch);
+  void Remember(const int32_t* key, int32_t length, int32_t supportCount);
+
+  std::vector<int32_t> KeyScratch;
+  std::vector<TMSItem*> ItemScratch;
+};
+
+}  // namespace varnel

@@ -1,0 +1,92 @@
+// The ZS association miner: the supermarket baskets (4,627 transactions, 217
+// attributes) at support 0.1 and confidence 0.9, and a synthetic dataset of
+// 100,000 examples and 50 binary attributes. Each iteration builds the items
+// and mines from scratch, as a run of the program does.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "../../apps/assoc/tests/MiniArff.h"
+#include "Random.h"
+#include "UCalcZSAssocRule.h"
+#include "UListeIndividus.h"
+#include "UListeVariable.h"
+
+namespace {
+
+using namespace varnel;
+
+std::string DataFolder() {
+  const char* folder = std::getenv("VARNEL_DATA");
+  return folder != nullptr ? folder : "/work/shared/data";
+}
+
+const TListeVariable& Supermarket() {
+  static std::unique_ptr<TListeVariable> dataset = miniarff::ReadArff(DataFolder() + "/supermarket.arff");
+  return *dataset;
+}
+
+// 50 binary attributes ("no" code 1, "yes" code 2) in ten groups of five: an
+// example is active in a group with probability 0.3, and an attribute is "yes"
+// with probability 0.9 in an active group and 0.05 otherwise, so that the
+// attributes of one group give confident rules.
+const TListeVariable& Synthetic() {
+  static std::unique_ptr<TListeVariable> dataset = [] {
+    constexpr int32_t n = 100'000;
+    constexpr int32_t groups = 10, perGroup = 5;
+    platform::RandomSeed(2024);
+    auto ds = std::make_unique<TListeVariable>();
+    ds->Init(n, 0);
+    std::vector<TDataVar*> columns;
+    for (int32_t k = 0; k < groups * perGroup; ++k) {
+      auto column = ds->NewColumn("b" + std::to_string(k + 1), n, 1);
+      column->Categories->AddCategory(1, "no");
+      column->Categories->AddCategory(2, "yes");
+      columns.push_back(ds->AddVariable(std::move(column)));
+    }
+    for (int32_t i = 1; i <= n; ++i)
+      for (int32_t g = 0; g < groups; ++g) {
+        const bool active = platform::RandomUniform() < 0.3;
+        for (int32_t m = 0; m < perGroup; ++m) {
+          const bool yes = platform::RandomUniform() < (active ? 0.9 : 0.05);
+          columns[static_cast<size_t>(g * perGroup + m)]->SetValue(i, yes ? 2.0f : 1.0f);
+        }
+      }
+    return ds;
+  }();
+  return *dataset;
+}
+
+void Mine(benchmark::State& state, const TListeVariable& dataset, double support, double confidence) {
+  std::vector<const TDataVar*> attributes;
+  for (int32_t k = 0; k < dataset.Count(); ++k) attributes.push_back(dataset.GetVariable(k));
+  TListeIndividus examples(dataset.ExampleCount);
+  examples.FillAll();
+  const auto length = static_cast<int32_t>(state.range(0));
+  int32_t rules = 0, itemsets = 0, items = 0;
+  for (auto _ : state) {
+    auto parameters = std::make_unique<TZSAssocParameters>();
+    parameters->MinSupport = support;
+    parameters->MinConfidence = confidence;
+    parameters->MaxRuleLength = length;
+    parameters->MaxConsequentLength = 1;
+    TZSAssocLearning miner(attributes, dataset.ExampleCount, std::move(parameters));
+    miner.Run(examples);
+    rules = miner.RuleBase->Count();
+    itemsets = miner.FrequentItemsetCount;
+    items = miner.Items.Count();
+  }
+  state.counters["items"] = items;
+  state.counters["itemsets"] = itemsets;
+  state.counters["rules"] = rules;
+}
+
+void BM_ZSMineSupermarket(benchmark::State& state) { Mine(state, Supermarket(), 0.1, 0.9); }
+BENCHMARK(BM_ZSMineSupermarket)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
+
+void BM_ZSMineSynthetic100k(benchmark::State& state) { Mine(state, Synthetic(), 0.1, 0.9); }
+BENCHMARK(BM_ZSMineSynthetic100k)->Arg(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
