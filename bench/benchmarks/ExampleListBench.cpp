@@ -25,19 +25,33 @@ const TDataVar& Column() {
   return *column;
 }
 
+// The sort of all examples on one attribute. Argument 0: the list holds the
+// examples in number order; 1: in a random order (as a node's examples are
+// after earlier sorts), so the column is read at random places.
 void BM_SortOnVariable10M(benchmark::State& state) {
   const TDataVar& column = Column();
-  TListeIndividus list(kExamples);
+  TListeIndividus start(kExamples);
+  start.FillAll();
+  if (state.range(0) == 1) {
+    platform::RandomSeed(5);
+    for (int32_t i = kExamples; i > 1; --i) {
+      const int32_t j = platform::RandomBelow(i) + 1;
+      const int32_t t = start.Get(i);
+      start.Put(i, start.Get(j));
+      start.Put(j, t);
+    }
+  }
+  TListeIndividus list;
   for (auto _ : state) {
     state.PauseTiming();
-    list.FillAll();
+    list.CopyFrom(start);
     state.ResumeTiming();
     list.SortOnVariable(column);
     benchmark::DoNotOptimize(list.Get(1));
   }
   state.SetItemsProcessed(state.iterations() * kExamples);
 }
-BENCHMARK(BM_SortOnVariable10M)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SortOnVariable10M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RandomSample(benchmark::State& state) {
   TListeIndividus list(kExamples);
