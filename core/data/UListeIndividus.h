@@ -8,6 +8,7 @@
 // (platform/Random.h), so a seeded generator gives the same samples.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -50,9 +51,16 @@ class TListeIndividus : public TObject {
   std::string_view ClassName() const override { return "TListeIndividus"; }
 
   int32_t Size() const { return static_cast<int32_t>(Items.size()); }
-  // Entry i, 1 <= i <= Size; the index is not checked.
-  int32_t Get(int32_t i) const { return Items[i - 1]; }
-  void Put(int32_t i, int32_t example) { Items[i - 1] = example; }
+  // Entry i, 1 <= i <= Size; the index is not checked (but asserted in debug
+  // builds).
+  int32_t Get(int32_t i) const {
+    assert(i >= 1 && i <= Size());
+    return Items[i - 1];
+  }
+  void Put(int32_t i, int32_t example) {
+    assert(i >= 1 && i <= Size());
+    Items[i - 1] = example;
+  }
 
   // Filling: Add appends at the write position and grows the list by 50 entries
   // whenever it runs past Size; EndAdd sets Size to the number of entries added
