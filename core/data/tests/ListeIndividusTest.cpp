@@ -14,9 +14,11 @@
 #include "UListeVariable.h"
 #include "UVecteur.h"
 #include "ColumnFixtures.h"
+#include "ErrorText.h"
 
 using namespace varnel;
 using varnel::platform::RandomSeed;
+using varnel::test_support::ErrorText;
 
 namespace {
 
@@ -121,14 +123,9 @@ TEST(ListeIndividus, AddGrowsBySteps_EndAddTrimsToTheEntriesAdded) {
 
 TEST(ListeIndividus, DeleteChecksItsIndex_OtherBasicsCopyAndFill) {
   TListeIndividus list = ListOf({5, 6, 7, 8});
-  for (int32_t bad : {0, -1, 5}) {
-    try {
-      list.Delete(bad);
-      FAIL() << "Delete(" << bad << ") did not raise";
-    } catch (const ERangeError& e) {
-      EXPECT_STREQ(e.what(), "Accès hors index");
-    }
-  }
+  for (int32_t bad : {0, -1, 5})
+    EXPECT_EQ(ErrorText([&] { list.Delete(bad); }), "Accès hors index") << bad;
+  EXPECT_THROW(list.Delete(0), ERangeError);
   list.Delete(2);
   EXPECT_EQ(Entries(list), (std::vector<int32_t>{5, 7, 8}));
   list.Delete(3);
@@ -218,12 +215,8 @@ TEST(ListeIndividus, SortOnVariableOfFewOrNoExamples) {
 TEST(ListeIndividus, QuicksortStackOverflowRaisesItsMessage) {
   std::vector<detail::KeyedExample> keyed(1000);
   for (int32_t i = 0; i < 1000; ++i) keyed[i] = {static_cast<float>((i * 37) % 1000), i};
-  try {
-    detail::QuickSortKeyed(keyed.data(), 1000, 2);
-    FAIL() << "no overflow";
-  } catch (const EVarnelError& e) {
-    EXPECT_STREQ(e.what(), "pile trop petite dans quicksort...");
-  }
+  EXPECT_EQ(ErrorText([&] { detail::QuickSortKeyed(keyed.data(), 1000, 2); }),
+            "pile trop petite dans quicksort...");
   // The full stack is never short: each pending range is at most half the
   // last one.
   detail::QuickSortKeyed(keyed.data(), 1000);
@@ -462,12 +455,9 @@ TEST(ListeIndividus, WeightedSampleFollowsTheCumulativeProbabilities) {
   EXPECT_LT(x, Chi2Critical(3));
 
   TVecteur wrong(3);
-  try {
-    list.WeightedSample(wrong, target);
-    FAIL() << "no error";
-  } catch (const ERangeError& e) {
-    EXPECT_STREQ(e.what(), "Error inequal probabilities sampling");
-  }
+  EXPECT_EQ(ErrorText([&] { list.WeightedSample(wrong, target); }),
+            "Error inequal probabilities sampling");
+  EXPECT_THROW(list.WeightedSample(wrong, target), ERangeError);
 }
 
 TEST(ListeIndividus, StratifiedSampleKeepsTheCategoryShares) {

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "ColumnFixtures.h"
+#include "ErrorText.h"
 #include "UExceptions.h"
 #include "UListeVariable.h"
 #include "UProposition.h"
 
 using namespace varnel;
+using varnel::test_support::ErrorText;
 
 namespace {
 
@@ -108,29 +110,15 @@ TEST(Proposition, DiscreteConditionsListTheirCategoriesInCodeOrder) {
   EXPECT_FALSE(notIn->Evaluate(kMissing));
   EXPECT_FALSE(notIn->Evaluate(3e10f));
 
-  try {
-    Discrete(d.Color, {1, 3, 1});
-    FAIL() << "a repeated code was accepted";
-  } catch (const EListError& e) {
-    EXPECT_STREQ(e.what(), "Duplicate Object index");
-  }
+  EXPECT_EQ(ErrorText([&] { Discrete(d.Color, {1, 3, 1}); }), "Duplicate Object index");
 }
 
 TEST(Proposition, AConditionOfTheWrongKindIsRefused) {
   Dataset d;
   const std::vector<float> codes = {1};
-  try {
-    TContinuousProposition c(*d.Color, 1, 1);
-    FAIL();
-  } catch (const EInvalidArgument& e) {
-    EXPECT_STREQ(e.what(), "Type de variable incorrect");
-  }
-  try {
-    TDiscreteProposition c(*d.Age, codes, 1);
-    FAIL();
-  } catch (const EInvalidArgument& e) {
-    EXPECT_STREQ(e.what(), "Type de variable incorrect");
-  }
+  EXPECT_EQ(ErrorText([&] { TContinuousProposition c(*d.Color, 1, 1); }), "Type de variable incorrect");
+  EXPECT_EQ(ErrorText([&] { TDiscreteProposition c(*d.Age, codes, 1); }), "Type de variable incorrect");
+  EXPECT_THROW(TContinuousProposition(*d.Color, 1, 1), EInvalidArgument);
 }
 
 TEST(Proposition, DestroyingADiscreteConditionLeavesTheCategoriesToTheirAttribute) {
