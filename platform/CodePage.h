@@ -9,6 +9,13 @@
 
 namespace varnel::platform {
 
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t c);
+
+// Decodes the character starting at s[i] into c and returns its length in
+// bytes; an invalid byte gives length 1 with ok = false.
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c, bool& ok);
+
 // Windows-1252 bytes to UTF-8. The five bytes the code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same
 // number, so that every byte survives a round trip.

@@ -30,6 +30,9 @@ struct FileRequest {
   std::string FileName;
   std::string DefaultExt;
   bool ReadOnly = false;  // open dialogs: the "open read-only" box, out
+  // Save dialogs: the dialog itself asks before replacing an existing file
+  // (off where the command asks its own question).
+  bool OverwritePrompt = true;
 };
 
 // The fields of a parameter dialog. Each dialog is a plain struct deriving from

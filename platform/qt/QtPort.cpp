@@ -83,6 +83,7 @@ std::optional<std::string> QtPort::FileDialog(FileRequest& request, bool save) {
   QFileDialog dlg(Main, ToQ(request.Title), ToQ(request.InitialDir));
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (save && !request.OverwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
   const QStringList filters = ToQtFilter(request.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
   dlg.setNameFilters(filters);
   if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
