@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UCalcDescriptive.h"
+#include "UCategoryCode.h"
 #include "UListeVariable.h"
 
 namespace varnel {
@@ -20,7 +21,7 @@ void ContinuousColumnStatistics(const TDataVar& column, int32_t n, double& min, 
   double sum = 0;
   for (int32_t i = 1; i <= n; ++i) {
     const float v = column.GetValue(i);
-    if (!detail::IsKnown(v)) continue;
+    if (IsUnknownValue(v)) continue;
     ++k;
     sum += v;
     if (v < min) min = v;
@@ -31,7 +32,7 @@ void ContinuousColumnStatistics(const TDataVar& column, int32_t n, double& min, 
   detail::TCentralSums sums;
   for (int32_t i = 1; i <= n; ++i) {
     const float v = column.GetValue(i);
-    if (detail::IsKnown(v)) sums.Add(v - mean);
+    if (!IsUnknownValue(v)) sums.Add(v - mean);
   }
   const detail::TShape shape = sums.Shape(k, mean);
   variance = shape.Variance;
@@ -48,8 +49,9 @@ void DiscreteColumnStatistics(const TDataVar& column, int32_t n, double& mode) {
   for (int32_t i = 1; i <= n; ++i) {
     const float v = column.GetValue(i);
     // a value counts for a category only when it is exactly that category's code
-    if (!detail::IsKnown(v) || v != std::trunc(v) || std::fabs(v) > 2147483520.0f) continue;
-    const int32_t position = categories.PositionOfCode(static_cast<int32_t>(v));
+    int32_t code;
+    if (!CategoryCodeOf(v, code) || v != static_cast<float>(code)) continue;
+    const int32_t position = categories.PositionOfCode(code);
     if (position > 0) ++counts[position];
   }
   mode = MissingValue;

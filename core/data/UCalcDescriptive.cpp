@@ -1,10 +1,12 @@
 #include "UCalcDescriptive.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
 #include "LOISTAT.h"
+#include "UCategoryCode.h"
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
 
@@ -101,7 +103,7 @@ void DescribeColumn(int32_t n, const TListeIndividus* examples, const TDataVar& 
   double sum = 0;
   float min = 1e38f, max = -1e38f;
   auto take = [&](float v) {
-    const bool ok = detail::IsKnown(v);
+    const bool ok = !IsUnknownValue(v);
     known[k] = v;
     k += ok;
     sum += ok ? v : 0.0f;

@@ -5,10 +5,7 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstdint>
-
-#include "UMissingValue.h"
 
 namespace varnel {
 
@@ -58,9 +55,6 @@ double Median(float* values, int32_t k);
 void HeapSort(int32_t k, float* values);
 
 namespace detail {
-
-// Whether a value enters the statistics: neither the missing value nor NaN.
-inline bool IsKnown(float v) { return !IsMissing(v) && !std::isnan(v); }
 
 // The shape statistics of k values from their mean and the sums of (x - mean)^2,
 // ^3 and ^4; -99999 for each one that cannot be computed (variance for k < 2,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ColumnFixtures.h"
+#include "UBufferedDataVar.h"
 #include "UCalcColumnStatistics.h"
 #include "UCalcDescriptive.h"
 #include "UListeIndividus.h"
@@ -201,4 +202,20 @@ TEST(Descriptive, MedianOfTheDescriptionAgreesWithTheSortedMedian) {
     DescribeColumn(column->Count(), nullptr, *column, d, true);
     EXPECT_EQ(d[DescMedian], Median(known.data(), static_cast<int32_t>(known.size())));
   }
+}
+
+TEST(Descriptive, PagedColumnIsDescribedLikeAnInMemoryOne) {
+  std::mt19937 gen(3);
+  std::normal_distribution<float> normal(5, 2);
+  const int32_t n = 20000;
+  std::vector<float> values(n);
+  for (int32_t i = 0; i < n; ++i) values[i] = i % 13 == 0 ? M : normal(gen);
+  auto memory = ContinuousColumn("x", values);
+  TBufferedDataVar paged("x", nullptr, n, 0);
+  for (int32_t i = 1; i <= n; ++i) paged.SetValue(i, values[i - 1]);
+  TDescription a{}, b{};
+  DescribeColumn(n, nullptr, *memory, a, true);
+  DescribeColumn(n, nullptr, paged, b, true);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a[DescCount], n - (n + 12) / 13);
 }
