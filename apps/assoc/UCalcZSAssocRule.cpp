@@ -1,9 +1,9 @@
 #include "UCalcZSAssocRule.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "UCategoryCode.h"
+#include "UExceptions.h"
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
 
@@ -283,10 +283,10 @@ TZSAssocLearning::TZSAssocLearning(std::vector<const TDataVar*> attributes, int3
       Parameters(std::move(parameters)),
       AntecedentBits(std::max(exampleCount, 0)),
       ConsequentBits(std::max(exampleCount, 0)) {
-  if (!Parameters) throw std::invalid_argument("no parameters");
-  if (!(Parameters->MinSupport > 0)) throw std::invalid_argument(MsgSupportNotPositive);
-  if (Parameters->MaxRuleLength < 2) throw std::invalid_argument(MsgRuleLengthTooSmall);
-  if (exampleCount <= 0) throw std::invalid_argument(MsgNoLearningExample);
+  if (!Parameters) throw EInvalidArgument(MsgNoParameters);
+  if (!(Parameters->MinSupport > 0)) throw EInvalidArgument(MsgSupportNotPositive);
+  if (Parameters->MaxRuleLength < 2) throw EInvalidArgument(MsgRuleLengthTooSmall);
+  if (exampleCount <= 0) throw EInvalidArgument(MsgNoLearningExample);
   const int32_t userLength = Parameters->MaxRuleLength;
   Parameters->MaxRuleLength += 1;
   // An itemset never holds more items than the attributes can give, so levels
@@ -305,7 +305,7 @@ TZSAssocLearning::TZSAssocLearning(std::vector<const TDataVar*> attributes, int3
 TZSAssocLearning::~TZSAssocLearning() = default;
 
 void TZSAssocLearning::Run(const TListeIndividus& examples) {
-  if (examples.Size() < ExampleCount) throw std::invalid_argument(MsgNoLearningExample);
+  if (examples.Size() != ExampleCount) throw EInvalidArgument(MsgExampleCountMismatch);
   Examples = &examples;
   FrequentItemsetCount = 0;
   RuleCount.store(0, std::memory_order_relaxed);

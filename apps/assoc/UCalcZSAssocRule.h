@@ -40,6 +40,9 @@ inline constexpr const char* MsgSupportNotPositive =
     "holds, whose rules have no confidence)";
 inline constexpr const char* MsgRuleLengthTooSmall = "The maximum rule length must be at least 2";
 inline constexpr const char* MsgNoLearningExample = "The learning example list is empty";
+inline constexpr const char* MsgExampleCountMismatch =
+    "The learning example list does not hold the example count given to the miner";
+inline constexpr const char* MsgNoParameters = "The miner has no parameters";
 
 // One item: an attribute and a category code, with the examples that hold it.
 class TMSItem {
@@ -202,7 +205,7 @@ class TZSRuleBase {
 // base is taken over before that.
 class TZSAssocLearning {
  public:
-  // Throws std::invalid_argument for a minimum support that is not above 0, a
+  // Throws EInvalidArgument for a minimum support that is not above 0, a
   // maximum rule length below 2 or no example.
   TZSAssocLearning(std::vector<const TDataVar*> attributes, int32_t exampleCount,
                    std::unique_ptr<TZSAssocParameters> parameters);
@@ -210,7 +213,8 @@ class TZSAssocLearning {
   TZSAssocLearning(const TZSAssocLearning&) = delete;
   TZSAssocLearning& operator=(const TZSAssocLearning&) = delete;
 
-  // Builds the items from the examples (their count must be ExampleCount),
+  // Builds the items from the examples (EInvalidArgument unless there are
+  // ExampleCount of them),
   // explores the itemsets and sorts and numbers the rules.
   void Run(const TListeIndividus& examples);
 

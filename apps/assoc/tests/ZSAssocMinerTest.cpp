@@ -7,6 +7,7 @@
 
 #include "AssocFixtures.h"
 #include "MiniArff.h"
+#include "UExceptions.h"
 
 using namespace varnel;
 using namespace assoctest;
@@ -282,10 +283,15 @@ TEST(ZSMinerThresholds, ParametersThatLeaveConfidenceUndefinedAreRefused) {
     try {
       TZSAssocLearning miner(AllAttributes(*dataset), c.Examples, std::make_unique<TZSAssocParameters>(c.P));
       ADD_FAILURE() << "accepted: " << c.Message;
-    } catch (const std::invalid_argument& e) {
+    } catch (const EInvalidArgument& e) {
       EXPECT_STREQ(e.what(), c.Message);
     }
   }
+  // a learning list of another size than the count the miner was made for
+  TZSAssocLearning miner(AllAttributes(*dataset), 10, std::make_unique<TZSAssocParameters>(Params(0.1, 0.5, 3, 1)));
+  TListeIndividus shorter(9);
+  shorter.FillAll();
+  EXPECT_THROW(miner.Run(shorter), EInvalidArgument);
 }
 
 TEST(ZSMinerThresholds, TheConstructorRaisesTheRuleLengthToTheNumberOfLevels) {
