@@ -1,5 +1,6 @@
 #include "System.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -67,6 +68,18 @@ AtomicFile::AtomicFile(fs::path target) : TargetPath(std::move(target)) {
   buf.push_back('\0');
   int fd = ::mkstemp(buf.data());
   if (fd < 0) throw std::runtime_error("Cannot create a file in " + dir.string());
+  // mkstemp makes the file private; the renamed file gets the target's mode,
+  // or the mode of a newly created file
+  struct stat st{};
+  mode_t mode;
+  if (::stat(TargetPath.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
   ::close(fd);
   Temp = buf.data();
 }

@@ -314,6 +314,17 @@ class TListeVariable : public TObjectList {
   // the current count.
   void SetExampleCount(int32_t n);
 
+  // The native data file (UNativeFile.cpp): the dataset's own stream form (not
+  // the list form), and the plain, block-compressed and zlib-compressed files.
+  void LoadFromStream(TStream& stream) override;
+  void SaveToStream(TStream& stream) const override;
+  virtual void LoadFromFile(const std::string& path);
+  virtual void SaveToFile(const std::string& path) const;
+  virtual void LoadFromCompressedFile(const std::string& path);
+  virtual void SaveToCompressedFile(const std::string& path) const;
+  virtual void LoadFromZlibFile(const std::string& path);
+  virtual void SaveToZlibFile(const std::string& path) const;
+
  protected:
   bool AcceptsItem(const TObject& item) const override;
 };

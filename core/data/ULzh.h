@@ -10,14 +10,16 @@
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "UExceptions.h"
 
 namespace varnel {
 
-class ELzhError : public std::runtime_error {
+class ELzhError : public EStreamError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ELzhError(const std::string& what) : EStreamError(what) {}
 };
 
 // Size header and code of the whole input (at most 2^31 - 1 bytes).

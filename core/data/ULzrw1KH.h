@@ -19,8 +19,10 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "UExceptions.h"
 
 namespace varnel {
 
@@ -44,9 +46,9 @@ int Lzrw1KHCompress(const uint8_t* source, uint8_t* dest, int n);
 int Lzrw1KHDecompress(const uint8_t* block, uint8_t* dest, int blockSize, int capacity);
 
 // A framed stream that cannot be decoded: truncated, foreign or corrupt.
-class ECompressedData : public std::runtime_error {
+class ECompressedData : public EReadError {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ECompressedData(const std::string& what) : EReadError(what) {}
 };
 
 // Cuts what is written into framed blocks and hands them to a sink. Finish()

@@ -5,6 +5,8 @@
 #include <set>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "Random.h"
 #include "ScriptedPort.h"
 #include "System.h"
@@ -85,6 +87,23 @@ TEST(System, AtomicFileReplacesTheTargetOnlyOnCommit) {
   EXPECT_EQ(s, "new");
   for (auto& e : fs::directory_iterator(target.parent_path()))
     EXPECT_EQ(e.path().filename().string().rfind(".atomic_target.txt.", 0), std::string::npos);
+  // the replaced file keeps the target's permissions
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  {
+    AtomicFile f(target);
+    f.Commit();
+  }
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::remove(target);
+  // a new file gets the mode of any newly created file, not a private one
+  const mode_t mask = ::umask(022);
+  {
+    AtomicFile f(target);
+    f.Commit();
+  }
+  ::umask(mask);
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
   fs::remove(target);
 }
 

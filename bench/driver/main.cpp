@@ -1,0 +1,50 @@
+// varnel-bench: a command-line driver over the programs' own code, for timed
+// runs and for checking files by hand. Usage: varnel-bench COMMAND ARGS...
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "Commands.h"
+#include "UListeVariable.h"
+
+namespace varnel::bench {
+namespace {
+
+const Command Commands[] = {
+    {"load", "FILE", 1, 1, LoadCommand},
+    {"dump", "FILE", 1, 1, DumpCommand},
+    {"convert", "IN OUT", 2, 2, ConvertCommand},
+};
+
+int Usage() {
+  std::fprintf(stderr, "usage: varnel-bench COMMAND ARGS...\n");
+  for (const Command& c : Commands) std::fprintf(stderr, "  varnel-bench %s %s\n", c.Name, c.Usage);
+  return 2;
+}
+
+}  // namespace
+}  // namespace varnel::bench
+
+int main(int argc, char** argv) {
+  using namespace varnel::bench;
+  if (argc < 2) return Usage();
+  const std::string name = argv[1];
+  for (const Command& c : Commands) {
+    if (name != c.Name) continue;
+    const Args args(argv + 2, argv + argc);
+    if (static_cast<int>(args.size()) < c.MinArgs || static_cast<int>(args.size()) > c.MaxArgs) {
+      std::fprintf(stderr, "usage: varnel-bench %s %s\n", c.Name, c.Usage);
+      return 2;
+    }
+    try {
+      varnel::InitDataModule();
+      return c.Run(args);
+    } catch (const std::exception& e) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "varnel-bench %s: %s\n", c.Name, e.what());
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "varnel-bench: unknown command \"%s\"\n", name.c_str());
+  return Usage();
+}

@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include <unistd.h>
+
+#include "System.h"
+#include "ULzrw1KH.h"
+#include "UNativeFile.h"
+
+using namespace varnel;
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+void Append(Bytes& out, std::initializer_list<uint8_t> bytes) { out.insert(out.end(), bytes); }
+void AppendInt32(Bytes& out, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  Append(out, {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)});
+}
+void AppendFloat(Bytes& out, float f) { AppendInt32(out, std::bit_cast<int32_t>(f)); }
+void AppendField(Bytes& out, const std::string& text, size_t width) {
+  out.push_back(static_cast<uint8_t>(text.size()));
+  out.insert(out.end(), text.begin(), text.end());
+  out.insert(out.end(), width - 1 - text.size(), 0);
+}
+
+// A column record written by hand: categories in the given (stream) order.
+void AppendColumn(Bytes& out, const std::string& name, uint8_t kind,
+                  const std::vector<std::pair<int32_t, std::string>>& categories, const std::vector<float>& values) {
+  AppendField(out, name, 26);
+  out.push_back(kind);
+  AppendField(out, "", 256);
+  Append(out, {2, 1, 2, 1});  // decimals 2, labels shown; list: duplicates 2, owns 1
+  AppendInt32(out, static_cast<int32_t>(categories.size()));
+  for (const auto& [code, label] : categories) {
+    out.push_back(9);
+    for (char c : std::string("TModalite")) out.push_back(static_cast<uint8_t>(c));
+    AppendInt32(out, code);
+    AppendField(out, label, 26);
+  }
+  for (float v : values) AppendFloat(out, v);
+}
+
+// The header of a stream of examples labelled 1..n.
+Bytes Header(int32_t n, int32_t p) {
+  Bytes b;
+  AppendInt32(b, n);
+  AppendInt32(b, n * 2);
+  for (int32_t i = 1; i <= n; ++i) Append(b, {1, static_cast<uint8_t>('0' + i)});
+  AppendInt32(b, p);
+  return b;
+}
+
+Bytes ReadFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+void WriteFileBytes(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes StreamBytes(const TListeVariable& dataset) {
+  TMemoryStream s;
+  dataset.SaveToStream(s);
+  return s.Bytes();
+}
+
+template <class F>
+std::string ErrorText(F&& f) {
+  try {
+    f();
+  } catch (const EVarnelError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// Labels with accents and one too long; a continuous column with a missing
+// value; a discrete column whose categories were added out of code order.
+void FillSample(TListeVariable& d, int32_t n) {
+  d.Clear();
+  d.ExampleCount = n;
+  d.Labels = d.LabelClass->Create(n);
+  auto x = d.NewColumn("Température", n, 0);
+  auto colour = d.NewColumn("Colour", n, 1);
+  colour->Description = "où l'on voit la couleur";
+  colour->Decimals = 0;
+  colour->ShowLabels = 0;
+  colour->Categories->AddCategory(5, "bleu");
+  colour->Categories->AddCategory(2, "rouge");
+  colour->Categories->AddCategory(9, "vert é");
+  std::mt19937 gen(static_cast<unsigned>(n));
+  for (int32_t i = 1; i <= n; ++i) {
+    d.SetLabel(i, i % 3 == 0 ? "exemple n° " + std::to_string(i) : std::to_string(i));
+    x->SetValue(i, i % 7 == 0 ? MissingValue : static_cast<float>(gen() % 100000) / 7.0f);
+    colour->SetValue(i, i % 11 == 0 ? MissingValue : static_cast<float>(std::array{2, 5, 9}[gen() % 3]));
+  }
+  if (n >= 1) d.SetLabel(1, "a label that is much longer than twenty-five characters");
+  d.AddVariable(std::move(x));
+  d.AddVariable(std::move(colour));
+}
+
+void ExpectSameDataset(TListeVariable& a, TListeVariable& b) {
+  ASSERT_EQ(a.ExampleCount, b.ExampleCount);
+  ASSERT_EQ(a.Count(), b.Count());
+  for (int32_t i = 1; i <= a.ExampleCount; ++i) ASSERT_EQ(a.GetLabel(i), b.GetLabel(i)) << i;
+  for (int32_t j = 0; j < a.Count(); ++j) {
+    TDataVar& u = *a.GetVariable(j);
+    TDataVar& v = *b.GetVariable(j);
+    EXPECT_EQ(u.Name, v.Name);
+    EXPECT_EQ(u.Kind, v.Kind);
+    EXPECT_EQ(u.Description, v.Description);
+    EXPECT_EQ(u.Decimals, v.Decimals);
+    EXPECT_EQ(u.ShowLabels, v.ShowLabels);
+    ASSERT_EQ(u.Categories->Count(), v.Categories->Count());
+    for (int32_t k = 0; k < u.Categories->Count(); ++k) {
+      EXPECT_EQ(u.Categories->GetModalite(k)->Code, v.Categories->GetModalite(k)->Code);
+      EXPECT_EQ(u.Categories->GetModalite(k)->Label, v.Categories->GetModalite(k)->Label);
+    }
+    EXPECT_EQ(v.Categories->CodeOfLabel(u.Categories->Count() ? u.Categories->GetModalite(0)->Label : "?"),
+              u.Categories->Count() ? u.Categories->GetModalite(0)->Code : MissingCode);
+    ASSERT_EQ(v.Count(), a.ExampleCount);
+    for (int32_t i = 1; i <= a.ExampleCount; ++i)
+      ASSERT_EQ(std::bit_cast<uint32_t>(u.GetValue(i)), std::bit_cast<uint32_t>(v.GetValue(i))) << j << " " << i;
+  }
+}
+
+class NativeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitDataModule();
+    Dir = fs::path(platform::TempPath()) / ("nativefile-test-" + std::to_string(::getpid()));
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+  fs::path Dir;
+};
+
+}  // namespace
+
+TEST_F(NativeFileTest, EmptyDatasetIsTwelveZeroBytes) {
+  TListeVariable empty;
+  EXPECT_EQ(StreamBytes(empty), Bytes(12, 0));
+  TListeVariable back;
+  back.Init(3, 2);
+  TMemoryStream s(Bytes(12, 0));
+  back.LoadFromStream(s);
+  EXPECT_EQ(back.ExampleCount, 0);
+  EXPECT_EQ(back.Count(), 0);
+}
+
+TEST_F(NativeFileTest, TwoExamplesOneContinuousColumnByteForByte) {
+  TListeVariable d;
+  d.Init(2, 0);
+  auto x = d.NewColumn("X", 2, 0);
+  x->SetValue(1, 1.5f);
+  x->SetValue(2, MissingValue);
+  d.AddVariable(std::move(x));
+
+  Bytes expected = {2, 0, 0, 0, 4, 0, 0, 0, 0x01, 0x31, 0x01, 0x32, 1, 0, 0, 0};
+  Bytes record;
+  AppendColumn(record, "X", 0, {}, {1.5f, MissingValue});
+  ASSERT_EQ(record.size(), 299u);
+  expected.insert(expected.end(), record.begin(), record.end());
+  EXPECT_EQ(StreamBytes(d), expected);
+
+  TListeVariable back;
+  TMemoryStream s(expected);
+  back.LoadFromStream(s);
+  ExpectSameDataset(d, back);
+}
+
+TEST_F(NativeFileTest, CategoriesStoredOutOfOrderComeBackSortedAndLabelsAreCut) {
+  Bytes b = Header(3, 1);
+  AppendColumn(b, "C", 1, {{7, "seven"}, {-2, "minus two"}, {3, "three"}}, {7, -2, MissingValue});
+  TListeVariable d;
+  TMemoryStream s(b);
+  d.LoadFromStream(s);
+  const TListeModalite& c = *d.GetVariable(0)->Categories;
+  ASSERT_EQ(c.Count(), 3);
+  EXPECT_EQ(c.GetModalite(0)->Code, -2);
+  EXPECT_EQ(c.GetModalite(1)->Code, 3);
+  EXPECT_EQ(c.GetModalite(2)->Code, 7);
+  EXPECT_EQ(c.CodeOfLabel("seven"), 7);
+  EXPECT_EQ(d.GetLabel(2), "2");
+
+  d.SetLabel(2, std::string(30, 'L'));
+  const Bytes out = StreamBytes(d);
+  // labels "1", 25 times 'L', "3": L = 2 + 26 + 2
+  EXPECT_EQ(out[4], 30);
+  EXPECT_EQ(out[8 + 2], 25);
+}
+
+TEST_F(NativeFileTest, ThreeVariantsShareOneStreamAndRoundTrip) {
+  for (int32_t n : {0, 1, 40000}) {
+    TListeVariable d;
+    FillSample(d, n);
+    const Bytes plain = StreamBytes(d);
+    for (const char* name : {"data.FVM", "data.FVZ", "data.zvm"}) {
+      const fs::path path = Dir / name;
+      SaveNativeFile(d, path.string());
+      const Bytes file = ReadFileBytes(path);
+      switch (NativeVariantOf(path.string())) {
+        case TNativeVariant::Plain:
+          EXPECT_EQ(file, plain);
+          break;
+        case TNativeVariant::BlockCompressed:
+          EXPECT_EQ(file, FramedCompress(plain));
+          break;
+        case TNativeVariant::Zlib: {
+          // zlib's own one-call compression at level 1 (window 15, memory level 8)
+          uLongf size = compressBound(plain.size());
+          Bytes z(size);
+          ASSERT_EQ(compress2(z.data(), &size, plain.data(), plain.size(), 1), Z_OK);
+          z.resize(size);
+          EXPECT_EQ(file, z);
+          break;
+        }
+      }
+      TListeVariable back;
+      LoadNativeFile(back, path.string());
+      ExpectSameDataset(d, back);
+    }
+  }
+}
+
+TEST_F(NativeFileTest, VariantFollowsTheExtensionInAnyCase) {
+  EXPECT_EQ(NativeVariantOf("/a/b.FvZ"), TNativeVariant::BlockCompressed);
+  EXPECT_EQ(NativeVariantOf("b.fvz"), TNativeVariant::BlockCompressed);
+  EXPECT_EQ(NativeVariantOf("b.ZVM"), TNativeVariant::Zlib);
+  EXPECT_EQ(NativeVariantOf("b.fvm"), TNativeVariant::Plain);
+  EXPECT_EQ(NativeVariantOf("b.txt"), TNativeVariant::Plain);
+  EXPECT_EQ(NativeVariantOf("fvz"), TNativeVariant::Plain);
+
+  // a text file given to the loader is read as the plain variant: an error
+  WriteFileBytes(Dir / "notes.txt", Bytes{'a', '\t', 'b', '\r', '\n'});
+  TListeVariable d;
+  EXPECT_THROW(LoadNativeFile(d, (Dir / "notes.txt").string()), EReadError);
+}
+
+TEST_F(NativeFileTest, CountsTheFileCannotHoldAreRefusedBeforeAllocating) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::string error;
+  };
+  std::vector<Case> cases;
+  Bytes b;
+  AppendInt32(b, -1);
+  AppendInt32(b, 0);
+  AppendInt32(b, 0);
+  cases.push_back({"negative example count", b, "Not a valid data file: negative example count (-1)"});
+  b.clear();
+  AppendInt32(b, 0);
+  AppendInt32(b, -4);
+  AppendInt32(b, 0);
+  cases.push_back({"negative label block", b, "Not a valid data file: negative label block size (-4)"});
+  b.clear();
+  AppendInt32(b, 2000000000);
+  AppendInt32(b, 2000000000);
+  AppendInt32(b, 0);
+  cases.push_back({"label block beyond the file", b,
+                   "Not a valid data file: the label block of 2000000000 bytes is longer than the rest of the "
+                   "file (4 bytes)"});
+  b.clear();
+  AppendInt32(b, 5);
+  AppendInt32(b, 2);
+  Append(b, {1, 'a'});
+  AppendInt32(b, 0);
+  cases.push_back({"more labels than the block can hold", b,
+                   "Not a valid data file: 5 labels cannot fit in a label block of 2 bytes"});
+  b = Header(2, 0);
+  b[8] = 9;  // the first label claims 9 characters
+  cases.push_back({"label past its block", b, "Not a valid data file: label 1 runs past the label block"});
+  b = Header(2, -3);
+  cases.push_back({"negative attribute count", b, "Not a valid data file: negative attribute count (-3)"});
+  b = Header(2, 1000000);
+  AppendColumn(b, "X", 0, {}, {1, 2});
+  cases.push_back({"too many attributes", b,
+                   "Not a valid data file: 1000000 attributes of 2 examples need at least 299000000 bytes, the "
+                   "rest of the file holds 299"});
+  b = Header(2, 1);
+  AppendColumn(b, "C", 1, {{1, "a"}, {1, "b"}}, {1, 1});
+  cases.push_back({"duplicate category code", b, "Duplicate Object index"});
+  b = Header(2, 1);
+  AppendColumn(b, "C", 1, {{1, "a"}}, {1, 1});
+  std::memcpy(&b[Header(2, 1).size() + 26 + 1 + 256 + 2 + 6 + 1], "TModalitX", 9);
+  cases.push_back({"unknown class", b, "Class <TModalitX> not registered"});
+
+  for (const Case& c : cases) {
+    TListeVariable d;
+    TMemoryStream s(c.bytes);
+    EXPECT_EQ(ErrorText([&] { d.LoadFromStream(s); }), c.error) << c.what;
+  }
+}
+
+TEST_F(NativeFileTest, TruncatedOrForeignFilesOfEveryVariantRaise) {
+  TListeVariable d;
+  FillSample(d, 50);
+  const Bytes plain = StreamBytes(d);
+  // every cut of the plain stream
+  for (size_t cut = 0; cut < plain.size(); ++cut) {
+    TListeVariable back;
+    TMemoryStream s(Bytes(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(cut)));
+    EXPECT_THROW(back.LoadFromStream(s), EStreamError) << cut;
+  }
+  // cuts of the compressed files, and foreign files given to each reader
+  const std::string text = "Name\tValue\r\nx\t1\r\ny\t2\r\n";
+  for (const char* name : {"cut.FVZ", "cut.zvm"}) {
+    const fs::path path = Dir / name;
+    SaveNativeFile(d, path.string());
+    const Bytes file = ReadFileBytes(path);
+    for (size_t cut : {size_t{0}, size_t{1}, size_t{5}, file.size() / 2, file.size() - 1}) {
+      WriteFileBytes(path, Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut)));
+      TListeVariable back;
+      EXPECT_THROW(LoadNativeFile(back, path.string()), EStreamError) << name << " " << cut;
+    }
+    WriteFileBytes(path, Bytes(text.begin(), text.end()));
+    TListeVariable back;
+    EXPECT_THROW(LoadNativeFile(back, path.string()), EStreamError) << name;
+    WriteFileBytes(path, plain);  // a plain file under a compressed name
+    EXPECT_THROW(LoadNativeFile(back, path.string()), EStreamError) << name;
+  }
+  TListeVariable missing;
+  EXPECT_THROW(missing.LoadFromFile((Dir / "none.fvm").string()), EFOpenError);
+}
+
+TEST_F(NativeFileTest, CorruptedFilesNeverCrash) {
+  // flipped bytes anywhere in each variant: an error or some dataset, never a
+  // fault (the sanitizer build checks the memory accesses)
+  TListeVariable d;
+  FillSample(d, 300);
+  std::mt19937 gen(5);
+  for (const char* name : {"bad.FVM", "bad.FVZ", "bad.zvm"}) {
+    const fs::path path = Dir / name;
+    SaveNativeFile(d, path.string());
+    const Bytes good = ReadFileBytes(path);
+    for (int trial = 0; trial < 60; ++trial) {
+      Bytes bad = good;
+      for (int k = 0; k < 4; ++k) bad[gen() % bad.size()] = static_cast<uint8_t>(gen());
+      WriteFileBytes(path, bad);
+      TListeVariable back;
+      try {
+        LoadNativeFile(back, path.string());
+      } catch (const EVarnelError&) {
+      }
+    }
+  }
+}
+
+TEST_F(NativeFileTest, AFailedSaveLeavesThePreviousFile) {
+  TListeVariable d;
+  FillSample(d, 10);
+  for (const char* name : {"keep.FVM", "keep.FVZ", "keep.zvm"}) {
+    const fs::path path = Dir / name;
+    SaveNativeFile(d, path.string());
+    const Bytes before = ReadFileBytes(path);
+
+    TListeVariable broken;
+    FillSample(broken, 10);
+    broken.ExampleCount = 20;  // more examples than its columns hold: the write fails midway
+    EXPECT_THROW(SaveNativeFile(broken, path.string()), EWriteError) << name;
+    EXPECT_EQ(ReadFileBytes(path), before) << name;
+  }
+  // nothing left behind but the three files
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 3);
+  EXPECT_THROW(d.SaveToFile((Dir / "no such folder" / "x.fvm").string()), EFCreateError);
+}
+
+TEST_F(NativeFileTest, LoadingReplacesWhatTheDatasetHeld) {
+  TListeVariable d;
+  FillSample(d, 5);
+  const fs::path path = Dir / "small.fvm";
+  d.SaveToFile(path.string());
+  TListeVariable back;
+  back.Init(100, 7);
+  back.LoadFromFile(path.string());
+  ExpectSameDataset(d, back);
+}
