@@ -207,8 +207,16 @@ void TDataVar::LoadHeader(TStream& stream) {
   Description = ReadFixedShortText(stream, kDescriptionFieldWidth);
   Decimals = ReadUInt8(stream);
   ShowLabels = ReadUInt8(stream);
+  // A column's categories are its own whatever the stored OwnsItems byte says:
+  // a list read with 0 would never free them, also after a failed read.
   auto categories = std::make_unique<TListeModalite>();
-  categories->LoadFromStream(stream);
+  try {
+    categories->LoadFromStream(stream);
+  } catch (...) {
+    categories->OwnsItems = true;
+    throw;
+  }
+  categories->OwnsItems = true;
   Categories = std::move(categories);
 }
 

@@ -169,8 +169,13 @@ void TObjectList::LoadItems(TStream& stream, int32_t count) {
       SetCapacity(FCount + batch);
     }
     for (int32_t k = 0; k < batch; ++k, ++done) {
-      std::unique_ptr<TObject> item = ReadObject(stream);
+      // The item's class is checked before its contents are read, so that a
+      // foreign stream cannot nest lists within lists without end.
+      const std::string name = ReadShortString(stream);
+      TStreamLoadProc load = nullptr;
+      std::unique_ptr<TObject> item = CreateStreamObject(name, load);
       if (!AcceptsItem(*item)) throw EReadError();
+      load(*item, stream);
       AdoptItem(std::move(item));
     }
   }

@@ -12,6 +12,7 @@
 
 #include "System.h"
 #include "ULzrw1KH.h"
+#include "UBufferedDataVar.h"
 #include "UNativeFile.h"
 
 using namespace varnel;
@@ -233,6 +234,28 @@ TEST_F(NativeFileTest, ThreeVariantsShareOneStreamAndRoundTrip) {
   }
 }
 
+TEST_F(NativeFileTest, PagedColumnsAndLabelsWriteAndReadTheSameFiles) {
+  const int32_t n = 40000;  // three pages
+  TListeVariable memory;
+  FillSample(memory, n);
+  TListeVariable paged(BufferedDataVarClass);
+  FillSample(paged, n);
+  ASSERT_EQ(paged.Labels->ClassName(), "TBufExLabel");
+  ASSERT_EQ(paged.GetVariable(0)->ClassName(), "TBufferedDataVar");
+  for (const char* name : {"paged.FVM", "paged.FVZ", "paged.zvm"}) {
+    const fs::path path = Dir / name;
+    SaveNativeFile(memory, path.string());
+    const Bytes expected = ReadFileBytes(path);
+    SaveNativeFile(paged, path.string());
+    EXPECT_EQ(ReadFileBytes(path), expected) << name;
+
+    TListeVariable back(BufferedDataVarClass);
+    LoadNativeFile(back, path.string());
+    ASSERT_EQ(back.GetVariable(1)->ClassName(), "TBufferedDataVar");
+    ExpectSameDataset(memory, back);
+  }
+}
+
 TEST_F(NativeFileTest, VariantFollowsTheExtensionInAnyCase) {
   EXPECT_EQ(NativeVariantOf("/a/b.FvZ"), TNativeVariant::BlockCompressed);
   EXPECT_EQ(NativeVariantOf("b.fvz"), TNativeVariant::BlockCompressed);
@@ -301,6 +324,38 @@ TEST_F(NativeFileTest, CountsTheFileCannotHoldAreRefusedBeforeAllocating) {
     TMemoryStream s(c.bytes);
     EXPECT_EQ(ErrorText([&] { d.LoadFromStream(s); }), c.error) << c.what;
   }
+}
+
+TEST_F(NativeFileTest, ForeignCategoryListsAreRefusedOrOwned) {
+  // category lists nested a hundred thousand deep: refused at the first nested
+  // list, before its contents are read (no deep recursion)
+  Bytes b = Header(1, 1);
+  AppendField(b, "C", 26);
+  b.push_back(1);
+  AppendField(b, "", 256);
+  Append(b, {2, 1});
+  for (int level = 0; level < 100000; ++level) {
+    Append(b, {2, 1, 1, 0, 0, 0, 14});
+    for (char c : std::string("TListeModalite")) b.push_back(static_cast<uint8_t>(c));
+  }
+  TListeVariable d;
+  TMemoryStream nested(b);
+  EXPECT_THROW(d.LoadFromStream(nested), EReadError);
+
+  // a list stored with OwnsItems 0 still frees its categories (the sanitizer
+  // build reports a leak otherwise) and is written back with 1
+  Bytes c = Header(2, 1);
+  AppendColumn(c, "C", 1, {{1, "a"}, {2, "b"}}, {1, 2});
+  const size_t owns = Header(2, 1).size() + 26 + 1 + 256 + 2 + 1;
+  ASSERT_EQ(c[owns], 1);
+  c[owns] = 0;
+  TMemoryStream s(c);
+  d.LoadFromStream(s);
+  EXPECT_EQ(d.GetVariable(0)->Categories->Count(), 2);
+  EXPECT_EQ(StreamBytes(d)[owns], 1);
+  c.resize(c.size() - 5);  // and after a failed read
+  TMemoryStream cut(c);
+  EXPECT_THROW(d.LoadFromStream(cut), EReadError);
 }
 
 TEST_F(NativeFileTest, TruncatedOrForeignFilesOfEveryVariantRaise) {
