@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "LOISTAT.h"
+#include "UCategoryCode.h"
+#include "UExceptions.h"
+#include "UListeIndividus.h"
+#include "UListeVariable.h"
 
 namespace varnel {
 
@@ -12,8 +15,9 @@ namespace {
 
 constexpr const char* kIncompatible = "Dimension de tableaux incompatibles";
 constexpr const char* kChi2Range = "Range error for Chi-2 distribution test";
+constexpr const char* kWrongRange = "Wrong range of dynamic table";
 
-[[noreturn]] void RangeError(const char* message) { throw std::out_of_range(message); }
+[[noreturn]] void RangeError(const char* message) { throw ERangeError(message); }
 
 // x / y, 0 when y is 0.
 double Ratio(double x, double y) { return y != 0 ? x / y : 0.0; }
@@ -38,6 +42,108 @@ void TVecteur::CopyFrom(const TVecteur& other) {
   CheckSameSize(other, kIncompatible);
   std::copy(other.Data.begin(), other.Data.end(), Data.begin());
 }
+
+// ---------------------------------------------------------------------------
+// Counting
+
+namespace {
+
+// The category position (1..K) a stored value stands for, in constant time; 0
+// for a missing value or one that is no category's code. Codes are sorted, so
+// consecutive codes map by subtraction; other code sets go through a table
+// indexed by code - first code when their range is not too wide, else through
+// the category list's own search.
+class PositionFinder {
+ public:
+  explicit PositionFinder(const TListeModalite& categories) : Categories(categories) {
+    const int32_t k = categories.Count();
+    if (k == 0) return;
+    First = categories.GetModalite(0)->Code;
+    Span = int64_t(categories.GetModalite(k - 1)->Code) - First + 1;
+    if (Span == k) return;  // consecutive codes
+    if (Span <= kMaxTable) {
+      static thread_local std::vector<int32_t> table;  // reused: no allocation per count
+      table.assign(size_t(Span), 0);
+      for (int32_t p = 0; p < k; ++p) table[size_t(categories.GetModalite(p)->Code - First)] = p + 1;
+      Table = table.data();
+    } else {
+      Search = true;
+    }
+  }
+
+  int32_t operator()(float value) const {
+    int32_t code;
+    if (!CategoryCodeOf(value, code)) return 0;
+    const uint64_t offset = uint64_t(int64_t(code) - First);
+    if (offset >= uint64_t(Span)) return 0;
+    if (Table) return Table[offset];
+    if (Search) return std::max(Categories.PositionOfCode(code), 0);
+    return int32_t(offset) + 1;
+  }
+
+ private:
+  static constexpr int64_t kMaxTable = 1 << 16;
+  const TListeModalite& Categories;
+  int64_t First = 0;
+  int64_t Span = 0;
+  const int32_t* Table = nullptr;
+  bool Search = false;
+};
+
+// Counts per position into a per-thread scratch array of 32-bit integers (float
+// elements stop counting at 2^24), element 0 collecting what is not counted;
+// then writes the vector. Nothing is written when an example is out of range.
+template <class ExampleAt>
+void CountInto(TVecteur& vector, const TDataVar& column, int64_t n, ExampleAt exampleAt) {
+  if (column.Categories->Count() != vector.K) RangeError(kWrongRange);
+  static thread_local std::vector<uint32_t> counts;
+  counts.assign(size_t(vector.K) + 1, 0);
+  const PositionFinder position(*column.Categories);
+  const uint32_t exampleCount = uint32_t(std::max(column.Count(), 0));
+  uint32_t* c = counts.data();
+  if (const float* values = column.Values()) {
+    // Lists in any order (samples, shuffled folds) read the column at random:
+    // ask for the value a few examples ahead.
+    constexpr int64_t kAhead = 16;
+    const int64_t direct = std::max<int64_t>(n - kAhead, 0);
+    for (int64_t i = 0; i < n; ++i) {
+      if (i < direct) {
+        const uint32_t ahead = uint32_t(exampleAt(i + kAhead)) - 1;
+        if (ahead < exampleCount) __builtin_prefetch(values + ahead + 1);
+      }
+      const int32_t e = exampleAt(i);
+      if (uint32_t(e) - 1 >= exampleCount) RangeError(kWrongRange);
+      ++c[position(values[e])];
+    }
+  } else {
+    for (int64_t i = 0; i < n; ++i) {
+      const int32_t e = exampleAt(i);
+      if (uint32_t(e) - 1 >= exampleCount) RangeError(kWrongRange);
+      ++c[position(column.GetValue(e))];
+    }
+  }
+  uint64_t total = 0;
+  for (int32_t p = 1; p <= vector.K; ++p) {
+    vector.Data[p] = float(c[p]);
+    total += c[p];
+  }
+  vector.Data[0] = float(total);
+}
+
+}  // namespace
+
+void TVecteur::CountExamples(const TListeIndividus& examples, const TDataVar& column) {
+  const int32_t* items = examples.begin();
+  CountInto(*this, column, examples.Size(), [items](int64_t i) { return items[i]; });
+}
+
+void TVecteur::CountAll(int32_t n, const TDataVar& column) {
+  if (n > column.Count()) RangeError(kWrongRange);
+  CountInto(*this, column, std::max(n, 0), [](int64_t i) { return int32_t(i + 1); });
+}
+
+// ---------------------------------------------------------------------------
+// Measures of the distribution
 
 float TVecteur::Entropy() const {
   const double t = Data[0];

@@ -9,10 +9,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "UObject.h"
 
 namespace varnel {
 
+class TDataVar;
+class TListeIndividus;
 class TVecteur;
 
 // A rule-quality measure: position k of the concluded class, the counts of the
@@ -21,10 +27,24 @@ class TVecteur;
 using TMeasure = double (*)(int32_t k, const TVecteur& covered, const TVecteur& reference,
                             double parameter);
 
-class TVecteur {
+class TVecteur : public TObject {
  public:
+  static constexpr std::string_view StaticClassName = "TVecteur";
   // K + 1 elements, all 0.
   explicit TVecteur(int32_t k = 0);
+  TVecteur(const TVecteur& other) : TObject(), K(other.K), Data(other.Data) {}
+  TVecteur(TVecteur&& other) noexcept : TObject(), K(other.K), Data(std::move(other.Data)) {}
+  TVecteur& operator=(const TVecteur& other) {
+    K = other.K;
+    Data = other.Data;
+    return *this;
+  }
+  TVecteur& operator=(TVecteur&& other) noexcept {
+    K = other.K;
+    Data = std::move(other.Data);
+    return *this;
+  }
+  std::string_view ClassName() const override { return StaticClassName; }
 
   int32_t K = 0;            // number of categories
   std::vector<float> Data;  // elements 0..K; 0 is the total
@@ -39,6 +59,16 @@ class TVecteur {
   // Element i, 0 <= i <= K; not checked.
   float GetValue(int32_t i) const { return Data[i]; }
   void SetValue(int32_t i, float x) { Data[i] = x; }
+
+  // The distribution of the discrete column over the examples: element p counts
+  // the examples whose value stands for the category at position p, element 0
+  // their number. Missing values and values that stand for no category of the
+  // column are not counted. "Wrong range of dynamic table" (the vector unchanged)
+  // when the column's number of categories is not K or an example number is not
+  // one of the column's.
+  void CountExamples(const TListeIndividus& examples, const TDataVar& column);
+  // The same over examples 1..n.
+  void CountAll(int32_t n, const TDataVar& column);
 
   // Entropy in bits of elements 1..K over the total; log2 K when the total is not
   // positive.

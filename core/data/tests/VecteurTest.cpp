@@ -2,8 +2,13 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <stdexcept>
-
+#include <memory>
+#include <string>
+#include <vector>
+#include "UExceptions.h"
+#include "UListeIndividus.h"
+#include "UListeVariable.h"
+#include "UMissingValue.h"
 #include "UVecteur.h"
 
 using namespace varnel;
@@ -18,7 +23,139 @@ TVecteur Vec(std::initializer_list<float> elements) {
   return v;
 }
 
+// A discrete column with the given category codes and values (example i has
+// values[i - 1]).
+std::unique_ptr<TDataVar> Column(std::initializer_list<int32_t> codes,
+                                 std::initializer_list<float> values) {
+  auto column = std::make_unique<TDataVar>("c", nullptr, int32_t(values.size()), 1);
+  for (int32_t code : codes) column->Categories->AddCategory(code, "m" + std::to_string(code));
+  int32_t i = 1;
+  for (float v : values) column->SetValue(i++, v);
+  return column;
+}
+
+TListeIndividus List(std::initializer_list<int32_t> examples) {
+  TListeIndividus list(int32_t(examples.size()));
+  int32_t i = 1;
+  for (int32_t e : examples) list.Put(i++, e);
+  return list;
+}
+
+// A column whose values are reached only through GetValue, as on disk pages.
+class PagedLikeColumn : public TDataVar {
+ public:
+  explicit PagedLikeColumn(const TDataVar& source)
+      : TDataVar("p", nullptr, source.Count(), 1, PagedTag{}),
+        Stored(source.Values(), source.Values() + source.Count() + 1) {
+    for (int32_t p = 0; p < source.Categories->Count(); ++p) {
+      const TModalite* m = source.Categories->GetModalite(p);
+      Categories->AddCategory(m->Code, m->Label);
+    }
+  }
+
+ protected:
+  float PagedGetValue(int32_t i) const override { return Stored[size_t(i)]; }
+  void PagedSetValue(int32_t i, float value) override { Stored[size_t(i)] = value; }
+
+ private:
+  std::vector<float> Stored;
+};
+
 }  // namespace
+
+TEST(VecteurCounting, CountsByCategoryPositionSkippingMissingValues) {
+  // codes 1..3; example 4 is missing, example 6 has 2.7 (code 2)
+  auto column = Column({1, 2, 3}, {1, 3, 3, MissingValue, 2, 2.7f, 3});
+  TVecteur v(3);
+  v.SetValue(1, 99);  // cleared first
+  v.CountAll(7, *column);
+  EXPECT_EQ(v.Data, (std::vector<float>{6, 1, 2, 3}));
+
+  v.CountExamples(List({2, 4, 6, 6}), *column);
+  EXPECT_EQ(v.Data, (std::vector<float>{3, 0, 2, 1}));
+
+  v.CountExamples(TListeIndividus(0), *column);
+  EXPECT_EQ(v.Data, (std::vector<float>{0, 0, 0, 0}));
+  v.CountAll(0, *column);
+  EXPECT_EQ(v.Data, (std::vector<float>{0, 0, 0, 0}));
+  v.CountAll(3, *column);
+  EXPECT_EQ(v.Data, (std::vector<float>{3, 1, 0, 2}));
+
+  // the same through GetValue, for columns without a direct array
+  PagedLikeColumn paged(*column);
+  ASSERT_EQ(paged.Values(), nullptr);
+  v.CountAll(7, paged);
+  EXPECT_EQ(v.Data, (std::vector<float>{6, 1, 2, 3}));
+  v.CountExamples(List({2, 4, 6, 6}), paged);
+  EXPECT_EQ(v.Data, (std::vector<float>{3, 0, 2, 1}));
+}
+
+TEST(VecteurCounting, PositionsFollowCodeOrderWhateverTheCodes) {
+  // categories added out of order and with gaps: positions are by code order
+  struct {
+    std::initializer_list<int32_t> codes;
+    std::initializer_list<float> values;
+    std::vector<float> expected;
+  } cases[] = {
+      {{30, 10, 20}, {10, 30, 30, 20, 10, 10}, {6, 3, 1, 2}},
+      {{-5, 0, 7}, {7, -5, 0, 0, 0.5f, -5.5f}, {6, 2, 3, 1}},  // -5.5 stands for -5
+      {{5, 6, 7}, {5, 5, 6, 7, 7, 7}, {6, 2, 1, 3}},           // consecutive from 5
+      {{1, 200000, -200000}, {200000, -200000, 1, 1}, {4, 1, 2, 1}},  // a wide range of codes
+  };
+  for (const auto& c : cases) {
+    auto column = Column(c.codes, c.values);
+    TVecteur v(3);
+    v.CountAll(int32_t(c.values.size()), *column);
+    EXPECT_EQ(v.Data, c.expected);
+  }
+}
+
+TEST(VecteurCounting, ValuesOfNoCategoryAreNotCounted) {
+  // 4 and 0 are no code of the column, nor is NaN, nor 1e30
+  auto column = Column({1, 2, 3}, {1, 4, 0, std::nanf(""), 1e30f, -1e30f, 2, -99999.5f});
+  TVecteur v(3);
+  v.CountAll(8, *column);
+  EXPECT_EQ(v.Data, (std::vector<float>{2, 1, 1, 0}));
+  auto gaps = Column({10, 20, 40}, {30, 10, 41, 39.9f});
+  v.CountAll(4, *gaps);
+  EXPECT_EQ(v.Data, (std::vector<float>{1, 1, 0, 0}));
+}
+
+TEST(VecteurCounting, SizeAndExampleErrorsLeaveTheVectorUnchanged) {
+  auto column = Column({1, 2, 3}, {1, 2, 3, 3});
+  TVecteur v(2);
+  v.SetValue(0, 7);
+  try {
+    v.CountAll(4, *column);
+    FAIL() << "no range error";
+  } catch (const ERangeError& e) {
+    EXPECT_STREQ(e.what(), "Wrong range of dynamic table");
+  }
+  EXPECT_THROW(v.CountExamples(List({1}), *column), ERangeError);
+  EXPECT_EQ(v.Data, (std::vector<float>{7, 0, 0}));
+
+  TVecteur w = Vec({9, 1, 2, 6});
+  EXPECT_THROW(w.CountAll(5, *column), ERangeError);  // more examples than the column has
+  EXPECT_THROW(w.CountExamples(List({1, 2, 5}), *column), ERangeError);
+  EXPECT_THROW(w.CountExamples(List({0}), *column), ERangeError);
+  EXPECT_THROW(w.CountExamples(List({-3}), *column), ERangeError);
+  EXPECT_EQ(w.Data, (std::vector<float>{9, 1, 2, 6}));
+}
+
+TEST(VecteurCounting, CountsBeyondTheExactRangeOfFloats) {
+  // 2^24 + 3 examples of one category: a float incremented one by one would stop
+  // at 2^24
+  const int32_t n = (1 << 24) + 3;
+  auto column = std::make_unique<TDataVar>("c", nullptr, n, 1);
+  column->Categories->AddCategory(1, "a");
+  column->Categories->AddCategory(2, "b");
+  std::fill(column->Values() + 1, column->Values() + n + 1, 2.0f);
+  TVecteur v(2);
+  v.CountAll(n, *column);
+  EXPECT_EQ(v.Data[2], float(n));
+  EXPECT_EQ(v.Data[0], float(n));
+  EXPECT_GT(v.Data[0], float(1 << 24));
+}
 
 TEST(Vecteur, CreateClearResizeAndCopy) {
   TVecteur v(3);
@@ -41,12 +178,18 @@ TEST(Vecteur, CreateClearResizeAndCopy) {
 
   TVecteur small = Vec({1, 1});
   EXPECT_THROW(
-      try { v.CopyFrom(small); } catch (const std::out_of_range& e) {
+      try { v.CopyFrom(small); } catch (const ERangeError& e) {
         EXPECT_STREQ(e.what(), "Dimension de tableaux incompatibles");
         throw;
       },
-      std::out_of_range);
+      ERangeError);
   EXPECT_EQ(v.Data, w.Data);  // unchanged
+
+  // value copies, and a place in the system's object lists
+  TVecteur copy = w;
+  copy.SetValue(1, 42);
+  EXPECT_EQ(w.GetValue(1), 1.0f);
+  EXPECT_EQ(copy.ClassName(), "TVecteur");
 }
 
 TEST(Vecteur, EntropyAndProportion) {
@@ -74,7 +217,7 @@ TEST(Vecteur, Chi2TestOfHomogeneity) {
   try {
     Vec({5, 1, 4}).Chi2Test(TVecteur(3));
     FAIL() << "no range error";
-  } catch (const std::out_of_range& e) {
+  } catch (const ERangeError& e) {
     EXPECT_STREQ(e.what(), "Range error for Chi-2 distribution test");
   }
 }
@@ -83,7 +226,7 @@ TEST(Vecteur, GTestAndDivergence) {
   // observed (10, 20) against expected (15, 15): G = 2 sum O ln(O / E) = 3.398
   EXPECT_NEAR(Vec({30, 10, 20}).GTest(Vec({60, 30, 30})), 0.06527628230888138, 1e-7);
   EXPECT_NEAR(Vec({30, 15, 15}).GTest(Vec({60, 30, 30})), 1.0, 1e-12);
-  EXPECT_THROW(Vec({30, 15, 15}).GTest(TVecteur(3)), std::out_of_range);
+  EXPECT_THROW(Vec({30, 15, 15}).GTest(TVecteur(3)), ERangeError);
 
   // (10/40) x KL((0.5, 0.5) || (0.25, 0.75)) in bits, negated
   const double kl = 0.5 * std::log2(2.0) + 0.5 * std::log2(0.5 / 0.75);
@@ -91,7 +234,7 @@ TEST(Vecteur, GTestAndDivergence) {
   EXPECT_NEAR(Vec({10, 5, 5}).Divergence(Vec({4, 2, 2})), 0.0, 1e-12);
   EXPECT_EQ(Vec({10, 5, 5}).Divergence(TVecteur(2)), 0.0);
   EXPECT_EQ(TVecteur(2).Divergence(Vec({10, 5, 5})), 0.0);
-  EXPECT_THROW(Vec({10, 5, 5}).Divergence(TVecteur(3)), std::out_of_range);
+  EXPECT_THROW(Vec({10, 5, 5}).Divergence(TVecteur(3)), ERangeError);
 }
 
 TEST(Vecteur, LocateOnCumulativeProbabilities) {
