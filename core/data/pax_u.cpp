@@ -12,31 +12,21 @@ namespace varnel {
 
 namespace {
 
+// Sets fault to code when the condition holds; tells whether it held.
+bool Fault(int& fault, bool condition, int code) {
+  if (condition) fault = code;
+  return condition;
+}
+
 Extended Chi2(int& fault, Extended df, Extended x) {
-  if (!(df > 0.0L)) {
-    fault = 1;
-    return 0.0L;
-  }
-  if (!(x >= 0.0L)) {
-    fault = 2;
-    return 0.0L;
-  }
+  if (Fault(fault, !(df > 0.0L), 1) || Fault(fault, !(x >= 0.0L), 2)) return 0.0L;
   return gamain(x / 2.0L, df / 2.0L, dlgama(df / 2.0L), fault);
 }
 
 Extended Fisher(int& fault, Extended den, Extended num, Extended x) {
-  if (!(num > 0.0L)) {
-    fault = 1;
+  if (Fault(fault, !(num > 0.0L), 1) || Fault(fault, !(x >= 0.0L), 2) ||
+      Fault(fault, !(den > 0.0L), 1))
     return 0.0L;
-  }
-  if (!(x >= 0.0L)) {
-    fault = 2;
-    return 0.0L;
-  }
-  if (!(den > 0.0L)) {
-    fault = 1;
-    return 0.0L;
-  }
   if (std::isinf(x)) return 1.0L;
   const Extended lnBeta = dlgama(num / 2.0L) + dlgama(den / 2.0L) - dlgama((num + den) / 2.0L);
   return betain(num * x / (den + num * x), num / 2.0L, den / 2.0L, lnBeta, fault);
@@ -44,10 +34,8 @@ Extended Fisher(int& fault, Extended den, Extended num, Extended x) {
 
 Extended Student(int& fault, Extended df, Extended x) {
   const Extended whole = std::round(df);
-  if (!(df > 0.0L) || std::fabs(df - whole) > 1e-8L || whole > 2147483647.0L) {
-    fault = 1;
+  if (Fault(fault, !(df > 0.0L) || std::fabs(df - whole) > 1e-8L || whole > 2147483647.0L, 1))
     return 0.0L;
-  }
   return probst(x, static_cast<int>(whole));
 }
 
