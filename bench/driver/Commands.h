@@ -24,4 +24,7 @@ int LoadCommand(const Args& args);
 int DumpCommand(const Args& args);
 int ConvertCommand(const Args& args);
 
+// Association rules with the ZS miner (AssocCommands.cpp).
+int AssocCommand(const Args& args);
+
 }  // namespace varnel::bench

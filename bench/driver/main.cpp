@@ -14,6 +14,8 @@ const Command Commands[] = {
     {"load", "FILE", 1, 1, LoadCommand},
     {"dump", "FILE", 1, 1, DumpCommand},
     {"convert", "IN OUT", 2, 2, ConvertCommand},
+    {"assoc", "FILE [--attributes A,B,...] --support S --confidence C --length K --consequent M [--beta B]", 1, 13,
+     AssocCommand},
 };
 
 int Usage() {
