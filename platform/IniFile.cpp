@@ -97,14 +97,9 @@ bool TMemIniFile::LoadFromFile(const std::string& path) {
 }
 
 void TMemIniFile::UpdateFile() const {
-  AtomicFile file(Name);
-  {
-    std::ofstream out(file.TempName(), std::ios::binary);
-    for (const auto& l : GetStrings()) out << l << "\r\n";
-    out.flush();
-    if (!out) throw std::runtime_error("Cannot write " + Name);
-  }
-  file.Commit();
+  std::string text;
+  for (const auto& l : GetStrings()) text += l + "\r\n";
+  WriteFileAtomic(Name, text);
 }
 
 std::vector<std::string> TMemIniFile::GetStrings() const {

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -59,6 +61,33 @@ int64_t FileSize(const std::string& path) {
   std::error_code ec;
   auto size = fs::file_size(path, ec);
   return ec ? -1 : static_cast<int64_t>(size);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) return false;
+  contents = std::move(buf).str();
+  return true;
+}
+
+void WriteFileAtomic(const std::string& path, std::string_view contents) {
+  try {
+    AtomicFile file(path);
+    {
+      std::ofstream out(file.TempName(), std::ios::binary);
+      out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+      out.flush();
+      if (!out) throw std::runtime_error("write");
+    }
+    file.Commit();
+  } catch (const std::exception&) {
+    throw std::runtime_error("Cannot create file \"" + path + "\"");
+  }
 }
 
 AtomicFile::AtomicFile(fs::path target) : TargetPath(std::move(target)) {

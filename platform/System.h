@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace varnel::platform {
 
@@ -29,6 +30,13 @@ std::string ExecutableName();
 
 // Size of a file in bytes, -1 when it cannot be read.
 int64_t FileSize(const std::string& path);
+
+// The whole contents of a regular file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& contents);
+// Writes a whole file through an AtomicFile. Throws std::runtime_error
+// "Cannot create file "<path>"" when it cannot be written; the previous file
+// is then left as it was.
+void WriteFileAtomic(const std::string& path, std::string_view contents);
 
 // A temporary file beside a target, renamed over it by Commit(). Destroyed
 // without Commit(), it removes the temporary file and leaves the target as it was.

@@ -3,8 +3,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "CodePage.h"
@@ -61,14 +59,8 @@ bool IsTextExtension(const std::string& path) {
 }  // namespace
 
 TRichDocument LoadReportFile(const std::string& path, std::vector<TReportTheme>* themes) {
-  std::error_code ec;
-  std::ifstream in;
-  if (!fs::is_directory(path, ec)) in.open(path, std::ios::binary);
-  if (!in.is_open() || !in) throw std::runtime_error("Cannot open file \"" + path + "\"");
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("Cannot open file \"" + path + "\"");
-  std::string text = buf.str();
+  std::string text;
+  if (!platform::ReadWholeFile(path, text)) throw std::runtime_error("Cannot open file \"" + path + "\"");
   if (themes) themes->clear();
   if (IsRtf(text)) return ReadRtf(text, themes);
   std::string_view body(text);
@@ -84,18 +76,7 @@ void SaveReportFile(const std::string& path, const TRichDocument& doc, const std
   } else {
     contents = WriteRtf(doc, themes);
   }
-  try {
-    platform::AtomicFile file(path);
-    {
-      std::ofstream out(file.TempName(), std::ios::binary);
-      out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-      out.flush();
-      if (!out) throw std::runtime_error("write");
-    }
-    file.Commit();
-  } catch (const std::exception&) {
-    throw std::runtime_error("Cannot create file \"" + path + "\"");
-  }
+  platform::WriteFileAtomic(path, contents);
 }
 
 // --------------------------------------------------------------------- report
