@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "LOISTAT.h"
-#include "UCategoryCode.h"
+#include "UCategoryPosition.h"
 #include "UExceptions.h"
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
@@ -48,48 +48,6 @@ void TVecteur::CopyFrom(const TVecteur& other) {
 
 namespace {
 
-// The category position (1..K) a stored value stands for, in constant time; 0
-// for a missing value or one that is no category's code. Codes are sorted, so
-// consecutive codes map by subtraction; other code sets go through a table
-// indexed by code - first code when their range is not too wide, else through
-// the category list's own search.
-class PositionFinder {
- public:
-  explicit PositionFinder(const TListeModalite& categories) : Categories(categories) {
-    const int32_t k = categories.Count();
-    if (k == 0) return;
-    First = categories.GetModalite(0)->Code;
-    Span = int64_t(categories.GetModalite(k - 1)->Code) - First + 1;
-    if (Span == k) return;  // consecutive codes
-    if (Span <= kMaxTable) {
-      static thread_local std::vector<int32_t> table;  // reused: no allocation per count
-      table.assign(size_t(Span), 0);
-      for (int32_t p = 0; p < k; ++p) table[size_t(categories.GetModalite(p)->Code - First)] = p + 1;
-      Table = table.data();
-    } else {
-      Search = true;
-    }
-  }
-
-  int32_t operator()(float value) const {
-    int32_t code;
-    if (!CategoryCodeOf(value, code)) return 0;
-    const uint64_t offset = uint64_t(int64_t(code) - First);
-    if (offset >= uint64_t(Span)) return 0;
-    if (Table) return Table[offset];
-    if (Search) return std::max(Categories.PositionOfCode(code), 0);
-    return int32_t(offset) + 1;
-  }
-
- private:
-  static constexpr int64_t kMaxTable = 1 << 16;
-  const TListeModalite& Categories;
-  int64_t First = 0;
-  int64_t Span = 0;
-  const int32_t* Table = nullptr;
-  bool Search = false;
-};
-
 // Counts per position into a per-thread scratch array of 32-bit integers (float
 // elements stop counting at 2^24), element 0 collecting what is not counted;
 // then writes the vector. Nothing is written when an example is out of range.
@@ -98,7 +56,8 @@ void CountInto(TVecteur& vector, const TDataVar& column, int64_t n, ExampleAt ex
   if (column.Categories->Count() != vector.K) RangeError(kWrongRange);
   static thread_local std::vector<uint32_t> counts;
   counts.assign(size_t(vector.K) + 1, 0);
-  const PositionFinder position(*column.Categories);
+  static thread_local std::vector<int32_t> positionTable;  // reused: no allocation per count
+  const TCategoryPositions position(*column.Categories, positionTable);
   const uint32_t exampleCount = uint32_t(std::max(column.Count(), 0));
   uint32_t* c = counts.data();
   if (const float* values = column.Values()) {
