@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ColumnFixtures.h"
+#include "ErrorText.h"
+#include "UIntervalle.h"
+#include "UListeIndividus.h"
+#include "UListeVariable.h"
+
+using namespace varnel;
+using varnel::test::ContinuousColumn;
+using varnel::test::DiscreteColumn;
+using varnel::test_support::ErrorText;
+
+namespace {
+
+constexpr float M = -99999.0f;
+
+TListeIndividus All(int32_t n) {
+  TListeIndividus list(n);
+  list.FillAll();
+  return list;
+}
+
+// Classes a (code 1) and b (code 2).
+std::unique_ptr<TDataVar> Classes(const std::vector<float>& codes) {
+  return DiscreteColumn("class", {{1, "a"}, {2, "b"}}, codes);
+}
+
+struct Criterion {
+  const char* Name;
+  TCutCriterion Cut;
+};
+const Criterion kCriteria[] = {{"mdlpc", CutMdlpc}, {"best gain", CutBestGain}, {"gain log", CutGainLog}};
+
+}  // namespace
+
+// ---- the interval ------------------------------------------------------------------
+
+TEST(Intervalle, CreateCountsTheClassesAndPurity) {
+  auto cls = Classes({1, 2, M, 2, 2});
+  const TListeIndividus all = All(5);
+  TIntervalle interval(&all, cls.get(), 10.0f, 2.0f);
+  EXPECT_EQ(interval.Low, 2.0f);
+  EXPECT_EQ(interval.High, 10.0f);
+  EXPECT_EQ(interval.Examples.Size(), 5);
+  ASSERT_TRUE(interval.ClassCounts);
+  EXPECT_EQ(interval.ClassCounts->Data, (std::vector<float>{4, 1, 3}));  // the missing class left out
+  EXPECT_FALSE(IsPureInterval(interval));
+
+  TIntervalle noExamples(nullptr, cls.get(), 1, 0);
+  EXPECT_EQ(noExamples.Examples.Size(), 0);
+  EXPECT_EQ(noExamples.ClassCounts->Data, (std::vector<float>{0, 0, 0}));
+  EXPECT_TRUE(IsPureInterval(noExamples));
+  EXPECT_FALSE(TIntervalle(&all, nullptr, 1, 0).ClassCounts);
+
+  TListeIndividus someB(3);
+  for (int32_t i = 1; i <= 3; ++i) someB.Put(i, i + 2);  // examples 3, 4, 5
+  EXPECT_TRUE(IsPureInterval(TIntervalle(&someB, cls.get(), 1, 0)));
+}
+
+TEST(Intervalle, SplitExamplesAtMovesTheValuesAboveTheCut) {
+  auto x = ContinuousColumn("x", {1, 5, 2, 7, 3});
+  const TListeIndividus all = All(5);
+  TIntervalle interval(&all, nullptr, 8, 1);
+  TListeIndividus upper;
+  SplitExamplesAt(interval, upper, *x, 3);
+  EXPECT_EQ(std::vector<int32_t>(interval.Examples.begin(), interval.Examples.end()),
+            (std::vector<int32_t>{1, 3, 5}));
+  EXPECT_EQ(std::vector<int32_t>(upper.begin(), upper.end()), (std::vector<int32_t>{2, 4}));
+}
+
+// ---- the criteria ----------------------------------------------------------------------
+
+TEST(Intervalle, APureIntervalIsNeverSplit) {
+  std::vector<float> values, classes;
+  for (int i = 1; i <= 200; ++i) {
+    values.push_back(float(i));
+    classes.push_back(2);
+  }
+  auto x = ContinuousColumn("x", values);
+  auto cls = Classes(classes);
+  const TListeIndividus all = All(200);
+  for (const Criterion& c : kCriteria) {
+    TIntervalle interval(&all, cls.get(), 201, 1);
+    float cut = -1;
+    std::unique_ptr<TIntervalle> upper;
+    EXPECT_FALSE(c.Cut(*x, *cls, interval, cut, upper)) << c.Name;
+    EXPECT_FALSE(upper) << c.Name;
+    EXPECT_EQ(interval.Examples.Size(), 200) << c.Name;
+  }
+}
+
+TEST(Intervalle, BestGainSplitsAtTheFirstOfEqualGainsWhereTheLogThresholdRefuses) {
+  // a b a b: the cuts at 1.5 and 3.5 have the same gain 1 - 0.75 h(1/3) =
+  // 0.311, below log2(3) / 4 = 0.396 and below the description-length bound.
+  auto x = ContinuousColumn("x", {1, 2, 3, 4});
+  auto cls = Classes({1, 2, 1, 2});
+  const TListeIndividus all = All(4);
+  for (const Criterion& c : kCriteria) {
+    TIntervalle interval(&all, cls.get(), 5, 1);
+    float cut = -1;
+    std::unique_ptr<TIntervalle> upper;
+    const bool split = c.Cut(*x, *cls, interval, cut, upper);
+    EXPECT_EQ(split, c.Cut == CutBestGain) << c.Name;
+    if (!split) continue;
+    EXPECT_EQ(cut, 1.5f);
+    EXPECT_EQ(interval.High, 1.5f);
+    EXPECT_EQ(interval.Low, 1.0f);
+    EXPECT_EQ(interval.ClassCounts->Data, (std::vector<float>{1, 1, 0}));
+    ASSERT_TRUE(upper);
+    EXPECT_EQ(upper->Low, 1.5f);
+    EXPECT_EQ(upper->High, 5.0f);
+    EXPECT_EQ(upper->ClassCounts->Data, (std::vector<float>{3, 1, 2}));
+    EXPECT_EQ(std::vector<int32_t>(upper->Examples.begin(), upper->Examples.end()),
+              (std::vector<int32_t>{2, 3, 4}));
+  }
+}
+
+TEST(Intervalle, UnknownValuesAndClassesTakeNoPartInTheSweep) {
+  // Sorted as a node would hand them over, a missing value first: read as a
+  // number it would offer a cut near -50000. Example 4 has no class.
+  auto x = ContinuousColumn("x", {M, 1, 2, 2.5f, 3, 4});
+  auto cls = Classes({2, 1, 1, M, 2, 2});
+  const TListeIndividus all = All(6);
+  TIntervalle interval(&all, cls.get(), 5, 1);
+  float cut = -1;
+  std::unique_ptr<TIntervalle> upper;
+  ASSERT_TRUE(CutBestGain(*x, *cls, interval, cut, upper));
+  EXPECT_EQ(cut, 2.5f);  // between 2 (a) and 3 (b), the unclassed 2.5 skipped
+  EXPECT_EQ(interval.ClassCounts->Data, (std::vector<float>{2, 2, 0}));
+  EXPECT_EQ(upper->ClassCounts->Data, (std::vector<float>{2, 0, 2}));
+}
+
+// ---- the searches --------------------------------------------------------------------------
+
+TEST(Intervalle, SupervisedCutPointsWithBestGain) {
+  auto x = ContinuousColumn("x", {3, 1, M, 4, 2});
+  auto cls = Classes({2, 1, 2, 2, 1});
+  std::vector<float> bounds;
+  std::string text;
+  EXPECT_EQ(SupervisedCutPoints(All(5), *x, *cls, CutBestGain, bounds, text), 2);
+  EXPECT_EQ(bounds, (std::vector<float>{1, 2.5f}));
+  EXPECT_EQ(text, "[1.0,2.5]");
+
+  // Every value or class unknown: nothing to cut.
+  auto none = ContinuousColumn("x", {M, M});
+  EXPECT_EQ(SupervisedCutPoints(All(2), *none, *Classes({1, 2}), CutMdlpc, bounds, text), 0);
+  EXPECT_TRUE(bounds.empty());
+  EXPECT_EQ(text, "[]");
+}
+
+TEST(Intervalle, MdlpcCutPointsOfIrisAgreeWithTheReference) {
+  // testdata/intervals/iris.arff, and mdlpc_iris.tsv written by make_mdlpc.R
+  // beside it from the published criterion. The search keeps the best cut
+  // among those that pass the test, where the published criterion tests the
+  // best cut only; on iris both give the same cuts.
+  const std::string dir = std::string(VARNEL_TEST_DATA) + "/intervals/";
+  std::ifstream arff(dir + "iris.arff");
+  ASSERT_TRUE(arff);
+  std::vector<std::vector<float>> values(4);
+  std::vector<float> classes;
+  const std::vector<std::string> labels = {"Iris-setosa", "Iris-versicolor", "Iris-virginica"};
+  bool data = false;
+  for (std::string line; std::getline(arff, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("@DATA", 0) == 0) data = true;
+    if (!data || line.empty() || line[0] == '@' || line[0] == '%') continue;
+    std::istringstream s(line);
+    std::string field;
+    for (auto& column : values) {
+      std::getline(s, field, ',');
+      column.push_back(std::stof(field));
+    }
+    std::getline(s, field);
+    classes.push_back(float(std::find(labels.begin(), labels.end(), field) - labels.begin() + 1));
+  }
+  ASSERT_EQ(classes.size(), 150u);
+  auto cls = DiscreteColumn("class", {{1, labels[0]}, {2, labels[1]}, {3, labels[2]}}, classes);
+
+  std::ifstream reference(dir + "mdlpc_iris.tsv");
+  ASSERT_TRUE(reference);
+  int attributes = 0;
+  for (std::string line; std::getline(reference, line); ++attributes) {
+    std::istringstream s(line);
+    std::string name, list;
+    s >> name >> list;
+    std::vector<float> expected;
+    std::istringstream ls(list);
+    for (std::string x; std::getline(ls, x, ',');) expected.push_back(std::stof(x));
+
+    auto column = ContinuousColumn(name, values[size_t(attributes)]);
+    std::vector<float> bounds;
+    std::string text;
+    const int32_t count = SupervisedCutPoints(All(150), *column, *cls, CutMdlpc, bounds, text);
+    ASSERT_EQ(count, int32_t(expected.size())) << name << " " << text;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(bounds[i], expected[i]) << name;
+    if (name == "petallength") {
+      EXPECT_EQ(text, "[1.0,2.5,4.8]");
+    }
+  }
+  EXPECT_EQ(attributes, 4);
+}
+
+TEST(Intervalle, ManualCutPoints) {
+  auto x = ContinuousColumn("x", {4, 0, M, 10, 3});
+  std::vector<float> bounds;
+  EXPECT_EQ(ManualCutPoints(All(5), *x, bounds, "2.5;7"), 3);
+  EXPECT_EQ(bounds, (std::vector<float>{0, 2.5f, 7}));  // in the order typed, after the smallest
+  EXPECT_EQ(ManualCutPoints(All(5), *x, bounds, " 8 ; -1.5"), 3);
+  EXPECT_EQ(bounds, (std::vector<float>{0, 8, -1.5f}));
+  EXPECT_EQ(ManualCutPoints(All(5), *x, bounds, ""), 1);
+
+  for (const char* bad : {"2.5;x", "2.5;", "2,5", ";"}) {
+    EXPECT_EQ(ErrorText([&] { ManualCutPoints(All(5), *x, bounds, bad); }),
+              "Wrong cut point definition")
+        << bad;
+    EXPECT_TRUE(bounds.empty()) << bad;
+  }
+}
+
+TEST(Intervalle, EqualWidthAndEqualFrequencyCutPointsLeaveMissingValuesOut) {
+  auto x = ContinuousColumn("x", {8, M, 0, 3, 5});
+  std::vector<float> bounds;
+  EXPECT_EQ(EqualWidthCutPoints(All(5), *x, bounds, 4), 4);
+  EXPECT_EQ(bounds, (std::vector<float>{0, 2, 4, 6}));
+  EXPECT_EQ(EqualWidthCutPoints(All(5), *x, bounds, 2.7), 2);  // trunc(k) bounds of width 8 / 2.7
+  EXPECT_FLOAT_EQ(bounds[1], 8 / 2.7f);
+  EXPECT_EQ(EqualWidthCutPoints(All(5), *x, bounds, 0.5), 0);
+
+  // Ten known values 10, 9, ..., 1 and a missing one: step 10 div 3 = 3, so
+  // sorted positions 1, 4 and 7.
+  auto y = ContinuousColumn("y", {10, 9, 8, M, 7, 6, 5, 4, 3, 2, 1});
+  EXPECT_EQ(EqualFrequencyCutPoints(All(11), *y, bounds, 3), 3);
+  EXPECT_EQ(bounds, (std::vector<float>{1, 4, 7}));
+  EXPECT_EQ(EqualFrequencyCutPoints(All(11), *y, bounds, 0), 0);
+
+  auto none = ContinuousColumn("none", {M, M});
+  EXPECT_EQ(EqualWidthCutPoints(All(2), *none, bounds, 3), 0);
+  EXPECT_EQ(EqualFrequencyCutPoints(All(2), *none, bounds, 3), 0);
+  EXPECT_EQ(ManualCutPoints(All(2), *none, bounds, "1"), 1);
+  EXPECT_EQ(bounds, (std::vector<float>{1}));
+}
