@@ -1,8 +1,10 @@
 #include "UNumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace varnel {
@@ -37,7 +39,53 @@ void SignificantDigits(double value, std::string& digits, int& exponent) {
   exponent = std::atoi(text.c_str() + e + 1);
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+  return text.substr(b, e - b);
+}
+
+// Strips one leading '+' (from_chars takes none) and tells whether what follows
+// starts like a decimal number: a digit, or a '.' (after an optional '-').
+bool StartsLikeNumber(std::string_view& text) {
+  const bool plus = !text.empty() && text[0] == '+';
+  if (plus) text.remove_prefix(1);
+  std::string_view rest = !plus && !text.empty() && text[0] == '-' ? text.substr(1) : text;
+  return !rest.empty() && (rest[0] == '.' || (rest[0] >= '0' && rest[0] <= '9'));
+}
+
 }  // namespace
+
+std::string FormatFloatGeneral(double value, int significantDigits) {
+  std::string text;
+  if (NonFinite(value, text)) return text;
+  char buf[512];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general,
+                           std::clamp(significantDigits, 1, 400));
+  return std::string(buf, res.ptr);
+}
+
+bool TryReadNumber(std::string_view text, double& value) {
+  text = TrimBlanks(text);
+  if (!StartsLikeNumber(text)) return false;
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
+  if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return false;
+  value = v;
+  return true;
+}
+
+bool TryReadInteger(std::string_view text, int32_t& value) {
+  text = TrimBlanks(text);
+  if (!StartsLikeNumber(text)) return false;
+  int32_t v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
+  value = v;
+  return true;
+}
 
 std::string FormatFloatFixed(double value, int decimals) {
   std::string text;

@@ -7,13 +7,30 @@
 // - scientific with 15 significant digits and a signed three-digit exponent,
 //   "1.50000000000000E+000" (the form of the PMML model's thresholds).
 // Not-a-number and the infinities print as "NAN", "INF" and "-INF".
+//
+// And the forms it reads and writes cell texts in:
+// - general with a number of significant digits (the "%.*g" picture), the
+//   shortest of fixed and scientific ("1.2e+02");
+// - a number typed or read from text: "." as decimal separator, an optional
+//   sign and exponent, blanks around it ignored; "inf", "nan", hexadecimal and
+//   a value beyond the range of a 32-bit float are not numbers.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace varnel {
 
 std::string FormatFloatFixed(double value, int decimals);
 std::string FormatFloatScientific(double value);
+// "%.*g": significantDigits below 1 count as 1.
+std::string FormatFloatGeneral(double value, int significantDigits);
+
+// True, with the value, when text is a number that a 32-bit float can hold.
+bool TryReadNumber(std::string_view text, double& value);
+// True, with the value, when text is a whole number within 32 bits (sign and
+// digits only, blanks around it ignored).
+bool TryReadInteger(std::string_view text, int32_t& value);
 
 }  // namespace varnel

@@ -53,3 +53,58 @@ TEST(NumberFormat, FixedRoundsHalfAwayFromZero) {
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFloatFixed(c.value, c.decimals), c.text) << c.value;
 }
+
+TEST(NumberFormat, GeneralKeepsSignificantDigitsAndSwitchesToScientific) {
+  struct Case {
+    double value;
+    int digits;
+    const char* text;
+  } cases[] = {
+      {5.1f, 2, "5.1"},
+      {123.456, 2, "1.2e+02"},
+      {123.456, 3, "123"},
+      {0.0001234, 2, "0.00012"},
+      {0.00001234, 2, "1.2e-05"},
+      {-99999, 2, "-1e+05"},
+      {-99999, 5, "-99999"},
+      {2.5, 0, "2"},  // no digit counts as one (ties to even, like printf)
+      {3, 2, "3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatFloatGeneral(c.value, c.digits), c.text) << c.value;
+}
+
+TEST(NumberFormat, ReadsNumbersWithAPointWhateverTheLocale) {
+  struct Case {
+    const char* text;
+    bool number;
+    double value;
+  } cases[] = {
+      {"2.5", true, 2.5},    {" -2.5 ", true, -2.5}, {"+3", true, 3},     {"1e3", true, 1000},
+      {".5", true, 0.5},     {"5.", true, 5},        {"-.5", true, -0.5}, {"1.2e+02", true, 120},
+      {"", false, 0},        {"-", false, 0},        {".", false, 0},     {"2,5", false, 0},
+      {"abc", false, 0},     {"1e", false, 0},       {"+-1", false, 0},   {"inf", false, 0},
+      {"nan", false, 0},     {"0x1A", false, 0},     {"1e39", false, 0},  {"12a", false, 0},
+  };
+  for (const auto& c : cases) {
+    double v = -1;
+    EXPECT_EQ(TryReadNumber(c.text, v), c.number) << c.text;
+    if (c.number) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+  }
+}
+
+TEST(NumberFormat, ReadsWholeNumbersOnly) {
+  struct Case {
+    const char* text;
+    bool integer;
+    int32_t value;
+  } cases[] = {
+      {"12", true, 12},  {" -3 ", true, -3}, {"+4", true, 4},       {"1.5", false, 0},
+      {"1.", false, 0},  {"-", false, 0},    {"", false, 0},        {"1e2", false, 0},
+      {"x", false, 0},   {"+-2", false, 0},  {"2147483648", false, 0},
+  };
+  for (const auto& c : cases) {
+    int32_t v = -1;
+    EXPECT_EQ(TryReadInteger(c.text, v), c.integer) << c.text;
+    if (c.integer) EXPECT_EQ(v, c.value) << c.text;
+  }
+}
