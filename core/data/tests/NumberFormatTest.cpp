@@ -88,7 +88,9 @@ TEST(NumberFormat, ReadsNumbersWithAPointWhateverTheLocale) {
   for (const auto& c : cases) {
     double v = -1;
     EXPECT_EQ(TryReadNumber(c.text, v), c.number) << c.text;
-    if (c.number) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    if (c.number) {
+      EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
   }
 }
 
@@ -105,6 +107,8 @@ TEST(NumberFormat, ReadsWholeNumbersOnly) {
   for (const auto& c : cases) {
     int32_t v = -1;
     EXPECT_EQ(TryReadInteger(c.text, v), c.integer) << c.text;
-    if (c.integer) EXPECT_EQ(v, c.value) << c.text;
+    if (c.integer) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
 }
