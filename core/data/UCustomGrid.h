@@ -34,7 +34,7 @@ inline constexpr TShiftState ssCtrl = 4;
 
 // A rectangle of cells, bounds included.
 struct TGridRect {
-  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int32_t Left = 1, Top = 1, Right = 1, Bottom = 1;
   bool Contains(int32_t col, int32_t row) const {
     return col >= Left && col <= Right && row >= Top && row <= Bottom;
   }
