@@ -17,20 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "UCustomGrid.h"  // TGridRect
 #include "UListeVariable.h"
 
 namespace varnel {
 
 inline constexpr const char* SaveCopyGridFilter =
     "Fichier texte s\xC3\xA9parateur tablulation (*.txt)|*.txt|Fichier Vormask (*.FVM)|*.FVM";
-
-// A block of cells, inclusive bounds, in grid coordinates.
-struct TGridRect {
-  int32_t Left = 1;
-  int32_t Top = 1;
-  int32_t Right = 1;
-  int32_t Bottom = 1;
-};
 
 class TSaveCopyGrid {
  public:
