@@ -57,7 +57,11 @@ int LoadCommand(const Args& args) {
   for (int32_t j = 0; j < dataset.Count(); ++j) {
     const TDataVar& column = *dataset.GetVariable(j);
     int64_t missing = 0;
-    for (int32_t i = 1; i <= column.Count(); ++i) missing += IsMissing(column.GetValue(i));
+    if (const float* v = column.Values()) {
+      for (int32_t i = 1; i <= column.Count(); ++i) missing += IsMissing(v[i]);
+    } else {
+      for (int32_t i = 1; i <= column.Count(); ++i) missing += IsMissing(column.GetValue(i));
+    }
     std::printf("attribute %d %s %s %d %lld\n", j + 1, column.Name.c_str(),
                 column.IsContinuous() ? "continuous" : "discrete", column.Categories->Count(),
                 static_cast<long long>(missing));

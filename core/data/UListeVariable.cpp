@@ -302,6 +302,34 @@ void TExLabel::EncodeRecord(uint8_t* record, std::string_view text) {
   std::memcpy(record + 1, bytes.data(), bytes.size());
 }
 
+void TExLabel::AppendRawLabel(int32_t i, std::string& out) {
+  const std::string bytes = EncodeShortText(GetLabel(i), MaxLabelChars);
+  out.push_back(static_cast<char>(bytes.size()));
+  out.append(bytes);
+}
+
+void TExLabel::SetRawLabel(int32_t i, std::string_view bytes) { SetLabel(i, platform::Cp1252ToUtf8(bytes)); }
+
+void TMemExLabel::AppendRawLabel(int32_t i, std::string& out) {
+  if (i < 1 || i > FCount) {
+    out.push_back('\0');
+    return;
+  }
+  const uint8_t* record = &Block[static_cast<size_t>(i - 1) * RecordSize];
+  const size_t length = std::min<size_t>(record[0], MaxLabelChars);
+  out.append(reinterpret_cast<const char*>(record), length + 1);
+  out[out.size() - length - 1] = static_cast<char>(length);
+}
+
+void TMemExLabel::SetRawLabel(int32_t i, std::string_view bytes) {
+  if (i < 1 || i > FCount) return;
+  uint8_t* record = &Block[static_cast<size_t>(i - 1) * RecordSize];
+  const size_t length = std::min<size_t>(bytes.size(), MaxLabelChars);
+  record[0] = static_cast<uint8_t>(length);
+  std::memcpy(record + 1, bytes.data(), length);
+  std::memset(record + 1 + length, 0, MaxLabelChars - length);
+}
+
 std::string TMemExLabel::GetLabel(int32_t i) {
   if (i < 1 || i > FCount) return std::string();
   return DecodeRecord(&Block[static_cast<size_t>(i - 1) * RecordSize]);

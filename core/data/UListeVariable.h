@@ -249,6 +249,13 @@ class TExLabel : public TObject {
   virtual void SetCount(int32_t n) = 0;
   virtual std::string GetLabel(int32_t i) = 0;
   virtual void SetLabel(int32_t i, std::string_view text) = 0;
+  // The label in the data files' form, without converting it: AppendRawLabel
+  // appends its length byte and Windows-1252 characters to out ("" outside
+  // 1..Count); SetRawLabel stores Windows-1252 bytes, cut to 25. The same as
+  // GetLabel and SetLabel with the conversion, which is what the defaults do;
+  // the in-memory store copies its records.
+  virtual void AppendRawLabel(int32_t i, std::string& out);
+  virtual void SetRawLabel(int32_t i, std::string_view bytes);
 
  protected:
   // A 26-byte label record: length byte and 25 single-byte characters.
@@ -269,6 +276,8 @@ class TMemExLabel : public TExLabel {
   std::string GetLabel(int32_t i) override;
   // Cut to 25 characters; nothing outside 1..Count.
   void SetLabel(int32_t i, std::string_view text) override;
+  void AppendRawLabel(int32_t i, std::string& out) override;
+  void SetRawLabel(int32_t i, std::string_view bytes) override;
 
  private:
   std::vector<uint8_t> Block;

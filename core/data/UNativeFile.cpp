@@ -35,13 +35,15 @@ std::optional<int64_t> Left(TStream& stream) {
 // ---- labels ----------------------------------------------------------------------
 
 // The label block: n texts, each a length byte and its characters.
-std::vector<uint8_t> EncodeLabels(TExLabel* labels, int32_t n) {
-  std::vector<uint8_t> block;
-  block.reserve(static_cast<size_t>(n) * 4);
+std::string EncodeLabels(TExLabel* labels, int32_t n) {
+  std::string block;
+  block.reserve(static_cast<size_t>(n) * 8);
   for (int32_t i = 1; i <= n; ++i) {
-    const std::string bytes = labels ? EncodeShortText(labels->GetLabel(i), TExLabel::MaxLabelChars) : std::string();
-    block.push_back(static_cast<uint8_t>(bytes.size()));
-    block.insert(block.end(), bytes.begin(), bytes.end());
+    if (labels) {
+      labels->AppendRawLabel(i, block);
+    } else {
+      block.push_back('\0');
+    }
   }
   return block;
 }
@@ -52,7 +54,7 @@ void DecodeLabels(const std::string& block, TExLabel& labels, int32_t n) {
     if (at >= block.size()) Invalid("the label block ends before label " + std::to_string(i));
     const size_t length = static_cast<uint8_t>(block[at]);
     if (length > block.size() - at - 1) Invalid("label " + std::to_string(i) + " runs past the label block");
-    labels.SetLabel(i, platform::Cp1252ToUtf8(std::string_view(block).substr(at + 1, length)));
+    labels.SetRawLabel(i, std::string_view(block).substr(at + 1, length));
     at += 1 + length;
   }
 }
@@ -119,7 +121,7 @@ std::string LowerExtension(const std::string& path) {
 void TListeVariable::SaveToStream(TStream& stream) const {
   const int32_t n = ExampleCount;
   WriteInt32(stream, n);
-  const std::vector<uint8_t> block = EncodeLabels(Labels.get(), n);
+  const std::string block = EncodeLabels(Labels.get(), n);
   WriteInt32(stream, static_cast<int32_t>(block.size()));
   stream.WriteBuffer(block.data(), static_cast<int64_t>(block.size()));
   WriteInt32(stream, Count());

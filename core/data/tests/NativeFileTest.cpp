@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "CodePage.h"
 #include "System.h"
 #include "ULzrw1KH.h"
 #include "UBufferedDataVar.h"
@@ -253,6 +254,26 @@ TEST_F(NativeFileTest, PagedColumnsAndLabelsWriteAndReadTheSameFiles) {
     LoadNativeFile(back, path.string());
     ASSERT_EQ(back.GetVariable(1)->ClassName(), "TBufferedDataVar");
     ExpectSameDataset(memory, back);
+  }
+}
+
+TEST_F(NativeFileTest, RawLabelsAreTheConvertedLabelsInEitherStore) {
+  std::string bytes = "\x81" "caf\xE9 \x80";  // an undefined byte, e acute, the euro sign
+  bytes += std::string(30, 'z');
+  for (const TExLabelClass* labelClass : {&MemExLabelClass, &BufExLabelClass}) {
+    std::unique_ptr<TExLabel> store = labelClass->Create(3);
+    store->SetRawLabel(2, bytes);
+    store->SetLabel(3, "3");
+    EXPECT_EQ(store->GetLabel(2), platform::Cp1252ToUtf8(bytes.substr(0, 25))) << labelClass->Name;
+    std::string out;
+    store->AppendRawLabel(2, out);
+    store->AppendRawLabel(3, out);
+    store->AppendRawLabel(4, out);  // outside the store: an empty label
+    EXPECT_EQ(out, "\x19" + bytes.substr(0, 25) + "\x01" "3" + std::string(1, '\0')) << labelClass->Name;
+    store->SetLabel(1, "d\u00e9j\u00e0 vu");
+    out.clear();
+    store->AppendRawLabel(1, out);
+    EXPECT_EQ(out, "\x07" "d\xE9j\xE0 vu") << labelClass->Name;
   }
 }
 
