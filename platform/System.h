@@ -3,6 +3,7 @@
 // written under a temporary name and renamed over their target when complete.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,11 @@ std::string ExecutablePath();
 std::string ExecutableDir();
 // The executable's name without folder and extension ("Varnel_Research").
 std::string ExecutableName();
+
+// Asks the system to back a large block of memory that has not been touched
+// yet with huge pages (Linux transparent huge pages in "madvise" mode), which
+// makes filling it markedly cheaper; nothing for blocks under a few megabytes.
+void AdviseHugePages(void* data, std::size_t bytes);
 
 // Size of a file in bytes, -1 when it cannot be read.
 int64_t FileSize(const std::string& path);

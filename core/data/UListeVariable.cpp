@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "CodePage.h"
+#include "System.h"
 
 namespace varnel {
 
@@ -286,6 +287,10 @@ TMemExLabel::TMemExLabel(int32_t count) { SetCount(count); }
 void TMemExLabel::SetCount(int32_t n) {
   n = std::max(n, 0);
   if (n == FCount) return;
+  if (Block.empty()) {  // a new store: untouched memory, which huge pages fill faster
+    Block.reserve(static_cast<size_t>(n) * RecordSize);
+    platform::AdviseHugePages(Block.data(), Block.capacity());
+  }
   Block.resize(static_cast<size_t>(n) * RecordSize, 0);
   FCount = n;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "CodePage.h"
+#include "System.h"
 
 namespace varnel {
 
@@ -264,6 +265,11 @@ void AppendFloat32Array(TStream& stream, std::vector<float>& values, int64_t cou
   if (count < 0) throw EReadError();
   CheckAvailable(stream, count * 4);
   int64_t step = stream.Remaining() >= 0 ? count : kFloatChunk;
+  if (step == count) {
+    // the whole array at once: untouched memory, which huge pages fill faster
+    values.reserve(values.size() + static_cast<size_t>(count));
+    platform::AdviseHugePages(values.data() + values.size(), static_cast<size_t>(count) * sizeof(float));
+  }
   for (int64_t done = 0; done < count;) {
     int64_t n = std::min(step, count - done);
     size_t at = values.size();
