@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "PluginRegistry.h"
 #include "ScriptedPort.h"
 #include "System.h"
 #include "UCalcParameters.h"
@@ -190,33 +191,21 @@ class PluginMethods : public ParameterModule {
   void SetUp() override {
     ParameterModule::SetUp();
     AlgoParameters().WriteStartupValues();
-    RegistryPath = CreateTempFile("vrnreg");
-    setenv("VARNEL_REGISTRY", RegistryPath.c_str(), 1);
   }
-  void TearDown() override {
-    unsetenv("VARNEL_REGISTRY");
-    fs::remove(RegistryPath);
-    ParameterModule::TearDown();
-  }
-  void WriteRegistry(const std::string& text) { std::ofstream(RegistryPath) << text; }
-
+  void WriteRegistry(const std::string& text) { Registry.Write(text); }
   static std::string Entry(int n, const std::string& name, const std::string& path, int attributes,
                            bool dialog = false) {
-    return "[HKEY_LOCAL_MACHINE\\Software\\Varnel for Windows\\DLL Algorithm\\Method_" + std::to_string(n) +
-           "]\nMethod name=" + name + "\nParameter Dialogbox=" + (dialog ? "1" : "0") +
-           "\nDLL Dialogbox=TDlgMajority\nDLL Method=" + path + "\nAttributes=" + std::to_string(attributes) +
-           "\n";
+    return test_support::ScopedPluginRegistry::Entry(n, name, path, attributes, dialog);
   }
   void WriteFourMethods() {
-    WriteRegistry("[HKEY_LOCAL_MACHINE\\Software\\Varnel for Windows\\DLL Algorithm]\nDLL Count=4\n" +
-                  Entry(1, "Majority rule", VARNEL_TEST_PLUGIN, 1, true) +
+    WriteRegistry(test_support::ScopedPluginRegistry::Header(4) + Entry(1, "Majority rule", VARNEL_TEST_PLUGIN, 1, true) +
                   Entry(2, "Nowhere", "/nonexistent/libnowhere.so", 2) +
                   Entry(3, "No entry point", "libm.so.6", 2) +
                   "[HKEY_LOCAL_MACHINE\\Software\\Varnel for Windows\\DLL Algorithm\\Method_4]\n"
                   "Method name=Incomplete\n");
   }
 
-  std::string RegistryPath;
+  test_support::ScopedPluginRegistry Registry;
 };
 
 }  // namespace
@@ -227,8 +216,7 @@ TEST_F(PluginMethods, ChooserListsTheRegisteredMethodsInOrder) {
   EXPECT_TRUE(chooser.Methods.empty());
   EXPECT_EQ(chooser.ItemIndex, -1);
 
-  WriteRegistry("[HKEY_LOCAL_MACHINE\\Software\\Varnel for Windows\\DLL Algorithm]\nDLL Count=0\n" +
-                Entry(1, "Majority rule", VARNEL_TEST_PLUGIN, 1));
+  WriteRegistry(test_support::ScopedPluginRegistry::Header(0) + Entry(1, "Majority rule", VARNEL_TEST_PLUGIN, 1));
   chooser.FillFromRegistry();
   EXPECT_TRUE(chooser.Methods.empty());
 

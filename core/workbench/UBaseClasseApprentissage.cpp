@@ -1,0 +1,69 @@
+#include "UBaseClasseApprentissage.h"
+
+#include <vector>
+
+#include "UListeIndividus.h"
+#include "UListeVariable.h"
+#include "UProposition.h"
+
+namespace varnel {
+
+TLearning::TLearning(const TLearningArgs& args)
+    : Name(args.Name),
+      Context(args.Context),
+      ClassAttribute(args.ClassAttribute),
+      Attributes(args.Attributes),
+      ShowFormPending(args.ShowForm) {}
+
+TLearning::~TLearning() {
+  if (ResultForm) ResultForm->Release();
+}
+
+void TLearning::CreateResultForm() { ResultForm = std::make_shared<TFrmLearning>(); }
+
+void TLearning::CompleteCreation() {
+  if (!ShowFormPending) return;
+  ShowFormPending = false;
+  CreateResultForm();
+  if (ResultForm) platform::Port().ShowResult(ResultForm);
+}
+
+void TLearning::BuildContinuousPremises(TDataVar& attribute, std::span<const float> bounds) {
+  auto premises = std::make_unique<TListePremisse>();
+  for (size_t i = 0; i < bounds.size(); ++i) {
+    auto premise = std::make_unique<TPremisse>();
+    premise->AddProposition(
+        std::make_unique<TContinuousProposition>(attribute, bounds[i], TProposition::opGreaterOrEqual));
+    if (i + 1 < bounds.size())
+      premise->AddProposition(
+          std::make_unique<TContinuousProposition>(attribute, bounds[i + 1], TProposition::opLess));
+    premises->AddPremisse(std::move(premise));
+  }
+  if (Attributes) premises->ResolveAttributes(*Attributes);
+  attribute.Premisses = std::move(premises);
+}
+
+void TLearning::BuildDiscretePremises(TDataVar& attribute) {
+  auto premises = std::make_unique<TListePremisse>();
+  for (int32_t i = 0; i < attribute.Categories->Count(); ++i) {
+    const float code[] = {static_cast<float>(attribute.Categories->GetModalite(i)->Code)};
+    auto premise = std::make_unique<TPremisse>();
+    premise->AddProposition(std::make_unique<TDiscreteProposition>(attribute, code, TProposition::opIn));
+    premises->AddPremisse(std::move(premise));
+  }
+  if (Attributes) premises->ResolveAttributes(*Attributes);
+  attribute.Premisses = std::move(premises);
+}
+
+// ---------------------------------------------------------------- creation
+
+TLearningFactory& LearningClasses() {
+  static TLearningFactory factory;
+  return factory;
+}
+
+std::unique_ptr<TLearning> CreateLearning(const std::string& className, const TLearningArgs& args) {
+  return LearningClasses().Create(className, args);
+}
+
+}  // namespace varnel

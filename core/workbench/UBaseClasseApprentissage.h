@@ -1,0 +1,159 @@
+// TLearning: the base of every learning method of the workbench.
+//
+// A learner is created by class name, reads its own settings from a section of
+// the parameter store, learns from a list of example numbers and classifies
+// one example at a time. It never works alone: it is a member of an analysis
+// object (TComiteLearning), which builds it, owns it and frees it.
+//
+// Writing a learner
+// -----------------
+//   class TMyLearner : public TLearning {
+//    public:
+//     explicit TMyLearner(const TLearningArgs& args) : TLearning(args) {
+//       // read the learner's keys: args.Store->ReadInteger(args.Section, "Depth", 5)
+//     }
+//     std::string_view ClassName() const override { return "TMyLearner"; }
+//     void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
+//     void Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction,
+//                   TVecteur& distribution, double& confidence) override;
+//   };
+// and, in the learner module's registration function, which start-up calls
+// (nothing registers itself through a static initialiser):
+//   void RegisterMyLearners() { RegisterLearningClass<TMyLearner>("TMyLearner"); }
+// The name registered is the one the method's parameter dialog writes into
+// [Parameters] "MethodClassName"; it is found whatever its letter case.
+//
+// A learner with a model window of its own overrides CreateResultForm. The
+// window is opened once the object is complete (CompleteCreation, which the
+// creation functions below call): a constructor cannot reach a derived
+// class's override.
+//
+// Plug-in learners: a library exporting GetLearningClassInstance (see
+// UCalcParameters.h) builds its learner from the same arguments and returns it
+// with NewLearning<T>(args).release(); the analysis object owns it from then on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "IniFile.h"
+#include "UExceptions.h"
+#include "UFrmBaseLearning.h"
+#include "UObject.h"
+#include "UToolClassFactory.h"
+
+namespace varnel {
+
+class TAnalysisGrid;
+class TComiteLearning;
+class TDataVar;
+class TListeIndividus;
+class TModalite;
+class TObjectList;
+class TVecteur;
+
+// Fixed texts of the learning framework.
+inline constexpr const char* SLearningProcessError = "Error during the learning process";
+inline constexpr const char* SBuildLearningError = "Error on building learning object";
+inline constexpr const char* SClassificationError = "erreur classification";
+// The report and trace-log line of a failed learning: this prefix and the
+// failure's message.
+inline constexpr const char* SLearningErrorLine = "erreur apprentissage :: ";
+
+// A learning run that failed, or an analysis object or learner that cannot be built.
+class ELearningError : public EVarnelError {
+ public:
+  using EVarnelError::EVarnelError;
+};
+
+// The arguments of a learner's virtual constructor.
+struct TLearningArgs {
+  std::string Name;           // the workbench passes an empty name
+  bool ShowForm = false;      // open the model window
+  std::string Section;        // the store section holding the learner's keys ("Parameters")
+  platform::TMemIniFile* Store = nullptr;  // not owned; never null for a learner built by the system
+  TComiteLearning* Context = nullptr;      // the analysis object; nil for a plug-in learner
+  TObjectList* Attributes = nullptr;       // the input columns (references; not owned)
+  TDataVar* ClassAttribute = nullptr;      // not owned
+};
+
+class TLearning : public TObject {
+ public:
+  // Stores Name, Context, Attributes and ClassAttribute; no model window yet.
+  explicit TLearning(const TLearningArgs& args);
+  // Releases the model window.
+  ~TLearning() override;
+  std::string_view ClassName() const override { return "TLearning"; }
+
+  // ---- virtual operations, in slot order -----------------------------------
+  // Creates the model window (a plain TFrmLearning here) and keeps it in
+  // ResultForm. Learners with their own windows override it.
+  virtual void CreateResultForm();
+  // Attaches to the attribute a new premise list with one premise per
+  // interval: interval i (from 0) holds "attribute >= bounds[i]" and, for
+  // every interval but the last, "attribute < bounds[i + 1]". The bounds are
+  // the lower bounds of the intervals, in ascending order. The premises are
+  // then resolved against Attributes.
+  virtual void BuildContinuousPremises(TDataVar& attribute, std::span<const float> bounds);
+  // Attaches to the attribute a new premise list with one premise per
+  // category, in category-list order, each the membership condition
+  // "attribute in [category]"; then resolves them against Attributes.
+  virtual void BuildDiscretePremises(TDataVar& attribute);
+  // Learns from the examples. The grid is the learning set's grid, handed
+  // unchanged to the model window (may be nullptr: no grid commands).
+  virtual void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) = 0;
+  // The predicted category of the class attribute for one example (one of its
+  // category list's items; nullptr when the learner cannot tell), with the
+  // class distribution written into distribution (one element per category of
+  // the class attribute) and a confidence. Values are read from `attributes`,
+  // which holds the same columns as Attributes at learning, in the same order.
+  virtual void Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction,
+                        TVecteur& distribution, double& confidence) = 0;
+
+  // Ends the virtual construction: when the arguments asked for it, creates the
+  // model window (CreateResultForm) and shows it. Does something only on its
+  // first call; CreateLearning and NewLearning call it.
+  void CompleteCreation();
+
+  std::string Name;
+  TComiteLearning* Context = nullptr;
+  TDataVar* ClassAttribute = nullptr;
+  // A learner's destructor must not read Attributes: the list may be the
+  // analysis object's constructed attribute list, freed first.
+  TObjectList* Attributes = nullptr;
+  std::shared_ptr<TFrmLearning> ResultForm;  // owned by the learner (the port's window shares it)
+
+ private:
+  bool ShowFormPending = false;
+};
+
+// ---- creation by class name -------------------------------------------------
+
+using TLearningFactory = TClassFactory<TLearning, const TLearningArgs&>;
+// The learner classes, filled at start-up by the learner modules' registration
+// functions.
+TLearningFactory& LearningClasses();
+
+// A learner of class T, construction completed.
+template <class T>
+std::unique_ptr<T> NewLearning(const TLearningArgs& args) {
+  auto learner = std::make_unique<T>(args);
+  learner->CompleteCreation();
+  return learner;
+}
+
+// Registers class T under className (letter case ignored when looked up).
+template <class T>
+void RegisterLearningClass(const std::string& className) {
+  LearningClasses().RegisterClass(
+      className, [](const TLearningArgs& args) -> std::unique_ptr<TLearning> { return NewLearning<T>(args); });
+}
+
+// A learner of the named class, construction completed; nullptr when no
+// learner class has that name.
+std::unique_ptr<TLearning> CreateLearning(const std::string& className, const TLearningArgs& args);
+
+}  // namespace varnel
