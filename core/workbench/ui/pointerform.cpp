@@ -1,0 +1,72 @@
+#include "pointerform.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMdiSubWindow>
+
+#include "QtPort.h"
+#include "UToolVistaFont.h"
+
+namespace varnel::workbench {
+
+TPointerform::TPointerform(std::shared_ptr<TFrmLearning> window, QWidget* parent)
+    : QWidget(parent), Model(std::move(window)) {
+  SetVistaFormFont(*this);
+  Model->AttachView(this);
+}
+
+TPointerform::~TPointerform() { Model->DetachView(this); }
+
+void TPointerform::ModelChanged() { update(); }
+
+void TPointerform::Released() {
+  Model->DetachView(this);
+  if (Frame) {
+    Frame->removeEventFilter(this);
+    Frame->deleteLater();
+  } else {
+    deleteLater();
+  }
+}
+
+bool TPointerform::event(QEvent* e) {
+  if (e->type() == QEvent::ParentChange) {
+    if (Frame) Frame->removeEventFilter(this);
+    Frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (Frame) Frame->installEventFilter(this);
+  }
+  return QWidget::event(e);
+}
+
+bool TPointerform::eventFilter(QObject* watched, QEvent* e) {
+  // Closing a model window only minimises it: the learner owns it.
+  if (watched == Frame && e->type() == QEvent::Close && !Model->IsReleased()) {
+    e->ignore();
+    Frame->showMinimized();
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+TFrmLearningForm::TFrmLearningForm(std::shared_ptr<TFrmLearning> window, QWidget* parent)
+    : TPointerform(std::move(window), parent) {
+  setObjectName(QStringLiteral("FrmLearning"));
+  setWindowTitle(QString::fromUtf8(SClassificationModel));
+}
+
+void RegisterModelWindow(const std::string& windowClass,
+                         std::function<TPointerform*(std::shared_ptr<TFrmLearning>, QWidget*)> make) {
+  platform::qt::RegisterResultWindow(
+      windowClass, [make = std::move(make)](QWidget* parent, std::shared_ptr<platform::ResultObject> result) {
+        auto window = std::dynamic_pointer_cast<TFrmLearning>(result);
+        return window ? static_cast<QWidget*>(make(std::move(window), parent)) : nullptr;
+      });
+}
+
+void RegisterLearningWindows() {
+  RegisterModelWindow("TFrmLearning", [](std::shared_ptr<TFrmLearning> window, QWidget* parent) -> TPointerform* {
+    return new TFrmLearningForm(std::move(window), parent);
+  });
+}
+
+}  // namespace varnel::workbench
