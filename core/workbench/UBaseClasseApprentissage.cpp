@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "UIntervalle.h"
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
 #include "UProposition.h"
@@ -53,6 +54,23 @@ void TLearning::BuildDiscretePremises(TDataVar& attribute) {
   }
   if (Attributes) premises->ResolveAttributes(*Attributes);
   attribute.Premisses = std::move(premises);
+}
+
+void TLearning::BuildAllPremises(const TListeIndividus& examples) {
+  if (!Attributes) return;
+  std::vector<float> bounds;
+  std::string text;
+  for (TObject* item : *Attributes) {
+    auto& attribute = static_cast<TDataVar&>(*item);
+    attribute.Premisses.reset();
+    if (attribute.IsDiscrete()) {
+      BuildDiscretePremises(attribute);
+    } else {
+      bounds.clear();
+      if (ClassAttribute) SupervisedCutPoints(examples, attribute, *ClassAttribute, CutMdlpc, bounds, text);
+      BuildContinuousPremises(attribute, bounds);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- creation

@@ -102,6 +102,11 @@ class TLearning : public TObject {
   // category, in category-list order, each the membership condition
   // "attribute in [category]"; then resolves them against Attributes.
   virtual void BuildDiscretePremises(TDataVar& attribute);
+  // For every input attribute, in Attributes order: frees its premise list,
+  // then builds the discrete premises, or for a continuous attribute the
+  // premises of the intervals that the supervised top-down cut-point search
+  // with the MDLPC criterion finds over the examples against ClassAttribute.
+  virtual void BuildAllPremises(const TListeIndividus& examples);
   // Learns from the examples. The grid is the learning set's grid, handed
   // unchanged to the model window (may be nullptr: no grid commands).
   virtual void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) = 0;

@@ -503,6 +503,49 @@ TEST_F(Learning, ContinuousPremisesCoverTheIntervalsOfTheLowerBounds) {
   EXPECT_EQ(static_cast<TListePremisse*>(temp.Premisses.get())->Count(), 0);
 }
 
+// Twenty examples: x = 1..20, the class yes up to 10 and no above; the
+// description-length test accepts the cut at 10.5 and nothing more.
+TEST(Premises, AllPremisesAreRebuiltWithTheSupervisedCutPointsOfContinuousAttributes) {
+  std::vector<float> x, cls, colour;
+  for (int i = 1; i <= 20; ++i) {
+    x.push_back(static_cast<float>(i));
+    cls.push_back(i <= 10 ? 1.0f : 2.0f);
+    colour.push_back(static_cast<float>(1 + i % 3));
+  }
+  auto xs = Continuous("x", x);
+  auto colours = Discrete("colour", {{1, "red"}, {2, "green"}, {3, "blue"}}, colour);
+  auto classes = Discrete("class", {{1, "yes"}, {2, "no"}}, cls);
+  xs->Premisses = std::make_unique<TListePremisse>();  // replaced, not added to
+  TObjectList attributes;
+  attributes.OwnsItems = false;
+  attributes.Add(colours.get());
+  attributes.Add(xs.get());
+  TMemIniFile store;
+  TLearningArgs args;
+  args.Section = SectionParameters;
+  args.Store = &store;
+  args.Attributes = &attributes;
+  args.ClassAttribute = classes.get();
+  auto learner = NewLearning<TStubLearning>(args);
+
+  TListeIndividus all(20);
+  all.FillAll();
+  learner->BuildAllPremises(all);
+  auto& xPremises = static_cast<TListePremisse&>(*xs->Premisses);
+  ASSERT_EQ(xPremises.Count(), 2);
+  EXPECT_EQ(xPremises.GetPremisse(0)->GetText(), "x >=1.00 and x < 10.50");
+  EXPECT_EQ(xPremises.GetPremisse(1)->GetText(), "x >=10.50");
+  EXPECT_EQ(xPremises.GetPremisse(1)->GetProposition(0)->AttributeIndex, 1);
+  auto& colourPremises = static_cast<TListePremisse&>(*colours->Premisses);
+  ASSERT_EQ(colourPremises.Count(), 3);
+  EXPECT_EQ(colourPremises.GetPremisse(2)->GetText(), "colour in [blue]");
+
+  // Over the first five examples alone there is one class: one interval.
+  learner->BuildAllPremises(*TListeIndividus::CopyRange(all, 1, 5));
+  ASSERT_EQ(static_cast<TListePremisse&>(*xs->Premisses).Count(), 1);
+  EXPECT_EQ(static_cast<TListePremisse&>(*xs->Premisses).GetPremisse(0)->GetText(), "x >=1.00");
+}
+
 // ------------------------------------------------------------------- plug-in
 
 TEST_F(Learning, APlugInLearnerLearnsAndTestsThroughTheAnalysisObject) {
