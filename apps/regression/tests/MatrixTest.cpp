@@ -27,6 +27,14 @@ void ExpectEqual(const PManipMatMM& a, const PManipMatMM& b, Extended tol = 0) {
       EXPECT_NEAR(double(a.Get(i, j)), double(b.Get(i, j)), double(tol)) << i << "," << j;
 }
 
+// A A^-1 and A^-1 A are the identity.
+void ExpectInverse(const PManipMatMM& a, const PManipMatMM& inv) {
+  PManipMatMM id(a.Rows(), a.Rows());
+  id.SetIdentity();
+  ExpectEqual(Product(a, inv), id, 1e-17L);
+  ExpectEqual(Product(inv, a), id, 1e-17L);
+}
+
 void ExpectMessage(const std::function<void()>& f, const std::string& text) {
   try {
     f();
@@ -88,9 +96,7 @@ TEST(MatrixTest, ShapeMismatchesRaiseBeforeWriting) {
 TEST(MatrixTest, InverseOfAGeneralMatrix) {
   const PManipMatMM a = Make(3, 3, {4, 7, 2, 3, 6, 1, 2, 5, 3});
   const PManipMatMM inv = Inverse(a);
-  PManipMatMM id(3, 3);
-  id.SetIdentity();
-  ExpectEqual(Product(a, inv), id, 1e-17L);
+  ExpectInverse(a, inv);
   PManipMatMM into(3, 3);
   InverseInto(a, into);
   ExpectEqual(into, inv);
@@ -100,11 +106,7 @@ TEST(MatrixTest, InverseOfAGeneralMatrix) {
 
 TEST(MatrixTest, ZeroLeadingPivotIsRepairedByAddingALowerRow) {
   const PManipMatMM a = Make(3, 3, {0, 2, 1, 1, 1, 0, 3, 0, 1});
-  const PManipMatMM inv = Inverse(a);
-  PManipMatMM id(3, 3);
-  id.SetIdentity();
-  ExpectEqual(Product(a, inv), id, 1e-17L);
-  ExpectEqual(Product(inv, a), id, 1e-17L);
+  ExpectInverse(a, Inverse(a));
 }
 
 TEST(MatrixTest, PivotThresholdAndSingularMessages) {
