@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "../../apps/assoc/tests/MiniArff.h"
 #include "Commands.h"
 #include "DataFormats.h"
 #include "UCalcZSAssocRule.h"
@@ -36,23 +35,6 @@ std::string NumberText(double v) {
   char text[32];
   const auto r = std::to_chars(text, text + sizeof text, v);
   return std::string(text, r.ptr);
-}
-
-// Through the programs' readers; an ARFF file through the small stand-in
-// reader as long as the table of formats has no reader for it.
-std::unique_ptr<TListeVariable> LoadForMining(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  const DataFormat* format = nullptr;
-  try {
-    format = &FormatOf(path);
-  } catch (const std::runtime_error&) {
-    if (ext != ".arff") throw;
-  }
-  if (format == nullptr) return miniarff::ReadArff(path);
-  auto dataset = std::make_unique<TListeVariable>();
-  format->Load(*dataset, path);
-  return dataset;
 }
 
 std::vector<const TDataVar*> ChosenAttributes(const TListeVariable& dataset, const std::string& names) {
@@ -113,7 +95,7 @@ int AssocCommand(const Args& args) {
       std::min(ParseNumber<int32_t>("--consequent", consequent), parameters->MaxRuleLength - 1);
   parameters->Beta = ParseNumber<double>("--beta", beta);
 
-  const std::unique_ptr<TListeVariable> dataset = LoadForMining(file);
+  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(file);
   const std::vector<const TDataVar*> attributes = ChosenAttributes(*dataset, attributeNames);
   TListeIndividus examples(dataset->ExampleCount);
   examples.FillAll();

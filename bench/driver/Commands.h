@@ -27,4 +27,7 @@ int ConvertCommand(const Args& args);
 // Association rules with the ZS miner (AssocCommands.cpp).
 int AssocCommand(const Args& args);
 
+// Ordinary least squares with the regression engine (OlsCommands.cpp).
+int OlsCommand(const Args& args);
+
 }  // namespace varnel::bench

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "../../apps/assoc/tests/MiniArff.h"
 #include "UNativeFile.h"
 
 namespace varnel::bench {
@@ -32,5 +33,20 @@ const DataFormat& FormatOf(const std::string& path) {
 void LoadDataset(TListeVariable& dataset, const std::string& path) { FormatOf(path).Load(dataset, path); }
 
 void SaveDataset(const TListeVariable& dataset, const std::string& path) { FormatOf(path).Save(dataset, path); }
+
+std::unique_ptr<TListeVariable> LoadDatasetFile(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  const DataFormat* format = nullptr;
+  try {
+    format = &FormatOf(path);
+  } catch (const std::runtime_error&) {
+    if (ext != ".arff") throw;
+  }
+  if (format == nullptr) return miniarff::ReadArff(path);
+  auto dataset = std::make_unique<TListeVariable>();
+  format->Load(*dataset, path);
+  return dataset;
+}
 
 }  // namespace varnel::bench

@@ -3,6 +3,7 @@
 // writers. Later formats add a line to the table in DataFormats.cpp.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "UListeVariable.h"
@@ -22,5 +23,9 @@ const DataFormat& FormatOf(const std::string& path);
 
 void LoadDataset(TListeVariable& dataset, const std::string& path);
 void SaveDataset(const TListeVariable& dataset, const std::string& path);
+
+// A new dataset read through the programs' readers; an ARFF file through the
+// small stand-in reader as long as the table of formats has no reader for it.
+std::unique_ptr<TListeVariable> LoadDatasetFile(const std::string& path);
 
 }  // namespace varnel::bench

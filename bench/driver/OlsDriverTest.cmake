@@ -1,0 +1,60 @@
+# Runs varnel-bench ols on public datasets: the summary lines against R's lm
+# (testdata/regression/ols_reference.csv), the report, a model without
+# constant, an example left out for a missing value, and the refusals.
+# (execute_process hands the output over with CR LF turned into LF.)
+#   cmake -DBENCH=<varnel-bench> -DDATA=<testdata/regression> -P OlsDriverTest.cmake
+set(num "-?[0-9.]+(e[-+][0-9]+)?")
+
+function(ols)
+  execute_process(COMMAND ${BENCH} ols ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "varnel-bench ols ${ARGN} failed (${rc}): ${err}")
+  endif()
+  if(NOT out MATCHES "^n [0-9]+\np [0-9]+\n(coef [^ \n]+ ${num} ${num} ${num}\n)+sigma2 ${num}\nr2 ${num}\nols_ms ${num}\n")
+    message(FATAL_ERROR "unexpected summary:\n${out}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect pattern)
+  if(NOT out MATCHES "${pattern}")
+    message(FATAL_ERROR "\"${pattern}\" not found in:\n${out}")
+  endif()
+endfunction()
+
+# R: -55.893933607024472 (8.0450055701025445), sigma2 3598.6144317010371, r2 0.86489069227686721
+ols(${DATA}/cpu.arff --y class --x MYCT,MMIN,MMAX,CACH,CHMIN,CHMAX --report)
+expect("^n 209\np 7\n")
+expect("\ncoef CONSTANTE -55\\.8939336070[0-9]* 8\\.04500557010[0-9]* -6\\.9476562[0-9]*\n")
+expect("\ncoef CHMIN -0\\.270357548317[0-9]* 0\\.855670440978[0-9]* ")
+expect("\nsigma2 3598\\.614431701[0-9]*\nr2 0\\.864890692276[0-9]*\n")
+expect("\nVariables           Coefficients   Ecart-Type     t de Student   \n")
+expect("\nCONSTANTE      -55\\.8939       8\\.0450         -6\\.9477        \n")
+expect("\nTotal                    5380237\\.1388             208                      \n")
+expect("\nBox-Pierce     \\(36\\) :::  ")
+expect("\\[Rho=r1 corrigé\\] :::     ")
+
+# R: Si 0.019805577115949106 (0.00028433937873413383)
+ols(${DATA}/glass.arff --y RI --x Na,Mg,Al,Si --no-constant)
+expect("^n 214\np 4\n")
+expect("\ncoef Si 0\\.01980557711594[0-9]* 0\\.000284339378734[0-9]* ")
+if(out MATCHES "CONSTANTE")
+  message(FATAL_ERROR "a constant in a model without one:\n${out}")
+endif()
+
+# The example without x is left out: the fit of the five others is the
+# worked example y = 2.2 + 0.6 x.
+ols(${DATA}/missing.arff --y y --x x --report)
+expect("^n 5\np 2\ncoef x 0\\.(59999999999999|6)[0-9]* ")
+expect("\nExemples écartés \\(valeur manquante\\) ::: 1              \n")
+
+function(refused expected)
+  execute_process(COMMAND ${BENCH} ols ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(rc EQUAL 0 OR NOT err MATCHES "${expected}")
+    message(FATAL_ERROR "varnel-bench ols ${ARGN} was not refused with \"${expected}\": ${err}")
+  endif()
+endfunction()
+refused("Variable introuvable : zz" ${DATA}/cpu.arff --y class --x MYCT,zz)
+refused("Matrice singulière" ${DATA}/cpu.arff --y class --x MYCT,MYCT)
+refused("--y NAME and --x A,B,... are required" ${DATA}/cpu.arff --x MYCT --report --no-constant --report)
+refused("unknown argument" ${DATA}/cpu.arff --y class --x MYCT --robust)
