@@ -1,20 +1,266 @@
-// The program starts as an MDI main window with its caption and closes cleanly.
+// The workbench's start-up and main window on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
 
+#include "QtPort.h"
 #include "QtTestSupport.h"
+#include "REMain.h"
+#include "UFrmDepart.h"
 #include "UFrmMain.h"
+#include "UFrmMainCommands.h"
+#include "UWorkbenchStartup.h"
 
-TEST(Varnel_ResearchStart, MainWindowIsAnMdiFrameWithItsCaption) {
-  varnel::workbench::TFrmMain main;
-  main.show();
-  EXPECT_EQ(main.windowTitle(), QString::fromUtf8(varnel::workbench::VersionText));
-  EXPECT_NE(main.findChild<QMdiArea*>(), nullptr);
+using namespace varnel;
+using namespace varnel::workbench;
+
+namespace {
+
+// The menu bar as indented lines: caption ("-" for a separator) and the
+// states that differ from visible, enabled and not ticked (a hidden action
+// always reads as disabled, so only visible ones show it).
+void DescribeMenu(const QList<QAction*>& actions, int depth, std::vector<std::string>& lines) {
+  for (QAction* a : actions) {
+    std::string line(2 * depth, ' ');
+    line += a->isSeparator() ? "-" : a->text().toStdString();
+    if (!a->isVisible()) line += " [hidden]";
+    else if (!a->isEnabled()) line += " [disabled]";
+    if (a->isChecked()) line += " [ticked]";
+    lines.push_back(line);
+    if (a->menu()) DescribeMenu(a->menu()->actions(), depth + 1, lines);
+  }
+}
+
+const std::vector<std::string> ExpectedMenu = {
+    "&Induction method",
+    "  &User defined algorithm... [hidden]",
+    "  &Standard algorithm...",
+    "  - [hidden]",
+    "  &Feature construction... [hidden]",
+    "  Feature s&election... [hidden]",
+    "  - [hidden]",
+    "  &Boosting strategies... [hidden]",
+    "&Analysis",
+    "  &Define class attribute...",
+    "  &Select active examples...",
+    "  -",
+    "  Set &weight field... [disabled]",
+    "  Set pr&iors...",
+    "  Set c&osts...",
+    "  Set positive class value...",
+    "  -",
+    "  &Learning...",
+    "  Sto&p analysis",
+    "  -",
+    "  &Classification",
+    "    on &same dataset",
+    "    on &other dataset",
+    "    -",
+    "    &generate scores",
+    "      on same dataset",
+    "      on other dataset",
+    "  &Test...",
+    "  -",
+    "  LIFT -- ROC curve...",
+    "  -",
+    "  &Error measurements",
+    "    &Cross-Validation...",
+    "    .632 &Bootstrap...",
+    "    -",
+    "    &Multiple Cross-Validation...",
+    "    .632+ B&ootstrap...",
+    "    -",
+    "    &Stratified cross-validation",
+    "    Clustered cross-validation",
+    "    -",
+    "    Bias-Variance Decomposition...",
+    "  -",
+    "  &Feature selection",
+    "    &Filter",
+    "      &ReliefF (mixed attributes)...",
+    "      &PODBut Method (discrete attributes only)...",
+    "      -",
+    "      Partial &Correlation (binary attributes only)...",
+    "      &Bootstrap partial correlation (binary attributes only)...",
+    "      MIFS (discrete attributes only)...",
+    "    &Wrapper...",
+    "  - [hidden]",
+    "  Personnal tests",
+    "    Taille arbre C4.5",
+    "    -",
+    "    Valid-Croisée stratifiée",
+    "    K-Means Filtering Examples",
+    "    Test grappes pour fichiers réels",
+    "    -",
+    "    Feature ranking",
+    "&Text [hidden]",
+    "&View",
+    "  &Toolbars [ticked]",
+    "  &Status bar [ticked]",
+    "  -",
+    "  Project &explorer [ticked]",
+    "&Window",
+    "  &Cascade",
+    "  &Tile",
+    "  &Arrange icons",
+    "  Clos&e All",
+    "&Help",
+    "  &Topics [hidden]",
+    "  - [hidden]",
+    "  &About...",
+};
+
+// A result window, as the commands' windows are shown through the port.
+struct TProbeResult : platform::ResultObject {
+  std::string WindowClass() const override { return "TFrmProbeResult"; }
+};
+
+void ProcessEvents() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+QStringList ChildClasses(QMdiArea* mdi) {
+  QStringList classes;
+  for (QMdiSubWindow* sub : mdi->subWindowList(QMdiArea::CreationOrder)) classes << WindowClassName(sub->widget());
+  return classes;
+}
+
+}  // namespace
+
+TEST(WorkbenchStart, StartsWithItsFormsMenuAndWindowsAndCloses) {
+  TWorkbenchStartup startup(*qApp);
+  TFrmMain& main = startup.Main();
+
+  // The forms in their order, the main window first; those still to come are
+  // placeholders under their class names.
+  const std::vector<QWidget*> forms = startup.Forms();
+  ASSERT_EQ(forms.size(), StartupFormClasses().size());
+  ASSERT_EQ(forms.size(), 32u);
+  for (size_t i = 0; i < forms.size(); ++i) {
+    ASSERT_NE(forms[i], nullptr);
+    EXPECT_EQ(WindowClassName(forms[i]).toStdString(), StartupFormClasses()[i]);
+  }
+  EXPECT_EQ(forms[0], &main);
+  EXPECT_EQ(StartupFormClasses()[2], "TFrmLSEditor");
+  EXPECT_NE(qobject_cast<data::TFrmAnalysisReport*>(startup.Form("TFrmAnalysisReport")), nullptr);
+
+  EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Varnel Research Edition"));
+  EXPECT_EQ(main.windowTitle(), QStringLiteral("Varnel Research Version 3.13"));
+  ASSERT_NE(startup.Splash(), nullptr);
+  EXPECT_TRUE(startup.Splash()->isVisible());
+
+  std::vector<std::string> menu;
+  DescribeMenu(main.menuBar()->actions(), 0, menu);
+  EXPECT_EQ(menu, ExpectedMenu);
+  EXPECT_FALSE(main.Commands().Menu.Enabled(TMainItem::FeatureSelectionMethod));  // hidden and disabled
+
+  // The tool bar and the two status panels.
+  QStringList hints;
+  for (QAction* a : main.ToolBar()->actions()) hints << (a->isSeparator() ? QStringLiteral("-") : a->toolTip());
+  EXPECT_EQ(hints, (QStringList{"New - Clear the data grid", "-", "Open dataset", "Save dataset", "-",
+                                "Export dataset"}));
+  EXPECT_EQ(main.StatusPanelText(0), QStringLiteral("Improved ChAID (Tschuprow Goodness of Split)"));
+  EXPECT_EQ(main.StatusPanelText(1), QString());
+  auto* panel1 = main.findChild<QLabel*>(QStringLiteral("MainStBarPanel1"));
+  ASSERT_NE(panel1, nullptr);
+  EXPECT_EQ(panel1->width(), 250);
+  EXPECT_EQ(panel1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+
+  // Shown: the editor and the report are child windows, the report
+  // minimised with the data management line, the explorer docked.
+  main.showMaximized();
+  ProcessEvents();
+  EXPECT_EQ(ChildClasses(main.MdiArea()), (QStringList{"TFrmLSEditor", "TFrmAnalysisReport"}));
+  auto* report = static_cast<data::TFrmAnalysisReport*>(startup.Form("TFrmAnalysisReport"));
+  EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(report->parentWidget())->isMinimized());
+  EXPECT_EQ(report->Editor().Lines(),
+            std::vector<std::string>{"Data Management --> Not buffered, All features are available"});
+  EXPECT_EQ(main.PanelDock()->widget(), startup.Form("TFrmAfficheAnalysisParameters"));
+  EXPECT_TRUE(main.PanelDock()->isVisible());
+  EXPECT_TRUE(startup.Form("TFrmLSEditor")->isVisible());
+
+  // The view menu hides and shows the bars and the explorer.
+  main.Action(TMainItem::ViewToolbars)->trigger();
+  main.Action(TMainItem::ViewProjectExplorer)->trigger();
+  EXPECT_FALSE(main.ToolBar()->isVisible());
+  EXPECT_FALSE(main.Action(TMainItem::ViewToolbars)->isChecked());
+  EXPECT_FALSE(main.PanelDock()->isVisible());
+  main.Action(TMainItem::ViewToolbars)->trigger();
+  main.Action(TMainItem::ViewProjectExplorer)->trigger();
+  EXPECT_TRUE(main.ToolBar()->isVisible());
+  EXPECT_TRUE(main.PanelDock()->isVisible());
+  main.Action(TMainItem::ViewStatusBar)->trigger();
+  EXPECT_FALSE(main.statusBar()->isVisible());
+  EXPECT_FALSE(main.Action(TMainItem::ViewStatusBar)->isChecked());
+
+  // Opening "&Analysis" without a class attribute offers no learning.
+  emit main.Action(TMainItem::AnalysisMenu)->menu()->aboutToShow();
+  EXPECT_FALSE(main.Action(TMainItem::Learning)->isEnabled());
+  EXPECT_FALSE(main.Action(TMainItem::StopAnalysis)->isEnabled());
+  EXPECT_TRUE(main.Action(TMainItem::DefineClassAttribute)->isEnabled());
+
+  // Closing asks nothing.
   EXPECT_TRUE(main.close());
 }
 
-TEST(Varnel_ResearchStart, ProgramStartsAndClosesCleanly) {
+TEST(WorkbenchStart, StoppingReleasesEveryChildWindowButTheEditorTheReportAndTheExplorer) {
+  platform::qt::RegisterResultWindow("TFrmProbeResult", [](QWidget* parent, std::shared_ptr<platform::ResultObject>) {
+    return new QTextEdit(parent);
+  });
+  TWorkbenchStartup startup(*qApp);
+  TFrmMain& main = startup.Main();
+  main.show();
+  ProcessEvents();
+  platform::Port().ShowResult(std::make_shared<TProbeResult>());
+  platform::Port().ShowResult(std::make_shared<TProbeResult>());
+  ASSERT_EQ(main.MdiArea()->subWindowList().size(), 4);
+
+  main.Action(TMainItem::WindowCloseAll)->trigger();
+  ProcessEvents();
+  EXPECT_EQ(ChildClasses(main.MdiArea()), (QStringList{"TFrmLSEditor", "TFrmAnalysisReport"}));
+  EXPECT_NE(startup.Form("TFrmAnalysisReport"), nullptr);
+  EXPECT_NE(startup.Form("TFrmAfficheAnalysisParameters"), nullptr);
+  EXPECT_FALSE(main.Action(TMainItem::StopAnalysis)->isEnabled());
+
+  // Closing the main window with "Sto&p analysis" offered stops first.
+  platform::Port().ShowResult(std::make_shared<TProbeResult>());
+  main.Commands().Menu.SetEnabled(TMainItem::StopAnalysis, true);
+  EXPECT_TRUE(main.close());
+  ProcessEvents();
+  EXPECT_EQ(ChildClasses(main.MdiArea()), (QStringList{"TFrmLSEditor", "TFrmAnalysisReport"}));
+}
+
+TEST(WorkbenchStart, SplashClosesItselfAfterTheEleventhTick) {
+  QPointer<TFrmDepart> splash = new TFrmDepart;
+  splash->show();
+  EXPECT_TRUE(splash->Timer().isActive());
+  EXPECT_EQ(splash->Timer().interval(), 100);
+  EXPECT_EQ(splash->windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
+  EXPECT_EQ(splash->windowFlags() & Qt::WindowStaysOnTopHint, Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(splash->close());  // refused before its time
+  for (int i = 0; i < 10; ++i) splash->Tick();
+  EXPECT_FALSE(splash->close());
+  ProcessEvents();
+  ASSERT_FALSE(splash.isNull());
+  EXPECT_TRUE(splash->isVisible());
+  splash->Tick();  // the eleventh
+  EXPECT_FALSE(splash->Timer().isActive());
+  ProcessEvents();
+  EXPECT_TRUE(splash.isNull());  // closed and freed
+}
+
+TEST(WorkbenchStart, ProgramStartsAndClosesCleanly) {
   auto run = varnel::platform::qt::RunProgramBriefly(QStringLiteral(VARNEL_BIN_DIR "/Varnel_Research"), {});
   ASSERT_TRUE(run.Started);
   ASSERT_TRUE(run.Finished) << run.Output.toStdString();

@@ -1,0 +1,188 @@
+#include "UFrmMainCommands.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "IniFile.h"
+#include "Random.h"
+#include "UBufferedDataVar.h"
+#include "UCalcParameters.h"
+#include "UListeVariable.h"
+#include "UToolTraceLog.h"
+#include "UiPort.h"
+
+namespace varnel {
+
+namespace {
+
+void TraceError(const char* prefix, const std::string& message) {
+  Trace(std::string(prefix) + " error = " + message);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------- start-up
+
+void InitWorkbenchModules() {
+  InitDataModule();
+  TraceLog();
+  InitCalcParameters(TProgramKind::Workbench);
+  platform::RandomizeFromClock();
+}
+
+void FinalizeWorkbenchModules() { FinalizeCalcParameters(); }
+
+const std::vector<std::string>& StartupFormClasses() {
+  static const std::vector<std::string> classes = {
+      "TFrmMain",
+      "TFrmAfficheAnalysisParameters",
+      "TFrmLSEditor",
+      "TFrmAboutBox",
+      "TFrmChooseAlgorithm",
+      "TFrmChooseTest",
+      "TFrmMultipleCVPrm",
+      "TFrmBootstrapParameter",
+      "TFrmSelectActiveSample",
+      "TFrmSelectStandardAlgorithm",
+      "TFrmCVPrm",
+      "TFrmDlgWrapperPrm",
+      "TFrmChooseSplit",
+      "TClassSelector",
+      "TFrmSelectAggregation",
+      "TFrmSelectFeatureConsMethod",
+      "TFrmAggDlgArcing",
+      "TFrmMemoryStatus",
+      "TFrmAggDlgBoosting",
+      "TFrmGdbConnect",
+      "TFrmGdbProgress",
+      "TFrmAggDlgRobust",
+      "TFrmDlg1NN",
+      "TFrmAggDlgConsensusFilter",
+      "TFrmCVStratPrm",
+      "TFrmTestStratCV",
+      "TFrmAnalysisReport",
+      "TFrmGrappedCVPrm",
+      "TfrmDlgBVDecomposition",
+      "TfrmCleanARFF",
+      "TfrmCleanARB",
+      "TDlgDecimalPlaces",
+  };
+  return classes;
+}
+
+std::string SettingsFilePath(const std::string& programDir) {
+  namespace fs = std::filesystem;
+  const std::string exact = programDir + SettingsFileName;
+  std::error_code ec;
+  if (fs::exists(exact, ec)) return exact;
+  // The name is matched without regard to letter case, as on the platform the
+  // settings file comes from.
+  for (fs::directory_iterator it(programDir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (platform::SameText(name, SettingsFileName) && it->is_regular_file(ec)) return programDir + name;
+  }
+  return exact;
+}
+
+bool ReadBufferedDataManagement(const std::string& path) {
+  platform::TMemIniFile settings(path);
+  if (!settings.LoadFromFile(path)) return false;
+  return settings.ReadInteger(SettingsDataSection, SettingsBufferedKey, 0) == 1;
+}
+
+std::string DataManagementReportLine(bool buffered) {
+  return buffered ? "Data Management --> Buffered, Caution : some features are not available"
+                  : "Data Management --> Not buffered, All features are available";
+}
+
+bool AttributeKindsAccepted(const TObjectList& predictiveAttributes, int kindMode) {
+  for (int32_t i = 0; i < predictiveAttributes.Count(); ++i) {
+    const uint8_t kind = predictiveAttributes.GetAs<TDataVar>(i)->Kind;
+    if (kindMode == 1 && kind != 1 && kind != 2) return false;
+    if (kindMode == 2 && kind != 0) return false;
+  }
+  return true;
+}
+
+const std::vector<std::string>& WindowsKeptOnStop() {
+  static const std::vector<std::string> kept = {"TFrmLSEditor", "TFrmAnalysisReport",
+                                                "TFrmAfficheAnalysisParameters"};
+  return kept;
+}
+
+// --------------------------------------------------------------- main window
+
+void TMainCommands::FormCreate(const std::string& programDir) {
+  Buffered = ReadBufferedDataManagement(SettingsFilePath(programDir));
+  SetColumnClass(Buffered ? BufferedDataVarClass : DataVarClass);
+  AlgoParameters().WriteStartupValues();
+  platform::Port().SetStatusText(0, AlgoParameters().Store.ReadString(SectionParameters, KeyMethodName, ""));
+}
+
+void TMainCommands::FormShow() { platform::Port().AppendReport(DataManagementReportLine(Buffered)); }
+
+bool TMainCommands::CloseQuery() {
+  if (Menu.Enabled(TMainItem::StopAnalysis)) StopAnalysis();
+  return true;
+}
+
+void TMainCommands::OpenInductionMenu() {
+  if (ApplyInductionMenuRules(Menu, HasAnalysis()))
+    platform::ShowInformation("Stop analysis before selection of new method");
+}
+
+void TMainCommands::OpenAnalysisMenu() {
+  const TAlgoParameter& store = AlgoParameters();
+  TAnalysisMenuInputs in;
+  in.HasAnalysis = HasAnalysis();
+  in.HasClassAttribute = Grid && Grid->ClassAttribute();
+  in.PriorsUsable = store.PriorsUsable;
+  in.CostsUsable = store.CostsUsable;
+  in.PositiveValueNeeded = store.PositiveValueNeeded;
+  ApplyAnalysisMenuRules(Menu, in);
+}
+
+bool TMainCommands::Execute(TMainItem item) {
+  switch (item) {
+    case TMainItem::UserDefinedAlgorithm:
+      ChooseUserDefinedAlgorithm();
+      return true;
+    case TMainItem::StopAnalysis:
+    case TMainItem::WindowCloseAll:
+      StopAnalysis();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TMainCommands::ApplyMethodDialog(const std::string& caption) {
+  TAlgoParameter& store = AlgoParameters();
+  if (auto dialog = CreateParameterDialog(MethodRegistry(), caption, SectionParameters)) {
+    store.PositiveValueNeeded = 0;
+    dialog->Execute();
+  }
+
+  platform::Port().SetStatusText(0, store.Store.ReadString(SectionParameters, KeyMethodName, ""));
+  Host.ShowExplorerParameters(store.Store.ReadSectionValues(SectionParameters));
+
+  if (Grid && !AttributeKindsAccepted(Grid->PredictiveAttributes(), store.KindMode)) {
+    platform::ShowInformation("Active attribute selection is not compatible with this algorithm");
+    Grid->ClearAttributeSelection();
+  }
+}
+
+void TMainCommands::StopAnalysis() {
+  // Whatever fails, the windows go, the grid is unlocked and the failure
+  // reaches the trace log.
+  try {
+    Host.ReleaseChildWindows(WindowsKeptOnStop());
+  } catch (const std::exception& e) {
+    TraceError("[STOP ANALYSIS]", e.what());
+  }
+  Menu.SetEnabled(TMainItem::StopAnalysis, false);
+  if (Grid) Grid->SetEditing(true);
+  Host.EnableEditorDataMenu();
+}
+
+}  // namespace varnel

@@ -1,0 +1,133 @@
+// The workbench's start-up and the commands of its main window, without any
+// window: the Qt main window (ui/UFrmMain) builds its menu from the menu table
+// and calls these commands; tests drive them through the scripted port.
+//
+// The main window owns nothing of the data. The learning-set editor owns the
+// data grid, which the commands reach through TLearningSetAccess; the window
+// itself is reached through TMainWindowHost.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "UFrmMainMenu.h"
+
+namespace varnel {
+
+class TDataVar;
+class TObjectList;
+
+// The version text: the main window's caption, the splash window's and the
+// about box's.
+inline constexpr const char* VersionText = "Varnel Research Version 3.13";
+// The application's title.
+inline constexpr const char* ApplicationTitle = "Varnel Research Edition";
+// The settings file beside the program, read once at start-up, never written.
+inline constexpr const char* SettingsFileName = "Varnel.ini";
+inline constexpr const char* SettingsDataSection = "DATA MANAGEMENT";
+inline constexpr const char* SettingsBufferedKey = "buffered";
+
+// ---- start-up -----------------------------------------------------------------
+
+// Module initialisation, in order: the dataset module (decimal separator,
+// stream classes, column class), the trace log, the parameter store and the
+// three registries, and the random generator seeded from the clock.
+void InitWorkbenchModules();
+// Module end: frees the parameter store and the registries.
+void FinalizeWorkbenchModules();
+
+// The class names of the forms that live for the whole run, in their order of
+// creation; the first is the main window.
+const std::vector<std::string>& StartupFormClasses();
+
+// The settings file of a program folder (with its trailing '/'): "Varnel.ini",
+// or, where only a file of that name in another letter case exists, that one.
+std::string SettingsFilePath(const std::string& programDir);
+// [DATA MANAGEMENT] "buffered" of a settings file is 1 (an absent file, key or
+// unreadable value reads as 0).
+bool ReadBufferedDataManagement(const std::string& path);
+// The report line that tells which data management is in force.
+std::string DataManagementReportLine(bool buffered);
+
+// True when every predictive attribute is of a kind that the method accepts:
+// with kindMode 1 discrete attributes only (kind 1 or 2), with 2 continuous
+// attributes only (kind 0), any kind otherwise. An empty list is accepted.
+bool AttributeKindsAccepted(const TObjectList& predictiveAttributes, int kindMode);
+
+// ---- what the commands use of others --------------------------------------------
+
+// The learning-set grid as the main window's commands use it.
+class TLearningSetAccess {
+ public:
+  virtual ~TLearningSetAccess() = default;
+  virtual TDataVar* ClassAttribute() const = 0;
+  // References to the dataset's columns, in the order chosen.
+  virtual const TObjectList& PredictiveAttributes() const = 0;
+  // No class attribute, no predictive attribute (the columns stay in the
+  // dataset) and the project explorer's attribute tree redrawn.
+  virtual void ClearAttributeSelection() = 0;
+  // Editing on (the dataset may be edited) or off (an analysis exists).
+  virtual void SetEditing(bool on) = 0;
+};
+
+// The main window as its commands use it.
+class TMainWindowHost {
+ public:
+  virtual ~TMainWindowHost() = default;
+  // Releases, from the last to the first, every child window whose window
+  // class is not one of keptClasses.
+  virtual void ReleaseChildWindows(const std::vector<std::string>& keptClasses) = 0;
+  // The project explorer's parameter list.
+  virtual void ShowExplorerParameters(const std::vector<std::string>& lines) = 0;
+  // Enables the learning-set editor's "&Data" menu again.
+  virtual void EnableEditorDataMenu() = 0;
+};
+
+// The child windows that stopping an analysis keeps.
+const std::vector<std::string>& WindowsKeptOnStop();
+
+class TMainCommands {
+ public:
+  explicit TMainCommands(TMainWindowHost& host) : Host(host) {}
+
+  // The learning-set grid (not owned); nullptr while there is none.
+  void SetLearningSet(TLearningSetAccess* grid) { Grid = grid; }
+  TLearningSetAccess* LearningSet() const { return Grid; }
+
+  // The main window's creation: the column class from the settings file of
+  // programDir, the start-up method in the parameter store, its name in
+  // status panel 0.
+  void FormCreate(const std::string& programDir);
+  // The main window shown: the data management line in the report.
+  void FormShow();
+  // Closing the main window: a running analysis is stopped; closing is always
+  // allowed and nothing is asked.
+  bool CloseQuery();
+
+  // A menu opens.
+  void OpenInductionMenu();
+  void OpenAnalysisMenu();
+
+  // Runs the command of a menu item; false when the item has no command here
+  // (the window's own items, and commands still to come).
+  bool Execute(TMainItem item);
+
+  // The dialog of a method registry caption, then, whatever its result, the
+  // chosen method in status panel 0 and the project explorer, and the check
+  // of the predictive attributes' kinds against the method.
+  void ApplyMethodDialog(const std::string& caption);
+  // "Sto&p analysis", "Clos&e All" and closing the window.
+  void StopAnalysis();
+
+  bool HasAnalysis() const { return false; }
+  bool IsBuffered() const { return Buffered; }
+
+  TMainMenuState Menu;
+
+ private:
+  TMainWindowHost& Host;
+  TLearningSetAccess* Grid = nullptr;
+  bool Buffered = false;
+};
+
+}  // namespace varnel

@@ -1,0 +1,391 @@
+// The main window's commands and menu rules, without any window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "ScriptedPort.h"
+#include "UBufferedDataVar.h"
+#include "UCalcParameters.h"
+#include "UFrmMainCommands.h"
+#include "UListeVariable.h"
+#include "UObjectList.h"
+
+using namespace varnel;
+using namespace varnel::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+using I = TMainItem;
+
+class FakeHost : public TMainWindowHost {
+ public:
+  void ReleaseChildWindows(const std::vector<std::string>& keptClasses) override {
+    Released.push_back(keptClasses);
+  }
+  void ShowExplorerParameters(const std::vector<std::string>& lines) override { ExplorerLines = lines; }
+  void EnableEditorDataMenu() override { ++DataMenuEnabled; }
+
+  std::vector<std::vector<std::string>> Released;
+  std::vector<std::string> ExplorerLines;
+  int DataMenuEnabled = 0;
+};
+
+class FakeGrid : public TLearningSetAccess {
+ public:
+  FakeGrid() { Predictive.OwnsItems = false; }
+  ~FakeGrid() override { Predictive.DeleteAll(); }
+
+  TDataVar& AddColumn(const std::string& name, uint8_t kind) {
+    Columns.push_back(std::make_unique<TDataVar>(name, nullptr, 3, kind));
+    return *Columns.back();
+  }
+  void Choose(TDataVar* classAttribute, std::initializer_list<TDataVar*> predictive) {
+    Class = classAttribute;
+    for (TDataVar* c : predictive) Predictive.Add(c);
+  }
+
+  TDataVar* ClassAttribute() const override { return Class; }
+  const TObjectList& PredictiveAttributes() const override { return Predictive; }
+  void ClearAttributeSelection() override {
+    Class = nullptr;
+    Predictive.DeleteAll();
+    ++TreeRedrawn;
+  }
+  void SetEditing(bool on) override { Editing = on; }
+
+  std::vector<std::unique_ptr<TDataVar>> Columns;
+  TDataVar* Class = nullptr;
+  TObjectList Predictive;
+  bool Editing = false;
+  int TreeRedrawn = 0;
+};
+
+// A method dialog that accepts discrete attributes only, as the learners'
+// dialogs do: erases its section, writes its keys and sets the flags.
+class TDiscreteOnlyDialog : public TFormParameters {
+ public:
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmDlgNaiveBayes"; }
+  void Confirm() override {
+    Parameters->Store.EraseSection(Section);
+    Parameters->Store.WriteString(Section, KeyMethodName, "Naive Bayes");
+    Parameters->Store.WriteString(Section, KeyMethodClassName, "TNaiveBayes");
+    Parameters->Store.WriteInteger(Section, KeyHdl, 61);
+    Parameters->KindMode = 1;
+    Parameters->PositiveValueNeeded = 1;
+  }
+};
+
+class MainCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitCalcParameters();
+    Dir = fs::temp_directory_path() / ("varnel_main_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(Dir);
+  }
+  void TearDown() override {
+    SetColumnClass(DataVarClass);
+    ParameterDialogClasses().Clear();
+    FinalizeCalcParameters();
+    fs::remove_all(Dir);
+  }
+  std::string ProgramDir() const { return Dir.string() + "/"; }
+  void WriteSettings(const std::string& fileName, const std::string& text) {
+    std::ofstream(Dir / fileName, std::ios::binary) << text;
+  }
+
+  fs::path Dir;
+  ScopedScriptedPort Port;
+  FakeHost Host;
+  FakeGrid Grid;
+  TMainCommands Commands{Host};
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- menu rules
+
+TEST(MainMenuRules, AnalysisMenuFollowsTheAnalysisTheClassAttributeAndTheMethodFlags) {
+  const std::vector<I> ruled = {I::StopAnalysis,      I::Classification,    I::Test,     I::LiftRocCurve,
+                                I::Learning,          I::ErrorMeasurements, I::FeatureSelection,
+                                I::SetPositiveClass,  I::SetCosts,          I::SetPriors};
+  struct Case {
+    TAnalysisMenuInputs In;
+    std::vector<I> Enabled;  // of the ruled items
+  };
+  const Case cases[] = {
+      // No analysis, no class attribute: nothing needing a class is offered.
+      {{false, false, 1, 1, 1}, {}},
+      // No analysis, a class attribute: learning, evaluating, selecting and the
+      // settings the method uses.
+      {{false, true, 1, 0, 0}, {I::Learning, I::ErrorMeasurements, I::FeatureSelection, I::SetPriors}},
+      {{false, true, 0, 1, 1},
+       {I::Learning, I::ErrorMeasurements, I::FeatureSelection, I::SetPositiveClass, I::SetCosts}},
+      // An analysis: stop, classify, test and the curves; no settings whatever
+      // the flags.
+      {{true, true, 1, 1, 1}, {I::StopAnalysis, I::Classification, I::Test, I::LiftRocCurve}},
+      // An analysis whose class attribute went (a file opened meanwhile): only
+      // stopping and the curves.
+      {{true, false, 1, 1, 1}, {I::StopAnalysis, I::LiftRocCurve}},
+  };
+  for (const Case& c : cases) {
+    TMainMenuState menu;
+    // Whatever an earlier opening left, the rules decide every ruled item.
+    for (I item : ruled) menu.SetEnabled(item, !c.In.HasAnalysis);
+    ApplyAnalysisMenuRules(menu, c.In);
+    std::vector<I> enabled;
+    for (I item : ruled)
+      if (menu.Enabled(item)) enabled.push_back(item);
+    EXPECT_EQ(enabled, c.Enabled) << "analysis " << c.In.HasAnalysis << " class " << c.In.HasClassAttribute
+                                  << " flags " << c.In.PriorsUsable << c.In.CostsUsable << c.In.PositiveValueNeeded;
+    // Items the rules do not touch keep their state.
+    EXPECT_TRUE(menu.Enabled(I::DefineClassAttribute));
+    EXPECT_FALSE(menu.Enabled(I::SetWeightField));
+  }
+}
+
+TEST(MainMenuRules, MethodChoiceIsRefusedWhileAnAnalysisExists) {
+  TMainMenuState menu;
+  EXPECT_TRUE(ApplyInductionMenuRules(menu, true));
+  EXPECT_FALSE(menu.Enabled(I::StandardAlgorithm));
+  EXPECT_FALSE(menu.Enabled(I::BoostingStrategies));
+  EXPECT_FALSE(ApplyInductionMenuRules(menu, false));
+  EXPECT_TRUE(menu.Enabled(I::StandardAlgorithm));
+  EXPECT_TRUE(menu.Enabled(I::BoostingStrategies));
+  // The hidden, disabled "Feature s&election..." stays so.
+  EXPECT_FALSE(menu.Enabled(I::FeatureSelectionMethod));
+  EXPECT_FALSE(menu[I::FeatureSelectionMethod].Visible);
+}
+
+TEST_F(MainCommands, OpeningTheMenusReadsTheGridAndTheStore) {
+  Commands.OpenInductionMenu();
+  EXPECT_TRUE(Port.Messages.empty());
+  EXPECT_TRUE(Commands.Menu.Enabled(I::StandardAlgorithm));
+
+  Commands.OpenAnalysisMenu();  // no grid yet: no class attribute
+  EXPECT_FALSE(Commands.Menu.Enabled(I::Learning));
+
+  Commands.SetLearningSet(&Grid);
+  TDataVar& c = Grid.AddColumn("class", 1);
+  Grid.Choose(&c, {});
+  AlgoParameters().PriorsUsable = 0;
+  AlgoParameters().CostsUsable = 1;
+  Commands.OpenAnalysisMenu();
+  EXPECT_TRUE(Commands.Menu.Enabled(I::Learning));
+  EXPECT_FALSE(Commands.Menu.Enabled(I::SetPriors));
+  EXPECT_TRUE(Commands.Menu.Enabled(I::SetCosts));
+  EXPECT_FALSE(Commands.Menu.Enabled(I::StopAnalysis));
+}
+
+// ------------------------------------------------------------ attribute kinds
+
+TEST(AttributeKinds, MethodsAcceptTheirKindsOnly) {
+  TDataVar continuous("x", nullptr, 1, 0), discrete("d", nullptr, 1, 1), discrete2("e", nullptr, 1, 2);
+  struct Case {
+    std::vector<TDataVar*> Attributes;
+    int KindMode;
+    bool Accepted;
+  };
+  const Case cases[] = {
+      {{}, 1, true},                              // nothing chosen: nothing to refuse
+      {{}, 2, true},
+      {{&discrete, &discrete2}, 1, true},         // kinds 1 and 2 are both discrete
+      {{&discrete, &continuous}, 1, false},
+      {{&continuous}, 2, true},
+      {{&continuous, &discrete2}, 2, false},
+      {{&continuous, &discrete}, 3, true},        // any other mode accepts all
+      {{&continuous, &discrete}, 0, true},
+      {{&continuous, &discrete}, -1, true},
+  };
+  for (const Case& c : cases) {
+    TObjectList list;
+    list.OwnsItems = false;
+    for (TDataVar* a : c.Attributes) list.Add(a);
+    EXPECT_EQ(AttributeKindsAccepted(list, c.KindMode), c.Accepted)
+        << "mode " << c.KindMode << ", " << c.Attributes.size() << " attributes";
+    list.DeleteAll();
+  }
+}
+
+TEST_F(MainCommands, ChosenMethodRefusingTheChosenAttributesClearsThem) {
+  ParameterDialogClasses().RegisterClass<TDiscreteOnlyDialog>("TFrmDlgNaiveBayes");
+  Commands.FormCreate(ProgramDir());
+  Commands.SetLearningSet(&Grid);
+  TDataVar& c = Grid.AddColumn("class", 1);
+  TDataVar& x = Grid.AddColumn("x", 0);
+  TDataVar& d = Grid.AddColumn("d", 1);
+  Grid.Choose(&c, {&d, &x});
+  AlgoParameters().PositiveValueNeeded = 1;
+
+  Port.Dialogs.push_back([](DialogRequest&) { return true; });
+  Commands.ApplyMethodDialog("Naive Bayes");
+  EXPECT_EQ(Port.DialogClasses, std::vector<std::string>{"TFrmDlgNaiveBayes"});
+  EXPECT_EQ(Port.StatusTexts[0].back(), "Naive Bayes");
+  EXPECT_EQ(Host.ExplorerLines,
+            (std::vector<std::string>{"MethodName=Naive Bayes", "MethodClassName=TNaiveBayes", "Hdl=61"}));
+  EXPECT_EQ(Port.MessageTexts(),
+            std::vector<std::string>{"Active attribute selection is not compatible with this algorithm"});
+  EXPECT_EQ(Port.Messages[0].Kind, MessageKind::Information);
+  EXPECT_EQ(Grid.Class, nullptr);
+  EXPECT_EQ(Grid.Predictive.Count(), 0);
+  EXPECT_EQ(Grid.TreeRedrawn, 1);
+  EXPECT_EQ(AlgoParameters().PositiveValueNeeded, 1);  // the dialog's own flag
+
+  // Discrete attributes only now pass.
+  Grid.Choose(&c, {&d});
+  Port.Dialogs.push_back([](DialogRequest&) { return true; });
+  Commands.ApplyMethodDialog("Naive Bayes");
+  EXPECT_EQ(Port.Messages.size(), 1u);
+  EXPECT_EQ(Grid.Class, &c);
+}
+
+TEST_F(MainCommands, CancelledDialogStillRefreshesAndChecksTheCurrentMethod) {
+  ParameterDialogClasses().RegisterClass<TDiscreteOnlyDialog>("TFrmDlgNaiveBayes");
+  Commands.FormCreate(ProgramDir());
+  Commands.SetLearningSet(&Grid);
+  TDataVar& c = Grid.AddColumn("class", 1);
+  TDataVar& x = Grid.AddColumn("x", 0);
+  Grid.Choose(&c, {&x});
+  // The current method accepts continuous attributes only; the dialog of
+  // another one is cancelled.
+  AlgoParameters().KindMode = 2;
+  AlgoParameters().PositiveValueNeeded = 1;
+  Port.StatusTexts[0].clear();
+  Commands.ApplyMethodDialog("Naive Bayes");  // no scripted answer: Cancel
+  EXPECT_EQ(Port.DialogClasses.size(), 1u);
+  EXPECT_EQ(AlgoParameters().PositiveValueNeeded, 0);  // reset before the dialog
+  EXPECT_EQ(Port.StatusTexts[0], std::vector<std::string>{"Improved ChAID (Tschuprow Goodness of Split)"});
+  EXPECT_EQ(Host.ExplorerLines.front(), "MethodName=Improved ChAID (Tschuprow Goodness of Split)");
+  EXPECT_TRUE(Port.Messages.empty());
+  EXPECT_EQ(Grid.Class, &c);
+
+  // A caption without a dialog class shows no dialog and changes nothing, but
+  // the check still runs against the method in force (discrete only here).
+  AlgoParameters().KindMode = 1;
+  AlgoParameters().PositiveValueNeeded = 1;
+  Commands.ApplyMethodDialog("Improved ChAID for Rule Extractor");
+  EXPECT_EQ(Port.DialogClasses.size(), 1u);
+  EXPECT_EQ(AlgoParameters().PositiveValueNeeded, 1);
+  EXPECT_EQ(Port.MessageTexts(),
+            std::vector<std::string>{"Active attribute selection is not compatible with this algorithm"});
+  EXPECT_EQ(Grid.Class, nullptr);
+}
+
+// -------------------------------------------------------------------- start-up
+
+TEST_F(MainCommands, CreationWritesTheStartupMethodAndShowsIt) {
+  // Whatever the store held, creation starts from the start-up values.
+  TAlgoParameter& store = AlgoParameters();
+  store.Store.WriteString(SectionParameters, KeyMethodName, "something else");
+  store.Store.WriteString(SectionGlobal, KeyAggregating, "TBaggingLearning");
+  store.KindMode = 1;
+  store.PriorsUsable = 0;
+  store.CostsUsable = 1;
+
+  Commands.FormCreate(ProgramDir());
+  EXPECT_EQ(store.Store.ReadString(SectionParameters, KeyMethodName, ""),
+            "Improved ChAID (Tschuprow Goodness of Split)");
+  EXPECT_EQ(store.Store.ReadString(SectionParameters, KeyMethodClassName, ""), "TArbreDecisionImprovedChAID");
+  EXPECT_EQ(store.Store.ReadInteger(SectionParameters, KeyHdl, 0), 8);
+  EXPECT_EQ(store.Store.ReadString(SectionGlobal, KeyAggregating, ""), "TSingleLearning");
+  EXPECT_EQ(store.Store.ReadInteger(SectionGlobal, KeyNbDemande, 0), 1);
+  EXPECT_EQ(store.KindMode, 3);
+  EXPECT_EQ(store.PriorsUsable, 1);
+  EXPECT_EQ(store.CostsUsable, 0);
+  EXPECT_EQ(store.PositiveValueNeeded, 0);
+  EXPECT_EQ(Port.StatusTexts[0], std::vector<std::string>{"Improved ChAID (Tschuprow Goodness of Split)"});
+  EXPECT_TRUE(Port.StatusTexts[1].empty());
+}
+
+TEST_F(MainCommands, SettingsFileChoosesTheColumnClass) {
+  struct Case {
+    const char* FileName;  // nullptr: no settings file
+    const char* Text;
+    bool Buffered;
+  };
+  const Case cases[] = {
+      {nullptr, "", false},
+      {"Varnel.ini", "[DATA MANAGEMENT]\r\nbuffered=1\r\n", true},
+      {"Varnel.ini", "[data management]\nBUFFERED = 1\n", true},
+      {"VARNEL.INI", "[DATA MANAGEMENT]\nbuffered=1\n", true},  // the name in another letter case
+      {"Varnel.ini", "[DATA MANAGEMENT]\nbuffered=0\n", false},
+      {"Varnel.ini", "[DATA MANAGEMENT]\nbuffered=2\n", false},
+      {"Varnel.ini", "[DATA MANAGEMENT]\nbuffered=yes\n", false},
+      {"Varnel.ini", "[OTHER]\nbuffered=1\n", false},
+      {"Varnel.ini", "", false},
+      {"Varnel.ini.bak", "[DATA MANAGEMENT]\nbuffered=1\n", false},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(Dir)) fs::remove(entry.path());
+    if (c.FileName) WriteSettings(c.FileName, c.Text);
+    const auto before = c.FileName ? fs::last_write_time(Dir / c.FileName) : fs::file_time_type();
+    Port.ReportLines.clear();
+
+    TMainCommands commands(Host);
+    commands.FormCreate(ProgramDir());
+    commands.FormShow();
+    const std::string what = std::string(c.FileName ? c.FileName : "(none)") + ": " + c.Text;
+    EXPECT_EQ(commands.IsBuffered(), c.Buffered) << what;
+    EXPECT_EQ(GetColumnClass().Name, c.Buffered ? BufferedDataVarClass.Name : DataVarClass.Name) << what;
+    EXPECT_EQ(Port.ReportLines,
+              std::vector<std::string>{c.Buffered
+                                           ? "Data Management --> Buffered, Caution : some features are not available"
+                                           : "Data Management --> Not buffered, All features are available"})
+        << what;
+    // The settings file is read, never written.
+    if (c.FileName) {
+      EXPECT_EQ(fs::last_write_time(Dir / c.FileName), before) << what;
+    }
+  }
+  // New datasets take the class in force.
+  WriteSettings("Varnel.ini", "[DATA MANAGEMENT]\nbuffered=1\n");
+  Commands.FormCreate(ProgramDir());
+  TListeVariable dataset;
+  EXPECT_EQ(dataset.NewColumn("x", 3, 0)->ClassName(), "TBufferedDataVar");
+}
+
+// ------------------------------------------------------------------- stopping
+
+TEST_F(MainCommands, StopKeepsTheEditorTheReportAndTheExplorerAndUnlocksTheGrid) {
+  Commands.SetLearningSet(&Grid);
+  EXPECT_TRUE(Commands.Execute(I::StopAnalysis));
+  ASSERT_EQ(Host.Released.size(), 1u);
+  EXPECT_EQ(Host.Released[0],
+            (std::vector<std::string>{"TFrmLSEditor", "TFrmAnalysisReport", "TFrmAfficheAnalysisParameters"}));
+  EXPECT_FALSE(Commands.Menu.Enabled(I::StopAnalysis));
+  EXPECT_TRUE(Grid.Editing);
+  EXPECT_EQ(Host.DataMenuEnabled, 1);
+
+  // "Clos&e All" is the same command, whatever the state of "Sto&p analysis".
+  Grid.Editing = false;
+  EXPECT_TRUE(Commands.Execute(I::WindowCloseAll));
+  EXPECT_EQ(Host.Released.size(), 2u);
+  EXPECT_TRUE(Grid.Editing);
+}
+
+TEST_F(MainCommands, ClosingStopsTheAnalysisOnlyWhenStoppingIsOffered) {
+  // "Sto&p analysis" is offered at start: closing runs it and asks nothing.
+  EXPECT_TRUE(Commands.CloseQuery());
+  EXPECT_EQ(Host.Released.size(), 1u);
+  EXPECT_TRUE(Port.Messages.empty());
+  // Now it is not: closing releases nothing.
+  EXPECT_TRUE(Commands.CloseQuery());
+  EXPECT_EQ(Host.Released.size(), 1u);
+}
+
+TEST_F(MainCommands, StopFailureGoesToTheTraceLogAndTheGridIsUnlockedAnyway) {
+  class FailingHost : public FakeHost {
+   public:
+    void ReleaseChildWindows(const std::vector<std::string>&) override { throw std::runtime_error("gone"); }
+  } host;
+  TMainCommands commands(host);
+  commands.SetLearningSet(&Grid);
+  EXPECT_NO_THROW(commands.StopAnalysis());
+  EXPECT_TRUE(Grid.Editing);
+  EXPECT_EQ(host.DataMenuEnabled, 1);
+  EXPECT_FALSE(commands.Menu.Enabled(I::StopAnalysis));
+}

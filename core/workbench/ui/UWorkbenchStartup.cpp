@@ -1,0 +1,113 @@
+#include "UWorkbenchStartup.h"
+
+#include <QApplication>
+#include <map>
+
+#include "EventLoop.h"
+#include "QtPort.h"
+#include "REMain.h"
+#include "UFrmChooseAlgorithm.h"
+#include "UFrmDepart.h"
+#include "UFrmMain.h"
+#include "UFrmMainCommands.h"
+
+namespace varnel::workbench {
+
+namespace {
+
+std::map<std::string, TStartupFormFactory>& Factories() {
+  static std::map<std::string, TStartupFormFactory> factories;
+  return factories;
+}
+
+// The captions of the placeholders that the main window shows.
+QString PlaceholderCaption(const std::string& className) {
+  if (className == "TFrmAfficheAnalysisParameters") return QStringLiteral("Project explorer");
+  if (className == "TFrmLSEditor") return QStringLiteral("Learning set editor");
+  return QString::fromStdString(className);
+}
+
+}  // namespace
+
+void RegisterStartupForm(const std::string& className, TStartupFormFactory factory) {
+  Factories()[className] = std::move(factory);
+}
+
+bool HasStartupForm(const std::string& className) { return Factories().count(className) != 0; }
+
+TWorkbenchStartup::TWorkbenchStartup(QApplication& app) : App(app) {
+  // 1. The modules' initialisation (after the application object, which sets
+  // the C library's locale: the modules force the decimal separator back).
+  InitWorkbenchModules();
+  UiPort = std::make_unique<platform::qt::QtPort>();
+  platform::SetPort(UiPort.get());
+  RegisterChooseAlgorithmForm();
+  if (!HasStartupForm("TFrmAnalysisReport"))
+    RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
+
+  // 2. Before Vista there is nothing to hand over to the main window.
+  // 3. The title.
+  QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+
+  // 4. The splash window, without owner; it frees itself.
+  SplashForm = new TFrmDepart;
+  SplashForm->show();
+
+  // 5. The forms, the main window first.
+  for (const std::string& className : StartupFormClasses()) {
+    QWidget* form = nullptr;
+    if (className == "TFrmMain") {
+      MainForm = new TFrmMain(UiPort.get());
+      form = MainForm;
+    } else if (auto it = Factories().find(className); it != Factories().end()) {
+      form = it->second(*MainForm);
+    }
+    if (!form) {
+      form = new QWidget(MainForm);
+      form->hide();
+      form->setObjectName(QString::fromStdString(className.substr(1)));
+      form->setWindowTitle(PlaceholderCaption(className));
+    }
+    SetWindowClassName(form, QString::fromStdString(className));
+
+    if (className == "TFrmAfficheAnalysisParameters") {
+      MainForm->SetProjectExplorer(form);
+    } else if (className == "TFrmLSEditor") {
+      MainForm->AddChildWindow(form);
+      MainForm->SetLearningSetEditor(form);
+    } else if (className == "TFrmAnalysisReport") {
+      MainForm->AddChildWindow(form);
+      MainForm->SetAnalysisReport(form);
+      if (auto* report = qobject_cast<data::TFrmAnalysisReport*>(form)) report->ConnectToPort(*UiPort);
+    }
+    Created.emplace_back(className, form);
+  }
+}
+
+TWorkbenchStartup::~TWorkbenchStartup() {
+  for (auto it = Created.rbegin(); it != Created.rend(); ++it) delete it->second.data();
+  delete SplashForm.data();
+  platform::SetPort(nullptr);
+  UiPort.reset();
+  FinalizeWorkbenchModules();
+}
+
+int TWorkbenchStartup::Run() {
+  MainForm->showMaximized();
+  return platform::qt::RunEventLoop(App);
+}
+
+std::vector<QWidget*> TWorkbenchStartup::Forms() const {
+  std::vector<QWidget*> forms;
+  for (const auto& c : Created) forms.push_back(c.second.data());
+  return forms;
+}
+
+QWidget* TWorkbenchStartup::Form(const std::string& className) const {
+  for (const auto& c : Created)
+    if (c.first == className) return c.second.data();
+  return nullptr;
+}
+
+}  // namespace varnel::workbench
