@@ -16,6 +16,8 @@
 
 #include "IniFile.h"
 #include "UFicheParametreBase.h"
+#include "UObject.h"
+#include "UTableauCroise.h"
 #include "UiPort.h"
 
 namespace varnel {
@@ -91,6 +93,21 @@ class TAlgoParameter {
   int32_t PriorsUsable = 1;         // "Set pr&iors..." applies
   int32_t CostsUsable = 0;          // "Set c&osts..." applies
   int32_t PositiveValueNeeded = 0;  // "Set positive class value..." applies
+};
+
+// One evaluation result: the confusion matrix (actual classes in rows,
+// predicted classes in columns), owned, and the error. A resampling run leaves
+// a list of them: the means first, the standard deviations second, then one
+// record per fold, replicate or run.
+class TResultTest : public TObject {
+ public:
+  static constexpr std::string_view StaticClassName = "TResultTest";
+  TResultTest(std::unique_ptr<TTableauCroise> confusion, double error)
+      : Error(error), Confusion(std::move(confusion)) {}
+  std::string_view ClassName() const override { return StaticClassName; }
+
+  double Error = 0;
+  std::unique_ptr<TTableauCroise> Confusion;
 };
 
 // A registry of caption=dialog class rows, in order.

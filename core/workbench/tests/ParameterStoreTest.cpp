@@ -8,6 +8,7 @@
 #include "ScriptedPort.h"
 #include "System.h"
 #include "UCalcParameters.h"
+#include "UObjectList.h"
 
 using namespace varnel;
 using namespace varnel::platform;
@@ -114,6 +115,22 @@ TEST_F(ParameterModule, RegistriesHoldTheirRowsInOrder) {
   EXPECT_EQ(MethodRegistry()[15].Caption, "Linear discriminant analysis");
   EXPECT_EQ(MethodRegistry()[16].Caption, "Quadratic discriminant analysis");
   EXPECT_EQ(MethodRegistry().DialogClassOf("Multithreaded Linear discriminant analysis (load balanced)"), "");
+}
+
+TEST(ResultTest, RecordsOfAResamplingRunAreOwnedByTheirList) {
+  TObjectList results;
+  auto confusion = std::make_unique<TTableauCroise>(2, 2);
+  confusion->SetValue(1, 1, 8);
+  confusion->SetValue(2, 1, 2);
+  const TTableauCroise* kept = confusion.get();
+  results.AddNew(std::make_unique<TResultTest>(std::move(confusion), 0.2));
+  results.AddNew(std::make_unique<TResultTest>(std::make_unique<TTableauCroise>(2, 2), 0.05));
+  auto* means = results.GetAs<TResultTest>(0);
+  EXPECT_EQ(means->ClassName(), "TResultTest");
+  EXPECT_EQ(means->Error, 0.2);
+  EXPECT_EQ(means->Confusion.get(), kept);
+  EXPECT_EQ(means->Confusion->GetValue(2, 1), 2.f);
+  EXPECT_EQ(results.GetAs<TResultTest>(1)->Error, 0.05);
 }
 
 TEST(ClassFactory, CreatesByNameWhateverTheLetterCase) {
