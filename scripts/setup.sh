@@ -27,5 +27,5 @@ varnel_install_packages() {
 varnel_build() {
   local dir="$1"; shift
   cmake -S "$VARNEL_ROOT" -B "$VARNEL_ROOT/$dir" -G Ninja "$@" >/dev/null &&
-    cmake --build "$VARNEL_ROOT/$dir" -j "$(nproc)"
+    cmake --build "$VARNEL_ROOT/$dir" -j "${VARNEL_JOBS:-$(nproc)}"
 }
