@@ -6,6 +6,7 @@
 #include "EventLoop.h"
 #include "QtPort.h"
 #include "REMain.h"
+#include "UCalcComiteLearning.h"
 #include "UFrmChooseAlgorithm.h"
 #include "UFrmDepart.h"
 #include "UFrmEditor.h"
@@ -87,6 +88,9 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
 }
 
 TWorkbenchStartup::~TWorkbenchStartup() {
+  // The analysis object's learners release their model windows while the
+  // windows and the port still exist.
+  FreeAnalysisObject();
   for (auto it = Created.rbegin(); it != Created.rend(); ++it) delete it->second.data();
   delete SplashForm.data();
   platform::SetPort(nullptr);
