@@ -381,6 +381,54 @@ TEST_F(TransformGridTest, OutliersAreFlaggedOnceInTheirLabels) {
   EXPECT_TRUE(shown.empty());
 }
 
+// ---- a public dataset -------------------------------------------------------------------------
+
+TEST_F(TransformGridTest, IrisThroughEveryKindOfTransform) {
+  const test::TIrisData iris = test::ReadIris(std::string(VARNEL_TEST_DATA) + "/intervals/iris.arff");
+  ASSERT_EQ(iris.Classes.size(), 150u);
+  std::vector<std::unique_ptr<TDataVar>> columns;
+  for (const char* name : {"sepallength", "sepalwidth", "petallength", "petalwidth"})
+    columns.push_back(ContinuousColumn(name, iris.Values[columns.size()]));
+  columns.push_back(DiscreteColumn("class", {{1, "setosa"}, {2, "versicolor"}, {3, "virginica"}}, iris.Classes));
+  Use(std::move(columns));
+
+  // Standardised copies have mean 0 and deviation 1.
+  Answer<TFrmQuanti>([](TFrmQuanti& d) {
+    d.ChoixVar.SelectAll();
+    d.ChooseOperation(TFrmQuanti::RemoveMeanNormalize);
+    d.ChooseDestination(TFrmQuanti::CreateVariable);
+  });
+  Grid.TransformContinuous();
+  ASSERT_EQ(Grid.GetDataset().Count(), 9);
+  for (int32_t j = 5; j < 9; ++j) {
+    double sum = 0, squares = 0;
+    for (float v : Values(j)) sum += v, squares += double(v) * v;
+    EXPECT_NEAR(sum / 150, 0, 1e-6) << Column(j).Name;
+    EXPECT_NEAR(std::sqrt((squares - sum * sum / 150) / 149), 1, 1e-5) << Column(j).Name;
+  }
+
+  // Supervised cut points of petal length recode it into its three intervals.
+  TDataVar& cut = Grid.AppendColumn("cut", 0);
+  Grid.DiscretizeAttribute(Column(2), cut, "class", TFrmDiscretize::Supervised);
+  ASSERT_EQ(cut.Categories->Count(), 3);
+  EXPECT_EQ(cut.Categories->LabelOfCode(1), "[1.00;2.45[");
+  EXPECT_EQ(cut.Categories->LabelOfCode(2), "[2.45;4.75[");
+  EXPECT_EQ(cut.Categories->LabelOfCode(3), "[4.75;+oo[");
+  for (int32_t i = 1; i <= 150; ++i) {
+    float v = Column(2).GetValue(i);
+    EXPECT_EQ(cut.GetValue(i), v < 2.45f ? 1 : v < 4.75f ? 2 : 3) << i;
+  }
+
+  // The class as three indicator columns, one of which holds 1 per example.
+  Grid.Decompose(4);
+  EXPECT_EQ(Column(4).Name, "setosa_class");
+  EXPECT_EQ(Column(6).Name, "virginica_class");
+  for (int32_t i = 1; i <= 150; ++i) {
+    EXPECT_EQ(Column(4).GetValue(i) + Column(5).GetValue(i) + Column(6).GetValue(i), 1);
+    EXPECT_EQ(Column(3 + int32_t(iris.Classes[i - 1])).GetValue(i), 1);
+  }
+}
+
 // ---- samples and subsets -----------------------------------------------------------------------
 
 class SamplesTest : public TransformGridTest {
