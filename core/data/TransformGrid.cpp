@@ -178,6 +178,18 @@ struct TBoundFormula {
   }
 };
 
+// The columns of one kind, as dataset indexes, and their names.
+std::vector<int32_t> ColumnsOfKind(const TListeVariable& dataset, bool continuous, std::vector<std::string>& names) {
+  std::vector<int32_t> columns;
+  names.clear();
+  for (int32_t j = 0; j < dataset.Count(); ++j)
+    if (dataset.GetVariable(j)->IsContinuous() == continuous) {
+      columns.push_back(j);
+      names.push_back(dataset.GetVariable(j)->Name);
+    }
+  return columns;
+}
+
 void FillMissing(TDataVar& destination, int32_t n) {
   for (int32_t i = 1; i <= n; ++i) destination.SetValue(i, MissingValue);
 }
@@ -314,14 +326,9 @@ void TTransformGrid::Ranks(const TDataVar& source, TDataVar& destination) const 
 
 void TTransformGrid::TransformContinuous() {
   TListeVariable& dataset = GetDataset();
-  std::vector<int32_t> columns;
   TFrmQuanti dialog;
   std::vector<std::string> names;
-  for (int32_t j = 0; j < dataset.Count(); ++j)
-    if (dataset.GetVariable(j)->IsContinuous()) {
-      columns.push_back(j);
-      names.push_back(dataset.GetVariable(j)->Name);
-    }
+  const std::vector<int32_t> columns = ColumnsOfKind(dataset, true, names);
   if (columns.empty()) {
     platform::ShowError("No quantitative variables!");
     return;
@@ -367,8 +374,7 @@ void TTransformGrid::TransformContinuous() {
 void TTransformGrid::DiscretizeSelected(const TFrmQuanti& quanti, const std::vector<int32_t>& columns) {
   TListeVariable& dataset = GetDataset();
   TFrmDiscretize dialog;
-  for (int32_t j = 0; j < dataset.Count(); ++j)
-    if (dataset.GetVariable(j)->IsDiscrete()) dialog.ClassAttributes.push_back(dataset.GetVariable(j)->Name);
+  ColumnsOfKind(dataset, false, dialog.ClassAttributes);
   if (!Port().RunDialog(dialog)) return;
   std::string parameter = dialog.EdPrm;
   if (dialog.RGMethod == TFrmDiscretize::Supervised) {
@@ -493,13 +499,8 @@ TDataVar& TTransformGrid::Combine(const TDataVar& a, const TDataVar& b) {
 
 void TTransformGrid::TransformDiscrete() {
   TListeVariable& dataset = GetDataset();
-  std::vector<int32_t> columns;
   std::vector<std::string> names;
-  for (int32_t j = 0; j < dataset.Count(); ++j)
-    if (dataset.GetVariable(j)->IsDiscrete()) {
-      columns.push_back(j);
-      names.push_back(dataset.GetVariable(j)->Name);
-    }
+  const std::vector<int32_t> columns = ColumnsOfKind(dataset, false, names);
   if (columns.empty()) {
     platform::ShowError("No qualitative variables!");
     return;
@@ -610,13 +611,9 @@ void TTransformGrid::ReplaceMissingValues() {
 void TTransformGrid::FlagOutliers() {
   TListeVariable& dataset = GetDataset();
   const int32_t n = dataset.ExampleCount;
-  std::vector<TDataVar*> candidates;
   std::vector<std::string> names;
-  for (int32_t j = 0; j < dataset.Count(); ++j)
-    if (dataset.GetVariable(j)->IsContinuous()) {
-      candidates.push_back(dataset.GetVariable(j));
-      names.push_back(dataset.GetVariable(j)->Name);
-    }
+  std::vector<TDataVar*> candidates;
+  for (int32_t j : ColumnsOfKind(dataset, true, names)) candidates.push_back(dataset.GetVariable(j));
   TFrmMisDataVars choice;
   choice.Caption = "Detect outliers";
   choice.Label = "Search for ... ";
