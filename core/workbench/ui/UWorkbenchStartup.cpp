@@ -12,6 +12,7 @@
 #include "UFrmEditor.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
+#include "UTransformForms.h"
 
 namespace varnel::workbench {
 
@@ -43,6 +44,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
+  data::RegisterTransformForms();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
