@@ -47,22 +47,23 @@ void TStatDes::SetGlobal(const TStatDes& global) {
 // ---- continuous ------------------------------------------------------------------
 
 void TStatDesContinue::Compute(const TListeIndividus& examples) {
-  // Welford's one-pass mean and sum of squared deviations: exactly 0 for a
-  // constant attribute.
+  // Sums of the differences from the first known value: no cancellation for
+  // values far from 0, and exactly 0 variance for a constant attribute.
   int32_t n = 0;
-  double mean = 0, squares = 0;
+  double origin = 0, sum = 0, squares = 0;
   const TDataVar& column = *Attribute;
   for (int32_t i = 1; i <= examples.Size(); ++i) {
     const float value = column.GetValue(examples.Get(i));
     if (IsUnknownValue(value)) continue;
-    ++n;
-    const double delta = value - mean;
-    mean += delta / n;
-    squares += delta * (value - mean);
+    if (n++ == 0) origin = value;
+    const double d = value - origin;
+    sum += d;
+    squares += d * d;
   }
   ValueCount = n;
-  Mean = n > 0 ? mean : 0;
-  const double variance = n > 0 ? squares / n : 0;
+  const double shift = n > 0 ? sum / n : 0;
+  Mean = n > 0 ? origin + shift : 0;
+  const double variance = n > 0 ? squares / n - shift * shift : 0;
   StdDev = variance > 0 ? std::sqrt(variance) : 0;
 }
 
