@@ -39,18 +39,8 @@ struct Sample {
   }
 };
 
-TListeIndividus List(std::initializer_list<int32_t> examples) {
-  TListeIndividus list(int32_t(examples.size()));
-  int32_t i = 1;
-  for (int32_t e : examples) list.Put(i++, e);
-  return list;
-}
-
-TListeIndividus All(int32_t n) {
-  TListeIndividus list(n);
-  list.FillAll();
-  return list;
-}
+TListeIndividus List(std::initializer_list<int32_t> examples) { return test::ExampleList(examples); }
+TListeIndividus All(int32_t n) { return test::AllExamples(n); }
 
 template <class T>
 std::unique_ptr<T> Table(TDataVar& attribute, const TListeIndividus& examples, const T* global = nullptr,

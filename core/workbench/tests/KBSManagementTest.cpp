@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../data/tests/ColumnFixtures.h"
+#include "KBSFixture.h"
 #include "ScriptedPort.h"
 #include "UFrmKBSManagementCommands.h"
 #include "UListeIndividus.h"
@@ -19,42 +19,7 @@ using platform::ScopedScriptedPort;
 
 namespace {
 
-// Six examples: outlook sunny/rain/overcast, temp, play yes/no.
-struct Fixture {
-  TListeVariable Data;
-  TDataVar* Outlook;
-  TDataVar* Temp;
-  TDataVar* Play;
-  TListeIndividus Learning;
-  TListeIndividus Test;
-  Fixture() {
-    Outlook = Data.AddVariable(test::DiscreteColumn(
-        "outlook", {{1, "sunny"}, {2, "rain"}, {3, "overcast"}}, {1, 1, 2, 2, 3, 3}));
-    Temp = Data.AddVariable(test::ContinuousColumn("temp", {10, 20, 30, 40, 50, 60}));
-    Play = Data.AddVariable(test::DiscreteColumn("play", {{1, "yes"}, {2, "no"}}, {1, 2, 2, 2, 1, 1}));
-    Data.ExampleCount = 6;
-    Learning = List({1, 2, 3, 4});
-    Test = List({5, 6});
-  }
-  static TListeIndividus List(std::initializer_list<int32_t> examples) {
-    TListeIndividus list(int32_t(examples.size()));
-    int32_t i = 1;
-    for (int32_t e : examples) list.Put(i++, e);
-    return list;
-  }
-  // Two rules: "outlook in [sunny] => yes" and "temp >= 30 => no".
-  std::unique_ptr<TBaseRegle> Base() const {
-    auto base = std::make_unique<TBaseRegle>(*Play);
-    auto* a = base->AddRegle(std::make_unique<TRegle>(*Play));
-    const float sunny[] = {1};
-    a->AddProposition(std::make_unique<TDiscreteProposition>(*Outlook, sunny, TProposition::opIn));
-    a->SetConclusion(1);
-    auto* b = base->AddRegle(std::make_unique<TRegle>(*Play));
-    b->AddProposition(std::make_unique<TContinuousProposition>(*Temp, 30, TProposition::opGreaterOrEqual));
-    b->SetConclusion(2);
-    return base;
-  }
-};
+using Fixture = test::TKBSFixture;
 
 struct Recorder : TGestionKBS::TView {
   explicit Recorder(TGestionKBS& w) : Window(w) {}

@@ -61,18 +61,8 @@ struct Weather {
   }
 };
 
-TListeIndividus List(std::initializer_list<int32_t> examples) {
-  TListeIndividus list(int32_t(examples.size()));
-  int32_t i = 1;
-  for (int32_t e : examples) list.Put(i++, e);
-  return list;
-}
-
-TListeIndividus All(int32_t n) {
-  TListeIndividus list(n);
-  list.FillAll();
-  return list;
-}
+TListeIndividus List(std::initializer_list<int32_t> examples) { return test::ExampleList(examples); }
+TListeIndividus All(int32_t n) { return test::AllExamples(n); }
 
 std::string Concluded(const TRegle& rule) {
   const TModalite* c = rule.ConcludedCategory();

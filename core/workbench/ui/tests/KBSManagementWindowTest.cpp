@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "../../../data/tests/ColumnFixtures.h"
+#include "../../tests/KBSFixture.h"
 #include "QtPort.h"
 #include "UFrmKBSManagement.h"
 #include "UListeIndividus.h"
@@ -24,30 +24,6 @@ using namespace varnel;
 using workbench::TFrmGestionKBS;
 
 namespace {
-
-struct Fixture {
-  TListeVariable Data;
-  TDataVar* Outlook;
-  TDataVar* Temp;
-  TDataVar* Play;
-  TListeIndividus Learning{4};
-  TListeIndividus Test;
-  TBaseRegle Base;
-  Fixture()
-      : Outlook(Data.AddVariable(
-            test::DiscreteColumn("outlook", {{1, "sunny"}, {2, "rain"}}, {1, 1, 2, 2}))),
-        Temp(Data.AddVariable(test::ContinuousColumn("temp", {10, 20, 30, 40}))),
-        Play(Data.AddVariable(test::DiscreteColumn("play", {{1, "yes"}, {2, "no"}}, {1, 2, 2, 2}))),
-        Base(*Play) {
-    Data.ExampleCount = 4;
-    Learning.FillAll();
-    auto* rule = Base.AddRegle(std::make_unique<TRegle>(*Play));
-    const float sunny[] = {1};
-    rule->AddProposition(std::make_unique<TDiscreteProposition>(*Outlook, sunny, TProposition::opIn));
-    rule->SetConclusion(1);
-    Base.AddRegle(std::make_unique<TRegle>(*Play))->SetConclusion(2);
-  }
-};
 
 QStringList TreeTexts(QTreeWidget* tree) {
   QStringList texts;
@@ -67,7 +43,7 @@ class KBSWindow : public ::testing::Test {
     Mdi.show();
     Port.SetMainWindow(&Mdi, &Mdi, nullptr);
     Previous = platform::SetPort(&Port);
-    Model = ManageKnowledgeBase(F.Data, F.Learning, F.Test, F.Base);
+    Model = ManageKnowledgeBase(F.Data, F.Learning, F.Test, *Base);
     ASSERT_EQ(Mdi.subWindowList().size(), 1);
     Frame = Mdi.subWindowList().front();
     Form = qobject_cast<TFrmGestionKBS*>(Frame->widget());
@@ -75,7 +51,8 @@ class KBSWindow : public ::testing::Test {
   }
   void TearDown() override { platform::SetPort(Previous); }
 
-  Fixture F;
+  test::TKBSFixture F;
+  std::unique_ptr<TBaseRegle> Base = F.Base();
   QMdiArea Mdi;
   platform::qt::QtPort Port;
   platform::UiPort* Previous = nullptr;
@@ -103,7 +80,7 @@ TEST_F(KBSWindow, OpensWithItsCaptionControlsAndRules) {
   EXPECT_FALSE(Form->BtnValidate->isEnabled());
   EXPECT_EQ(TreeTexts(Form->TreeRules),
             (QStringList{"play in [yes] with accuracy 0.0000 on (0,0)", "  outlook in [sunny]",
-                         "play in [no] with accuracy 0.0000 on (0,0)"}));
+                         "play in [no] with accuracy 0.0000 on (0,0)", "  temp >=30.00"}));
   QStringList captions;
   for (QAction* a : Form->PopupMenu->actions()) captions << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(captions, (QStringList{"&Add rule", "&Remove rule", "-", "Remove pr&oposition", "-",
@@ -131,20 +108,21 @@ TEST_F(KBSWindow, AConditionTypedInTheControlsJoinsTheSelectedRule) {
   QTest::mouseClick(Form->BtnValidate, Qt::LeftButton);
   EXPECT_EQ(TreeTexts(Form->TreeRules),
             (QStringList{"play in [yes] with accuracy 0.0000 on (0,0)", "  outlook in [sunny]",
-                         "play in [no] with accuracy 0.0000 on (0,0)", "  temp >=25.00"}));
-  EXPECT_EQ(F.Base.GetRegle(1)->GetPremiseText(), "temp >=25.00");
+                         "play in [no] with accuracy 0.0000 on (0,0)", "  temp >=30.00",
+                         "  temp >=25.00"}));
+  EXPECT_EQ(Base->GetRegle(1)->GetPremiseText(), "temp >=30.00 and temp >=25.00");
 
   // A discrete attribute: several values of a multi-select list.
   Form->CbAttributes->setCurrentIndex(0);
   emit Form->CbAttributes->activated(0);
   EXPECT_EQ(Form->LstValues->selectionMode(), QAbstractItemView::MultiSelection);
-  EXPECT_EQ(Form->LstValues->count(), 2);
+  EXPECT_EQ(Form->LstValues->count(), 3);
   EXPECT_FALSE(Form->BtnValidate->isEnabled());
   Form->LstValues->item(0)->setSelected(true);
   Form->LstValues->item(1)->setSelected(true);
   EXPECT_TRUE(Form->BtnValidate->isEnabled());
   QTest::mouseClick(Form->BtnValidate, Qt::LeftButton);
-  EXPECT_EQ(F.Base.GetRegle(1)->GetPremiseText(), "temp >=25.00 and outlook in [sunny,rain]");
+  EXPECT_EQ(Base->GetRegle(1)->GetPremiseText(), "temp >=30.00 and temp >=25.00 and outlook in [sunny,rain]");
 }
 
 TEST_F(KBSWindow, PopupAddsRulesAndEvaluates) {
@@ -154,7 +132,7 @@ TEST_F(KBSWindow, PopupAddsRulesAndEvaluates) {
   EXPECT_FALSE(Form->PopupAction(TKBSPopupItem::RemoveRule)->isEnabled());
   EXPECT_TRUE(Form->PopupAction(TKBSPopupItem::RemoveProposition)->isEnabled());
   EXPECT_TRUE(Form->PopupAction(TKBSPopupItem::EvaluateOnActiveSet)->isEnabled());
-  EXPECT_FALSE(Form->PopupAction(TKBSPopupItem::EvaluateOnInactiveSet)->isEnabled());
+  EXPECT_TRUE(Form->PopupAction(TKBSPopupItem::EvaluateOnInactiveSet)->isEnabled());
 
   Form->TreeRules->clearSelection();
   Form->PreparePopup();
@@ -174,6 +152,8 @@ TEST_F(KBSWindow, PopupAddsRulesAndEvaluates) {
   EXPECT_EQ(Form->TreeRules->topLevelItem(0)->text(0),
             QStringLiteral("play in [yes] with accuracy 0.5000 on (1,1)"));
   EXPECT_EQ(Form->TreeRules->topLevelItem(1)->text(0),
+            QStringLiteral("play in [no] with accuracy 1.0000 on (0,2)"));
+  EXPECT_EQ(Form->TreeRules->topLevelItem(2)->text(0),
             QStringLiteral("play in [no] with accuracy 0.7500 on (1,3)"));
 }
 
@@ -185,14 +165,14 @@ TEST_F(KBSWindow, ClosingFreesTheWindowButNotABorrowedBase) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(Frame.isNull());
   EXPECT_TRUE(weak.expired());
-  EXPECT_EQ(F.Base.Count(), 2);
+  EXPECT_EQ(Base->Count(), 2);
 }
 
 TEST(KBSTreeView, ShowRulesInTreeViewReplacesTheTree) {
-  Fixture f;
+  test::TKBSFixture f;
   QTreeWidget tree;
   tree.addTopLevelItem(new QTreeWidgetItem(QStringList("old")));
-  workbench::ShowRulesInTreeView(f.Base, tree);
+  workbench::ShowRulesInTreeView(*f.Base(), tree);
   EXPECT_EQ(TreeTexts(&tree), (QStringList{"play in [yes] with accuracy 0.0000 on (0,0)", "  outlook in [sunny]",
-                                           "play in [no] with accuracy 0.0000 on (0,0)"}));
+                                           "play in [no] with accuracy 0.0000 on (0,0)", "  temp >=30.00"}));
 }
