@@ -15,6 +15,8 @@
 #include "UCalcCrossValidation.h"
 #include "UCalcMultipleCrossValidation.h"
 #include "UCalcParameters.h"
+#include "UFrmMainCommands.h"
+#include "UResamplingCommands.h"
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
 #include "UTableauCroise.h"
@@ -283,4 +285,71 @@ TEST(Bootstrap632Plus, TheOverfittingRateCorrection) {
   const double high = TBootstrap::Estimate632Plus(0.9, e, m);
   EXPECT_NEAR(high, 0.368 * e + 0.632 * 0.9 + (gamma - e) * 0.232576 / (1 - 0.368), 1e-12);
   EXPECT_LT(high, 1.0);
+}
+
+// ---- the main window's commands ------------------------------------------------------------------
+
+namespace {
+
+class Access : public TLearningSetAccess {
+ public:
+  explicit Access(TDatasetAnalysisGrid& grid) : Grid(grid) {}
+  TDataVar* ClassAttribute() const override { return Grid.GetClassAttribute(); }
+  const TObjectList& PredictiveAttributes() const override { return Grid.GetPredictiveAttributes(); }
+  void ClearAttributeSelection() override {}
+  void SetEditing(bool) override {}
+  TAnalysisGrid& AnalysisGrid() override { return Grid; }
+  const TListeIndividus& LearningExamples() const override { return Learning; }
+  void SelectAllExamples() override {
+    Learning.SetSize(Grid.GetExampleCount());
+    Learning.FillAll();
+  }
+  TDatasetAnalysisGrid& Grid;
+  TListeIndividus Learning;
+};
+
+}  // namespace
+
+TEST_F(Resampling, TheCrossValidationCommandShowsItsResultWindow) {
+  Make(20, 12);
+  Access access(Grid);
+  Port.Dialogs.push_back([](DialogRequest& r) {
+    auto& d = dynamic_cast<TFrmCVPrm&>(r);
+    EXPECT_EQ(d.Folds, 10);
+    d.Folds = 4;
+    return true;
+  });
+  ASSERT_TRUE(RunResamplingCommand(TMainItem::CrossValidation, access));
+  EXPECT_EQ(access.Learning.Size(), 20);  // every example became a learning example
+  ASSERT_EQ(Port.Results.size(), 1u);
+  auto& result = dynamic_cast<TResamplingResult&>(*Port.Results[0]);
+  EXPECT_EQ(result.Caption(), "4-fold cross validation :data.fvm");
+  EXPECT_EQ(result.GroupCaption(), " class ");
+  EXPECT_EQ(result.TabCaptions(), (std::vector<std::string>{"Overrall avg", "Overral std", "Trial n\xC2\xB0" "1",
+                                                            "Trial n\xC2\xB0" "2", "Trial n\xC2\xB0" "3",
+                                                            "Trial n\xC2\xB0" "4"}));
+  auto mean = result.Table(0);
+  EXPECT_EQ(mean->Lignes(), 2);
+  EXPECT_EQ(mean->Colonnes(), 2);
+  EXPECT_EQ(mean->GetCell(1, 0), "class1");
+  EXPECT_EQ(mean->Precision(), 2);
+  EXPECT_EQ(result.Table(2)->Precision(), 0);
+  EXPECT_EQ(result.StatusText(0).rfind("Cost : ", 0), 0u);
+  EXPECT_EQ(result.StatusText(1).rfind("Standard deviation : ", 0), 0u);
+  EXPECT_EQ(Port.StatusTexts[1].back().rfind("Time : ", 0), 0u);
+
+  // Cancelled: nothing runs.
+  Port.Dialogs.push_back([](DialogRequest&) { return false; });
+  RunResamplingCommand(TMainItem::Bootstrap632, access);
+  EXPECT_EQ(Port.Results.size(), 1u);
+}
+
+TEST_F(Resampling, AResamplingCommandWhoseLearnerCannotBeBuiltShowsOnlyTheBox) {
+  Make(10, 5);
+  AlgoParameters().Store.WriteString(SectionParameters, KeyMethodClassName, "TNoSuchLearner");
+  Access access(Grid);
+  Port.Dialogs.push_back([](DialogRequest&) { return true; });
+  RunResamplingCommand(TMainItem::MultipleCrossValidation, access);
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"Error on building learning object"});
+  EXPECT_TRUE(Port.Results.empty());
 }
