@@ -41,13 +41,6 @@ void OkCancel(QDialog* dialog, QVBoxLayout* layout) {
   layout->addWidget(buttons);
 }
 
-template <class Form, class Request>
-void Register(const char* className) {
-  platform::qt::RegisterDialog(className, [](QWidget* parent, platform::DialogRequest& request) {
-    Form form(static_cast<Request&>(request), parent);
-    return form.exec() == QDialog::Accepted;
-  });
-}
 
 }  // namespace
 
@@ -196,11 +189,11 @@ void TFrmResamplingResult::ShowTab(int tab) {
 }
 
 void RegisterResamplingWindows() {
-  Register<TFrmCVPrmForm, TFrmCVPrm>("TFrmCVPrm");
-  Register<TFrmCVPrmForm, TFrmMultipleCVPrm>("TFrmMultipleCVPrm");
-  Register<TFrmBootstrapParameterForm, TFrmBootstrapParameter>("TFrmBootstrapParameter");
-  Register<TFrmCVStratPrmForm, TFrmCVStratPrm>("TFrmCVStratPrm");
-  Register<TFrmCVStratPrmForm, TFrmGrappedCVPrm>("TFrmGrappedCVPrm");
+  platform::qt::RegisterForm<TFrmCVPrmForm, TFrmCVPrm>("TFrmCVPrm");
+  platform::qt::RegisterForm<TFrmCVPrmForm, TFrmMultipleCVPrm>("TFrmMultipleCVPrm");
+  platform::qt::RegisterForm<TFrmBootstrapParameterForm, TFrmBootstrapParameter>("TFrmBootstrapParameter");
+  platform::qt::RegisterForm<TFrmCVStratPrmForm, TFrmCVStratPrm>("TFrmCVStratPrm");
+  platform::qt::RegisterForm<TFrmCVStratPrmForm, TFrmGrappedCVPrm>("TFrmGrappedCVPrm");
   platform::qt::RegisterResultWindow(
       "TFrmResamplingResult", [](QWidget* parent, std::shared_ptr<platform::ResultObject> result) -> QWidget* {
         auto resampling = std::dynamic_pointer_cast<TResamplingResult>(result);
