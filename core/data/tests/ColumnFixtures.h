@@ -3,9 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "UListeIndividus.h"
 #include "UListeVariable.h"
 
 namespace varnel::test {
@@ -29,5 +31,19 @@ inline std::unique_ptr<TDataVar> DiscreteColumn(const std::string& name,
   return column;
 }
 
+// The example list holding these example numbers, in order.
+inline TListeIndividus ExampleList(std::initializer_list<int32_t> examples) {
+  TListeIndividus list(static_cast<int32_t>(examples.size()));
+  int32_t i = 1;
+  for (int32_t e : examples) list.Put(i++, e);
+  return list;
+}
+
+// Examples 1..n.
+inline TListeIndividus AllExamples(int32_t n) {
+  TListeIndividus list(n);
+  list.FillAll();
+  return list;
+}
 
 }  // namespace varnel::test

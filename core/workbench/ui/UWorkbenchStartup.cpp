@@ -8,6 +8,7 @@
 #include "REMain.h"
 #include "UFrmChooseAlgorithm.h"
 #include "UFrmDepart.h"
+#include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
 
@@ -42,6 +43,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app) : App(app) {
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
+  RegisterKBSManagementWindow();
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
