@@ -124,6 +124,19 @@ TNode::TNode(TNodeArgs& args)
   if (args.Parent) Parents.Add(args.Parent);
   if (args.Child) SplitPremise->AddCopies(*args.Child->Premise);
 
+  Rules = std::make_unique<TBaseRegle>(*ClassAttribute);
+  if (TNode* parent = GetParent())
+    Rules->AddCopies(*parent->Rules);
+  else
+    Rules->AddRegle(NewRegle(*ClassAttribute));
+  for (int32_t i = 0; i < Rules->Count(); ++i) Rules->GetRegle(i)->AddCopies(*SplitPremise);
+
+  if (Attributes) {
+    const TNode* root = GetParent() ? NodeList->Root() : nullptr;
+    Characterisation = BuildNodeCharacterisation(*ClassAttribute, *Attributes, Examples,
+                                                 root ? root->Characterisation.get() : nullptr);
+  }
+
   if (TNode* parent = GetParent()) {
     Level = parent->Level + 1;
     int32_t highest = 0;
@@ -445,6 +458,21 @@ void TListeNode::CutBelow(TNode& node) {
   Leaves.Clear();
   for (int32_t i = 0; i < Count(); ++i)
     if (GetNode(i)->IsLeaf()) Leaves.Add(GetNode(i));
+}
+
+std::unique_ptr<TBaseRegle> TListeNode::BuildRuleBase() {
+  auto rules = std::make_unique<TBaseRegle>(*ClassAttribute);
+  for (int32_t i = 0; i < Leaves.Count(); ++i) {
+    rules->AddCopies(*GetLeaf(i)->Rules);
+    platform::Port().SetStatusText(1, std::to_string(i) + " generated rules");
+    platform::Port().ProcessMessages();
+  }
+  platform::Port().SetStatusText(1, "evaluate rules begin");
+  if (const TNode* root = Root(); root && Attributes)
+    rules->Evaluate(*ClassAttribute, *Attributes, nullptr, true, root->Examples);
+  platform::Port().SetStatusText(1, "evaluate rules end");
+  FilterRules(rules);
+  return rules;
 }
 
 int32_t TListeNode::MaxLevel() const {

@@ -34,6 +34,8 @@
 #include <string_view>
 #include <vector>
 
+#include "UCalcStatDesComp.h"
+#include "UCalcStructRegleClassifieur.h"
 #include "UIntervalle.h"
 #include "UListeIndividus.h"
 #include "UObjectList.h"
@@ -166,7 +168,10 @@ class TNode : public TObject {
   // distribution; takes the examples; draws the working sample by the
   // sampling mode (index 10): 0 all examples, 2 a balanced sample, any other
   // value a simple random sample, of the size at index 11; copies the child's
-  // premise as SplitPremise; sets Level and Position.
+  // premise as SplitPremise; sets Level and Position; the rules: one empty
+  // rule at the root, below it copies of the parent's rules with the split
+  // premise's conditions appended; the characterisation of its examples
+  // (compared with the root's below the root).
   explicit TNode(TNodeArgs& args);
   ~TNode() override;
   std::string_view ClassName() const override { return "TNode"; }
@@ -226,6 +231,8 @@ class TNode : public TObject {
   std::unique_ptr<TListeIndividus> Sample;  // the working sample, when sampling
   TCandidateAttribute Candidates;
   std::unique_ptr<TPremisse> SplitPremise;  // empty for the root
+  std::unique_ptr<TBaseRegle> Rules;        // the rules leading from the root here, one per path
+  std::unique_ptr<TLstStatDesComp> Characterisation;
   TCandidateClass CandidateClass;
   int32_t FallbackChild = -1;  // index in Children; see the routing note above
 };
@@ -255,6 +262,12 @@ class TListeNode : public TObjectList {
   virtual double Expand() { return SplitBestLeaf(); }
   // Makes the node a leaf again.
   virtual void CutBelow(TNode& node);
+  // A new rule base: the rules of every leaf, in leaf order, evaluated on the
+  // root's examples (each rule concludes its majority class). The caller
+  // owns it.
+  virtual std::unique_ptr<TBaseRegle> BuildRuleBase();
+  // Filters the rules of a tree's rule base; nothing in the base list.
+  virtual void FilterRules(std::unique_ptr<TBaseRegle>& rules) {}
 
   // Creates a node through NodeClass.
   std::unique_ptr<TNode> NewNode(TNodeArgs& args) { return NodeClass(args); }

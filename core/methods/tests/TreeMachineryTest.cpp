@@ -220,3 +220,32 @@ TEST(TreeMachinery, TheTreeTextIndentsChildrenUnderTheirParent) {
   EXPECT_EQ(port.Results[0]->Caption(), "Decision tree...");
   EXPECT_EQ(static_cast<TFrmShowDecisionGraph&>(*port.Results[0]).Lines, TreeText(*tree->Nodes));
 }
+
+TEST(TreeMachinery, TheRuleBaseHasOneRuleOfTheWholePathPerLeaf) {
+  platform::ScopedScriptedPort port;
+  TreeCase c("yyyyyynnnnnnyynn");
+  c.Add(Discrete("a", {"p", "q"}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 1, 2}));
+  c.Add(Continuous("x", {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 9, 9, 8, 8}));
+  c.Set("Depth", "5");
+  auto tree = c.Learned<TArbreDecision>();
+  TListeNode& nodes = *tree->Nodes;
+  ASSERT_GT(nodes.MaxLevel(), 2);
+  std::unique_ptr<TBaseRegle> rules = nodes.BuildRuleBase();
+  ASSERT_EQ(rules->Count(), nodes.Leaves.Count());
+  for (int32_t i = 0; i < rules->Count(); ++i) {
+    const TNode& leaf = *nodes.GetLeaf(i);
+    TRegle& rule = *rules->GetRegle(i);
+    // One condition per level below the root, and the leaf's examples covered.
+    EXPECT_EQ(rule.Count(), leaf.Level - 1);
+    EXPECT_EQ(rule.Distribution.GetValue(0), leaf.Total()) << rule.GetText();
+    ASSERT_NE(rule.ConcludedCategory(), nullptr);
+    EXPECT_EQ(rule.ConcludedCategory()->Code, leaf.Conclusion->Code) << rule.GetText();
+    for (int32_t e : leaf.Examples) EXPECT_TRUE(rule.Covers(c.Attributes, e));
+  }
+  EXPECT_EQ(rules->GetRegle(0)->GetText().substr(0, 3), "IF ");
+  EXPECT_EQ(port.StatusTexts[1].front(), "0 generated rules");
+  EXPECT_EQ(port.StatusTexts[1].back(), "evaluate rules end");
+  // The nodes' characterisations: the class and the two attributes.
+  EXPECT_EQ(nodes.Root()->Characterisation->Count(), 3);
+  EXPECT_EQ(nodes.GetLeaf(0)->Characterisation->Count(), 3);
+}
