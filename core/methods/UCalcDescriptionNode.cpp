@@ -139,10 +139,8 @@ TNode::TNode(TNodeArgs& args)
 
   if (TNode* parent = GetParent()) {
     Level = parent->Level + 1;
-    int32_t highest = 0;
-    for (int32_t i = 0; i < NodeList->Count(); ++i)
-      if (NodeList->GetNode(i)->Level == Level) highest = std::max(highest, NodeList->GetNode(i)->Position);
-    Position = highest + 1;
+    const auto& highest = NodeList->LevelPositions;
+    Position = (size_t(Level) <= highest.size() ? highest[size_t(Level) - 1] : 0) + 1;
   }
 }
 
@@ -367,6 +365,8 @@ TNode* TListeNode::AddNode(std::unique_ptr<TNode> node) {
   }
   TNode* raw = AddNew(std::move(node));
   Leaves.Add(raw);
+  if (LevelPositions.size() < size_t(raw->Level)) LevelPositions.resize(size_t(raw->Level), 0);
+  LevelPositions[size_t(raw->Level) - 1] = std::max(LevelPositions[size_t(raw->Level) - 1], raw->Position);
   return raw;
 }
 
@@ -456,8 +456,13 @@ void TListeNode::CutBelow(TNode& node) {
   node.RemoveChildren(*this);
   node.SetConclusion(*ClassAttribute, nullptr, nullptr);
   Leaves.Clear();
-  for (int32_t i = 0; i < Count(); ++i)
-    if (GetNode(i)->IsLeaf()) Leaves.Add(GetNode(i));
+  LevelPositions.clear();
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TNode* n = GetNode(i);
+    if (n->IsLeaf()) Leaves.Add(GetNode(i));
+    if (LevelPositions.size() < size_t(n->Level)) LevelPositions.resize(size_t(n->Level), 0);
+    LevelPositions[size_t(n->Level) - 1] = std::max(LevelPositions[size_t(n->Level) - 1], n->Position);
+  }
 }
 
 std::unique_ptr<TBaseRegle> TListeNode::BuildRuleBase() {
@@ -487,6 +492,7 @@ void TListeNode::ResolveAttributes(const TObjectList& attributes) {
 
 void TListeNode::ClearNodes() {
   Leaves.Clear();
+  LevelPositions.clear();
   FreeAll();
 }
 

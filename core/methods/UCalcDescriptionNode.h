@@ -299,6 +299,9 @@ class TListeNode : public TObjectList {
   TVecteur* Priors = nullptr;         // not owned; nil when unused
   TTableauCroise* Costs = nullptr;    // not owned; nil when unused
   TTreeParameters* Parameters = nullptr;
+  // The highest Position at each level among the nodes of the list (index
+  // Level - 1), kept up to date as nodes come and go.
+  std::vector<int32_t> LevelPositions;
 };
 
 // The tree as indented text: one line per node, children indented two spaces

@@ -83,6 +83,10 @@ TEST(TreeMachinery, OfTwoLeavesWithTheSameBestGoodnessTheEarlierIsSplit) {
   EXPECT_TRUE(root.GetChild(1)->IsLeaf());
   EXPECT_EQ(tree->Nodes->Count(), 5);
   EXPECT_EQ(tree->Nodes->Leaves.Count(), 3);
+  // Positions count the nodes of each level from 1.
+  EXPECT_EQ(root.GetChild(1)->Position, 2);
+  EXPECT_EQ(root.GetChild(0)->GetChild(0)->Level, 3);
+  EXPECT_EQ(root.GetChild(0)->GetChild(1)->Position, 2);
 }
 
 TEST(TreeMachinery, BelowAMergedBranchOnlyTheBranchCategoriesGetChildren) {
