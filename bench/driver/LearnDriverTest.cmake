@@ -3,23 +3,14 @@
 # for, --set and --test, and the refusals.
 # (execute_process hands the output over with CR LF turned into LF.)
 #   cmake -DBENCH=<varnel-bench> -DDATA=<testdata> -P LearnDriverTest.cmake
-set(num "-?[0-9.]+(e[-+][0-9]+)?")
+include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
 
 function(learn)
-  execute_process(COMMAND ${BENCH} learn ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "varnel-bench learn ${ARGN} failed (${rc}): ${err}")
-  endif()
+  bench_run(learn ${ARGN})
   if(NOT out MATCHES "^learn_ms ${num}\nnodes [0-9]+\nleaves [0-9]+\nroot [^\n]+\nconfusion( [^ \n]+)+\n([^ \n]+( [0-9]+)+\n)+error ${num}\n$")
     message(FATAL_ERROR "unexpected output:\n${out}")
   endif()
   set(out "${out}" PARENT_SCOPE)
-endfunction()
-
-function(expect pattern)
-  if(NOT out MATCHES "${pattern}")
-    message(FATAL_ERROR "\"${pattern}\" not found in:\n${out}")
-  endif()
 endfunction()
 
 # The limited search (10 splits) separates the weather examples; outlook has
@@ -50,13 +41,7 @@ foreach(method TArbreDecisionChAID TArbreDecisionMultithreadChAID)
   expect("\nroot tear-prod-rate\n")
 endforeach()
 
-function(refused expected)
-  execute_process(COMMAND ${BENCH} learn ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-  if(rc EQUAL 0 OR NOT err MATCHES "${expected}")
-    message(FATAL_ERROR "varnel-bench learn ${ARGN} was not refused with \"${expected}\": ${err}")
-  endif()
-endfunction()
-refused("no attribute \"nope\"" ${DATA}/weather.nominal.arff --class nope --method TArbreDecisionID3)
-refused("no learner class \"TNoSuchTree\"" ${DATA}/weather.nominal.arff --class play --method TNoSuchTree)
-refused("--set needs KEY=VALUE" ${DATA}/weather.nominal.arff --class play --method TArbreDecisionID3 --set Depth)
-refused("--class NAME and --method CLASSNAME are required" ${DATA}/weather.nominal.arff --method TArbreDecisionID3 --set a=1)
+bench_refused(learn "no attribute \"nope\"" ${DATA}/weather.nominal.arff --class nope --method TArbreDecisionID3)
+bench_refused(learn "no learner class \"TNoSuchTree\"" ${DATA}/weather.nominal.arff --class play --method TNoSuchTree)
+bench_refused(learn "--set needs KEY=VALUE" ${DATA}/weather.nominal.arff --class play --method TArbreDecisionID3 --set Depth)
+bench_refused(learn "--class NAME and --method CLASSNAME are required" ${DATA}/weather.nominal.arff --method TArbreDecisionID3 --set a=1)

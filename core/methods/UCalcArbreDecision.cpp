@@ -44,16 +44,7 @@ TTableauCroise* TArbreDecision::ContextCosts() const { return Context ? Context-
 void TArbreDecision::StartTree(const TListeIndividus& examples) {
   Parameters[ParamSampleSize] = Parameters[ParamSamplingPart];
   Nodes->ClearNodes();
-  TVecteur counts(ClassAttribute->Categories->Count());
-  counts.CountExamples(examples, *ClassAttribute);
-  TNodeArgs args;
-  args.ClassAttribute = ClassAttribute;
-  args.Parameters = &Parameters;
-  args.NodeList = Nodes.get();
-  args.Distribution = &counts;
-  args.Examples.CopyFrom(examples);
-  args.Attributes = Attributes;
-  Nodes->AddNode(Nodes->NewNode(args));
+  Nodes->CreateRoot(examples);
 }
 
 void TArbreDecision::Grow(int32_t maxSteps) {
@@ -103,12 +94,8 @@ void TArbreDecision::Classify(const TObjectList& attributes, int32_t example, TM
 // ----------------------------------------------------------------------------- ID3
 
 bool TAttributeChildNodeID3::Evaluate(const TTreeParameters& parameters, TListeNode&) {
-  Goodness = 0;
-  SecondValue = 0;
-  Accepted = 0;
-  if (Count() < 2) return false;
-  auto table = BuildTable();
-  if (!(table->GetValue(0, 0) > 0)) return false;
+  auto table = StartEvaluation();
+  if (!table) return false;
   Goodness = table->Gain();
   double statistic = 0, p = 2;
   table->Chi2(statistic, p);

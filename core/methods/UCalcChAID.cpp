@@ -44,12 +44,8 @@ void TAttributeCNChAID::MergeCategories(const TTreeParameters& parameters) {
 
 bool TAttributeCNChAID::Evaluate(const TTreeParameters& parameters, TListeNode&) {
   MergeCategories(parameters);
-  Goodness = 0;
-  SecondValue = 0;
-  Accepted = 0;
-  if (Count() < 2) return false;
-  auto table = BuildTable();
-  if (!(table->GetValue(0, 0) > 0)) return false;
+  auto table = StartEvaluation();
+  if (!table) return false;
   double statistic = 0, p = 2;
   table->Chi2(statistic, p);
   Goodness = statistic > 0 ? statistic : 0;
@@ -59,12 +55,8 @@ bool TAttributeCNChAID::Evaluate(const TTreeParameters& parameters, TListeNode&)
 
 bool TAttributeCNImprovedChAID::Evaluate(const TTreeParameters& parameters, TListeNode&) {
   MergeCategories(parameters);
-  Goodness = 0;
-  SecondValue = 0;
-  Accepted = 0;
-  if (Count() < 2) return false;
-  auto table = BuildTable();
-  if (!(table->GetValue(0, 0) > 0)) return false;
+  auto table = StartEvaluation();
+  if (!table) return false;
   bool allReach = true;
   for (int32_t j = 1; j <= table->C; ++j)
     if (table->GetValue(0, j) < parameters[ParamMinSizeAfterSplit]) allReach = false;

@@ -62,6 +62,15 @@ std::unique_ptr<TTableauCroise> TAttributeChildNode::BuildTable() {
   return table;
 }
 
+std::unique_ptr<TTableauCroise> TAttributeChildNode::StartEvaluation() {
+  Goodness = 0;
+  SecondValue = 0;
+  Accepted = 0;
+  if (Count() < 2) return nullptr;
+  auto table = BuildTable();
+  return table->GetValue(0, 0) > 0 ? std::move(table) : nullptr;
+}
+
 bool TAttributeChildNode::Evaluate(const TTreeParameters&, TListeNode&) {
   Goodness = 0;
   if (Count() > 0) {
@@ -356,6 +365,19 @@ TListeNode::TListeNode(TDataVar& classAttribute, TTreeParameters& parameters, TN
 }
 
 TListeNode::~TListeNode() { ClearNodes(); }
+
+TNode* TListeNode::CreateRoot(const TListeIndividus& examples) {
+  TVecteur counts(ClassAttribute->Categories->Count());
+  counts.CountExamples(examples, *ClassAttribute);
+  TNodeArgs args;
+  args.ClassAttribute = ClassAttribute;
+  args.Parameters = Parameters;
+  args.NodeList = this;
+  args.Distribution = &counts;
+  args.Examples.CopyFrom(examples);
+  args.Attributes = Attributes;
+  return AddNode(NewNode(args));
+}
 
 TNode* TListeNode::AddNode(std::unique_ptr<TNode> node) {
   for (TObject* p : node->Parents) {

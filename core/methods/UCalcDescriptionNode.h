@@ -101,6 +101,10 @@ class TAttributeChildNode : public TObjectList {
   void ComputeSecondValue();
   // The class x children table of the current children (rows: classes).
   std::unique_ptr<TTableauCroise> BuildTable();
+  // Where the evaluations that need two children start: Goodness, SecondValue
+  // and Accepted := 0; the table, or nullptr when there are fewer than two
+  // children or no example.
+  std::unique_ptr<TTableauCroise> StartEvaluation();
 
   TDataVar* Attribute = nullptr;
   std::vector<const TVecteur*> Distributions;  // scratch, not owning
@@ -269,6 +273,9 @@ class TListeNode : public TObjectList {
   // Filters the rules of a tree's rule base; nothing in the base list.
   virtual void FilterRules(std::unique_ptr<TBaseRegle>& rules) {}
 
+  // Counts the classes of the examples and adds the root, created through
+  // NodeClass on them.
+  TNode* CreateRoot(const TListeIndividus& examples);
   // Creates a node through NodeClass.
   std::unique_ptr<TNode> NewNode(TNodeArgs& args) { return NodeClass(args); }
   // Links the node to its parent (which leaves Leaves), then keeps it and adds

@@ -2,6 +2,7 @@
 // and learners built directly on them.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,6 +90,27 @@ struct TreeCase {
   TObjectList Attributes;
   platform::TMemIniFile Store;
 };
+
+// 16 examples: a (with two missing values when `missing`) and x give a tree
+// of three levels to the limited search with "Depth" 5.
+inline std::unique_ptr<TreeCase> ThreeLevelCase(bool missing) {
+  auto c = std::make_unique<TreeCase>("yyyyyynnnnnnyynn");
+  const float m3 = missing ? M : 1, m11 = missing ? M : 2;
+  c->Add(Discrete("a", {"p", "q"}, {1, 1, m3, 1, 1, 1, 2, 2, 2, 2, m11, 2, 1, 2, 1, 2}));
+  c->Add(Continuous("x", {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 9, 9, 8, 8}));
+  c->Set("Depth", "5");
+  return c;
+}
+
+// The examples of the leaves below the node (itself when a leaf), sorted.
+inline std::vector<int32_t> ExamplesOfLeavesBelow(TListeNode& nodes, TNode& node) {
+  std::vector<int32_t> examples;
+  nodes.PostOrder(node, [&](TNode& n) {
+    if (n.IsLeaf()) examples.insert(examples.end(), n.Examples.begin(), n.Examples.end());
+  });
+  std::sort(examples.begin(), examples.end());
+  return examples;
+}
 
 // The labels of the categories that a node's split premise admits.
 inline std::vector<std::string> PremiseLabels(const TNode& node) {

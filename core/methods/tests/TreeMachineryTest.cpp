@@ -18,18 +18,8 @@ namespace {
 
 // A node list of plain nodes over the case, with its root on all examples.
 struct PlainTree {
-  explicit PlainTree(TreeCase& c) : Case(c), List(*c.Class, Parameters, NodeClassOf<TNode>(), &c.Attributes) {
-    TVecteur counts(2);
-    counts.CountExamples(c.All(), *c.Class);
-    TNodeArgs args;
-    args.ClassAttribute = c.Class;
-    args.Parameters = &Parameters;
-    args.NodeList = &List;
-    args.Distribution = &counts;
-    args.Examples = c.All();
-    args.Attributes = &c.Attributes;
-    Root = List.AddNode(List.NewNode(args));
-  }
+  explicit PlainTree(TreeCase& c)
+      : Case(c), List(*c.Class, Parameters, NodeClassOf<TNode>(), &c.Attributes), Root(List.CreateRoot(c.All())) {}
   TreeCase& Case;
   TTreeParameters Parameters;
   TListeNode List;
@@ -151,10 +141,8 @@ TEST(TreeMachinery, SplittingCuttingAndRebuildingGivesBackTheSameExamples) {
   platform::ScopedScriptedPort port;
   // a's missing values (examples 3 and 11) reach no premise: they follow the
   // larger branch, and the rebuild finds them there again.
-  TreeCase c("yyyyyynnnnnnyynn");
-  c.Add(Discrete("a", {"1", "2"}, {1, 1, M, 1, 1, 1, 2, 2, 2, 2, M, 2, 1, 2, 1, 2}));
-  c.Add(Continuous("x", {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 9, 9, 8, 8}));
-  c.Set("Depth", "5");
+  auto owned = ThreeLevelCase(true);
+  TreeCase& c = *owned;
   auto tree = c.Learned<TArbreDecision>();
   TListeNode& nodes = *tree->Nodes;
   TNode* root = nodes.Root();
@@ -172,11 +160,7 @@ TEST(TreeMachinery, SplittingCuttingAndRebuildingGivesBackTheSameExamples) {
   for (int32_t i = 1; i < nodes.Count() && !inner; ++i)
     if (!nodes.GetNode(i)->IsLeaf()) inner = nodes.GetNode(i);
   ASSERT_NE(inner, nullptr);
-  std::vector<int32_t> before;
-  nodes.PostOrder(*inner, [&](TNode& n) {
-    if (n.IsLeaf()) before.insert(before.end(), n.Examples.begin(), n.Examples.end());
-  });
-  std::sort(before.begin(), before.end());
+  const std::vector<int32_t> before = ExamplesOfLeavesBelow(nodes, *inner);
   EXPECT_EQ(inner->Examples.Size(), 0);
 
   nodes.CutBelow(*inner);
@@ -188,10 +172,8 @@ TEST(TreeMachinery, SplittingCuttingAndRebuildingGivesBackTheSameExamples) {
 
 TEST(TreeMachinery, EachNodeListKeepsItsOwnRootWhenAnotherTreeIsLearnedAndFreed) {
   platform::ScopedScriptedPort port;
-  TreeCase c("yyyyyynnnnnnyynn");
-  c.Add(Discrete("a", {"1", "2"}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 1, 2}));
-  c.Add(Continuous("x", {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 9, 9, 8, 8}));
-  c.Set("Depth", "5");
+  auto owned = ThreeLevelCase(false);
+  TreeCase& c = *owned;
   auto first = c.Learned<TArbreDecision>();
   {
     // A tree of a resampling run, learned on other examples and freed.
@@ -200,11 +182,7 @@ TEST(TreeMachinery, EachNodeListKeepsItsOwnRootWhenAnotherTreeIsLearnedAndFreed)
   }
   TListeNode& nodes = *first->Nodes;
   TNode* child = nodes.Root()->GetChild(0);
-  std::vector<int32_t> before;
-  nodes.PostOrder(*child, [&](TNode& n) {
-    if (n.IsLeaf()) before.insert(before.end(), n.Examples.begin(), n.Examples.end());
-  });
-  std::sort(before.begin(), before.end());
+  const std::vector<int32_t> before = ExamplesOfLeavesBelow(nodes, *child);
   nodes.CutBelow(*child);
   child->Examples.SetSize(0);
   ASSERT_TRUE(child->RebuildExamples());
@@ -227,10 +205,8 @@ TEST(TreeMachinery, TheTreeTextIndentsChildrenUnderTheirParent) {
 
 TEST(TreeMachinery, TheRuleBaseHasOneRuleOfTheWholePathPerLeaf) {
   platform::ScopedScriptedPort port;
-  TreeCase c("yyyyyynnnnnnyynn");
-  c.Add(Discrete("a", {"p", "q"}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 1, 2}));
-  c.Add(Continuous("x", {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 9, 9, 8, 8}));
-  c.Set("Depth", "5");
+  auto owned = ThreeLevelCase(false);
+  TreeCase& c = *owned;
   auto tree = c.Learned<TArbreDecision>();
   TListeNode& nodes = *tree->Nodes;
   ASSERT_GT(nodes.MaxLevel(), 2);
