@@ -279,7 +279,8 @@ bool TNode::CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& cand
       const float high = attribute.GetValue(sorted.Get(sorted.Size())) + 1;
       TIntervalle interval(nullptr, ClassAttribute, high, low);
       interval.Examples = std::move(sorted);
-      interval.ClassCounts->CountExamples(interval.Examples, *ClassAttribute);
+      // The criterion counts the classes of both sides when it cuts; the
+      // whole interval is counted only when it does not.
       float cut = 0;
       std::unique_ptr<TIntervalle> upper;
       auto child = [&](float threshold, uint8_t op, const TVecteur& counts) {
@@ -291,6 +292,7 @@ bool TNode::CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& cand
         child(cut, TProposition::opLess, *interval.ClassCounts);
         child(cut, TProposition::opGreaterOrEqual, *upper->ClassCounts);
       } else {
+        interval.ClassCounts->CountExamples(interval.Examples, *ClassAttribute);
         child(low, TProposition::opGreaterOrEqual, *interval.ClassCounts);
       }
     }

@@ -86,6 +86,9 @@ TEST(ID3, TheSplitLevelIsCorrectedForTheNumberOfAttributes) {
   const TAttributeChildNode& candidate = *among->Nodes->Root()->Candidates.GetCandidate(0);
   EXPECT_EQ(candidate.Accepted, 0);
   EXPECT_GT(candidate.Goodness, 0);
+  // The attributes by decreasing goodness: a first.
+  EXPECT_EQ(among->Nodes->Root()->Candidates.Order.Get(1), 1);
+  EXPECT_EQ(among->Nodes->Root()->Candidates.GoodnessColumn, nullptr);
 }
 
 TEST(ID3, AnEmptyLeafPredictsTheRootMajority) {
