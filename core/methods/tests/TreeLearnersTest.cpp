@@ -164,6 +164,9 @@ TEST(ChAID, TheSplitLevelIsSidakCorrectedUnlessSetByHand) {
   c.Set("TypeBonferroni", "1");
   c.Set("ValueBonferroni", "1");
   EXPECT_FLOAT_EQ(c.Learner<TArbreDecisionChAID>()->Parameters[ParamSplitLevel], 0.01f);
+  // A correction over no test would accept every split: taken as one test.
+  c.Set("ValueBonferroni", "0");
+  EXPECT_FLOAT_EQ(c.Learner<TArbreDecisionChAID>()->Parameters[ParamSplitLevel], 0.01f);
   c.Set("Merge", "x");  // both back to their defaults
   c.Set("Split", "0.2");
   auto defaults = c.Learner<TArbreDecisionChAID>();
