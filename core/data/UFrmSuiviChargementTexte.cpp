@@ -33,7 +33,7 @@ void TFrmAbortImportText::End() {
   FRunning = false;
   if (FBar) FBar->SetVisible(false);
   FBar = nullptr;
-  if (OnEnd) OnEnd();
+  if (auto onEnd = OnEnd) onEnd();  // the window may let go of the counters meanwhile
 }
 
 }  // namespace varnel

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "EventLoop.h"
+#include "IOGridForms.h"
 #include "QtPort.h"
 #include "REMain.h"
 #include "UFrmChooseAlgorithm.h"
@@ -42,6 +43,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app) : App(app) {
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
+  data::RegisterIOGridForms();
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
