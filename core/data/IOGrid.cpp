@@ -8,13 +8,19 @@
 #include <fstream>
 #include <thread>
 
-#include "System.h"
 #include "Random.h"
+#include "System.h"
+#include "UArffFile.h"
+#include "UDelimitedText.h"
+#include "UFrmAskOptionsText.h"
+#include "UHtmlTable.h"
+#include "ULegacyDat.h"
+#include "USparseText.h"
 #include "UFrmPeakSomeRows.h"
 #include "UFrmPickRowsRandom.h"
 #include "UTableauCroise.h"
-#include "UVecteur.h"
 #include "askex.h"
+#include "UVecteur.h"
 
 namespace varnel {
 
@@ -41,11 +47,50 @@ bool SameFile(const std::string& a, const std::string& b) {
   return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
-// The answers of "Text file format options" stay for the whole run.
-TFrmAskEx& TextExportOptions() {
-  static TFrmAskEx options;
-  return options;
-}
+// The grid's progress as the readers and writers report it. The progress
+// window opens at the first report (so that a format's own dialog comes
+// first) and closes with the sink; its Abort reaches the loop at the next pump.
+class TGridProgressSink : public platform::ProgressSink {
+ public:
+  explicit TGridProgressSink(TIOGrid& grid) : Grid(grid), P(grid.Progress()) { P.AbortRequested = false; }
+  ~TGridProgressSink() override {
+    if (Begun) Grid.EndProgress();
+  }
+  void SetRange(int64_t maximum) override {
+    ProgressSink::SetRange(maximum);
+    Begin();
+    P.ProgressSize = P.ProgressTotal = maximum;
+  }
+  void SetPosition(int64_t position) override {
+    ProgressSink::SetPosition(position);
+    Begin();
+    P.ProgressPosition = P.ProgressDone = position;
+  }
+  void Pump() override {
+    Port().ProcessMessages();
+    if (P.AbortRequested) RequestAbort();
+  }
+  // When the first report came (the writing time starts there).
+  uint32_t Start = 0;
+
+ private:
+  void Begin() {
+    if (Begun) return;
+    Begun = true;
+    Start = platform::TickCount();
+    Grid.BeginProgress();
+  }
+  TIOGrid& Grid;
+  TFrmAbortImportText& P;
+  bool Begun = false;
+};
+
+// Hides the grid for its lifetime and shows it again whatever happens.
+struct THiddenGrid {
+  explicit THiddenGrid(TCustomGrid& grid) : Grid(grid) { Grid.SetVisible(false); }
+  ~THiddenGrid() { Grid.SetVisible(true); }
+  TCustomGrid& Grid;
+};
 
 // Reads a text file line by line, a line without its CR LF or LF.
 class TLineReader {
@@ -166,29 +211,35 @@ void TIOGrid::OpenFile() {
   }
 }
 
-bool TIOGrid::ReadChosenFile(const std::string& path, int32_t filterIndex) {
-  if (filterIndex == kOpenSparseFilter) {
-    ReadSparseText(path);
-    return true;
+void TIOGrid::ReadIntoGrid(const std::function<bool(TListeVariable&, platform::ProgressSink&)>& read) {
+  THiddenGrid hidden(*this);
+  auto fresh = std::make_unique<TListeVariable>(GetColumnClass());
+  bool complete = false;
+  {
+    TGridProgressSink sink(*this);
+    complete = read(*fresh, sink);
   }
+  if (complete) ReplaceDataset(std::move(fresh));
+}
+
+void TIOGrid::ReadChosenFile(const std::string& path, int32_t filterIndex) {
   const std::string extension = UpperExtension(path);
-  if (extension == ".TXT") {
-    ImportTextFile(path);
+  if (filterIndex == kOpenSparseFilter) {
+    ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ReadSparseText(path, d, p), true; });
+  } else if (extension == ".TXT") {
+    ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ImportTextFile(path, d, p); });
   } else if (extension == ".ARFF") {
-    ReadArff(path);
+    ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ReadArff(path, d, p), true; });
   } else {
-    FProgress->ProgressSize = static_cast<int32_t>(std::min<int64_t>(platform::FileSize(path), INT32_MAX));
+    FProgress->ProgressSize = platform::FileSize(path);
     {
       platform::BusyCursor busy;
       LoadFromFile(path);
     }
-    if (!GetLastLoadError().empty()) {
-      // The grid keeps its new, empty dataset.
+    // The grid keeps its new, empty dataset; the user is told why.
+    if (!GetLastLoadError().empty())
       platform::ShowError(SCannotReadDataFile + path + "\n" + GetLastLoadError());
-      return false;
-    }
   }
-  return true;
 }
 
 void TIOGrid::SaveFile() {
@@ -223,11 +274,20 @@ void TIOGrid::Import() {
   try {
     NewFile();
     Port().ProcessMessages();
+    const std::string& file = *path;
     switch (request.FilterIndex) {
-      case 1: ImportTextFile(*path); break;
-      case 2: ReadLegacyDat(*path); break;
-      case 3: ReadArff(*path); break;
-      case 4: ReadSparseText(*path); break;
+      case 1:
+        ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ImportTextFile(file, d, p); });
+        break;
+      case 2:
+        ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ReadLegacyDat(file, d, p), true; });
+        break;
+      case 3:
+        ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ReadArff(file, d, p), true; });
+        break;
+      case 4:  // sparse text is read, as the Open command's sixth choice does
+        ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ReadSparseText(file, d, p), true; });
+        break;
       default: break;
     }
     SetFileName(ChangeExtension(*path, ".FVM"));
@@ -256,33 +316,23 @@ void TIOGrid::Export() {
   uint32_t start = platform::TickCount();
   switch (filter) {
     case 1: {
-      TFrmAskEx& options = TextExportOptions();
-      options.Attributes.Fill(*Dataset);
-      if (!Port().RunDialog(options)) return;  // Cancel cancels the export
-      options.Confirm();
-      start = platform::TickCount();
-      WriteText(path, options.VariableNames, options.ChosenCount, options.ChosenAttributes, options.Separator,
-                options.ExampleLabels);
+      // Cancel in the options dialog cancels the export.
+      TGridProgressSink sink(*this);
+      if (!ExportTextFile(path, *Dataset, sink)) return;
+      start = sink.Start;
       break;
     }
-    case 2: {
-      TFrmAskEx2 choice;
-      choice.Attributes.Fill(*Dataset);
-      choice.ShowLabelBox = false;
-      if (!Port().RunDialog(choice)) return;
-      choice.Confirm();
-      start = platform::TickCount();
-      WriteLegacyDat(path, choice.ChosenCount, choice.ChosenAttributes);
+    case 2:
+      if (!ExportLegacyDat(path, *Dataset)) return;
       break;
-    }
     case 3: {
       platform::BusyCursor busy;
-      WriteHtml(path);
+      WriteHtml(path, *Dataset);
       break;
     }
     case 4: {
       platform::BusyCursor busy;
-      WriteArff(path);
+      WriteArff(path, *Dataset);
       break;
     }
     default: return;
@@ -380,7 +430,7 @@ void TIOGrid::PickRowsReservoir() {
         Port().ProcessMessages();
       }
       while (!p.AbortRequested && source.Next(line)) {
-        const int32_t t = ++p.ProgressTotal;
+        const int64_t t = ++p.ProgressTotal;
         if (platform::RandomUniform() <= static_cast<double>(p.ProgressDone) / t)
           sample[platform::RandomBelow(static_cast<int32_t>(sample.size()))] = line;
         Port().ProcessMessages();
@@ -421,7 +471,11 @@ void TIOGrid::ProcessCommandLine(const std::vector<std::string>& args) {
     if (!GetLastLoadError().empty())
       platform::ShowError(SCannotReadDataFile + argument + "\n" + GetLastLoadError());
   } else if (argument == SSpreadsheetSpeaking || argument == SCalcSpeaking) {
-    if (!ReadClipboard(argument)) platform::ShowError(SNotValidClipboard);
+    try {
+      if (!ReadClipboard(argument)) platform::ShowError(SNotValidClipboard);
+    } catch (const std::exception& e) {
+      platform::ShowError(e.what());
+    }
   }
 }
 
@@ -440,20 +494,19 @@ bool TIOGrid::ReadClipboard(const std::string& keyword) {
     return false;
   }
   std::replace(text.begin(), text.end(), ',', '.');
-  struct Cleanup {
-    std::string Path;
+  struct ClearAfter {
     bool Clear;
-    ~Cleanup() {
-      if (!Path.empty()) {
-        std::error_code ec;
-        fs::remove(Path, ec);
-      }
-      if (Clear) Port().ClearClipboard();
+    ~ClearAfter() {
+      if (Clear) Port().ClearClipboard();  // also when the text fails to read
     }
-  } cleanup{{}, waitAndClear};
-  cleanup.Path = platform::CreateTempFile(SClipboardTempPrefix);
-  platform::WriteFileAtomic(cleanup.Path, text);
-  ReadTextTyped(cleanup.Path, true, '\t', false);
+  } clearAfter{waitAndClear};
+  TTextReadOptions options;
+  options.NamesRow = true;
+  options.Separator = '\t';
+  options.LabelColumn = false;
+  auto fresh = std::make_unique<TListeVariable>(GetColumnClass());
+  ReadTextTypedFromString(text, *fresh, options);
+  ReplaceDataset(std::move(fresh));
   return true;
 }
 

@@ -2,12 +2,10 @@
 // the progress of long reads and writes, the class attribute with its priors
 // and costs, the attribute tree, and the start-up argument.
 //
-// The formats themselves are operations of this level too: the native file
-// (TOtherGrid), delimited text and clipboard text, ARFF, sparse text, the older
-// ".dat" + ".par" files and the HTML table. They expect the freshly made 1 x 1
-// dataset that Open and Import create first, grow it through PutCell,
-// SetVariableCount and SetExampleCount, and report through BeginProgress,
-// the Progress counters and EndProgress.
+// The formats themselves (delimited text, ARFF, sparse text, the older ".dat"
+// + ".par" files, the HTML table) read into a new dataset, which replaces the
+// grid's only when the read is complete, and write the grid's dataset; while
+// they run, the progress window follows them and its Abort stops them.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +17,7 @@
 #include "CellsGrid.h"
 #include "UAttributeTree.h"
 #include "UFrmSuiviChargementTexte.h"
+#include "Progress.h"
 #include "UObjectList.h"
 
 namespace varnel {
@@ -51,7 +50,6 @@ inline constexpr const char* SCalcSpeaking = "calc_speaking";
 inline constexpr const char* SNotValidClipboard = "Not valid dataset from the clipboard";
 inline constexpr const char* SCalcSpeakingInfo =
     "Varnel for OpenOffice / LibreOffice Calc\nReading the dataset from the clipboard";
-inline constexpr const char* SClipboardTempPrefix = "varnel";
 inline constexpr int32_t kClipboardWait = 2000;  // milliseconds
 
 // How a program takes a dataset from the clipboard at start-up: the workbench
@@ -133,24 +131,12 @@ class TIOGrid : public TCellsGrid {
   // (continuous) or 2 (discrete), fully expanded. Nothing without a tree.
   void ShowAttributeTree(const TDataVar* classAttribute, const TObjectList& attributes);
 
-  // ---- formats -----------------------------------------------------------------------------
-  // Delimited text: the options dialog, then one of the two readers.
-  void ImportTextFile(const std::string& path);
-  void ReadTextTyped(const std::string& path, bool names, char separator, bool labels);
-  void ReadTextNumeric(const std::string& path, bool names, char separator, bool labels);
-  void WriteText(const std::string& path, bool names, int32_t count, const std::string& chosen, char separator,
-                 bool labels);
-  void ReadArff(const std::string& path);
-  void WriteArff(const std::string& path);
-  void ReadSparseText(const std::string& path);
-  void ReadLegacyDat(const std::string& path);
-  void WriteLegacyDat(const std::string& path, int32_t count, const std::string& chosen);
-  void WriteHtml(const std::string& path);
-
  private:
-  // The dataset was replaced by the reader of path; false, after telling
-  // the user, when a native file failed to read.
-  bool ReadChosenFile(const std::string& path, int32_t filterIndex);
+  // Reads path by the chosen filter of the Open dialog and its extension.
+  void ReadChosenFile(const std::string& path, int32_t filterIndex);
+  // Runs a reader on a new dataset under the progress window, the grid
+  // hidden; the dataset replaces the grid's when the reader returns true.
+  void ReadIntoGrid(const std::function<bool(TListeVariable&, platform::ProgressSink&)>& read);
 
   std::shared_ptr<TFrmAbortImportText> FProgress;
 };

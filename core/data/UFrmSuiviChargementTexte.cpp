@@ -4,7 +4,7 @@ namespace varnel {
 
 int32_t TFrmAbortImportText::Percent() const {
   if (ProgressSize == 0) return 0;
-  return static_cast<int32_t>(static_cast<int64_t>(ProgressPosition) * 100 / ProgressSize);
+  return static_cast<int32_t>(ProgressPosition * 100 / ProgressSize);
 }
 
 void TFrmAbortImportText::Tick() {

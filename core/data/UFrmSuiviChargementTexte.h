@@ -35,10 +35,11 @@ class TFrmAbortImportText : public platform::ResultObject {
   std::string WindowClass() const override { return "TFrmAbortImportText"; }
   std::string Caption() const override { return SProgressCaption; }
 
-  int32_t ProgressPosition = 0;  // the bar shows ProgressPosition x 100 / ProgressSize
-  int32_t ProgressSize = 0;
-  int32_t ProgressDone = 0;      // the text is ProgressDone " of " ProgressTotal
-  int32_t ProgressTotal = 0;
+  // 64 bits: file sizes over 2 GB count too.
+  int64_t ProgressPosition = 0;  // the bar shows ProgressPosition x 100 / ProgressSize
+  int64_t ProgressSize = 0;
+  int64_t ProgressDone = 0;      // the text is ProgressDone " of " ProgressTotal
+  int64_t ProgressTotal = 0;
   bool AbortRequested = false;   // set by "Abort"; the loops test it once per line
 
   // Between Begin and End: the timer runs and the window is shown.

@@ -1,45 +1,50 @@
 #include "askex.h"
 
-#include "UListeVariable.h"
-
 namespace varnel {
 
 void TExportAttributeChoice::Fill(const TListeVariable& dataset) {
-  Items.assign(1, SAllVariables);
-  for (int32_t i = 0; i < dataset.Count(); ++i) Items.push_back(dataset.GetVariable(i)->Name);
-  Selected.assign(Items.size(), false);
-  Selected[0] = true;
+  Items.assign(1, AllVariables);
+  for (int32_t j = 0; j < dataset.Count(); ++j) Items.push_back(dataset.GetVariable(j)->Name);
+  Selected = {0};
 }
 
-std::string TExportAttributeChoice::Chosen(int32_t& count) const {
-  const size_t n = Items.empty() ? 0 : Items.size() - 1;
-  const bool all = !Selected.empty() && Selected[0];
-  std::string chosen(n, '0');
-  count = 0;
-  for (size_t i = 0; i < n; ++i)
-    if (all || (i + 1 < Selected.size() && Selected[i + 1])) {
-      chosen[i] = '1';
-      ++count;
-    }
+std::string TExportAttributeChoice::Chosen() const {
+  const size_t attributes = Items.empty() ? 0 : Items.size() - 1;
+  if (Selected.count(0) > 0) return std::string(attributes, '1');
+  std::string chosen(attributes, '0');
+  for (int32_t item : Selected)
+    if (item >= 1 && static_cast<size_t>(item) <= attributes) chosen[static_cast<size_t>(item - 1)] = '1';
   return chosen;
 }
 
-void TFrmAskEx2::Confirm() {
-  ChosenAttributes = Attributes.Chosen(ChosenCount);
-  LabelColumn = ShowLabelBox && LabelIsFirstColumn;
+int32_t TExportAttributeChoice::ChosenCount() const {
+  int32_t count = 0;
+  for (char c : Chosen()) count += c == '1';
+  return count;
 }
 
-char TFrmAskEx::SeparatorOf() const {
+char TFrmAskEx::Separator() const {
   switch (Delimiter) {
-    case Space: return ' ';
-    case Other: return OtherText.empty() ? '\t' : OtherText[0];
+    case TDelimiter::Space: return ' ';
+    case TDelimiter::Other: return OtherText.empty() ? '\t' : OtherText[0];
     default: return '\t';
   }
 }
 
-void TFrmAskEx::Confirm() {
-  Separator = SeparatorOf();
-  ChosenAttributes = Attributes.Chosen(ChosenCount);
+TTextWriteOptions TFrmAskEx::Options() const {
+  TTextWriteOptions options;
+  options.NamesRow = VariablesNames;
+  options.LabelColumn = ExamplesLabels;
+  options.Separator = Separator();
+  options.Chosen = Attributes.Chosen();
+  return options;
+}
+
+bool ExportTextFile(const std::string& path, const TListeVariable& dataset, platform::ProgressSink& progress) {
+  TFrmAskEx dialog;
+  dialog.Attributes.Fill(dataset);
+  if (!platform::Port().RunDialog(dialog)) return false;  // Cancel cancels the export
+  return WriteText(path, dataset, dialog.Options(), progress);
 }
 
 }  // namespace varnel

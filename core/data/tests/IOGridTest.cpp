@@ -21,7 +21,9 @@
 #include "UFrmPickRowsRandom.h"
 #include "UTableauCroise.h"
 #include "UVecteur.h"
+#include "UFrmAskOptionsText.h"
 #include "askex.h"
+#include "askex2.h"
 
 using namespace varnel;
 namespace fs = std::filesystem;
@@ -338,55 +340,6 @@ TEST_F(IOGridTest, ExportStopsOnCancelAndOnNoToReplacing) {
   EXPECT_EQ(ReadFile("keep.txt"), "keep");
 }
 
-TEST(ExportAttributeChoice, AllVariablesChoosesEveryAttributeWhateverElseIsSelected) {
-  InitDataModule();
-  TListeVariable d;
-  d.Init(2, 3);
-  TExportAttributeChoice choice;
-  choice.Fill(d);
-  ASSERT_EQ(choice.Items, (std::vector<std::string>{"All Variables", "Var_1", "Var_2", "Var_3"}));
-  EXPECT_EQ(choice.Selected, (std::vector<bool>{true, false, false, false}));
-  int32_t count = 0;
-  const struct {
-    std::vector<bool> selected;
-    const char* chosen;
-    int32_t count;
-  } cases[] = {
-      {{true, false, true, true}, "111", 3},
-      {{false, false, true, false}, "010", 1},
-      {{false, true, false, true}, "101", 2},
-      {{false, false, false, false}, "000", 0},
-  };
-  for (const auto& c : cases) {
-    choice.Selected = c.selected;
-    EXPECT_EQ(choice.Chosen(count), c.chosen);
-    EXPECT_EQ(count, c.count);
-  }
-  TFrmAskEx options;
-  options.Attributes = choice;
-  const struct {
-    int32_t delimiter;
-    const char* other;
-    char separator;
-  } seps[] = {{TFrmAskEx::Tabs, ";", '\t'}, {TFrmAskEx::Space, ";", ' '}, {TFrmAskEx::Other, ";,", ';'},
-              {TFrmAskEx::Other, "", '\t'}};
-  for (const auto& s : seps) {
-    options.Delimiter = s.delimiter;
-    options.OtherText = s.other;
-    options.Confirm();
-    EXPECT_EQ(options.Separator, s.separator);
-  }
-  TFrmAskEx2 older;
-  older.Attributes = choice;
-  older.LabelIsFirstColumn = true;
-  older.ShowLabelBox = false;
-  older.Confirm();
-  EXPECT_FALSE(older.LabelColumn);  // the hidden box counts as clear
-  older.ShowLabelBox = true;
-  older.Confirm();
-  EXPECT_TRUE(older.LabelColumn);
-}
-
 // ---- row sampling ------------------------------------------------------------------------------
 
 namespace {
@@ -589,4 +542,158 @@ TEST_F(IOGridTest, ClipboardWithoutTextIsNotAValidDataset) {
   EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"Not valid dataset from the clipboard"});
   EXPECT_TRUE(Port.ClipboardHasText);
   EXPECT_EQ(Grid.GetFileName(), "NEW.FVM");
+}
+
+// ---- the formats through the file commands -------------------------------------------------------
+
+namespace {
+
+// Answers the import options dialog with a delimiter and a names row.
+std::function<bool(platform::DialogRequest&)> TextOptions(TFrmAskOptionsText::TDelimiter delimiter,
+                                                          const std::string& other, bool names) {
+  return [=](platform::DialogRequest& r) {
+    auto& d = dynamic_cast<TFrmAskOptionsText&>(r);
+    d.ChooseDelimiter(delimiter);
+    if (delimiter == TFrmAskOptionsText::TDelimiter::Other) d.SetOtherText(other);
+    d.FirstRowNames = names;
+    return true;
+  };
+}
+
+// A scripted port whose window messages press Abort after some pumps.
+class AbortingPort : public platform::ScopedScriptedPort {
+ public:
+  TIOGrid* Grid = nullptr;
+  int AbortAfter = 0;
+  void ProcessMessages() override {
+    ScopedScriptedPort::ProcessMessages();
+    if (Grid && Grid->Progress().Running() && --AbortAfter == 0) Grid->Progress().Abort();
+  }
+};
+
+}  // namespace
+
+TEST_F(IOGridTest, OpenChoosesTheReaderByFilterAndExtension) {
+  WriteFile("data.txt", "a;b\r\n1;x\r\n2;y\r\n");
+  // Filter 4 (text): the options dialog, then the typed reader.
+  Port.Dialogs.push_back(TextOptions(TFrmAskOptionsText::TDelimiter::Other, ";", true));
+  ChooseFile(PathOf("data.txt"), 4);
+  Grid.OpenFile();
+  EXPECT_EQ(Port.DialogClasses, std::vector<std::string>{"TFrmAskOptionsText"});
+  ASSERT_EQ(Grid.GetVariableCount(), 2);
+  EXPECT_EQ(Grid.GetExampleCount(), 2);
+  EXPECT_EQ(Grid.GetCell(0, 0), "Label");
+  EXPECT_EQ(Grid.GetCell(1, 0), "a");
+  EXPECT_TRUE(Grid.GetDataset().GetVariable(0)->IsContinuous());
+  EXPECT_EQ(Grid.GetCellLabel(2, 2), "y");
+  EXPECT_TRUE(Grid.Visible());
+  EXPECT_EQ(Port.Results.back()->WindowClass(), "TFrmAbortImportText");
+  EXPECT_FALSE(Grid.Progress().Running());
+  // The options dialog cancelled: the new, empty dataset stays.
+  ChooseFile(PathOf("data.txt"), 4);
+  Grid.OpenFile();
+  EXPECT_EQ(Grid.GetExampleCount(), 1);
+  EXPECT_EQ(Grid.GetVariableCount(), 1);
+  // ".arff" whatever the filter.
+  ChooseFile(std::string(VARNEL_TEST_DATA) + "/weather.nominal.arff", 1);
+  Grid.OpenFile();
+  EXPECT_EQ(Grid.GetVariableCount(), 5);
+  EXPECT_EQ(Grid.GetExampleCount(), 14);
+  EXPECT_EQ(Grid.GetCell(5, 0), "play");
+}
+
+TEST_F(IOGridTest, OpenAndImportReadSparseText) {
+  WriteFile("data.txt", "2 3:1.5 1:4\n1\n");
+  ChooseFile(PathOf("data.txt"), kOpenSparseFilter);
+  Grid.OpenFile();
+  EXPECT_TRUE(Port.DialogClasses.empty());  // no text options: sparse text
+  ASSERT_EQ(Grid.GetVariableCount(), 4);
+  EXPECT_EQ(Grid.GetExampleCount(), 2);
+  EXPECT_EQ(Grid.GetCell(1, 0), "classe");
+  EXPECT_EQ(Grid.GetCell(4, 0), "V3");
+  EXPECT_FLOAT_EQ(Grid.GetDataset().GetVariable(3)->GetValue(1), 1.5f);
+  EXPECT_FLOAT_EQ(Grid.GetDataset().GetVariable(2)->GetValue(1), 0.0f);
+  // The import's fourth choice reads the file too.
+  Grid.NewFile();
+  ChooseFile(PathOf("data.txt"), 4);
+  Grid.Import();
+  EXPECT_TRUE(Port.Messages.empty());
+  EXPECT_EQ(Grid.GetVariableCount(), 4);
+  EXPECT_EQ(Grid.GetExampleCount(), 2);
+  EXPECT_EQ(Grid.GetFileName(), PathOf("data.FVM"));
+}
+
+TEST_F(IOGridTest, ImportNamesTheDatasetAfterTheFileAndAbortKeepsWhatWasRead) {
+  std::string text = "v\n";
+  for (int i = 1; i <= 100; ++i) text += std::to_string(i) + "\n";
+  WriteFile("hundred.txt", text);
+  AbortingPort port;
+  port.Grid = &Grid;
+  port.AbortAfter = 10;
+  port.Dialogs.push_back(TextOptions(TFrmAskOptionsText::TDelimiter::Tabs, "", true));
+  port.Files.push_back(PathOf("hundred.txt"));
+  port.FilterIndexes.push_back(1);
+  Grid.Import();
+  EXPECT_EQ(port.FileRequests.back().Filter, SImportFilter);
+  EXPECT_EQ(Grid.GetFileName(), PathOf("hundred.FVM"));
+  EXPECT_GE(Grid.GetExampleCount(), 9);
+  EXPECT_LE(Grid.GetExampleCount(), 11);
+  EXPECT_FLOAT_EQ(Grid.GetDataset().GetVariable(0)->GetValue(1), 1.0f);
+  EXPECT_FALSE(Grid.Progress().Running());
+  EXPECT_TRUE(port.Messages.empty());
+}
+
+TEST_F(IOGridTest, ExportWritesTheChosenFormatAndReadsBackTheSame) {
+  Grid.ReplaceDataset(IrisLike());
+  // Text: "All Variables" and two attributes selected export every attribute.
+  Port.Dialogs.push_back([](platform::DialogRequest& r) {
+    auto& d = dynamic_cast<TFrmAskEx&>(r);
+    d.Attributes.Selected = {0, 1, 2};
+    d.VariablesNames = true;
+    d.Delimiter = TFrmAskEx::TDelimiter::Other;
+    d.OtherText = ";";
+    return true;
+  });
+  ChooseFile(PathOf("out"), 1);  // no extension: the filter's
+  Grid.Export();
+  EXPECT_EQ(ReadFile("out.txt"), "petal length;class\r\n1.4;setosa\r\n4.7;versicolor\r\n6;virginica\r\n150.7;virginica");
+  EXPECT_EQ(Port.StatusTexts[1].back().rfind("Exec.Time : ", 0), 0u);
+  // ARFF, then imported again.
+  ChooseFile(PathOf("out.arff"), 4);
+  Grid.Export();
+  Grid.NewFile();
+  ChooseFile(PathOf("out.arff"), 3);
+  Grid.Import();
+  ASSERT_EQ(Grid.GetExampleCount(), 4);
+  EXPECT_FLOAT_EQ(Grid.GetDataset().GetVariable(0)->GetValue(4), 150.7f);
+  EXPECT_EQ(Grid.GetCellLabel(2, 2), "versicolor");
+  EXPECT_EQ(Grid.GetFileName(), PathOf("out.FVM"));
+  // HTML.
+  ChooseFile(PathOf("out.html"), 3);
+  Grid.Export();
+  EXPECT_NE(ReadFile("out.html").find("<TH>petal length</TH>"), std::string::npos);
+  EXPECT_TRUE(Port.Messages.empty());
+}
+
+TEST_F(IOGridTest, ClipboardHandOverReadsTabSeparatedTextWithCommas) {
+  Port.SetClipboardText("x\ty\r\n1,5\t2\r\n");
+  Grid.ProcessCommandLine({"spreadsheet_speaking"});
+  EXPECT_EQ(Waits, std::vector<int32_t>{2000});
+  EXPECT_TRUE(Port.Messages.empty());
+  ASSERT_EQ(Grid.GetVariableCount(), 2);
+  EXPECT_EQ(Grid.GetExampleCount(), 1);
+  EXPECT_EQ(Grid.GetCell(1, 0), "x");
+  EXPECT_EQ(Grid.GetCell(2, 0), "y");
+  EXPECT_FLOAT_EQ(Grid.GetDataset().GetVariable(0)->GetValue(1), 1.5f);
+  EXPECT_FLOAT_EQ(Grid.GetDataset().GetVariable(1)->GetValue(1), 2.0f);
+  EXPECT_EQ(Grid.GetFileName(), "NEW.FVM");
+  EXPECT_FALSE(Port.ClipboardHasText);  // the workbench empties the clipboard
+  // The association-rule program leaves it as it was.
+  Grid.ClipboardHandOver = TClipboardHandOver::Immediate;
+  Port.SetClipboardText("a\tb\r\n3\t4\r\n5\t6\r\n");
+  Grid.ProcessCommandLine({"spreadsheet_speaking"});
+  EXPECT_EQ(Waits.size(), 1u);
+  EXPECT_EQ(Grid.GetExampleCount(), 2);
+  EXPECT_TRUE(Port.ClipboardHasText);
+  EXPECT_EQ(Port.Clipboard, "a\tb\r\n3\t4\r\n5\t6\r\n");
 }

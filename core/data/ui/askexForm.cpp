@@ -24,15 +24,15 @@ QListWidget* NewExportAttributeList(const TExportAttributeChoice& choice, QWidge
   list->setSelectionMode(QAbstractItemView::MultiSelection);
   for (size_t i = 0; i < choice.Items.size(); ++i) {
     list->addItem(ToQ(choice.Items[i]));
-    list->item(static_cast<int>(i))->setSelected(i < choice.Selected.size() && choice.Selected[i]);
+    list->item(static_cast<int>(i))->setSelected(choice.Selected.count(static_cast<int32_t>(i)) > 0);
   }
   return list;
 }
 
 void ReadExportAttributeList(const QListWidget& list, TExportAttributeChoice& choice) {
-  choice.Selected.assign(choice.Items.size(), false);
+  choice.Selected.clear();
   for (int i = 0; i < list.count() && i < static_cast<int>(choice.Items.size()); ++i)
-    choice.Selected[i] = list.item(i)->isSelected();
+    if (list.item(i)->isSelected()) choice.Selected.insert(i);
 }
 
 namespace {
@@ -55,8 +55,8 @@ TFrmAskExForm::TFrmAskExForm(TFrmAskEx& request, QWidget* parent)
   auto* exportWith = new QGroupBox(QStringLiteral("Export with"), this);
   FNames = new QCheckBox(QStringLiteral("variables names"), exportWith);
   FLabels = new QCheckBox(QStringLiteral("examples labels"), exportWith);
-  FNames->setChecked(Request.VariableNames);
-  FLabels->setChecked(Request.ExampleLabels);
+  FNames->setChecked(Request.VariablesNames);
+  FLabels->setChecked(Request.ExamplesLabels);
   auto* withLayout = new QVBoxLayout(exportWith);
   withLayout->addWidget(FNames);
   withLayout->addWidget(FLabels);
@@ -73,8 +73,7 @@ TFrmAskExForm::TFrmAskExForm(TFrmAskEx& request, QWidget* parent)
   FOther->setMaxLength(1);
   FOther->installEventFilter(this);
   delimLayout->addWidget(FOther);
-  const int32_t chosen = Request.Delimiter >= 0 && Request.Delimiter <= 2 ? Request.Delimiter : 0;
-  FDelimiters[chosen]->setChecked(true);
+  FDelimiters[static_cast<int>(Request.Delimiter)]->setChecked(true);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Variables to export"), this));
@@ -89,16 +88,16 @@ TFrmAskExForm::TFrmAskExForm(TFrmAskEx& request, QWidget* parent)
 bool TFrmAskExForm::eventFilter(QObject* watched, QEvent* event) {
   // Clicking the box selects "Other".
   if (watched == FOther && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn))
-    FDelimiters[TFrmAskEx::Other]->setChecked(true);
+    FDelimiters[static_cast<int>(TFrmAskEx::TDelimiter::Other)]->setChecked(true);
   return QDialog::eventFilter(watched, event);
 }
 
 void TFrmAskExForm::accept() {
   ReadExportAttributeList(*FList, Request.Attributes);
-  Request.VariableNames = FNames->isChecked();
-  Request.ExampleLabels = FLabels->isChecked();
-  for (int32_t i = 0; i < 3; ++i)
-    if (FDelimiters[i]->isChecked()) Request.Delimiter = i;
+  Request.VariablesNames = FNames->isChecked();
+  Request.ExamplesLabels = FLabels->isChecked();
+  for (int i = 0; i < 3; ++i)
+    if (FDelimiters[i]->isChecked()) Request.Delimiter = static_cast<TFrmAskEx::TDelimiter>(i);
   Request.OtherText = FromQ(FOther->text());
   QDialog::accept();
 }
@@ -110,8 +109,8 @@ TFrmAskEx2Form::TFrmAskEx2Form(TFrmAskEx2& request, QWidget* parent)
   setObjectName(QStringLiteral("FrmAskEx2"));
   setWindowTitle(QStringLiteral("Variables to export"));
   FLabel = new QCheckBox(QStringLiteral("Label is the first column"), this);
-  FLabel->setChecked(Request.LabelIsFirstColumn);
-  FLabel->setVisible(Request.ShowLabelBox);
+  FLabel->setChecked(Request.LabelFirstColumn);
+  FLabel->setVisible(Request.LabelBoxVisible);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FList);
   layout->addWidget(FLabel);
@@ -120,7 +119,7 @@ TFrmAskEx2Form::TFrmAskEx2Form(TFrmAskEx2& request, QWidget* parent)
 
 void TFrmAskEx2Form::accept() {
   ReadExportAttributeList(*FList, Request.Attributes);
-  Request.LabelIsFirstColumn = FLabel->isChecked();
+  Request.LabelFirstColumn = FLabel->isChecked();
   QDialog::accept();
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "askex.h"
+#include "askex2.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -26,7 +27,7 @@ class TFrmAskExForm : public QDialog {
   QListWidget* Attributes() const { return FList; }
   QCheckBox* Names() const { return FNames; }
   QCheckBox* Labels() const { return FLabels; }
-  QRadioButton* Delimiter(int32_t index) const { return FDelimiters[index]; }
+  QRadioButton* Delimiter(TFrmAskEx::TDelimiter d) const { return FDelimiters[static_cast<int>(d)]; }
   QLineEdit* OtherEdit() const { return FOther; }
 
  protected:

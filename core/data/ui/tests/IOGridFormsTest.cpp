@@ -22,6 +22,7 @@
 #include "ScriptedPort.h"
 #include "UFrmPeakSomeRowsForm.h"
 #include "UFrmSuiviChargementTexteForm.h"
+#include "askex2.h"
 #include "askexForm.h"
 
 using namespace varnel;
@@ -77,54 +78,52 @@ TEST(FrmAbortImportText, TheGridShowsItThroughThePortOutsideTheMdiArea) {
 TEST(FrmAskEx, ClickingTheOtherBoxChoosesOtherAndOkGivesTheAnswers) {
   TFrmAskEx request;
   request.Attributes.Items = {"All Variables", "a", "b"};
-  request.Attributes.Selected = {true, false, false};
+  request.Attributes.Selected = {0};
   TFrmAskExForm form(request);
   form.show();
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Text file format options"));
-  EXPECT_TRUE(form.Delimiter(TFrmAskEx::Tabs)->isChecked());
+  EXPECT_TRUE(form.Delimiter(TFrmAskEx::TDelimiter::Tabs)->isChecked());
   EXPECT_FALSE(form.Names()->isChecked());
   EXPECT_FALSE(form.Labels()->isChecked());
   EXPECT_EQ(form.Names()->text(), QStringLiteral("variables names"));
   EXPECT_TRUE(form.Attributes()->item(0)->isSelected());
   EXPECT_EQ(form.Attributes()->selectionMode(), QAbstractItemView::MultiSelection);
   QTest::mouseClick(form.OtherEdit(), Qt::LeftButton);
-  EXPECT_TRUE(form.Delimiter(TFrmAskEx::Other)->isChecked());
+  EXPECT_TRUE(form.Delimiter(TFrmAskEx::TDelimiter::Other)->isChecked());
   QTest::keyClicks(form.OtherEdit(), QStringLiteral(";x"));
   EXPECT_EQ(form.OtherEdit()->text(), QStringLiteral(";"));  // one character
   form.Names()->setChecked(true);
   form.Attributes()->item(0)->setSelected(false);
   form.Attributes()->item(2)->setSelected(true);
   form.accept();
-  request.Confirm();
-  EXPECT_EQ(request.Separator, ';');
-  EXPECT_TRUE(request.VariableNames);
-  EXPECT_FALSE(request.ExampleLabels);
-  EXPECT_EQ(request.ChosenAttributes, "01");
-  EXPECT_EQ(request.ChosenCount, 1);
+  EXPECT_EQ(request.Separator(), ';');
+  EXPECT_TRUE(request.VariablesNames);
+  EXPECT_FALSE(request.ExamplesLabels);
+  EXPECT_EQ(request.Attributes.Chosen(), "01");
+  EXPECT_EQ(request.Attributes.ChosenCount(), 1);
   // The answers stay: the next showing starts from them.
   TFrmAskExForm again(request);
-  EXPECT_TRUE(again.Delimiter(TFrmAskEx::Other)->isChecked());
+  EXPECT_TRUE(again.Delimiter(TFrmAskEx::TDelimiter::Other)->isChecked());
   EXPECT_TRUE(again.Names()->isChecked());
 }
 
 TEST(FrmAskEx2, TheLabelBoxIsHiddenForTheOlderFormat) {
   TFrmAskEx2 request;
   request.Attributes.Items = {"All Variables", "a"};
-  request.Attributes.Selected = {true, false};
-  request.ShowLabelBox = false;
+  request.Attributes.Selected = {0};
+  request.LabelBoxVisible = false;
   TFrmAskEx2Form hidden(request);
   hidden.show();
   EXPECT_FALSE(hidden.LabelBox()->isVisible());
-  request.ShowLabelBox = true;
+  request.LabelBoxVisible = true;
   TFrmAskEx2Form shown(request);
   shown.show();
   EXPECT_TRUE(shown.LabelBox()->isVisible());
   EXPECT_EQ(shown.LabelBox()->text(), QStringLiteral("Label is the first column"));
   shown.LabelBox()->setChecked(true);
   shown.accept();
-  request.Confirm();
-  EXPECT_TRUE(request.LabelColumn);
-  EXPECT_EQ(request.ChosenAttributes, "1");
+  EXPECT_TRUE(request.LabelIsFirstColumn());
+  EXPECT_EQ(request.Attributes.Chosen(), "1");
 }
 
 TEST(FrmPickRows, OkOnlyWithANewNameAndTheRightClickSetsTheMask) {
