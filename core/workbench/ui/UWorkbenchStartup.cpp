@@ -7,8 +7,10 @@
 #include "IOGridForms.h"
 #include "QtPort.h"
 #include "REMain.h"
+#include "UCalcComiteLearning.h"
 #include "UFrmChooseAlgorithm.h"
 #include "UFrmDepart.h"
+#include "UFrmEditor.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
 
@@ -24,7 +26,6 @@ std::map<std::string, TStartupFormFactory>& Factories() {
 // The captions of the placeholders that the main window shows.
 QString PlaceholderCaption(const std::string& className) {
   if (className == "TFrmAfficheAnalysisParameters") return QStringLiteral("Project explorer");
-  if (className == "TFrmLSEditor") return QStringLiteral("Learning set editor");
   return QString::fromStdString(className);
 }
 
@@ -36,7 +37,7 @@ void RegisterStartupForm(const std::string& className, TStartupFormFactory facto
 
 bool HasStartupForm(const std::string& className) { return Factories().count(className) != 0; }
 
-TWorkbenchStartup::TWorkbenchStartup(QApplication& app) : App(app) {
+TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& arguments) : App(app) {
   // 1. The modules' initialisation (after the application object, which sets
   // the C library's locale: the modules force the decimal separator back).
   InitWorkbenchModules();
@@ -44,6 +45,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app) : App(app) {
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
   data::RegisterIOGridForms();
+  RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
@@ -88,6 +90,9 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app) : App(app) {
 }
 
 TWorkbenchStartup::~TWorkbenchStartup() {
+  // The analysis object's learners release their model windows while the
+  // windows and the port still exist.
+  FreeAnalysisObject();
   for (auto it = Created.rbegin(); it != Created.rend(); ++it) delete it->second.data();
   delete SplashForm.data();
   platform::SetPort(nullptr);
