@@ -1,5 +1,6 @@
 #include "IOGridForms.h"
 
+#include "AskExVrnForm.h"
 #include "QtPort.h"
 #include "UFrmPeakSomeRowsForm.h"
 #include "UFrmSuiviChargementTexteForm.h"
@@ -22,6 +23,7 @@ void RegisterForm(const char* className) {
 void RegisterIOGridForms() {
   RegisterForm<TFrmAskExForm, TFrmAskEx>("TFrmAskEx");
   RegisterForm<TFrmAskEx2Form, TFrmAskEx2>("TFrmAskEx2");
+  RegisterForm<TFrmAskExVrnForm, TFrmAskExVrn>("TFrmAskExVrn");
   RegisterForm<TFrmPickRowsForm, TFrmPickRows>("TFrmPickRows");
   RegisterForm<TFrmPrmPickSampleForm, TFrmPrmPickSample>("TFrmPrmPickSample");
   // The progress window has no owner: it shows itself, outside the MDI area.

@@ -1,6 +1,6 @@
 // Registers the windows and dialogs of the grid's file level with the Qt
 // port: the progress window "TFrmAbortImportText" and the dialogs
-// "TFrmAskEx", "TFrmAskEx2", "TFrmPickRows" and "TFrmPrmPickSample".
+// "TFrmAskEx", "TFrmAskEx2", "TFrmAskExVrn", "TFrmPickRows" and "TFrmPrmPickSample".
 #pragma once
 
 namespace varnel::data {

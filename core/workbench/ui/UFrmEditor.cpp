@@ -30,8 +30,9 @@ class TEditorProgressBar : public TGridProgressBar {
 
 }  // namespace
 
-TFrmLSEditor::TFrmLSEditor(const QStringList& arguments, QWidget* parent)
+TFrmLSEditor::TFrmLSEditor(const QStringList& arguments, QWidget* parent, TClipboardHandOver handOver)
     : QWidget(parent), FGrid(std::make_unique<TTransformGrid>()) {
+  FGrid->ClipboardHandOver = handOver;
   setObjectName(QStringLiteral("FrmLSEditor"));
   setWindowTitle(QStringLiteral("Learning set editor"));
 

@@ -27,8 +27,11 @@ class TFrmLSEditor : public QWidget {
   Q_OBJECT
  public:
   // The grid, its view and the status bar; then the program's arguments
-  // (the program's name first, as QCoreApplication gives them).
-  explicit TFrmLSEditor(const QStringList& arguments = {}, QWidget* parent = nullptr);
+  // (the program's name first, as QCoreApplication gives them). The
+  // association-rule program takes the clipboard's dataset at once
+  // (TClipboardHandOver::Immediate), the others wait for it.
+  explicit TFrmLSEditor(const QStringList& arguments = {}, QWidget* parent = nullptr,
+                        TClipboardHandOver handOver = TClipboardHandOver::WaitAndClear);
   ~TFrmLSEditor() override;
 
   TTransformGrid& Grid() const { return *FGrid; }

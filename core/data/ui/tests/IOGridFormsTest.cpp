@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "AskExVrnForm.h"
 #include "IOGrid.h"
 #include "IOGridForms.h"
 #include "QtPort.h"
@@ -181,4 +183,21 @@ TEST(FrmPrmPickSample, ExamplesBoxStartsAtTenThousand) {
   form.Examples()->setText(QStringLiteral("25"));
   form.accept();
   EXPECT_EQ(request.ExampleCount(), 25);
+}
+
+TEST(FrmAskExVrn, GivesTheTitleAndTheChosenClass) {
+  TFrmAskExVrn request;
+  request.ClassChoices = {"vote", "party"};
+  request.ClassIndex = 0;
+  TFrmAskExVrnForm form(request);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Varnel file format options"));
+  EXPECT_EQ(form.Title()->text(), QString());
+  EXPECT_EQ(form.Title()->maxLength(), 255);
+  EXPECT_FALSE(form.ClassBox()->isEditable());
+  EXPECT_EQ(form.ClassBox()->currentText(), QStringLiteral("vote"));
+  form.Title()->setText(QStringLiteral("Elections"));
+  form.ClassBox()->setCurrentIndex(1);
+  form.accept();
+  EXPECT_EQ(request.Title, "Elections");
+  EXPECT_EQ(request.ChosenClass(), "party");
 }

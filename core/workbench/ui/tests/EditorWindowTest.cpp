@@ -54,3 +54,17 @@ TEST(EditorWindow, LoadsTheDataFileGivenAfterTheProgramsName) {
   ignored.Grid().EndProgress();
   EXPECT_TRUE(ignored.ProgressBar().isHidden());
 }
+
+TEST(EditorWindow, TheAssociationProgramsEditorTakesTheClipboardAtOnce) {
+  InitDataModule();
+  platform::ScopedScriptedPort port;
+  port.SetClipboardText("x\ty\r\n1,5\t2\r\n");
+  TFrmLSEditor editor({QStringLiteral("Palvorn"), QStringLiteral("spreadsheet_speaking")}, nullptr,
+                      TClipboardHandOver::Immediate);
+  EXPECT_EQ(editor.Grid().GetVariableCount(), 2);
+  EXPECT_EQ(editor.Grid().GetExampleCount(), 1);
+  EXPECT_EQ(editor.Grid().GetCell(1, 1), "1.5");
+  EXPECT_EQ(editor.Grid().GetFileName(), "NEW.FVM");
+  EXPECT_EQ(port.Clipboard, "x\ty\r\n1,5\t2\r\n");  // left as it was
+  EXPECT_TRUE(port.Messages.empty());
+}
