@@ -13,6 +13,10 @@
 // position ("ENDOGENE"), the other exported attributes' positions
 // ("EXOGENE"), then "SEGMENTATION ;" and "LAMBDA = 51 ;       TAILLE = 2 ;".
 // Positions count among all the dataset's attributes, from 1.
+// Written texts keep the files readable: blanks and line breaks in labels,
+// names and categories, ":" and ";" in names, "," and ";" in category labels
+// become "_". A category label may hold "=": the last "=" of a pair comes
+// before the code.
 #pragma once
 
 #include <string>
