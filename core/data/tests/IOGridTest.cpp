@@ -23,6 +23,7 @@
 #include "UVecteur.h"
 #include "UFrmAskOptionsText.h"
 #include "askex.h"
+#include "AskExVrn.h"
 #include "askex2.h"
 
 using namespace varnel;
@@ -658,6 +659,28 @@ TEST_F(IOGridTest, ExportWritesTheChosenFormatAndReadsBackTheSame) {
   Grid.Export();
   EXPECT_EQ(ReadFile("out.txt"), "petal length;class\r\n1.4;setosa\r\n4.7;versicolor\r\n6;virginica\r\n150.7;virginica");
   EXPECT_EQ(Port.StatusTexts[1].back().rfind("Exec.Time : ", 0), 0u);
+  // The older format: the attribute choice with its label box hidden, the
+  // title and class, then imported again.
+  Port.Dialogs.push_back([](platform::DialogRequest& r) {
+    auto& d = dynamic_cast<TFrmAskEx2&>(r);
+    EXPECT_FALSE(d.LabelBoxVisible);
+    return true;
+  });
+  Port.Dialogs.push_back([](platform::DialogRequest& r) {
+    auto& d = dynamic_cast<TFrmAskExVrn&>(r);
+    EXPECT_EQ(d.ClassChoices, std::vector<std::string>{"class"});
+    d.Title = "iris";
+    return true;
+  });
+  ChooseFile(PathOf("old"), 2);
+  Grid.Export();
+  EXPECT_NE(ReadFile("old.par").find("ENDOGENE = 2 ;"), std::string::npos);
+  ChooseFile(PathOf("old.dat"), 2);
+  Grid.Import();
+  ASSERT_EQ(Grid.GetExampleCount(), 4);
+  EXPECT_FLOAT_EQ(Grid.GetDataset().GetVariable(0)->GetValue(4), 150.7f);
+  EXPECT_EQ(Grid.GetCellLabel(2, 3), "virginica");
+  EXPECT_EQ(Grid.GetFileName(), PathOf("old.FVM"));
   // ARFF, then imported again.
   ChooseFile(PathOf("out.arff"), 4);
   Grid.Export();
@@ -671,7 +694,7 @@ TEST_F(IOGridTest, ExportWritesTheChosenFormatAndReadsBackTheSame) {
   // HTML.
   ChooseFile(PathOf("out.html"), 3);
   Grid.Export();
-  EXPECT_NE(ReadFile("out.html").find("<TH>petal length</TH>"), std::string::npos);
+  EXPECT_NE(ReadFile("out.html").find("<TH>petal_length</TH>"), std::string::npos);  // as ARFF wrote it
   EXPECT_TRUE(Port.Messages.empty());
 }
 
