@@ -66,8 +66,15 @@ class TGridProgressSink : public platform::ProgressSink {
     Begin();
     P.ProgressPosition = P.ProgressDone = position;
   }
+  // The loops call it once per line; window messages run at most every
+  // PumpInterval ms (see TIOGrid).
   void Pump() override {
-    Port().ProcessMessages();
+    const uint32_t now = platform::TickCount();
+    if (!Pumped || now - LastPump >= Grid.PumpInterval) {
+      Pumped = true;
+      LastPump = now;
+      Port().ProcessMessages();
+    }
     if (P.AbortRequested) RequestAbort();
   }
   // When the first report came (the writing time starts there).
@@ -83,6 +90,8 @@ class TGridProgressSink : public platform::ProgressSink {
   TIOGrid& Grid;
   TFrmAbortImportText& P;
   bool Begun = false;
+  bool Pumped = false;
+  uint32_t LastPump = 0;
 };
 
 // Hides the grid for its lifetime and shows it again whatever happens.
@@ -364,6 +373,7 @@ void TIOGrid::PickRowsFromText() {
   if (!Port().RunDialog(dialog)) return;
   if (!CheckSamplingFiles(dialog)) return;
   TFrmAbortImportText& p = *FProgress;
+  TGridProgressSink pump(*this);  // lets window messages run
   const int32_t maximum = std::clamp(dialog.MaxExamples, TFrmPickRows::kMaxExamplesMin, TFrmPickRows::kMaxExamplesMax);
   std::string failure;
   {
@@ -389,7 +399,7 @@ void TIOGrid::PickRowsFromText() {
             out << line << "\r\n";
             if (p.ProgressPosition >= maximum) break;
           }
-          Port().ProcessMessages();
+          pump.Pump();
         }
       } catch (const std::exception& e) {
         failure = e.what();  // what was picked is kept
@@ -411,6 +421,7 @@ void TIOGrid::PickRowsReservoir() {
   if (!Port().RunDialog(dialog)) return;
   if (!CheckSamplingFiles(dialog)) return;
   TFrmAbortImportText& p = *FProgress;
+  TGridProgressSink pump(*this);  // lets window messages run
   const int32_t n = dialog.ExampleCount();
   std::vector<std::string> sample;
   std::string header, failure;
@@ -427,13 +438,13 @@ void TIOGrid::PickRowsReservoir() {
         ++p.ProgressTotal;
         sample.push_back(line);
         ++p.ProgressDone;
-        Port().ProcessMessages();
+        pump.Pump();
       }
       while (!p.AbortRequested && source.Next(line)) {
         const int64_t t = ++p.ProgressTotal;
         if (platform::RandomUniform() <= static_cast<double>(p.ProgressDone) / t)
           sample[platform::RandomBelow(static_cast<int32_t>(sample.size()))] = line;
-        Port().ProcessMessages();
+        pump.Pump();
       }
     } catch (const std::exception& e) {
       failure = e.what();  // the sample read so far is saved

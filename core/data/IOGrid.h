@@ -102,6 +102,10 @@ class TIOGrid : public TCellsGrid {
   void EndProgress();
   // Not owned: the host window's progress bar, or nil.
   TGridProgressBar* ProgressBar = nullptr;
+  // The readers and writers let window messages run at most every so many
+  // milliseconds (0: at every line), which keeps the window and its 400 ms
+  // timer alive without a message loop per line of a large file.
+  uint32_t PumpInterval = 20;
   // The counters the loops advance and the window reads.
   TFrmAbortImportText& Progress() const { return *FProgress; }
 

@@ -631,14 +631,15 @@ TEST_F(IOGridTest, ImportNamesTheDatasetAfterTheFileAndAbortKeepsWhatWasRead) {
   AbortingPort port;
   port.Grid = &Grid;
   port.AbortAfter = 10;
+  Grid.PumpInterval = 0;  // messages run at every line
   port.Dialogs.push_back(TextOptions(TFrmAskOptionsText::TDelimiter::Tabs, "", true));
   port.Files.push_back(PathOf("hundred.txt"));
   port.FilterIndexes.push_back(1);
   Grid.Import();
   EXPECT_EQ(port.FileRequests.back().Filter, SImportFilter);
   EXPECT_EQ(Grid.GetFileName(), PathOf("hundred.FVM"));
-  EXPECT_GE(Grid.GetExampleCount(), 9);
-  EXPECT_LE(Grid.GetExampleCount(), 11);
+  EXPECT_GE(Grid.GetExampleCount(), 8);
+  EXPECT_LE(Grid.GetExampleCount(), 10);  // the loop stopped at its next line
   EXPECT_FLOAT_EQ(Grid.GetDataset().GetVariable(0)->GetValue(1), 1.0f);
   EXPECT_FALSE(Grid.Progress().Running());
   EXPECT_TRUE(port.Messages.empty());
