@@ -101,6 +101,14 @@ struct THiddenGrid {
   TCustomGrid& Grid;
 };
 
+// A file dialog's request with its filter, the first one chosen.
+platform::FileRequest FileRequestOf(const char* filter) {
+  platform::FileRequest request;
+  request.Filter = filter;
+  request.FilterIndex = 1;
+  return request;
+}
+
 // Reads a text file line by line, a line without its CR LF or LF.
 class TLineReader {
  public:
@@ -156,12 +164,16 @@ const std::vector<TFileMenuItem>& TIOGrid::FileMenuItems() const {
 
 void TIOGrid::SetClassAttribute(TDataVar* attribute) {
   ClassAttribute = attribute;
-  if (!attribute) return;
-  const int32_t k = attribute->Categories->Count();
-  Priors = std::make_unique<TVecteur>(k);
-  Costs = std::make_unique<TTableauCroise>(k, k);
+  if (attribute) NewPriorsAndCosts(*attribute, Priors, Costs);
+}
+
+void NewPriorsAndCosts(const TDataVar& classAttribute, std::unique_ptr<TVecteur>& priors,
+                       std::unique_ptr<TTableauCroise>& costs) {
+  const int32_t k = classAttribute.Categories->Count();
+  priors = std::make_unique<TVecteur>(k);
+  costs = std::make_unique<TTableauCroise>(k, k);
   for (int32_t i = 0; i <= k; ++i)
-    for (int32_t j = 0; j <= k; ++j) Costs->SetValue(i, j, i == j && i > 0 ? 0.0f : 1.0f);
+    for (int32_t j = 0; j <= k; ++j) costs->SetValue(i, j, i == j && i > 0 ? 0.0f : 1.0f);
 }
 
 void TIOGrid::ShowAttributeTree(const TDataVar* classAttribute, const TObjectList& attributes) {
@@ -201,9 +213,7 @@ void TIOGrid::EndProgress() {
 void TIOGrid::NewFile() { New(1, 1); }
 
 void TIOGrid::OpenFile() {
-  platform::FileRequest request;
-  request.Filter = SOpenFilter;
-  request.FilterIndex = 1;
+  platform::FileRequest request = FileRequestOf(SOpenFilter);
   const auto path = Port().OpenFile(request);
   if (!path) return;
   if (!fs::exists(*path)) {
@@ -260,9 +270,7 @@ void TIOGrid::SaveFile() {
 }
 
 void TIOGrid::SaveFileAs() {
-  platform::FileRequest request;
-  request.Filter = SSaveAsFilter;
-  request.FilterIndex = 1;
+  platform::FileRequest request = FileRequestOf(SSaveAsFilter);
   request.DefaultExt = "fvm";
   request.FileName = FileName;
   request.OverwritePrompt = false;  // SaveFile asks
@@ -275,9 +283,7 @@ void TIOGrid::SaveFileAs() {
 // ---- import, export ---------------------------------------------------------------------------
 
 void TIOGrid::Import() {
-  platform::FileRequest request;
-  request.Filter = SImportFilter;
-  request.FilterIndex = 1;
+  platform::FileRequest request = FileRequestOf(SImportFilter);
   const auto path = Port().OpenFile(request);
   if (!path) return;
   try {
@@ -309,9 +315,7 @@ void TIOGrid::Import() {
 
 void TIOGrid::Export() {
   static const char* const extensions[] = {".txt", ".dat", ".html", ".arff"};
-  platform::FileRequest request;
-  request.Filter = SExportFilter;
-  request.FilterIndex = 1;
+  platform::FileRequest request = FileRequestOf(SExportFilter);
   request.OverwritePrompt = false;  // the command asks
   auto chosen = Port().SaveFile(request);
   if (!chosen) return;

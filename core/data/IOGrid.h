@@ -58,6 +58,11 @@ inline constexpr int32_t kClipboardWait = 2000;  // milliseconds
 // the clipboard as it is.
 enum class TClipboardHandOver { WaitAndClear, Immediate };
 
+// The priors (K + 1 zeros) and the K x K cost matrix (1 in every cell, margins
+// included, but 0 on the diagonal) of a class attribute of K categories.
+void NewPriorsAndCosts(const TDataVar& classAttribute, std::unique_ptr<TVecteur>& priors,
+                       std::unique_ptr<TTableauCroise>& costs);
+
 // An item of the grid's pop-up file menu.
 struct TFileMenuItem {
   std::string Caption;

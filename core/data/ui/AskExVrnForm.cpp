@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "IOGridForms.h"
 #include "QtPort.h"
 
 namespace varnel::data {
@@ -27,12 +28,9 @@ TFrmAskExVrnForm::TFrmAskExVrnForm(TFrmAskExVrn& request, QWidget* parent)
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Title"), FTitle);
   form->addRow(QStringLiteral("Select class attribute"), FClass);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addWidget(buttons);
+  layout->addWidget(OkCancelButtons(this));
 }
 
 void TFrmAskExVrnForm::accept() {

@@ -1,5 +1,7 @@
 #include "IOGridForms.h"
 
+#include <QDialogButtonBox>
+
 #include "AskExVrnForm.h"
 #include "QtPort.h"
 #include "UFrmPeakSomeRowsForm.h"
@@ -19,6 +21,13 @@ void RegisterForm(const char* className) {
 }
 
 }  // namespace
+
+QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
+}
 
 void RegisterIOGridForms() {
   RegisterForm<TFrmAskExForm, TFrmAskEx>("TFrmAskEx");

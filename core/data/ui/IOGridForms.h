@@ -3,8 +3,14 @@
 // "TFrmAskEx", "TFrmAskEx2", "TFrmAskExVrn", "TFrmPickRows" and "TFrmPrmPickSample".
 #pragma once
 
+class QDialog;
+class QDialogButtonBox;
+
 namespace varnel::data {
 
 void RegisterIOGridForms();
+
+// OK and Cancel buttons that accept and reject the dialog.
+QDialogButtonBox* OkCancelButtons(QDialog* dialog);
 
 }  // namespace varnel::data

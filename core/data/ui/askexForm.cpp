@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "IOGridForms.h"
 #include "QtPort.h"
 
 namespace varnel::data {
@@ -34,17 +35,6 @@ void ReadExportAttributeList(const QListWidget& list, TExportAttributeChoice& ch
   for (int i = 0; i < list.count() && i < static_cast<int>(choice.Items.size()); ++i)
     if (list.item(i)->isSelected()) choice.Selected.insert(i);
 }
-
-namespace {
-
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
-
-}  // namespace
 
 // ---- "Text file format options" -------------------------------------------------------
 
@@ -82,7 +72,7 @@ TFrmAskExForm::TFrmAskExForm(TFrmAskEx& request, QWidget* parent)
   row->addWidget(exportWith);
   row->addWidget(delimiters);
   layout->addLayout(row);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
 }
 
 bool TFrmAskExForm::eventFilter(QObject* watched, QEvent* event) {
@@ -114,7 +104,7 @@ TFrmAskEx2Form::TFrmAskEx2Form(TFrmAskEx2& request, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FList);
   layout->addWidget(FLabel);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
 }
 
 void TFrmAskEx2Form::accept() {
