@@ -1,8 +1,11 @@
 #include "IOGridForms.h"
 
 #include <QDialogButtonBox>
+#include <QMenu>
+#include <exception>
 
 #include "AskExVrnForm.h"
+#include "IOGrid.h"
 #include "QtPort.h"
 #include "UFrmPeakSomeRowsForm.h"
 #include "UFrmSuiviChargementTexteForm.h"
@@ -21,6 +24,31 @@ void RegisterForm(const char* className) {
 }
 
 }  // namespace
+
+QMenu* NewGridPopupMenu(TIOGrid& grid, QWidget* parent) {
+  auto* popup = new QMenu(parent);
+  popup->setObjectName(QStringLiteral("FileMenu"));
+  QMenu* file = nullptr;
+  for (const TFileMenuItem& item : grid.FileMenuItems()) {
+    if (item.Caption == "-") {
+      if (file) file->addSeparator();
+    } else if (!item.Command) {
+      file = popup->addMenu(platform::qt::ToQ(item.Caption));
+    } else if (file) {
+      QAction* action = file->addAction(platform::qt::ToQ(item.Caption));
+      action->setData(item.HelpContext);
+      const auto command = item.Command;
+      QObject::connect(action, &QAction::triggered, parent, [&grid, command] {
+        try {
+          command(grid);
+        } catch (const std::exception& e) {
+          platform::ShowError(e.what());
+        }
+      });
+    }
+  }
+  return popup;
+}
 
 QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);

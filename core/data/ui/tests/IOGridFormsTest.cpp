@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -200,4 +201,27 @@ TEST(FrmAskExVrn, GivesTheTitleAndTheChosenClass) {
   form.accept();
   EXPECT_EQ(request.Title, "Elections");
   EXPECT_EQ(request.ChosenClass(), "party");
+}
+
+TEST(GridPopupMenu, FileMenuRunsTheGridsCommands) {
+  InitDataModule();
+  platform::ScopedScriptedPort port;
+  TIOGrid grid;
+  grid.PutCell(3, 4, "1");
+  QWidget host;
+  QMenu* popup = NewGridPopupMenu(grid, &host);
+  ASSERT_EQ(popup->actions().size(), 1);
+  QMenu* file = popup->actions()[0]->menu();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(popup->actions()[0]->text(), QStringLiteral("&File"));
+  QStringList captions;
+  for (QAction* a : file->actions()) captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(captions, (QStringList{"&New", "&Open...", "&Save", "S&ave As...", "-", "&Import...", "&Export..."}));
+  EXPECT_EQ(file->actions()[5]->data().toInt(), 106);
+  file->actions()[0]->trigger();  // "&New"
+  EXPECT_EQ(grid.GetVariableCount(), 1);
+  EXPECT_EQ(grid.GetExampleCount(), 1);
+  file->actions()[1]->trigger();  // "&Open..." cancelled by the scripted port
+  ASSERT_EQ(port.FileRequests.size(), 1u);
+  EXPECT_EQ(port.FileRequests[0].Filter, SOpenFilter);
 }
