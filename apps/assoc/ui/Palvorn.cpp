@@ -4,6 +4,7 @@
 #include "EventLoop.h"
 #include "QtPort.h"
 #include "Random.h"
+#include "UTextFormatForms.h"
 #include "UFrmPalvorn.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Palvorn"));
   varnel::platform::qt::QtPort port;
   varnel::platform::SetPort(&port);
+  varnel::data::RegisterTextFormatForms();
 
   varnel::assoc::TFrmMainForm main;
   port.SetMainWindow(&main, main.MdiArea(), nullptr);
