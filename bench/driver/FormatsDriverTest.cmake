@@ -4,23 +4,7 @@
 # each step; a sparse text file is read; an HTML table is written; a read-only
 # or write-only format is refused the other way.
 #   cmake -DBENCH=<varnel-bench> -DDATA=<testdata> -DWORK=<scratch folder> -P FormatsDriverTest.cmake
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-
-function(run)
-  execute_process(COMMAND ${BENCH} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "varnel-bench ${ARGN} failed (${rc}): ${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
-
-function(refused expected)
-  execute_process(COMMAND ${BENCH} ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-  if(rc EQUAL 0 OR NOT err MATCHES "${expected}")
-    message(FATAL_ERROR "varnel-bench ${ARGN} was not refused with \"${expected}\": ${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
 
 run(dump ${DATA}/weather.nominal.arff)
 set(expected "${out}")
