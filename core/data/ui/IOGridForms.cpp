@@ -4,12 +4,10 @@
 #include <QMenu>
 #include <exception>
 
-#include "AskExVrnForm.h"
 #include "IOGrid.h"
 #include "QtPort.h"
 #include "UFrmPeakSomeRowsForm.h"
 #include "UFrmSuiviChargementTexteForm.h"
-#include "askexForm.h"
 
 namespace varnel::data {
 
@@ -58,9 +56,6 @@ QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
 }
 
 void RegisterIOGridForms() {
-  RegisterForm<TFrmAskExForm, TFrmAskEx>("TFrmAskEx");
-  RegisterForm<TFrmAskEx2Form, TFrmAskEx2>("TFrmAskEx2");
-  RegisterForm<TFrmAskExVrnForm, TFrmAskExVrn>("TFrmAskExVrn");
   RegisterForm<TFrmPickRowsForm, TFrmPickRows>("TFrmPickRows");
   RegisterForm<TFrmPrmPickSampleForm, TFrmPrmPickSample>("TFrmPrmPickSample");
   // The progress window has no owner: it shows itself, outside the MDI area.

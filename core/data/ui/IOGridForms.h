@@ -1,6 +1,7 @@
 // Registers the windows and dialogs of the grid's file level with the Qt
-// port: the progress window "TFrmAbortImportText" and the dialogs
-// "TFrmAskEx", "TFrmAskEx2", "TFrmAskExVrn", "TFrmPickRows" and "TFrmPrmPickSample".
+// port: the progress window "TFrmAbortImportText" and the sampling dialogs
+// "TFrmPickRows" and "TFrmPrmPickSample" (the formats' own dialogs are
+// registered by RegisterTextFormatForms).
 #pragma once
 
 class QDialog;

@@ -13,6 +13,7 @@
 #include "UFrmEditor.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
+#include "UTextFormatForms.h"
 
 namespace varnel::workbench {
 
@@ -46,6 +47,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   RegisterChooseAlgorithmForm();
   data::RegisterIOGridForms();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
+  data::RegisterTextFormatForms();
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
