@@ -21,6 +21,7 @@
 #include "IOGrid.h"
 #include "IOGridForms.h"
 #include "QtPort.h"
+#include "UAttributeTreeView.h"
 #include "ScriptedPort.h"
 #include "UFrmPeakSomeRowsForm.h"
 #include "UFrmSuiviChargementTexteForm.h"
@@ -153,4 +154,28 @@ TEST(GridPopupMenu, FileMenuRunsTheGridsCommands) {
   file->actions()[1]->trigger();  // "&Open..." cancelled by the scripted port
   ASSERT_EQ(port.FileRequests.size(), 1u);
   EXPECT_EQ(port.FileRequests[0].Filter, SOpenFilter);
+}
+
+TEST(AttributeTreeView, ShowsTheClassAndPredictiveAttributesExpanded) {
+  InitDataModule();
+  TIOGrid grid;
+  grid.SetVariableCount(2);
+  TAttributeTree tree;
+  TAttributeTreeView view(tree);
+  grid.AttributeTree = &tree;
+  TListeVariable& d = grid.GetDataset();
+  d.GetVariable(1)->Kind = 1;
+  grid.PredictiveAttributes.Add(d.GetVariable(0));
+  grid.ShowAttributeTree(d.GetVariable(1), grid.PredictiveAttributes);
+  ASSERT_EQ(view.topLevelItemCount(), 2);
+  EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("Class attribute"));
+  EXPECT_EQ(view.topLevelItem(1)->text(0), QStringLiteral("Predictive attributes"));
+  ASSERT_EQ(view.topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(view.topLevelItem(0)->child(0)->text(0), QStringLiteral("Var_2"));
+  EXPECT_EQ(view.topLevelItem(0)->child(0)->data(0, Qt::UserRole).toInt(), 2);
+  EXPECT_EQ(view.topLevelItem(1)->child(0)->data(0, Qt::UserRole).toInt(), 1);
+  EXPECT_TRUE(view.topLevelItem(0)->isExpanded());
+  EXPECT_TRUE(view.topLevelItem(1)->isExpanded());
+  tree.Clear();
+  EXPECT_EQ(view.topLevelItemCount(), 0);
 }
