@@ -8,21 +8,25 @@ function(expect pattern)
   endif()
 endfunction()
 
-# bench_run(COMMAND ARGS...): runs varnel-bench COMMAND ARGS..., fails the test
-# unless it succeeds, and leaves its output in the caller's `out`.
-function(bench_run command)
-  execute_process(COMMAND ${BENCH} ${command} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE result ERROR_VARIABLE err)
+# A fresh scratch folder ${WORK} when the test has one; run(ARGS...) runs
+# ${BENCH} ARGS... and leaves its output in the caller's `out`; refused(EXPECTED
+# ARGS...) expects it to fail with an error message matching EXPECTED.
+if(DEFINED WORK)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK})
+endif()
+
+function(run)
+  execute_process(COMMAND ${BENCH} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "varnel-bench ${command} ${ARGN} failed (${rc}): ${err}")
+    message(FATAL_ERROR "varnel-bench ${ARGN} failed (${rc}): ${err}")
   endif()
-  set(out "${result}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-# bench_refused(COMMAND EXPECTED ARGS...): varnel-bench COMMAND ARGS... fails
-# with an error message matching EXPECTED.
-function(bench_refused command expected)
-  execute_process(COMMAND ${BENCH} ${command} ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+function(refused expected)
+  execute_process(COMMAND ${BENCH} ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
   if(rc EQUAL 0 OR NOT err MATCHES "${expected}")
-    message(FATAL_ERROR "varnel-bench ${command} ${ARGN} was not refused with \"${expected}\": ${err}")
+    message(FATAL_ERROR "varnel-bench ${ARGN} was not refused with \"${expected}\": ${err}")
   endif()
 endfunction()

@@ -6,7 +6,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
 
 function(learn)
-  bench_run(learn ${ARGN})
+  run(learn ${ARGN})
   if(NOT out MATCHES "^learn_ms ${num}\nnodes [0-9]+\nleaves [0-9]+\nroot [^\n]+\nconfusion( [^ \n]+)+\n([^ \n]+( [0-9]+)+\n)+error ${num}\n$")
     message(FATAL_ERROR "unexpected output:\n${out}")
   endif()
@@ -16,7 +16,7 @@ endfunction()
 # The limited search (10 splits) separates the weather examples; outlook has
 # the largest gain.
 learn(${DATA}/weather.nominal.arff --class play --method TArbreDecision)
-expect("\nroot outlook\nconfusion yes no\nyes 9 0\nno 0 5\nerror 0\n")
+expect("\nroot outlook\nconfusion no yes\nno 5 0\nyes 0 9\nerror 0\n")
 
 # At most one split.
 learn(${DATA}/weather.nominal.arff --class play --method TArbreDecision --set Depth=1)
@@ -25,15 +25,15 @@ expect("\nnodes 4\nleaves 3\nroot outlook\n")
 # ID3 at its dialog's level 0.05: tear-prod-rate, then astigmatism.
 learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionID3)
 expect("\nnodes 5\nleaves 3\nroot tear-prod-rate\n")
-expect("\nconfusion soft hard none\nsoft 5 0 0\nhard 0 4 0\nnone 1 2 12\nerror 0\\.125\n")
+expect("\nconfusion none soft hard\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0\\.125\n")
 
 # The same examples given as a test file give the same matrix.
 learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionID3 --test ${DATA}/contact-lenses.arff)
-expect("\nnone 1 2 12\nerror 0\\.125\n")
+expect("\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0\\.125\n")
 
 # 14 examples: Improved ChAID's start-up minimum node size (20) leaves one leaf.
 learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionImprovedChAID)
-expect("\nnodes 1\nleaves 1\nroot -\nconfusion yes no\nyes 9 0\nno 5 0\nerror 0\\.35714285714285")
+expect("\nnodes 1\nleaves 1\nroot -\nconfusion no yes\nno 0 5\nyes 0 9\nerror 0\\.35714285714285")
 
 foreach(method TArbreDecisionChAID TArbreDecisionMultithreadChAID)
   learn(${DATA}/contact-lenses.arff --class contact-lenses --method ${method} --set Split=0.05 --set MinSizeBS=2
@@ -41,7 +41,7 @@ foreach(method TArbreDecisionChAID TArbreDecisionMultithreadChAID)
   expect("\nroot tear-prod-rate\n")
 endforeach()
 
-bench_refused(learn "no attribute \"nope\"" ${DATA}/weather.nominal.arff --class nope --method TArbreDecisionID3)
-bench_refused(learn "no learner class \"TNoSuchTree\"" ${DATA}/weather.nominal.arff --class play --method TNoSuchTree)
-bench_refused(learn "--set needs KEY=VALUE" ${DATA}/weather.nominal.arff --class play --method TArbreDecisionID3 --set Depth)
-bench_refused(learn "--class NAME and --method CLASSNAME are required" ${DATA}/weather.nominal.arff --method TArbreDecisionID3 --set a=1)
+refused("no attribute \"nope\"" learn ${DATA}/weather.nominal.arff --class nope --method TArbreDecisionID3)
+refused("no learner class \"TNoSuchTree\"" learn ${DATA}/weather.nominal.arff --class play --method TNoSuchTree)
+refused("--set needs KEY=VALUE" learn ${DATA}/weather.nominal.arff --class play --method TArbreDecisionID3 --set Depth)
+refused("--class NAME and --method CLASSNAME are required" learn ${DATA}/weather.nominal.arff --method TArbreDecisionID3 --set a=1)

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "EventLoop.h"
+#include "IOGridForms.h"
 #include "QtPort.h"
 #include "REMain.h"
 #include "UCalcComiteLearning.h"
@@ -14,6 +15,7 @@
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
 #include "UResamplingForms.h"
+#include "UTextFormatForms.h"
 #include "UTransformForms.h"
 
 namespace varnel::workbench {
@@ -50,6 +52,8 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   RegisterResamplingWindows();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   RegisterKBSManagementWindow();
+  data::RegisterIOGridForms();
+  data::RegisterTextFormatForms();
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
