@@ -10,6 +10,8 @@
 #include "UFrmDepart.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
+#include "UStatForms.h"
+#include "UStatWindows.h"
 #include "UTransformForms.h"
 
 namespace varnel::workbench {
@@ -44,6 +46,8 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app) : App(app) {
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
   data::RegisterTransformForms();
+  data::RegisterStatForms();
+  data::RegisterStatWindows();
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
