@@ -69,7 +69,7 @@ int64_t TStatGrid::UnivariateStatistics(const TListeIndividus* covered) {
   dialog.LstBoxCont.Assign(continuous.Names);
   dialog.LstBoxCat.Assign(discrete.Names);
   InitExamples(*this, covered, dialog.Examples);
-  if (!Port().RunDialog(dialog)) return 0;
+  if (!Port().RunDialog(dialog) || !dialog.Refusal().empty()) return 0;  // the form keeps such a dialog open
   const TStopwatch watch;
   const TListeIndividus* examples = ListsOf(*this, covered).Resolve(dialog.Examples);
   const std::vector<std::string> memo = DescriptiveMemo(GetFileName(), examples != nullptr);

@@ -365,6 +365,16 @@ TEST_F(StatGridViewsTest, ScatterSeriesByMarkerCategoryLeaveMissingValuesOut) {
   EXPECT_TRUE(marked.SetMarkerSize("7"));
   EXPECT_EQ(marked.MarkerSize, 7);
   EXPECT_EQ(TResultScatter::PositionText(1.234, -5), "Real position : (1.23,-5.00)");
+
+  // Without a discrete attribute the scatterplot with markers does not open.
+  std::vector<std::unique_ptr<TDataVar>> continuousOnly;
+  continuousOnly.push_back(ContinuousColumn("x", {1, 2}));
+  Make(std::move(continuousOnly));
+  const size_t dialogs = Port.DialogClasses.size();
+  Grid.Scatterplot(nullptr, true);
+  EXPECT_EQ(Port.DialogClasses.size(), dialogs);
+  Grid.Scatterplot(nullptr, false);
+  EXPECT_EQ(Port.DialogClasses.back(), "TFrmSelectScatter");
 }
 
 TEST_F(StatGridViewsTest, QuickStatisticsStartOnTheSelectedColumn) {

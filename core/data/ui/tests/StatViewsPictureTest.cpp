@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QPixmap>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -152,6 +154,8 @@ TEST(StatViewsPicture, EveryStatisticsViewOfIrisOpensAndSavesAPicture) {
   port.Texts.push_back("six");
   scatter->AskMarkerSize();
   EXPECT_EQ(scatter->Series[2]->markerSize(), 6);  // not an integer: nothing changes
+  scatter->CopyToClipboard();
+  EXPECT_FALSE(QApplication::clipboard()->pixmap().isNull());
   scatter->ShowPosition(QPointF(400, 300));
   EXPECT_TRUE(scatter->Position->text().startsWith(QStringLiteral("Real position : (")));
 
