@@ -16,6 +16,8 @@
 #include "UFrmMainCommands.h"
 #include "UResamplingForms.h"
 #include "UTextFormatForms.h"
+#include "UStatForms.h"
+#include "UStatWindows.h"
 #include "UTransformForms.h"
 
 namespace varnel::workbench {
@@ -54,6 +56,8 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   RegisterKBSManagementWindow();
   data::RegisterIOGridForms();
   data::RegisterTextFormatForms();
+  data::RegisterStatForms();
+  data::RegisterStatWindows();
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
