@@ -8,6 +8,7 @@
 #include "REMain.h"
 #include "UFrmChooseAlgorithm.h"
 #include "UFrmDepart.h"
+#include "UFrmEditor.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
 
@@ -23,7 +24,6 @@ std::map<std::string, TStartupFormFactory>& Factories() {
 // The captions of the placeholders that the main window shows.
 QString PlaceholderCaption(const std::string& className) {
   if (className == "TFrmAfficheAnalysisParameters") return QStringLiteral("Project explorer");
-  if (className == "TFrmLSEditor") return QStringLiteral("Learning set editor");
   return QString::fromStdString(className);
 }
 
@@ -35,13 +35,14 @@ void RegisterStartupForm(const std::string& className, TStartupFormFactory facto
 
 bool HasStartupForm(const std::string& className) { return Factories().count(className) != 0; }
 
-TWorkbenchStartup::TWorkbenchStartup(QApplication& app) : App(app) {
+TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& arguments) : App(app) {
   // 1. The modules' initialisation (after the application object, which sets
   // the C library's locale: the modules force the decimal separator back).
   InitWorkbenchModules();
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
+  RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
