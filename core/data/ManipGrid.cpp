@@ -16,18 +16,6 @@ namespace varnel {
 
 namespace {
 
-// Hides the grid for its lifetime and shows it again whatever happens.
-class GridHidden {
- public:
-  explicit GridHidden(TCustomGrid& grid) : Grid(grid) { Grid.SetVisible(false); }
-  ~GridHidden() { Grid.SetVisible(true); }
-  GridHidden(const GridHidden&) = delete;
-  GridHidden& operator=(const GridHidden&) = delete;
-
- private:
-  TCustomGrid& Grid;
-};
-
 // The index of the list's entry that starts at item (from 1), kept within it.
 int32_t ItemIndexOf(int32_t item, size_t count) {
   if (count == 0) return -1;
@@ -199,8 +187,8 @@ void TManipGrid::Replace() {
 void TManipGrid::AddVariables() {
   if (DatasetChangeRefused()) return;
   TFrmAddVars ask;
-  for (int32_t j = 0; j < AttributeCount; ++j) ask.Names.push_back(Dataset->GetVariable(j)->Name);
-  ask.ItemIndex = ItemIndexOf(Selection().Left, ask.Names.size());
+  for (int32_t j = 0; j < AttributeCount; ++j) ask.Items.push_back(Dataset->GetVariable(j)->Name);
+  ask.ItemIndex = ItemIndexOf(Selection().Left, ask.Items.size());
   if (!platform::Port().RunDialog(ask)) return;
   int32_t count = 0;
   if (!ReadIntegerOrRefuse(ask.Count, count)) return;
@@ -248,7 +236,7 @@ void TManipGrid::DeleteVariables() {
     return;
   }
   if (DatasetChangeRefused()) return;
-  GridHidden hidden(*this);
+  TGridHidden hidden(*this);
   platform::BusyCursor busy;
   CommitEdit();
   const int32_t left = std::max(Selection().Left, 1), right = std::min(Selection().Right, AttributeCount);
@@ -309,8 +297,8 @@ void TManipGrid::ResizeExamples(int32_t n) {
 void TManipGrid::AddExamples() {
   if (DatasetChangeRefused()) return;
   TFrmAddCases ask;
-  for (int32_t i = 1; i <= ExampleCount; ++i) ask.Labels.push_back(Dataset->GetLabel(i));
-  ask.ItemIndex = ItemIndexOf(Selection().Top, ask.Labels.size());
+  for (int32_t i = 1; i <= ExampleCount; ++i) ask.Items.push_back(Dataset->GetLabel(i));
+  ask.ItemIndex = ItemIndexOf(Selection().Top, ask.Items.size());
   if (!platform::Port().RunDialog(ask)) return;
   int32_t count = 0;
   if (!ReadIntegerOrRefuse(ask.Count, count)) return;

@@ -1,20 +1,16 @@
-// "Add examples": how many examples to insert, and where.
+// "Add examples": how many examples to insert, and where (Items: the example
+// labels).
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "UiPort.h"
+#include "UFrmDeplacer.h"
 
 namespace varnel {
 
-struct TFrmAddCases : platform::DialogRequest {
+struct TFrmAddCases : TTargetChoice {
   std::string ClassName() const override { return "TFrmAddCases"; }
-  std::string Count = "1";          // "Add" ... "example(s)", read as an integer on OK
-  std::vector<std::string> Labels;  // the example labels, in example order
-  int32_t ItemIndex = 0;            // the chosen example ("the example...")
-  bool After = false;               // "Before" (false) or "After"
+  std::string Count = "1";  // "Add" ... "example(s)", read as an integer on OK
 };
 
 }  // namespace varnel

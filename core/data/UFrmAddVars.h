@@ -1,20 +1,16 @@
-// "Add variables": how many attributes to insert, and where.
+// "Add variables": how many attributes to insert, and where (Items: the
+// attribute names).
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "UiPort.h"
+#include "UFrmDeplacer.h"
 
 namespace varnel {
 
-struct TFrmAddVars : platform::DialogRequest {
+struct TFrmAddVars : TTargetChoice {
   std::string ClassName() const override { return "TFrmAddVars"; }
-  std::string Count = "1";         // "Add" ... "variable(s)", read as an integer on OK
-  std::vector<std::string> Names;  // the attribute names, in dataset order
-  int32_t ItemIndex = 0;           // the chosen attribute
-  bool After = false;              // "Before" (false) or "After"
+  std::string Count = "1";  // "Add" ... "variable(s)", read as an integer on OK
 };
 
 }  // namespace varnel

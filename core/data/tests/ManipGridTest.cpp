@@ -253,7 +253,7 @@ TEST_F(ManipGridTest, AddVariablesInsertsMissingColumnsBeforeOrAfter) {
   Select(2, 1, 2, 1);
   Answer<TFrmAddVars>([](TFrmAddVars& r) {
     EXPECT_EQ(r.Count, "1");
-    EXPECT_EQ(r.Names, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(r.Items, (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(r.ItemIndex, 1);  // the selection's column
     EXPECT_FALSE(r.After);
     r.Count = "2";
@@ -365,7 +365,7 @@ TEST_F(ManipGridTest, AddExamplesStartsAtTheSelectedRow) {
   Load(Numbered(3, 1));
   Select(0, 2, 1, 2);
   Answer<TFrmAddCases>([](TFrmAddCases& r) {
-    EXPECT_EQ(r.Labels, (std::vector<std::string>{"e1", "e2", "e3"}));
+    EXPECT_EQ(r.Items, (std::vector<std::string>{"e1", "e2", "e3"}));
     EXPECT_EQ(r.ItemIndex, 1);
     EXPECT_EQ(r.Count, "1");
     r.After = true;

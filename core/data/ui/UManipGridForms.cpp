@@ -89,41 +89,28 @@ void TFrmAskReplaceForm::accept() {
 
 // ---- Add variables, Add examples, Move... -----------------------------------------------
 
-TFrmInsertForm::TFrmInsertForm(TFrmAddVars& r, QWidget* parent) : QDialog(parent) {
-  CountOut = &r.Count;
-  IndexOut = &r.ItemIndex;
-  AfterOut = &r.After;
-  Build(QStringLiteral("Add variables"), QStringLiteral("Add"), QStringLiteral("variable(s)"), QString(), QString(),
-        r.Names, r.ItemIndex, r.After, r.Count);
-}
+TFrmInsertForm::TFrmInsertForm(TFrmAddVars& r, QWidget* parent)
+    : TFrmInsertForm(r, &r.Count, QStringLiteral("Add variables"), QStringLiteral("variable(s)"), {}, {}, parent) {}
 
-TFrmInsertForm::TFrmInsertForm(TFrmAddCases& r, QWidget* parent) : QDialog(parent) {
-  CountOut = &r.Count;
-  IndexOut = &r.ItemIndex;
-  AfterOut = &r.After;
-  Build(QStringLiteral("Add examples"), QStringLiteral("Add"), QStringLiteral("example(s)"), QString(),
-        QStringLiteral("the example..."), r.Labels, r.ItemIndex, r.After, r.Count);
-}
+TFrmInsertForm::TFrmInsertForm(TFrmAddCases& r, QWidget* parent)
+    : TFrmInsertForm(r, &r.Count, QStringLiteral("Add examples"), QStringLiteral("example(s)"), {},
+                     QStringLiteral("the example..."), parent) {}
 
-TFrmInsertForm::TFrmInsertForm(TFrmDeplacer& r, QWidget* parent) : QDialog(parent) {
-  IndexOut = &r.ItemIndex;
-  AfterOut = &r.After;
-  Build(QStringLiteral("Move..."), QString(), QString(), ToQ(r.Label1), ToQ(r.Label2), r.Items, r.ItemIndex,
-        r.After, {});
-}
+TFrmInsertForm::TFrmInsertForm(TFrmDeplacer& r, QWidget* parent)
+    : TFrmInsertForm(r, nullptr, QStringLiteral("Move..."), {}, ToQ(r.Label1), ToQ(r.Label2), parent) {}
 
-void TFrmInsertForm::Build(const QString& caption, const QString& countBefore, const QString& countAfter,
-                           const QString& listLabel, const QString& targetLabel,
-                           const std::vector<std::string>& items, int32_t itemIndex, bool after,
-                           const std::string& count) {
+TFrmInsertForm::TFrmInsertForm(TTargetChoice& request, std::string* count, const QString& caption,
+                               const QString& countAfter, const QString& listLabel, const QString& targetLabel,
+                               QWidget* parent)
+    : QDialog(parent), Request(request), CountOut(count) {
   setObjectName(QStringLiteral("FrmInsert"));
   setWindowTitle(caption);
   auto* layout = new QVBoxLayout(this);
   if (CountOut) {
     auto* row = new QHBoxLayout;
-    Count = new QLineEdit(ToQ(count), this);
+    Count = new QLineEdit(ToQ(*CountOut), this);
     Count->setObjectName(QStringLiteral("EdtCount"));
-    row->addWidget(new QLabel(countBefore, this));
+    row->addWidget(new QLabel(QStringLiteral("Add"), this));
     row->addWidget(Count);
     row->addWidget(new QLabel(countAfter, this));
     layout->addLayout(row);
@@ -132,17 +119,17 @@ void TFrmInsertForm::Build(const QString& caption, const QString& countBefore, c
   Targets = new QComboBox(this);
   Targets->setObjectName(QStringLiteral("CbTargets"));
   QStringList list;
-  list.reserve(static_cast<qsizetype>(items.size()));
-  for (const std::string& item : items) list << ToQ(item);
+  list.reserve(static_cast<qsizetype>(Request.Items.size()));
+  for (const std::string& item : Request.Items) list << ToQ(item);
   Targets->addItems(list);
-  if (itemIndex >= 0 && itemIndex < Targets->count()) Targets->setCurrentIndex(itemIndex);
+  if (Request.ItemIndex >= 0 && Request.ItemIndex < Targets->count()) Targets->setCurrentIndex(Request.ItemIndex);
   layout->addWidget(Targets);
   if (!targetLabel.isEmpty()) layout->addWidget(new QLabel(targetLabel, this));
   auto* place = new QHBoxLayout;
   Before = new QRadioButton(QStringLiteral("Before"), this);
   After = new QRadioButton(QStringLiteral("After"), this);
   After->setObjectName(QStringLiteral("RbAfter"));
-  (after ? After : Before)->setChecked(true);
+  (Request.After ? After : Before)->setChecked(true);
   place->addWidget(Before);
   place->addWidget(After);
   layout->addLayout(place);
@@ -151,8 +138,8 @@ void TFrmInsertForm::Build(const QString& caption, const QString& countBefore, c
 
 void TFrmInsertForm::accept() {
   if (CountOut) *CountOut = FromQ(Count->text());
-  *IndexOut = Targets->currentIndex();
-  *AfterOut = After->isChecked();
+  Request.ItemIndex = Targets->currentIndex();
+  Request.After = After->isChecked();
   QDialog::accept();
 }
 

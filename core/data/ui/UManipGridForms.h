@@ -61,15 +61,13 @@ class TFrmInsertForm : public QDialog {
   QRadioButton* AfterButton() const { return After; }
 
  private:
-  // Builds the form: caption, the count's two labels (none for Move), the
-  // label before the list and after it.
-  void Build(const QString& caption, const QString& countBefore, const QString& countAfter,
-             const QString& listLabel, const QString& targetLabel, const std::vector<std::string>& items,
-             int32_t itemIndex, bool after, const std::string& count);
+  // The form's parts: the count between its two labels when there is one,
+  // the list between its two labels, "Before" and "After".
+  TFrmInsertForm(TTargetChoice& request, std::string* count, const QString& caption, const QString& countAfter,
+                 const QString& listLabel, const QString& targetLabel, QWidget* parent);
 
-  std::string* CountOut = nullptr;
-  int32_t* IndexOut = nullptr;
-  bool* AfterOut = nullptr;
+  TTargetChoice& Request;
+  std::string* CountOut;
   QLineEdit* Count = nullptr;
   QComboBox* Targets = nullptr;
   QRadioButton* Before = nullptr;

@@ -154,7 +154,7 @@ TEST(ManipGridForms, ReplaceTakesOnlyDigitsAsReplacement) {
 
 TEST(ManipGridForms, InsertFormsGiveCountTargetAndPlace) {
   TFrmAddVars vars;
-  vars.Names = {"A", "B", "C"};
+  vars.Items = {"A", "B", "C"};
   vars.ItemIndex = 1;
   TFrmInsertForm form(vars);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Add variables"));
