@@ -6,9 +6,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "UListeIndividus.h"
 #include "UListeVariable.h"
 
 namespace varnel::test {
@@ -32,6 +34,7 @@ inline std::unique_ptr<TDataVar> DiscreteColumn(const std::string& name,
   return column;
 }
 
+<<<<<<< HEAD
 // The 150 iris examples of testdata/intervals/iris.arff: the four measures,
 // and the class as a position 1..3 in IrisClasses.
 inline const std::vector<std::string> IrisClasses = {"Iris-setosa", "Iris-versicolor", "Iris-virginica"};
@@ -58,6 +61,21 @@ inline TIrisData ReadIris(const std::string& path) {
         float(std::find(IrisClasses.begin(), IrisClasses.end(), field) - IrisClasses.begin() + 1));
   }
   return iris;
+=======
+// The example list holding these example numbers, in order.
+inline TListeIndividus ExampleList(std::initializer_list<int32_t> examples) {
+  TListeIndividus list(static_cast<int32_t>(examples.size()));
+  int32_t i = 1;
+  for (int32_t e : examples) list.Put(i++, e);
+  return list;
+}
+
+// Examples 1..n.
+inline TListeIndividus AllExamples(int32_t n) {
+  TListeIndividus list(n);
+  list.FillAll();
+  return list;
+>>>>>>> dev-rules
 }
 
 }  // namespace varnel::test

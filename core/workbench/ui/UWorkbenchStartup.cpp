@@ -10,6 +10,7 @@
 #include "UFrmChooseAlgorithm.h"
 #include "UFrmDepart.h"
 #include "UFrmEditor.h"
+#include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
 #include "UTransformForms.h"
@@ -46,6 +47,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   RegisterChooseAlgorithmForm();
   data::RegisterTransformForms();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
+  RegisterKBSManagementWindow();
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
