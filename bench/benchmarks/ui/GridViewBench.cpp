@@ -9,10 +9,9 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QScrollBar>
-#include <cmath>
 #include <memory>
-#include <random>
 
+#include "../MeasurementDataset.h"
 #include "CellsGrid.h"
 #include "UGridView.h"
 #include "UListeVariable.h"
@@ -27,20 +26,8 @@ constexpr int32_t kAttributes = 50;
 // A grid holding measurements with two decimals, 1 % missing.
 TCellsGrid& BigGrid() {
   static std::unique_ptr<TCellsGrid> grid = [] {
-    InitDataModule();
-    auto d = std::make_unique<TListeVariable>();
-    d->Init(kExamples, 0);
-    std::mt19937 gen(1);
-    std::normal_distribution<float> normal;
-    for (int32_t j = 1; j <= kAttributes; ++j) {
-      auto column = d->NewColumn("x" + std::to_string(j), kExamples, 0);
-      column->Decimals = 2;
-      const float scale = std::pow(10.0f, static_cast<float>(j % 4));
-      float* v = column->Values();
-      for (int32_t i = 1; i <= kExamples; ++i)
-        v[i] = gen() % 100 == 0 ? MissingValue : std::round(normal(gen) * scale * 100.0f) / 100.0f;
-      d->AddVariable(std::move(column));
-    }
+    auto d = bench::MeasurementDataset(kExamples, kAttributes);
+    for (int32_t j = 0; j < kAttributes; ++j) d->GetVariable(j)->Decimals = 2;
     auto g = std::make_unique<TCellsGrid>();
     g->ReplaceDataset(std::move(d));
     return g;

@@ -45,7 +45,6 @@ TFrmLSEditor::~TFrmLSEditor() {
   // The view goes before the grid it shows.
   delete View;
   View = nullptr;
-  FGrid->StatusBar = nullptr;
 }
 
 void TFrmLSEditor::ProcessCommandLine(const QStringList& arguments) {

@@ -6,11 +6,14 @@
 #include "EventLoop.h"
 #include "QtPort.h"
 #include "REMain.h"
+#include "UCalcComiteLearning.h"
 #include "UFrmChooseAlgorithm.h"
 #include "UFrmDepart.h"
 #include "UFrmEditor.h"
+#include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
+#include "UTransformForms.h"
 
 namespace varnel::workbench {
 
@@ -42,7 +45,9 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
+  data::RegisterTransformForms();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
+  RegisterKBSManagementWindow();
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
@@ -87,6 +92,9 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
 }
 
 TWorkbenchStartup::~TWorkbenchStartup() {
+  // The analysis object's learners release their model windows while the
+  // windows and the port still exist.
+  FreeAnalysisObject();
   for (auto it = Created.rbegin(); it != Created.rend(); ++it) delete it->second.data();
   delete SplashForm.data();
   platform::SetPort(nullptr);
