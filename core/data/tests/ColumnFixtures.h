@@ -34,7 +34,6 @@ inline std::unique_ptr<TDataVar> DiscreteColumn(const std::string& name,
   return column;
 }
 
-<<<<<<< HEAD
 // The 150 iris examples of testdata/intervals/iris.arff: the four measures,
 // and the class as a position 1..3 in IrisClasses.
 inline const std::vector<std::string> IrisClasses = {"Iris-setosa", "Iris-versicolor", "Iris-virginica"};
@@ -61,7 +60,8 @@ inline TIrisData ReadIris(const std::string& path) {
         float(std::find(IrisClasses.begin(), IrisClasses.end(), field) - IrisClasses.begin() + 1));
   }
   return iris;
-=======
+}
+
 // The example list holding these example numbers, in order.
 inline TListeIndividus ExampleList(std::initializer_list<int32_t> examples) {
   TListeIndividus list(static_cast<int32_t>(examples.size()));
@@ -75,7 +75,6 @@ inline TListeIndividus AllExamples(int32_t n) {
   TListeIndividus list(n);
   list.FillAll();
   return list;
->>>>>>> dev-rules
 }
 
 }  // namespace varnel::test
