@@ -11,6 +11,7 @@
 #include "Listevar.h"
 #include "ManipGrid.h"
 #include "ScriptedPort.h"
+#include "TransformGrid.h"
 #include "UBufferedDataVar.h"
 #include "UFrmAddCases.h"
 #include "UFrmAddVars.h"
@@ -817,4 +818,23 @@ TEST_F(ManipGridTest, ALockedDatasetRefusesEveryChangingCommand) {
   Port.SetClipboardText("5");
   g.Paste();
   EXPECT_EQ(g.GetDataset().GetVariable(0)->GetValue(1), 5.f);
+}
+
+TEST_F(ManipGridTest, ALockedDatasetRefusesTheRecodingCommandsToo) {
+  struct LockedTransformGrid : TTransformGrid {
+    bool DatasetLocked() const override { return true; }
+  } g;
+  auto d = Numbered(3, 2);
+  d->GetVariable(0)->SetValue(2, M);
+  g.ReplaceDataset(std::move(d));
+  g.TransformContinuous();
+  g.TransformDiscrete();
+  g.DeleteMissingExamples();
+  g.ReplaceMissingValues();
+  g.FlagOutliers();
+  EXPECT_EQ(Port.MessageTexts(), (std::vector<std::string>(5, SEditDuringAnalysis)));
+  EXPECT_TRUE(Port.DialogClasses.empty());
+  EXPECT_EQ(g.GetExampleCount(), 3);
+  EXPECT_EQ(g.GetDataset().Count(), 2);
+  EXPECT_EQ(g.GetDataset().GetVariable(0)->GetValue(2), M);
 }
