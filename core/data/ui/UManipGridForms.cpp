@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -118,6 +119,10 @@ TFrmInsertForm::TFrmInsertForm(TTargetChoice& request, std::string* count, const
   if (!listLabel.isEmpty()) layout->addWidget(new QLabel(listLabel, this));
   Targets = new QComboBox(this);
   Targets->setObjectName(QStringLiteral("CbTargets"));
+  // A list of a million example labels: no item is measured.
+  Targets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  Targets->setMinimumContentsLength(25);
+  if (auto* list = qobject_cast<QListView*>(Targets->view())) list->setUniformItemSizes(true);
   QStringList list;
   list.reserve(static_cast<qsizetype>(Request.Items.size()));
   for (const std::string& item : Request.Items) list << ToQ(item);
