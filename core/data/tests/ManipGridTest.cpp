@@ -13,8 +13,7 @@
 #include "ScriptedPort.h"
 #include "TransformGrid.h"
 #include "UBufferedDataVar.h"
-#include "UFrmAddCases.h"
-#include "UFrmAddVars.h"
+#include "UFrmAddItems.h"
 #include "UFrmChangeNames.h"
 #include "UFrmDeplacer.h"
 

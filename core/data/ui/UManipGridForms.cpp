@@ -38,23 +38,16 @@ QDialogButtonBox* OkCancel(QDialog* dialog, QDialogButtonBox::StandardButtons bu
   return box;
 }
 
-template <class Form, class Request>
-void Register(const char* className) {
-  platform::qt::RegisterDialog(className, [](QWidget* parent, platform::DialogRequest& r) {
-    Form form(static_cast<Request&>(r), parent);
-    return form.exec() == QDialog::Accepted;
-  });
-}
 
 }  // namespace
 
 void RegisterManipGridForms() {
-  Register<TFrmAskReplaceForm, TFrmAskReplace>("TFrmAskReplace");
-  Register<TFrmInsertForm, TFrmAddVars>("TFrmAddVars");
-  Register<TFrmInsertForm, TFrmAddCases>("TFrmAddCases");
-  Register<TFrmInsertForm, TFrmDeplacer>("TFrmDeplacer");
-  Register<TFrmChangeNamesForm, TFrmChangeNames>("TFrmChangeNames");
-  Register<TfrmlistevarForm, Tfrmlistevar>("Tfrmlistevar");
+  platform::qt::RegisterForm<TFrmAskReplaceForm, TFrmAskReplace>("TFrmAskReplace");
+  platform::qt::RegisterForm<TFrmInsertForm, TFrmAddVars>("TFrmAddVars");
+  platform::qt::RegisterForm<TFrmInsertForm, TFrmAddCases>("TFrmAddCases");
+  platform::qt::RegisterForm<TFrmInsertForm, TFrmDeplacer>("TFrmDeplacer");
+  platform::qt::RegisterForm<TFrmChangeNamesForm, TFrmChangeNames>("TFrmChangeNames");
+  platform::qt::RegisterForm<TfrmlistevarForm, Tfrmlistevar>("Tfrmlistevar");
 }
 
 // ---- Remplace ---------------------------------------------------------------------------
