@@ -312,7 +312,8 @@ TfrmlistevarForm::TfrmlistevarForm(Tfrmlistevar& request, QWidget* parent)
   for (const char* t : Tfrmlistevar::Titles) titles << QString::fromUtf8(t);
   Attributes->setHorizontalHeaderLabels(titles);
   Attributes->verticalHeader()->hide();
-  Attributes->setColumnWidth(Tfrmlistevar::colNumber, 20);
+  const int widths[Tfrmlistevar::ColumnCount] = {20, 110, 100, 70, 100, 60};
+  for (int c = 0; c < Tfrmlistevar::ColumnCount; ++c) Attributes->setColumnWidth(c, widths[c]);
   Attributes->setSelectionMode(QAbstractItemView::SingleSelection);
   Attributes->setContextMenuPolicy(Qt::NoContextMenu);
   connect(Attributes, &QTableWidget::currentCellChanged, this,
@@ -326,6 +327,7 @@ TfrmlistevarForm::TfrmlistevarForm(Tfrmlistevar& request, QWidget* parent)
   CategoryGrid->setColumnCount(2);
   CategoryGrid->setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Code")});
   CategoryGrid->verticalHeader()->hide();
+  CategoryGrid->horizontalHeader()->setStretchLastSection(true);
   CategoryGrid->setContextMenuPolicy(Qt::NoContextMenu);
   connect(CategoryGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (Filling) return;
