@@ -13,6 +13,7 @@
 #include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
+#include "UResamplingForms.h"
 #include "UTransformForms.h"
 
 namespace varnel::workbench {
@@ -46,6 +47,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
   data::RegisterTransformForms();
+  RegisterResamplingWindows();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   RegisterKBSManagementWindow();
   if (!HasStartupForm("TFrmAnalysisReport"))
