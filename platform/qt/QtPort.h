@@ -5,7 +5,6 @@
 // request struct; a window factory shows a result object as an MDI child.
 #pragma once
 
-#include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -31,15 +30,6 @@ using ResultFactory = std::function<QWidget*(QWidget* parent, std::shared_ptr<Re
 void RegisterDialog(const std::string& className, DialogFactory factory);
 void RegisterResultWindow(const std::string& windowClass, ResultFactory factory);
 bool HasDialog(const std::string& className);
-// Registers a modal form that edits its request: Form (Request&, parent)
-// runs with exec, OK being QDialog::Accepted.
-template <class Form, class Request>
-void RegisterForm(const std::string& className) {
-  RegisterDialog(className, [](QWidget* parent, DialogRequest& request) {
-    Form form(static_cast<Request&>(request), parent);
-    return form.exec() == QDialog::Accepted;
-  });
-}
 
 // Registers a modal form that edits its request struct: Form(Request&,
 // QWidget* parent) is shown with exec(), and OK answers true.
