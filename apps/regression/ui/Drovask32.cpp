@@ -2,8 +2,10 @@
 #include <QApplication>
 
 #include "EventLoop.h"
+#include "IOGridForms.h"
 #include "QtPort.h"
 #include "Random.h"
+#include "UTextFormatForms.h"
 #include "UFrmMainDrovask.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Drovask 2.0 pour Windows 95"));
   varnel::platform::qt::QtPort port;
   varnel::platform::SetPort(&port);
+  varnel::data::RegisterIOGridForms();
+  varnel::data::RegisterTextFormatForms();
 
   varnel::regression::TFrmMainDrovask main;
   port.SetMainWindow(&main, main.MdiArea(), nullptr);

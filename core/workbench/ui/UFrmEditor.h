@@ -19,6 +19,7 @@ class QProgressBar;
 namespace varnel::data {
 class TGridStatusBar;
 class TGridView;
+class TManipGridView;
 }  // namespace varnel::data
 
 namespace varnel::workbench {
@@ -27,26 +28,30 @@ class TFrmLSEditor : public QWidget {
   Q_OBJECT
  public:
   // The grid, its view and the status bar; then the program's arguments
-  // (the program's name first, as QCoreApplication gives them).
-  explicit TFrmLSEditor(const QStringList& arguments = {}, QWidget* parent = nullptr);
+  // (the program's name first, as QCoreApplication gives them). The
+  // association-rule program takes the clipboard's dataset at once
+  // (TClipboardHandOver::Immediate), the others wait for it.
+  explicit TFrmLSEditor(const QStringList& arguments = {}, QWidget* parent = nullptr,
+                        TClipboardHandOver handOver = TClipboardHandOver::WaitAndClear);
   ~TFrmLSEditor() override;
 
   TTransformGrid& Grid() const { return *FGrid; }
-  data::TGridView& GridView() const { return *View; }
+  data::TGridView& GridView() const;
   data::TGridStatusBar& StatusBar() const { return *StBarEditor; }
   QProgressBar& ProgressBar() const { return *Progress; }
 
-  // The first argument after the program's name, when there is one: an
-  // existing file is loaded into the grid (its native variant by its
-  // extension; a file that cannot be read leaves the new dataset), a missing
-  // one gives "File not found".
+  // The first argument after the program's name, when there is one, as the
+  // grid takes it: a path whose upper-case form holds ".FVM" is loaded ("File
+  // not found" when it does not exist), "spreadsheet_speaking" and
+  // "calc_speaking" read the dataset from the clipboard.
   void ProcessCommandLine(const QStringList& arguments);
 
  private:
   std::unique_ptr<TTransformGrid> FGrid;
-  data::TGridView* View = nullptr;
+  data::TManipGridView* View = nullptr;
   data::TGridStatusBar* StBarEditor = nullptr;
   QProgressBar* Progress = nullptr;
+  std::unique_ptr<TGridProgressBar> ProgressBarHost;
 };
 
 }  // namespace varnel::workbench

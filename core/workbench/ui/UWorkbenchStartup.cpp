@@ -4,6 +4,7 @@
 #include <map>
 
 #include "EventLoop.h"
+#include "IOGridForms.h"
 #include "QtPort.h"
 #include "REMain.h"
 #include "UCalcComiteLearning.h"
@@ -13,7 +14,9 @@
 #include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
+#include "UManipGridForms.h"
 #include "UResamplingForms.h"
+#include "UTextFormatForms.h"
 #include "UTransformForms.h"
 
 namespace varnel::workbench {
@@ -46,6 +49,9 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
+  data::RegisterIOGridForms();
+  data::RegisterTextFormatForms();
+  data::RegisterManipGridForms();
   data::RegisterTransformForms();
   RegisterResamplingWindows();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
