@@ -9,6 +9,7 @@
 #include "IOGridForms.h"
 #include "QtPort.h"
 #include "UGridView.h"
+#include "UManipGridView.h"
 #include "UiPort.h"
 
 namespace varnel::workbench {
@@ -39,7 +40,7 @@ TFrmLSEditor::TFrmLSEditor(const QStringList& arguments, QWidget* parent, TClipb
   setWindowTitle(QStringLiteral("Learning set editor"));
 
   // The view first: it lets go of the status bar before the bar goes.
-  View = new data::TGridView(*FGrid, this);
+  View = new data::TManipGridView(*FGrid, this);
   auto* bottom = new QWidget(this);
   bottom->setObjectName(QStringLiteral("PanelBottom"));
   StBarEditor = new data::TGridStatusBar(bottom);
@@ -59,15 +60,14 @@ TFrmLSEditor::TFrmLSEditor(const QStringList& arguments, QWidget* parent, TClipb
   layout->addWidget(bottom);
 
   View->SetStatusBar(StBarEditor);
-  // The grid's pop-up menu.
-  QMenu* popup = data::NewGridPopupMenu(*FGrid, this);
-  View->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(View, &QWidget::customContextMenuRequested, this,
-          [this, popup](const QPoint& at) { popup->popup(View->viewport()->mapToGlobal(at)); });
+  // The grid's pop-up menu: "&File", then the editing commands.
+  View->AddMenuFirst(data::NewGridPopupMenu(*FGrid, this));
   ProgressBarHost = std::make_unique<TEditorProgressBar>(Progress);
   FGrid->ProgressBar = ProgressBarHost.get();
   if (arguments.size() > 1) ProcessCommandLine(arguments);
 }
+
+data::TGridView& TFrmLSEditor::GridView() const { return *View; }
 
 TFrmLSEditor::~TFrmLSEditor() {
   FGrid->ProgressBar = nullptr;

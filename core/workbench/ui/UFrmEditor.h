@@ -19,6 +19,7 @@ class QProgressBar;
 namespace varnel::data {
 class TGridStatusBar;
 class TGridView;
+class TManipGridView;
 }  // namespace varnel::data
 
 namespace varnel::workbench {
@@ -35,7 +36,7 @@ class TFrmLSEditor : public QWidget {
   ~TFrmLSEditor() override;
 
   TTransformGrid& Grid() const { return *FGrid; }
-  data::TGridView& GridView() const { return *View; }
+  data::TGridView& GridView() const;
   data::TGridStatusBar& StatusBar() const { return *StBarEditor; }
   QProgressBar& ProgressBar() const { return *Progress; }
 
@@ -47,7 +48,7 @@ class TFrmLSEditor : public QWidget {
 
  private:
   std::unique_ptr<TTransformGrid> FGrid;
-  data::TGridView* View = nullptr;
+  data::TManipGridView* View = nullptr;
   data::TGridStatusBar* StBarEditor = nullptr;
   QProgressBar* Progress = nullptr;
   std::unique_ptr<TGridProgressBar> ProgressBarHost;

@@ -18,6 +18,7 @@
 #include "UTextFormatForms.h"
 #include "UStatForms.h"
 #include "UStatWindows.h"
+#include "UManipGridForms.h"
 #include "UTransformForms.h"
 
 namespace varnel::workbench {
@@ -50,12 +51,13 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
+  data::RegisterIOGridForms();
+  data::RegisterTextFormatForms();
+  data::RegisterManipGridForms();
   data::RegisterTransformForms();
   RegisterResamplingWindows();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   RegisterKBSManagementWindow();
-  data::RegisterIOGridForms();
-  data::RegisterTextFormatForms();
   data::RegisterStatForms();
   data::RegisterStatWindows();
   if (!HasStartupForm("TFrmAnalysisReport"))
