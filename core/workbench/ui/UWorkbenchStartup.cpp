@@ -10,7 +10,7 @@
 #include "UFrmDepart.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
-#include "UTextFormatForms.h"
+#include "UFrmAskOptionsTextForm.h"
 
 namespace varnel::workbench {
 
@@ -43,7 +43,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app) : App(app) {
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
-  data::RegisterTextFormatForms();
+  data::RegisterAskOptionsTextForm();
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
