@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "MeasurementDataset.h"
 #include "System.h"
 #include "UNativeFile.h"
 
@@ -25,26 +26,8 @@ using namespace varnel;
 constexpr int32_t kExamples = 1'000'000;
 constexpr int32_t kAttributes = 20;
 
-// Measurements with two decimals around a few scales, 1 % missing: values as a
-// real dataset holds them rather than noise.
 const TListeVariable& Dataset() {
-  static std::unique_ptr<TListeVariable> dataset = [] {
-    InitDataModule();
-    auto d = std::make_unique<TListeVariable>();
-    d->Init(kExamples, 0);
-    std::mt19937 gen(1);
-    std::normal_distribution<float> normal;
-    for (int32_t j = 1; j <= kAttributes; ++j) {
-      auto column = d->NewColumn("x" + std::to_string(j), kExamples, 0);
-      const float scale = std::pow(10.0f, static_cast<float>(j % 4));
-      float* v = column->Values();
-      for (int32_t i = 1; i <= kExamples; ++i) {
-        v[i] = gen() % 100 == 0 ? MissingValue : std::round(normal(gen) * scale * 100.0f) / 100.0f;
-      }
-      d->AddVariable(std::move(column));
-    }
-    return d;
-  }();
+  static const std::unique_ptr<TListeVariable> dataset = bench::MeasurementDataset(kExamples, kAttributes);
   return *dataset;
 }
 

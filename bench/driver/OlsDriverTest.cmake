@@ -31,8 +31,19 @@ expect("\nsigma2 3598\\.614431701[0-9]*\nr2 0\\.864890692276[0-9]*\n")
 expect("\nVariables           Coefficients   Ecart-Type     t de Student   \n")
 expect("\nCONSTANTE      -55\\.8939       8\\.0450         -6\\.9477        \n")
 expect("\nTotal                    5380237\\.1388             208                      \n")
-expect("\nBox-Pierce     \\(36\\) :::  ")
-expect("\\[Rho=r1 corrigé\\] :::     ")
+# Sections 3 and 4 from R on the residuals of lm (moments with n, and
+# Box.test of both kinds at 36 lags): sd 58.9753, skewness 1.4952, kurtosis
+# 11.0489, Jarque-Bera 1140.9688, Durbin-Watson 1.2020, Box-Pierce 66.4108,
+# Ljung-Box 70.5984, r1 0.3846, corrected r1 0.3854.
+expect("\nEcart-type estimé :::    58\\.9753        \n")
+expect("\nSkewness :::             1\\.4952          \\(Signif: ")
+expect("\nKurtosis :::             11\\.0489         \\(Signif: ")
+expect("\nLambda de Bera Jarque :::1140\\.9688       \\(Signif: ")
+expect("\nDurbin-Watson :::        1\\.2020         \n")
+expect("\nBox-Pierce     \\(36\\) :::  66\\.4108         \\(Signif: ")
+expect("\nQ de Ljung-Box \\(36\\) :::  70\\.5984         \\(Signif: ")
+expect("\n\\[Rho=r1\\] :::             0\\.3846         \n")
+expect("\n\\[Rho=r1 corrigé\\] :::     0\\.3854         \n")
 
 # R: Si 0.019805577115949106 (0.00028433937873413383)
 ols(${DATA}/glass.arff --y RI --x Na,Mg,Al,Si --no-constant)

@@ -42,4 +42,9 @@ std::string TCellsGrid::GetCellLabel(int32_t col, int32_t row) const {
   return GetCell(col, row);
 }
 
+float TCellsGrid::GetCellValue(int32_t col, int32_t row) const {
+  if (col < 1 || row < 1 || col > AttributeCount || row > ExampleCount) return MissingValue;
+  return Dataset->GetVariable(col - 1)->GetValue(row);
+}
+
 }  // namespace varnel

@@ -28,6 +28,9 @@ class TCellsGrid : public TOtherGrid {
   // A discrete value cell as its category's label ("" for a code without
   // category); any other cell as GetCell.
   std::string GetCellLabel(int32_t col, int32_t row) const;
+  // The value of attribute col (from 1) at example row as stored, a 32-bit
+  // float; -99999 for any cell that is not a value cell of the grid.
+  float GetCellValue(int32_t col, int32_t row) const;
 };
 
 }  // namespace varnel

@@ -3,6 +3,7 @@
 #include "UCategoryCode.h"
 #include "UExceptions.h"
 #include "UNumberFormat.h"
+#include "UXmlText.h"
 
 namespace varnel {
 
@@ -17,27 +18,6 @@ constexpr const char* kPMMLOperator[] = {"lessThan",       "lessOrEqual", "equal
                                          "greaterOrEqual", "greaterThan", "notEqual"};
 
 bool ValidContinuousOperator(uint8_t op) { return op >= 1 && op <= 6; }
-
-// Text made safe for XML element content, and for a double-quoted attribute
-// value when `quotes`.
-std::string XmlEscaped(std::string_view text, bool quotes = true) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"':
-        if (quotes) {
-          out += "&quot;";
-          break;
-        }
-        [[fallthrough]];
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // A value of a PMML string array: in double quotes, a double quote or a
 // backslash inside escaped by a backslash, then made safe for element content.

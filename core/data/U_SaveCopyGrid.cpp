@@ -123,7 +123,7 @@ void TSaveCopyGrid::PutValue(int32_t col, int32_t row, float value) {
   Notify();
 }
 
-float TSaveCopyGrid::Value(int32_t col, int32_t row) const {
+float TSaveCopyGrid::GetCellValue(int32_t col, int32_t row) const {
   if (col < 1 || row < 1 || col > FColonnes || row > FLignes) return MissingValue;
   return FTable->GetVariable(col - 1)->GetValue(row);
 }

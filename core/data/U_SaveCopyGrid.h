@@ -59,7 +59,8 @@ class TSaveCopyGrid {
   std::string GetCellText(int32_t col, int32_t row) const;
   // As the table shows a cell: a discrete column's category label (or code).
   std::string DisplayText(int32_t col, int32_t row) const;
-  float Value(int32_t col, int32_t row) const;
+  // A value cell as stored; -99999 outside the value cells.
+  float GetCellValue(int32_t col, int32_t row) const;
 
   // Fills the table from counts laid out as a contingency table: values holds
   // (rows + 1) x (cols + 1) numbers row by row, the margins in row 0 and

@@ -5,8 +5,13 @@
 
 #include "IniFile.h"
 #include "Random.h"
+#include "System.h"
+#include "UAnalysisGrid.h"
+#include "UBaseClasseApprentissage.h"
 #include "UBufferedDataVar.h"
+#include "UCalcComiteLearning.h"
 #include "UCalcParameters.h"
+#include "UListeIndividus.h"
 #include "UListeVariable.h"
 #include "UToolTraceLog.h"
 #include "UiPort.h"
@@ -27,10 +32,14 @@ void InitWorkbenchModules() {
   InitDataModule();
   TraceLog();
   InitCalcParameters(TProgramKind::Workbench);
+  RegisterLearningFramework();
   platform::RandomizeFromClock();
 }
 
-void FinalizeWorkbenchModules() { FinalizeCalcParameters(); }
+void FinalizeWorkbenchModules() {
+  FreeAnalysisObject();  // it reads the store until it goes
+  FinalizeCalcParameters();
+}
 
 const std::vector<std::string>& StartupFormClasses() {
   static const std::vector<std::string> classes = {
@@ -122,9 +131,12 @@ void TMainCommands::FormCreate(const std::string& programDir) {
 void TMainCommands::FormShow() { platform::Port().AppendReport(DataManagementReportLine(Buffered)); }
 
 bool TMainCommands::CloseQuery() {
-  if (Menu.Enabled(TMainItem::StopAnalysis)) StopAnalysis();
+  // An analysis learned since "&Analysis" last opened is stopped as well.
+  if (Menu.Enabled(TMainItem::StopAnalysis) || HasAnalysis()) StopAnalysis();
   return true;
 }
+
+bool TMainCommands::HasAnalysis() const { return AnalysisObject() != nullptr; }
 
 void TMainCommands::OpenInductionMenu() {
   if (ApplyInductionMenuRules(Menu, HasAnalysis()))
@@ -146,6 +158,9 @@ bool TMainCommands::Execute(TMainItem item) {
   switch (item) {
     case TMainItem::UserDefinedAlgorithm:
       ChooseUserDefinedAlgorithm();
+      return true;
+    case TMainItem::Learning:
+      Learning();
       return true;
     case TMainItem::StopAnalysis:
     case TMainItem::WindowCloseAll:
@@ -172,9 +187,51 @@ void TMainCommands::ApplyMethodDialog(const std::string& caption) {
   }
 }
 
+bool TMainCommands::BuildLearner(bool showResults) {
+  if (!Grid) return false;
+  Grid->SetEditing(false);
+  FreeAnalysisObject();
+  auto analysis = BuildAnalysisObject(Grid->AnalysisGrid(), showResults);  // the error box when it fails
+  if (!analysis) {
+    // No analysis to stop: the grid must not stay locked.
+    Grid->SetEditing(true);
+    Host.EnableEditorDataMenu();
+    return false;
+  }
+  SetAnalysisObject(std::move(analysis));
+  return true;
+}
+
+void TMainCommands::Learning() {
+  if (!Grid) return;
+  if (Grid->LearningExamples().Size() == 0) Grid->SelectAllExamples();
+  if (!BuildLearner(true)) return;
+  try {
+    const uint32_t start = platform::TickCount();
+    AnalysisObject()->Learn(Grid->LearningExamples(), &Grid->AnalysisGrid());
+    platform::Port().SetStatusText(1, "Exec.Time : " + std::to_string(platform::TickCount() - start) + " ms");
+  } catch (const std::exception& e) {
+    TraceError("[LEARNING]", e.what());
+    // The analysis object reports what failed in its learners; a failure
+    // before them (a learner that cannot be made) is reported here.
+    if (std::string_view(e.what()) != SLearningProcessError)
+      platform::Port().AppendReport(std::string(SLearningErrorLine) + e.what());
+    // Without a model there is nothing to classify or test.
+    FreeAnalysisObject();
+    Grid->SetEditing(true);
+    Host.EnableEditorDataMenu();
+  }
+  Menu.SetEnabled(TMainItem::StopAnalysis, HasAnalysis());
+}
+
 void TMainCommands::StopAnalysis() {
   // Whatever fails, the windows go, the grid is unlocked and the failure
   // reaches the trace log.
+  try {
+    FreeAnalysisObject();
+  } catch (const std::exception& e) {
+    TraceError("[STOP ANALYSIS]", e.what());
+  }
   try {
     Host.ReleaseChildWindows(WindowsKeptOnStop());
   } catch (const std::exception& e) {

@@ -14,7 +14,9 @@
 
 namespace varnel {
 
+class TAnalysisGrid;
 class TDataVar;
+class TListeIndividus;
 class TObjectList;
 
 // The version text: the main window's caption, the splash window's and the
@@ -68,6 +70,12 @@ class TLearningSetAccess {
   virtual void ClearAttributeSelection() = 0;
   // Editing on (the dataset may be edited) or off (an analysis exists).
   virtual void SetEditing(bool on) = 0;
+  // The grid as the analysis object sees it.
+  virtual TAnalysisGrid& AnalysisGrid() = 0;
+  // The examples learned from (the active examples).
+  virtual const TListeIndividus& LearningExamples() const = 0;
+  // Every example becomes a learning example, none an idle one.
+  virtual void SelectAllExamples() = 0;
 };
 
 // The main window as its commands use it.
@@ -116,10 +124,24 @@ class TMainCommands {
   // chosen method in status panel 0 and the project explorer, and the check
   // of the predictive attributes' kinds against the method.
   void ApplyMethodDialog(const std::string& caption);
-  // "Sto&p analysis", "Clos&e All" and closing the window.
+  // "Sto&p analysis", "Clos&e All" and closing the window: the analysis
+  // object freed, the result windows released, the grid unlocked.
   void StopAnalysis();
 
-  bool HasAnalysis() const { return false; }
+  // The grid locked for the analysis and a new analysis object built in place
+  // of the current one. When it cannot be built the error box has been shown,
+  // no analysis object exists, the grid is unlocked again and the result is
+  // false.
+  bool BuildLearner(bool showResults);
+  // "&Learning...": every example a learning example when none is; a new
+  // analysis object learned on the learning examples, its time in status
+  // panel 1. Nothing is learned when the object cannot be built; when learning
+  // fails, the failure is in the report and the trace log, and the analysis
+  // object is freed and the grid unlocked (no model exists to test or apply).
+  void Learning();
+
+  // The workbench's analysis object exists.
+  bool HasAnalysis() const;
   bool IsBuffered() const { return Buffered; }
 
   TMainMenuState Menu;

@@ -158,6 +158,40 @@ TEST(OlsTest, ReportSectionsToTheCharacter) {
   EXPECT_EQ(buffer.rfind("before\r\nVariables", 0), 0u);
 }
 
+// The bounds of section 1 take the 5 % Student value of the residual degrees
+// of freedom n - p: 4.3 for 2, the approximation for 124, 1.96 from 125 on.
+// Expected texts from R's lm with those critical values.
+TEST(OlsTest, BoundsUseTheCriticalValueOfTheResidualDegreesOfFreedom) {
+  platform::ScopedScriptedPort port;
+  auto line = [](const char* label, const char* lo, const char* hi) {
+    return PadRight(label, 15) + PadRight(lo, 20) + PadRight(hi, 15) + "\r\n";
+  };
+  auto wavy = [](int n) {
+    std::vector<Extended> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      x[std::size_t(i)] = i;
+      y[std::size_t(i)] = 0.5L * i + std::sin(Extended(i));
+    }
+    return MakeData(y, {x}, true);
+  };
+  struct Case {
+    Data D;
+    std::string Rows;
+  };
+  Case cases[] = {
+      {MakeData({1, 3, 2, 5}, {{1, 2, 3, 4}}, true),
+       line("x", "-1.1343", "3.3343") + line("CONSTANTE", "-6.1190", "6.1190")},
+      {wavy(126), line("x", "0.4958", "0.5027") + line("CONSTANTE", "-0.2041", "0.2939")},
+      {wavy(127), line("x", "0.4960", "0.5028") + line("CONSTANTE", "-0.2062", "0.2844")},
+  };
+  for (const Case& c : cases) {
+    const TOLSResult r = ComputeOLS(c.D.Y, c.D.X);
+    const std::string s1 = Report(Describe({"x"}), c.D, r, 1);
+    const std::string header = s1.substr(0, s1.find(std::string(60, '-')) + 62);
+    EXPECT_EQ(s1, header + c.Rows) << c.D.Y.Rows() << " examples";
+  }
+}
+
 TEST(OlsTest, ModelWithoutConstant) {
   platform::ScopedScriptedPort port;
   // y = 2 x exactly plus a small disturbance; two exogenous, no constant.

@@ -224,6 +224,10 @@ TEST_F(DataGridTest, PutCellGrowsTheGridAndReadsNumbers) {
   EXPECT_TRUE(IsMissing(Value(5, 6)));
   EXPECT_TRUE(IsMissing(Value(2, 7)));
   EXPECT_EQ(Grid.GetCell(0, 7), "7");
+  // The value as stored; any cell that is not a value cell reads as missing.
+  EXPECT_EQ(Grid.GetCellValue(5, 7), 2.5f);
+  for (const auto& [col, row] : {std::pair{5, 6}, {0, 7}, {5, 0}, {6, 7}, {5, 8}, {-1, 1}})
+    EXPECT_EQ(Grid.GetCellValue(col, row), MissingValue) << col << "," << row;
 
   Grid.PutCell(1, 1, "abc");
   EXPECT_TRUE(IsMissing(Value(1, 1)));

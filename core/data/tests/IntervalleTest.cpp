@@ -162,25 +162,10 @@ TEST(Intervalle, MdlpcCutPointsOfIrisAgreeWithTheReference) {
   // among those that pass the test, where the published criterion tests the
   // best cut only; on iris both give the same cuts.
   const std::string dir = std::string(VARNEL_TEST_DATA) + "/intervals/";
-  std::ifstream arff(dir + "iris.arff");
-  ASSERT_TRUE(arff);
-  std::vector<std::vector<float>> values(4);
-  std::vector<float> classes;
-  const std::vector<std::string> labels = {"Iris-setosa", "Iris-versicolor", "Iris-virginica"};
-  bool data = false;
-  for (std::string line; std::getline(arff, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("@DATA", 0) == 0) data = true;
-    if (!data || line.empty() || line[0] == '@' || line[0] == '%') continue;
-    std::istringstream s(line);
-    std::string field;
-    for (auto& column : values) {
-      std::getline(s, field, ',');
-      column.push_back(std::stof(field));
-    }
-    std::getline(s, field);
-    classes.push_back(float(std::find(labels.begin(), labels.end(), field) - labels.begin() + 1));
-  }
+  const test::TIrisData iris = test::ReadIris(dir + "iris.arff");
+  const auto& values = iris.Values;
+  const auto& classes = iris.Classes;
+  const auto& labels = test::IrisClasses;
   ASSERT_EQ(classes.size(), 150u);
   auto cls = DiscreteColumn("class", {{1, labels[0]}, {2, labels[1]}, {3, labels[2]}}, classes);
 

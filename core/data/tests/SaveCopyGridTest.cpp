@@ -91,16 +91,18 @@ TEST(SaveCopyGrid, PutCellGrowsTheTableAndReadsNumbersWithAPoint) {
   EXPECT_EQ(g.Lignes(), 12);
   EXPECT_EQ(g.Table().GetVariable(2)->Decimals, 4);  // added columns take Precision
   EXPECT_EQ(g.GetCell(0, 12), "12");
-  EXPECT_EQ(g.Value(3, 12), 2.5f);
-  EXPECT_EQ(g.Value(2, 12), MissingValue);
+  EXPECT_EQ(g.GetCellValue(3, 12), 2.5f);
+  EXPECT_EQ(g.GetCellValue(2, 12), MissingValue);
+  for (const auto& [col, row] : {std::pair{0, 12}, {3, 0}, {-1, 1}, {4, 1}, {1, 13}})
+    EXPECT_EQ(g.GetCellValue(col, row), MissingValue) << col << "," << row;  // not value cells
 
   for (const char* text : {"2,5", "abc", "", "inf", "1e99"}) {
     g.PutCell(1, 1, "7");
     g.PutCell(1, 1, text);
-    EXPECT_EQ(g.Value(1, 1), MissingValue) << text;
+    EXPECT_EQ(g.GetCellValue(1, 1), MissingValue) << text;
   }
   g.PutCell(1, 1, " -3e2 ");
-  EXPECT_EQ(g.Value(1, 1), -300.f);
+  EXPECT_EQ(g.GetCellValue(1, 1), -300.f);
   g.PutCell(2, 0, "A name longer than twenty-five characters");
   EXPECT_EQ(g.GetCell(2, 0), "A name longer than twenty");
   g.PutCell(0, 4, "Total");
@@ -130,8 +132,8 @@ TEST(SaveCopyGrid, RowsAndColumnsGrowAndShrink) {
   EXPECT_EQ(g.GetCell(3, 0), "");
   g.SetLignes(11);
   EXPECT_EQ(g.GetCell(0, 11), "11");
-  EXPECT_EQ(g.Value(2, 11), MissingValue);
-  EXPECT_EQ(g.Value(1, 9), 5.f);
+  EXPECT_EQ(g.GetCellValue(2, 11), MissingValue);
+  EXPECT_EQ(g.GetCellValue(1, 9), 5.f);
   g.SetLignes(2);
   EXPECT_EQ(g.Lignes(), 2);
   EXPECT_EQ(g.GetCell(1, 9), "");
@@ -167,9 +169,9 @@ TEST(SaveCopyGrid, SelectionIsCopiedAsTabSeparatedLinesAndCanBeCleared) {
   EXPECT_EQ(port.Clipboard, "21.5\t31.5\t41.5\r\n22.5\t\t42.5\r\n");
 
   g.ClearCells({1, 3, 2, 3});
-  EXPECT_EQ(g.Value(1, 3), MissingValue);
-  EXPECT_EQ(g.Value(2, 3), MissingValue);
-  EXPECT_EQ(g.Value(3, 3), 33.5f);
+  EXPECT_EQ(g.GetCellValue(1, 3), MissingValue);
+  EXPECT_EQ(g.GetCellValue(2, 3), MissingValue);
+  EXPECT_EQ(g.GetCellValue(3, 3), 33.5f);
 }
 
 TEST(SaveCopyGrid, SavedTextHoldsNamesLabelsAndRoundedValues) {

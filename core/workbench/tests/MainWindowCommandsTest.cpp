@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
 #include "ScriptedPort.h"
+#include "UAnalysisGrid.h"
+#include "UBaseClasseApprentissage.h"
 #include "UBufferedDataVar.h"
+#include "UCalcComiteLearning.h"
 #include "UCalcParameters.h"
 #include "UFrmMainCommands.h"
+#include "UListeIndividus.h"
 #include "UListeVariable.h"
 #include "UObjectList.h"
 
@@ -55,7 +60,18 @@ class FakeGrid : public TLearningSetAccess {
     ++TreeRedrawn;
   }
   void SetEditing(bool on) override { Editing = on; }
+  TAnalysisGrid& AnalysisGrid() override { return Analysis; }
+  const TListeIndividus& LearningExamples() const override { return Learning; }
+  void SelectAllExamples() override {
+    Learning.SetSize(Analysis.GetExampleCount());
+    Learning.FillAll();
+    ++AllSelected;
+  }
 
+  TListeVariable Data;
+  TDatasetAnalysisGrid Analysis{Data, "weather.fvm"};
+  TListeIndividus Learning;
+  int AllSelected = 0;
   std::vector<std::unique_ptr<TDataVar>> Columns;
   TDataVar* Class = nullptr;
   TObjectList Predictive;
@@ -388,4 +404,158 @@ TEST_F(MainCommands, StopFailureGoesToTheTraceLogAndTheGridIsUnlockedAnyway) {
   EXPECT_TRUE(Grid.Editing);
   EXPECT_EQ(host.DataMenuEnabled, 1);
   EXPECT_FALSE(commands.Menu.Enabled(I::StopAnalysis));
+}
+
+// ------------------------------------------------------------------- learning
+
+namespace {
+
+std::vector<int32_t> gLearnedExamples;
+
+// Learns nothing; the store's "StubFail" 1 makes learning fail and
+// "StubRefuse" 1 makes the learner's own construction fail.
+class TStubLearner : public TLearning {
+ public:
+  explicit TStubLearner(const TLearningArgs& args) : TLearning(args) {
+    if (args.Store->ReadInteger(args.Section, "StubRefuse", 0) == 1) throw EVarnelError("no depth given");
+    Fail = args.Store->ReadInteger(args.Section, "StubFail", 0) == 1;
+  }
+  void Learning(const TListeIndividus& examples, TAnalysisGrid*) override {
+    gLearnedExamples.assign(examples.begin(), examples.end());
+    if (Fail) throw EVarnelError("boom");
+  }
+  void Classify(const TObjectList&, int32_t, TModalite*& prediction, TVecteur&, double& confidence) override {
+    prediction = nullptr;
+    confidence = 0;
+  }
+
+ private:
+  bool Fail = false;
+};
+
+class MainLearning : public MainCommands {
+ protected:
+  void SetUp() override {
+    MainCommands::SetUp();
+    RegisterLearningFramework();
+    RegisterLearningClass<TStubLearner>("TStubLearner");
+    gLearnedExamples.clear();
+    auto outlook = std::make_unique<TDataVar>("outlook", nullptr, 4, 1);
+    outlook->Categories->AddCategory(1, "sunny");
+    outlook->Categories->AddCategory(2, "rain");
+    auto play = std::make_unique<TDataVar>("play", nullptr, 4, 1);
+    play->Categories->AddCategory(1, "yes");
+    play->Categories->AddCategory(2, "no");
+    for (int32_t i = 1; i <= 4; ++i) {
+      outlook->SetValue(i, static_cast<float>(1 + i % 2));
+      play->SetValue(i, static_cast<float>(1 + i / 3));
+    }
+    Grid.Data.AddVariable(std::move(outlook));
+    Grid.Data.AddVariable(std::move(play));
+    Grid.Data.ExampleCount = 4;
+    Grid.Analysis.SetClassAttribute(Grid.Data.FindVariable("play"));
+    Grid.Analysis.SetPredictiveAttributes({"outlook"});
+    Grid.Class = Grid.Analysis.GetClassAttribute();
+    Grid.Editing = true;
+    Commands.SetLearningSet(&Grid);
+    Commands.FormCreate(ProgramDir());
+    Store().WriteString(SectionParameters, KeyMethodClassName, "TStubLearner");
+    Store().WriteInteger(SectionParameters, KeyHdl, 0);
+  }
+  void TearDown() override {
+    FreeAnalysisObject();
+    LearningClasses().Clear();
+    MainCommands::TearDown();
+  }
+  static TMemIniFile& Store() { return AlgoParameters().Store; }
+
+  // The "&Analysis" menu as it opens now: which of the model's commands it offers.
+  std::vector<bool> Offered() {
+    Commands.OpenAnalysisMenu();
+    return {Commands.Menu.Enabled(I::Learning), Commands.Menu.Enabled(I::StopAnalysis),
+            Commands.Menu.Enabled(I::Test), Commands.Menu.Enabled(I::Classification)};
+  }
+};
+
+}  // namespace
+
+TEST_F(MainLearning, LearnsOnEveryExampleWhenNoneIsChosenAndLocksTheGrid) {
+  ASSERT_TRUE(Commands.Execute(I::Learning));
+  EXPECT_EQ(Grid.AllSelected, 1);
+  EXPECT_EQ(gLearnedExamples, (std::vector<int32_t>{1, 2, 3, 4}));
+  ASSERT_TRUE(Commands.HasAnalysis());
+  EXPECT_EQ(AnalysisObject()->ClassName(), "TSingleLearning");
+  EXPECT_FALSE(Grid.Editing);
+  ASSERT_EQ(Port.StatusTexts[1].size(), 1u);
+  EXPECT_TRUE(Port.StatusTexts[1][0].starts_with("Exec.Time : ")) << Port.StatusTexts[1][0];
+  EXPECT_TRUE(Port.StatusTexts[1][0].ends_with(" ms")) << Port.StatusTexts[1][0];
+  EXPECT_TRUE(Port.MessageTexts().empty());
+  EXPECT_EQ(Offered(), (std::vector<bool>{false, true, true, true}));
+
+  // Learning again keeps the examples chosen and replaces the object; closing
+  // stops the analysis even though the menu has not opened since.
+  Grid.Learning = TListeIndividus(2);
+  Grid.Learning.Put(1, 3);
+  Grid.Learning.Put(2, 1);
+  Commands.Menu.SetEnabled(I::StopAnalysis, false);
+  Commands.Learning();
+  EXPECT_EQ(Grid.AllSelected, 1);
+  EXPECT_EQ(gLearnedExamples, (std::vector<int32_t>{3, 1}));
+  EXPECT_TRUE(Commands.CloseQuery());
+  EXPECT_FALSE(Commands.HasAnalysis());
+  EXPECT_TRUE(Grid.Editing);
+  EXPECT_EQ(Host.Released.size(), 1u);
+}
+
+TEST_F(MainLearning, AnObjectThatCannotBeBuiltLearnsNothingAndLeavesTheGridEditable) {
+  const std::function<void()> breakages[] = {
+      [] { Store().WriteString(SectionParameters, KeyMethodClassName, "TCHAID"); },  // no such learner
+      [] { Store().WriteString(SectionGlobal, KeyAggregating, "TNoSuchStrategy"); },
+      [] { Store().WriteString(SectionFeatureConstruction, KeyMethodName, "TNoSuchConstruction"); },
+  };
+  for (size_t i = 0; i < std::size(breakages); ++i) {
+    Store().WriteString(SectionParameters, KeyMethodClassName, "TStubLearner");
+    Store().WriteString(SectionGlobal, KeyAggregating, "TSingleLearning");
+    Store().EraseSection(SectionFeatureConstruction);
+    breakages[i]();
+    Port.Messages.clear();
+    Grid.Editing = true;
+    Commands.Learning();
+    EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"Error on building learning object"}) << i;
+    EXPECT_TRUE(gLearnedExamples.empty()) << i;
+    EXPECT_FALSE(Commands.HasAnalysis()) << i;
+    EXPECT_TRUE(Grid.Editing) << i;
+    EXPECT_TRUE(Port.StatusTexts[1].empty()) << i;
+    EXPECT_EQ(Offered(), (std::vector<bool>{true, false, false, false})) << i;
+  }
+}
+
+TEST_F(MainLearning, AFailedLearningIsReportedAndLeavesNoModel) {
+  struct Case {
+    const char* Key;
+    std::vector<std::string> Report;
+  };
+  const Case cases[] = {
+      {"StubFail", {"erreur apprentissage :: boom"}},              // the learner fails
+      {"StubRefuse", {"erreur apprentissage :: no depth given"}},  // the learner cannot be made
+  };
+  for (const Case& c : cases) {
+    Store().WriteInteger(SectionParameters, "StubFail", 0);
+    Store().WriteInteger(SectionParameters, "StubRefuse", 0);
+    Store().WriteInteger(SectionParameters, c.Key, 1);
+    Port.ReportLines.clear();
+    Port.StatusTexts[1].clear();
+    Grid.Editing = true;
+    Host.DataMenuEnabled = 0;
+
+    EXPECT_NO_THROW(Commands.Learning()) << c.Key;
+    EXPECT_EQ(Port.ReportLines, c.Report) << c.Key;
+    EXPECT_TRUE(Port.MessageTexts().empty()) << c.Key;
+    EXPECT_FALSE(Commands.HasAnalysis()) << c.Key;
+    EXPECT_TRUE(Grid.Editing) << c.Key;
+    EXPECT_EQ(Host.DataMenuEnabled, 1) << c.Key;
+    EXPECT_TRUE(Port.StatusTexts[1].empty()) << c.Key;
+    EXPECT_FALSE(Commands.Menu.Enabled(I::StopAnalysis)) << c.Key;
+    EXPECT_EQ(Offered(), (std::vector<bool>{true, false, false, false})) << c.Key;
+  }
 }

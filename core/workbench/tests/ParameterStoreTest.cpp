@@ -89,32 +89,68 @@ TEST(AlgoParameter, StoreNameSkipsExistingFilesButNeverReadsOrDeletesThem) {
 }
 
 TEST_F(ParameterModule, RegistriesHoldTheirRowsInOrder) {
-  const TCaptionRegistry& m = MethodRegistry();
-  ASSERT_EQ(m.Count(), 32u);
-  EXPECT_EQ(m.Strings().front(), "A limited search induction tree algorithm (Vennick - 1991)=TFrmSimpleAlgo");
-  EXPECT_EQ(m[8].Caption, "Improved ChAID (Tschuprow Goodness of Split)");
-  EXPECT_EQ(m[16].DialogClass, "TFrmDlgLinearDAThreads");
-  EXPECT_EQ(m[17].DialogClass, "TFrmDlgLinearDAThreadsBis");
-  EXPECT_EQ(m[18].Caption, "Quadratic discriminant analysis");
-  EXPECT_EQ(m.Strings().back(), "Multi-valued Oblivious Tree=TFrmDlgMVObliviousTree");
-
-  ASSERT_EQ(AggregationRegistry().Count(), 6u);
-  EXPECT_EQ(AggregationRegistry()[0].Caption, "Bagging (Kestrane, 1996)");
-  EXPECT_EQ(AggregationRegistry()[5].DialogClass, "TFrmAggDlgKmeanFiltering");
+  // Every row, caption and dialog class, in the order the choosers show them.
+  const std::vector<std::string> methods = {
+      "A limited search induction tree algorithm (Vennick - 1991)=TFrmSimpleAlgo",
+      "ID3-IV (Harrowby - 1986)=TFrmDlgID3",
+      "GID3 (Dulmar, Ostrand, Druvelle & Wexley - 1988)=TFrmDlgGID3",
+      "ASSISTANT 86 (Brisko, Marlovic & Sedlan - 1986)=TFrmDlgAssistant86",
+      "ChAID (Fennick - 1980)=TFrmDlgChAID",
+      "C4.5 (Harrowby - 1993)=TFrmDlgC45",
+      "Improved C4.5 (Quessander & Dunmere - 1999)=TFrmDlgC45Improved",
+      "VARNEL (Morvath & Quessander - 1996)=TFrmDlgVARNEL",
+      "Improved ChAID (Tschuprow Goodness of Split)=TFrmDlgImprovedChAID",
+      "Improved ChAID for Rule Extractor=TFrmDlgImprovedChAID_RE",
+      "Cost sensitive decision tree (Quessander & Ferrovin - 2001)=TFrmDlgCostTree",
+      "Cost sensitive C4.5 (Quessander & Ferrovin - 2001)=TFrmDlgCostSensitiveC45",
+      "Very fast C4.5 (Naive Bayes assumption)=TFrmDlgFastC45",
+      "One-Vs-All Decision Tree=TFrmDlgFTreeParameters",
+      "Multithreaded ChAID (Tschuprow)=TFrmDlgMultithreadChAID",
+      "Linear discriminant analysis=TFrmDlgLinearDA",
+      "Multithreaded Linear discriminant analysis (memory parsimonious)=TFrmDlgLinearDAThreads",
+      "Multithreaded Linear discriminant analysis (load balanced)=TFrmDlgLinearDAThreadsBis",
+      "Quadratic discriminant analysis=TFrmDlgQuadraticDA",
+      "Multi-Layer Perceptron=TFrmDlgSimpleMLP",
+      "Single-Layer Perceptron=TFrmDlgSingleLayerPerceptron",
+      "Multi-Layer Perceptron (Test Error rate control)=TFrmDlgMLP_TERC",
+      "CN2 (Ashgrove & Tilbury, 1991)=TFrmDlgPrmCN2",
+      "CN2-Like (Other Measures)=TFrmDlgPrmCN2Improved",
+      "C4.5 Rules (Harrowby, 1993)=TFrmDlgC45Rules",
+      "Relative neighbourhood graph (Gravien 1980)=TFrmDlgCompGeoRNG",
+      "Very simple k-NN=TFrmDlg1NN",
+      "CN2 (Ashgrove & Merrow, 1989)=TFrmDlgDLCn2",
+      "IREP (Halvorsk & Wistrell, 1994)=TFrmDlgDLIREP",
+      "Naive Bayes=TFrmDlgNaiveBayes",
+      "Binary Oblivious Tree=TFrmDlgObliviousTree",
+      "Multi-valued Oblivious Tree=TFrmDlgMVObliviousTree",
+  };
+  EXPECT_EQ(MethodRegistry().Strings(), methods);
+  EXPECT_EQ(AggregationRegistry().Strings(), (std::vector<std::string>{
+      "Bagging (Kestrane, 1996)=TFrmAggDlgBagging",
+      "Arcing [Arc-x4] (Kestrane, 1996)=TFrmAggDlgArcing",
+      "Boosting [Adaboost, Arc-fs] (Ambery & Lowick, 1995)=TFrmAggDlgBoosting",
+      "Robust (Pardoe, 1995)=TFrmAggDlgRobust",
+      "Consensus Filters (Caskett & Wendham, 1996)=TFrmAggDlgConsensusFilter",
+      "Stratified K-Means Sampling Filters (2001)=TFrmAggDlgKmeanFiltering",
+                                             }));
   EXPECT_EQ(FeatureConstructionRegistry().Strings(),
             (std::vector<std::string>{"Numerical normalization=TFrmDlgFCNumNormalized",
                                       "Categorical to numerical, and normalization=TDLGFCCat2NumNormalized"}));
 
   // Captions are found whatever their letter case; unknown ones give nothing.
+  const TCaptionRegistry& m = MethodRegistry();
   EXPECT_EQ(m.DialogClassOf("naive BAYES"), "TFrmDlgNaiveBayes");
   EXPECT_EQ(AggregationRegistry().DialogClassOf("Single learning"), "");
 
-  // The association-rule program lacks the two multithreaded linear discriminant analyses.
+  // The association-rule program lacks rows 17 and 18, the two multithreaded
+  // linear discriminant analyses; the others keep their order.
   InitCalcParameters(TProgramKind::AssociationRules);
-  ASSERT_EQ(MethodRegistry().Count(), 30u);
-  EXPECT_EQ(MethodRegistry()[15].Caption, "Linear discriminant analysis");
-  EXPECT_EQ(MethodRegistry()[16].Caption, "Quadratic discriminant analysis");
+  std::vector<std::string> assocMethods = methods;
+  assocMethods.erase(assocMethods.begin() + 16, assocMethods.begin() + 18);
+  EXPECT_EQ(MethodRegistry().Strings(), assocMethods);
   EXPECT_EQ(MethodRegistry().DialogClassOf("Multithreaded Linear discriminant analysis (load balanced)"), "");
+  EXPECT_EQ(AggregationRegistry().Count(), 6u);
+  EXPECT_EQ(FeatureConstructionRegistry().Count(), 2u);
 }
 
 TEST(ResultTest, RecordsOfAResamplingRunAreOwnedByTheirList) {

@@ -6,11 +6,15 @@
 #include "EventLoop.h"
 #include "QtPort.h"
 #include "REMain.h"
+#include "UCalcComiteLearning.h"
+#include "UFrmAskOptionsTextForm.h"
 #include "UFrmChooseAlgorithm.h"
 #include "UFrmDepart.h"
+#include "UFrmEditor.h"
+#include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
-#include "UFrmAskOptionsTextForm.h"
+#include "UTransformForms.h"
 
 namespace varnel::workbench {
 
@@ -24,7 +28,6 @@ std::map<std::string, TStartupFormFactory>& Factories() {
 // The captions of the placeholders that the main window shows.
 QString PlaceholderCaption(const std::string& className) {
   if (className == "TFrmAfficheAnalysisParameters") return QStringLiteral("Project explorer");
-  if (className == "TFrmLSEditor") return QStringLiteral("Learning set editor");
   return QString::fromStdString(className);
 }
 
@@ -36,13 +39,16 @@ void RegisterStartupForm(const std::string& className, TStartupFormFactory facto
 
 bool HasStartupForm(const std::string& className) { return Factories().count(className) != 0; }
 
-TWorkbenchStartup::TWorkbenchStartup(QApplication& app) : App(app) {
+TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& arguments) : App(app) {
   // 1. The modules' initialisation (after the application object, which sets
   // the C library's locale: the modules force the decimal separator back).
   InitWorkbenchModules();
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
+  data::RegisterTransformForms();
+  RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
+  RegisterKBSManagementWindow();
   data::RegisterAskOptionsTextForm();
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
@@ -88,6 +94,9 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app) : App(app) {
 }
 
 TWorkbenchStartup::~TWorkbenchStartup() {
+  // The analysis object's learners release their model windows while the
+  // windows and the port still exist.
+  FreeAnalysisObject();
   for (auto it = Created.rbegin(); it != Created.rend(); ++it) delete it->second.data();
   delete SplashForm.data();
   platform::SetPort(nullptr);

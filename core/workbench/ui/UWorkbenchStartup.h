@@ -37,8 +37,9 @@ bool HasStartupForm(const std::string& className);
 class TWorkbenchStartup {
  public:
   // Runs the start-up up to the message loop. The port is installed for the
-  // lifetime of the object.
-  explicit TWorkbenchStartup(QApplication& app);
+  // lifetime of the object. The arguments are the program's (its name first):
+  // the learning-set editor loads the data file given after the name.
+  explicit TWorkbenchStartup(QApplication& app, const QStringList& arguments = QStringList());
   // Frees the forms (the last created first), uninstalls the port and ends the
   // modules.
   ~TWorkbenchStartup();

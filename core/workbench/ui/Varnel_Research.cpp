@@ -5,6 +5,6 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  varnel::workbench::TWorkbenchStartup startup(app);
+  varnel::workbench::TWorkbenchStartup startup(app, QApplication::arguments());
   return startup.Run();
 }

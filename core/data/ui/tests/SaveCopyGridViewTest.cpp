@@ -69,9 +69,9 @@ TEST(SaveCopyGridView, MenuCopiesTheSelectedBlockAndDeleteClearsIt) {
 
   view.setFocus();
   QTest::keyClick(&view, Qt::Key_Delete);
-  EXPECT_EQ(view.Grid().Value(3, 2), MissingValue);
+  EXPECT_EQ(view.Grid().GetCellValue(3, 2), MissingValue);
   EXPECT_EQ(Shown(view, 1, 2), QString());
-  EXPECT_EQ(view.Grid().Value(1, 2), 1.2f);  // outside the selection
+  EXPECT_EQ(view.Grid().GetCellValue(1, 2), 1.2f);  // outside the selection
   EXPECT_TRUE(view.selectionModel()->isSelected(view.model()->index(1, 3)));
 }
 

@@ -17,7 +17,9 @@
 #include "QtTestSupport.h"
 #include "REMain.h"
 #include "UFrmDepart.h"
+#include "UFrmEditor.h"
 #include "UFrmMain.h"
+#include "UGridView.h"
 #include "UFrmMainCommands.h"
 #include "UWorkbenchStartup.h"
 
@@ -139,7 +141,9 @@ QStringList ChildClasses(QMdiArea* mdi) {
 }  // namespace
 
 TEST(WorkbenchStart, StartsWithItsFormsMenuAndWindowsAndCloses) {
-  TWorkbenchStartup startup(*qApp);
+  // Started with a native data file, as Varnel_Research FILE.
+  const QString sample = QStringLiteral(VARNEL_TEST_DATA "/native/sample.FVM");
+  TWorkbenchStartup startup(*qApp, {QStringLiteral("Varnel_Research"), sample});
   TFrmMain& main = startup.Main();
 
   // The forms in their order, the main window first; those still to come are
@@ -171,11 +175,42 @@ TEST(WorkbenchStart, StartsWithItsFormsMenuAndWindowsAndCloses) {
   EXPECT_EQ(hints, (QStringList{"New - Clear the data grid", "-", "Open dataset", "Save dataset", "-",
                                 "Export dataset"}));
   EXPECT_EQ(main.StatusPanelText(0), QStringLiteral("Improved ChAID (Tschuprow Goodness of Split)"));
-  EXPECT_EQ(main.StatusPanelText(1), QString());
   auto* panel1 = main.findChild<QLabel*>(QStringLiteral("MainStBarPanel1"));
   ASSERT_NE(panel1, nullptr);
   EXPECT_EQ(panel1->width(), 250);
   EXPECT_EQ(panel1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+
+  // The learning-set editor holds the file's dataset; its cells read back
+  // through the grid and through its view.
+  auto* editor = qobject_cast<TFrmLSEditor*>(startup.Form("TFrmLSEditor"));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->windowTitle(), QStringLiteral("Learning set editor"));
+  TTransformGrid& grid = editor->Grid();
+  EXPECT_EQ(grid.GetFileName(), sample.toStdString());
+  EXPECT_EQ(grid.GetVariableCount(), 3);
+  EXPECT_EQ(grid.GetExampleCount(), 4);
+  EXPECT_EQ(grid.GetCell(0, 0), "Label");
+  EXPECT_EQ(grid.GetCell(1, 0), "Temp");
+  EXPECT_EQ(grid.GetCell(3, 0), "Size");
+  EXPECT_EQ(grid.GetCell(0, 2), "élève 2");
+  EXPECT_EQ(grid.GetCell(0, 4), "twenty-five characters!!!");
+  EXPECT_EQ(grid.GetCell(1, 1), "2");  // 1.5 with its one decimal as significant digits
+  EXPECT_EQ(grid.GetCellLabel(2, 1), "rouge");
+  EXPECT_EQ(grid.GetCellLabel(2, 4), "vert clair");
+  EXPECT_EQ(grid.GetCellLabel(3, 2), "small");
+  const data::TGridModel& cells = *editor->GridView().GridModel();
+  EXPECT_EQ(cells.rowCount(), 4);
+  EXPECT_EQ(cells.columnCount(), 3);
+  EXPECT_EQ(cells.headerData(1, Qt::Horizontal, Qt::DisplayRole), QStringLiteral("Colour"));
+  EXPECT_EQ(cells.headerData(1, Qt::Vertical, Qt::DisplayRole), QStringLiteral("élève 2"));
+  EXPECT_EQ(cells.index(0, 1).data(), QStringLiteral("rouge"));
+  EXPECT_EQ(cells.index(0, 0).data(), QStringLiteral("1.5"));  // one decimal place
+  EXPECT_EQ(cells.index(1, 0).data(), QString());                // missing
+  EXPECT_EQ(cells.index(3, 2).data(), QStringLiteral("7"));
+  EXPECT_EQ(editor->StatusBar().PanelText(1), sample);
+  EXPECT_EQ(editor->StatusBar().PanelText(3), QStringLiteral("Examples : 4"));
+  EXPECT_TRUE(main.StatusPanelText(1).startsWith(QStringLiteral("Exec.Time : "))) << main.StatusPanelText(1).toStdString();
+  EXPECT_TRUE(main.StatusPanelText(1).endsWith(QStringLiteral(" ms."))) << main.StatusPanelText(1).toStdString();
 
   // Shown: the editor and the report are child windows, the report
   // minimised with the data management line, the explorer docked.
@@ -261,9 +296,11 @@ TEST(WorkbenchStart, SplashClosesItselfAfterTheEleventhTick) {
 }
 
 TEST(WorkbenchStart, ProgramStartsAndClosesCleanly) {
-  auto run = varnel::platform::qt::RunProgramBriefly(QStringLiteral(VARNEL_BIN_DIR "/Varnel_Research"), {});
-  ASSERT_TRUE(run.Started);
-  ASSERT_TRUE(run.Finished) << run.Output.toStdString();
-  EXPECT_FALSE(run.Crashed) << run.Output.toStdString();
-  EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
+  for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral(VARNEL_TEST_DATA "/native/sample.FVM")}}) {
+    auto run = varnel::platform::qt::RunProgramBriefly(QStringLiteral(VARNEL_BIN_DIR "/Varnel_Research"), args);
+    ASSERT_TRUE(run.Started);
+    ASSERT_TRUE(run.Finished) << run.Output.toStdString();
+    EXPECT_FALSE(run.Crashed) << run.Output.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
+  }
 }
