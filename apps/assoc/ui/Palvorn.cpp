@@ -4,7 +4,7 @@
 #include "EventLoop.h"
 #include "QtPort.h"
 #include "Random.h"
-#include "UFrmAskOptionsTextForm.h"
+#include "UTextFormatForms.h"
 #include "UFrmPalvorn.h"
 
 int main(int argc, char** argv) {
@@ -13,10 +13,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Palvorn"));
   varnel::platform::qt::QtPort port;
   varnel::platform::SetPort(&port);
+  varnel::data::RegisterTextFormatForms();
 
   varnel::assoc::TFrmMainForm main;
   port.SetMainWindow(&main, main.MdiArea(), nullptr);
-  varnel::data::RegisterAskOptionsTextForm();
   main.showMaximized();
   int rc = varnel::platform::qt::RunEventLoop(app);
   varnel::platform::SetPort(nullptr);

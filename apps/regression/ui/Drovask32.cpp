@@ -4,7 +4,7 @@
 #include "EventLoop.h"
 #include "QtPort.h"
 #include "Random.h"
-#include "UFrmAskOptionsTextForm.h"
+#include "UTextFormatForms.h"
 #include "UFrmMainDrovask.h"
 
 int main(int argc, char** argv) {
@@ -13,10 +13,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Drovask 2.0 pour Windows 95"));
   varnel::platform::qt::QtPort port;
   varnel::platform::SetPort(&port);
+  varnel::data::RegisterTextFormatForms();
 
   varnel::regression::TFrmMainDrovask main;
   port.SetMainWindow(&main, main.MdiArea(), nullptr);
-  varnel::data::RegisterAskOptionsTextForm();
   main.showMaximized();
   int rc = varnel::platform::qt::RunEventLoop(app);
   varnel::platform::SetPort(nullptr);

@@ -7,13 +7,13 @@
 #include "QtPort.h"
 #include "REMain.h"
 #include "UCalcComiteLearning.h"
-#include "UFrmAskOptionsTextForm.h"
 #include "UFrmChooseAlgorithm.h"
 #include "UFrmDepart.h"
 #include "UFrmEditor.h"
 #include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
+#include "UTextFormatForms.h"
 #include "UTransformForms.h"
 
 namespace varnel::workbench {
@@ -46,10 +46,10 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
+  data::RegisterTextFormatForms();
   data::RegisterTransformForms();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   RegisterKBSManagementWindow();
-  data::RegisterAskOptionsTextForm();
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 

@@ -1,17 +1,21 @@
-// "Import text file options" as a Qt form: the preview follows the choices,
-// which go into the request.
+// The text formats' dialogs as Qt forms: the import options with the preview
+// and the export options, each writing its answers into its request.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
-#include "QtPort.h"
+#include "AskExVrn.h"
 #include "UFrmAskOptionsText.h"
-#include "UFrmAskOptionsTextForm.h"
+#include "UTextFormatForms.h"
+#include "askex.h"
+#include "askex2.h"
 
 using namespace varnel;
 using namespace varnel::data;
@@ -58,7 +62,45 @@ TEST(ImportOptionsForm, PreviewSplitsAtTheChosenDelimiterAndEnablesOk) {
   EXPECT_EQ(options.Separator, '\t');
 }
 
-TEST(ImportOptionsForm, IsRegisteredUnderTheDialogsClassName) {
-  RegisterAskOptionsTextForm();
-  EXPECT_TRUE(platform::qt::HasDialog("TFrmAskOptionsText"));
+TEST(ExportOptionsForms, AnswersGoIntoTheRequests) {
+  TListeVariable dataset;
+  dataset.Init(1, 3);
+  TFrmAskEx request;
+  request.Attributes.Fill(dataset);
+  TFrmAskExForm form(request);
+  EXPECT_EQ(form.Attributes()->count(), 4);
+  EXPECT_TRUE(form.Attributes()->item(0)->isSelected());
+  EXPECT_TRUE(form.DelimiterButton(0)->isChecked());
+  form.Attributes()->item(0)->setSelected(false);
+  form.Attributes()->item(2)->setSelected(true);
+  form.Attributes()->item(3)->setSelected(true);
+  form.NamesBox()->setChecked(true);
+  QTest::mouseClick(form.OtherEdit(), Qt::LeftButton);  // clicking the box chooses "Other"
+  EXPECT_TRUE(form.DelimiterButton(2)->isChecked());
+  form.OtherEdit()->setText(QStringLiteral(";"));
+  form.accept();
+  EXPECT_EQ(request.Attributes.Chosen(), "011");
+  EXPECT_TRUE(request.VariablesNames);
+  EXPECT_FALSE(request.ExamplesLabels);
+  EXPECT_EQ(request.Separator(), ';');
+
+  TFrmAskEx2 variables;
+  variables.Attributes.Fill(dataset);
+  variables.LabelBoxVisible = false;
+  TFrmAskEx2Form form2(variables);
+  EXPECT_TRUE(form2.LabelBox()->isHidden());
+  form2.LabelBox()->setChecked(true);
+  form2.accept();
+  EXPECT_FALSE(variables.LabelIsFirstColumn());
+  EXPECT_EQ(variables.Attributes.Chosen(), "111");
+
+  TFrmAskExVrn vrn;
+  vrn.ClassChoices = {"k", "m"};
+  TFrmAskExVrnForm form3(vrn);
+  EXPECT_EQ(form3.ClassBox()->currentIndex(), 0);
+  form3.TitleEdit()->setText(QStringLiteral("Titre"));
+  form3.ClassBox()->setCurrentIndex(1);
+  form3.accept();
+  EXPECT_EQ(vrn.Title, "Titre");
+  EXPECT_EQ(vrn.ChosenClass(), "m");
 }
