@@ -74,13 +74,6 @@ void Buttons(QDialog* dialog, QBoxLayout* layout, bool withCancel = true) {
   layout->addLayout(row);
 }
 
-template <class Form, class Request>
-void Register(const char* className) {
-  platform::qt::RegisterDialog(className, [](QWidget* parent, platform::DialogRequest& request) {
-    Form form(static_cast<Request&>(request), parent);
-    return form.exec() == QDialog::Accepted;
-  });
-}
 
 }  // namespace
 
@@ -357,13 +350,13 @@ void TFrmSamplesForm::Show() {
 }
 
 void RegisterTransformForms() {
-  Register<TFrmQuantiForm, TFrmQuanti>("TFrmQuanti");
-  Register<TFrmDiscretizeForm, TFrmDiscretize>("TFrmDiscretize");
-  Register<TFrmQualiForm, TFrmQuali>("TFrmQuali");
-  Register<TFrmMisDataVarsForm, TFrmMisDataVars>("TFrmMisDataVars");
-  Register<TFrmMisDataForm, TFrmMisData>("TFrmMisData");
-  Register<TFrmOutliersForm, TFrmOutliers>("TFrmOutliers");
-  Register<TFrmSamplesForm, TFrmSamples>("TFrmSamples");
+  platform::qt::RegisterForm<TFrmQuantiForm, TFrmQuanti>("TFrmQuanti");
+  platform::qt::RegisterForm<TFrmDiscretizeForm, TFrmDiscretize>("TFrmDiscretize");
+  platform::qt::RegisterForm<TFrmQualiForm, TFrmQuali>("TFrmQuali");
+  platform::qt::RegisterForm<TFrmMisDataVarsForm, TFrmMisDataVars>("TFrmMisDataVars");
+  platform::qt::RegisterForm<TFrmMisDataForm, TFrmMisData>("TFrmMisData");
+  platform::qt::RegisterForm<TFrmOutliersForm, TFrmOutliers>("TFrmOutliers");
+  platform::qt::RegisterForm<TFrmSamplesForm, TFrmSamples>("TFrmSamples");
 }
 
 }  // namespace varnel::data

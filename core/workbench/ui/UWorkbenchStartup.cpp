@@ -13,6 +13,7 @@
 #include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
+#include "UResamplingForms.h"
 #include "UTextFormatForms.h"
 #include "UTransformForms.h"
 
@@ -48,6 +49,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   RegisterChooseAlgorithmForm();
   data::RegisterTextFormatForms();
   data::RegisterTransformForms();
+  RegisterResamplingWindows();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   RegisterKBSManagementWindow();
   if (!HasStartupForm("TFrmAnalysisReport"))
