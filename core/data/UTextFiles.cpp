@@ -65,7 +65,7 @@ bool TTextLineReader::NextLine(std::string_view& line) {
       line = std::string_view(base + At, end - At);
       Consumed += static_cast<int64_t>(next - At);
       At = next;
-      ++Lines;
+      DropByteOrderMark(line);
       return true;
     }
     // no break in what is held
@@ -79,9 +79,13 @@ bool TTextLineReader::NextLine(std::string_view& line) {
     line = std::string_view(base + At, held);
     Consumed += static_cast<int64_t>(held);
     At = size;
-    ++Lines;
+    DropByteOrderMark(line);
     return true;
   }
+}
+
+void TTextLineReader::DropByteOrderMark(std::string_view& line) {
+  if (Lines++ == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
 }
 
 // ---- file writer ---------------------------------------------------------------------

@@ -120,6 +120,9 @@ TEST(DelimitedTextReader, SingleByteAndUtf8TextsBothReadAsUtf8) {
     const auto d = ReadTyped(dir.Write("e.txt", "name\n" + cafe + "\n"), Opts(true, '\t', false));
     EXPECT_EQ(CategoryList(*d->GetVariable(0)), (std::vector<std::string>{"1=caf\xC3\xA9"}));
   }
+  // a byte order mark is not part of the first name
+  const auto d = ReadTyped(dir.Write("b.txt", "\xEF\xBB\xBFname\n1\n"), Opts(true, '\t', false));
+  EXPECT_EQ(d->GetVariable(0)->Name, "name");
 }
 
 TEST(DelimitedTextReader, AbortKeepsTheExamplesReadAndMissingFileLeavesTheDataset) {
