@@ -8,12 +8,15 @@
 #include "QtPort.h"
 #include "REMain.h"
 #include "UCalcComiteLearning.h"
+#include "UFrmAboutBox.h"
+#include "UFrmAfficheAnalysisParameters.h"
 #include "UFrmChooseAlgorithm.h"
 #include "UFrmDepart.h"
 #include "UFrmEditor.h"
 #include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
+#include "UFrmSelectSingleInductionMethod.h"
 #include "UTransformForms.h"
 
 namespace varnel::workbench {
@@ -25,11 +28,8 @@ std::map<std::string, TStartupFormFactory>& Factories() {
   return factories;
 }
 
-// The captions of the placeholders that the main window shows.
-QString PlaceholderCaption(const std::string& className) {
-  if (className == "TFrmAfficheAnalysisParameters") return QStringLiteral("Project explorer");
-  return QString::fromStdString(className);
-}
+// The captions of the placeholders.
+QString PlaceholderCaption(const std::string& className) { return QString::fromStdString(className); }
 
 }  // namespace
 
@@ -46,6 +46,20 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
+  RegisterSelectStandardAlgorithmForm();
+  RegisterAboutBoxForm();
+  RegisterStartupForm("TFrmAfficheAnalysisParameters",
+                      [](TFrmMain&) { return new TFrmAfficheAnalysisParameters; });
+  RegisterStartupForm("TFrmAboutBox", [](TFrmMain& main) {
+    auto* about = new TFrmAboutBoxForm(&main);
+    TFrmAboutBoxForm::Instance() = about;
+    return about;
+  });
+  RegisterStartupForm("TFrmSelectStandardAlgorithm", [](TFrmMain& main) {
+    auto* catalogue = new TFrmSelectStandardAlgorithmForm(&main);
+    TFrmSelectStandardAlgorithmForm::Instance() = catalogue;
+    return catalogue;
+  });
   data::RegisterTransformForms();
   data::RegisterIOGridForms();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
@@ -84,6 +98,10 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
     } else if (className == "TFrmLSEditor") {
       MainForm->AddChildWindow(form);
       MainForm->SetLearningSetEditor(form);
+      // The editor's grid draws its attributes and example counts into the explorer.
+      auto* editor = qobject_cast<TFrmLSEditor*>(form);
+      auto* explorer = qobject_cast<TFrmAfficheAnalysisParameters*>(Form("TFrmAfficheAnalysisParameters"));
+      if (editor && explorer) AttachProjectExplorer(editor->Grid(), explorer->Explorer());
     } else if (className == "TFrmAnalysisReport") {
       MainForm->AddChildWindow(form);
       MainForm->SetAnalysisReport(form);
