@@ -28,7 +28,8 @@ TALed::TALed(QWidget* parent) : QWidget(parent) {
 }
 
 void TALed::Sync() {
-  resize(Model.Width(), Model.Height());
+  // The style sets the lamp's size, in a layout too.
+  setFixedSize(Model.Width(), Model.Height());
   Picture = ToQImage(Model.Shown());
   if (Model.TimerRunning()) {
     if (BlinkTimer.interval() != Model.Interval()) BlinkTimer.setInterval(Model.Interval());

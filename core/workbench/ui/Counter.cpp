@@ -16,7 +16,14 @@ TCounter::TCounter(QWidget* parent) : QWidget(parent) {
 }
 
 void TCounter::Refresh() {
-  if (!Model.Stretch()) resize(Model.Width(), Model.Height());
+  if (Model.Stretch()) {
+    // The form sizes a stretched counter.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    // Its digits size it, in a layout too.
+    setFixedSize(Model.Width(), Model.Height());
+  }
   Picture = ToQImage(Model.Compose());
   update();
 }
