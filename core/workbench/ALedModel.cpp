@@ -56,18 +56,13 @@ void TALedModel::BuildBitmaps() {
   FloodFill(FOff, cx, cy, ColorLime, FFalseColor);
 }
 
-void TALedModel::SetTrueColor(TColor color) {
-  const bool blink = FBlink;
-  if (FBlinking) SetBlink(false);
-  FTrueColor = color;
-  BuildBitmaps();
-  SetBlink(blink);
-}
+void TALedModel::SetTrueColor(TColor color) { ChangeColor(FTrueColor, color); }
+void TALedModel::SetFalseColor(TColor color) { ChangeColor(FFalseColor, color); }
 
-void TALedModel::SetFalseColor(TColor color) {
+void TALedModel::ChangeColor(TColor& field, TColor color) {
   const bool blink = FBlink;
   if (FBlinking) SetBlink(false);
-  FFalseColor = color;
+  field = color;
   BuildBitmaps();
   SetBlink(blink);
 }

@@ -75,6 +75,9 @@ class TALedModel {
 
  private:
   void BuildBitmaps();
+  // Blinking stops, the colour is stored, the pictures are rebuilt and Blink
+  // is applied again.
+  void ChangeColor(TColor& field, TColor color);
   void Changed() {
     if (OnChange) OnChange();
   }
