@@ -2,9 +2,11 @@
 
 #include <QPointer>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "IOGridForms.h"
 #include "QtPort.h"
 #include "UGridView.h"
 #include "UiPort.h"
@@ -57,6 +59,11 @@ TFrmLSEditor::TFrmLSEditor(const QStringList& arguments, QWidget* parent, TClipb
   layout->addWidget(bottom);
 
   View->SetStatusBar(StBarEditor);
+  // The grid's pop-up menu.
+  QMenu* popup = data::NewGridPopupMenu(*FGrid, this);
+  View->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(View, &QWidget::customContextMenuRequested, this,
+          [this, popup](const QPoint& at) { popup->popup(View->viewport()->mapToGlobal(at)); });
   ProgressBarHost = std::make_unique<TEditorProgressBar>(Progress);
   FGrid->ProgressBar = ProgressBarHost.get();
   if (arguments.size() > 1) ProcessCommandLine(arguments);

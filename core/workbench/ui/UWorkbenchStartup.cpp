@@ -17,6 +17,7 @@
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
 #include "UFrmSelectSingleInductionMethod.h"
+#include "UTextFormatForms.h"
 #include "UTransformForms.h"
 
 namespace varnel::workbench {
@@ -63,6 +64,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   data::RegisterTransformForms();
   data::RegisterIOGridForms();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
+  data::RegisterTextFormatForms();
   RegisterKBSManagementWindow();
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
