@@ -6,9 +6,6 @@
 namespace varnel {
 
 TProjectExplorer::TProjectExplorer() {
-  Tree.OnChange = [this] {
-    if (OnTreeChange) OnTreeChange();
-  };
   Tree.Clear();
   if (HasAlgoParameters()) ShowSection(SectionParameters);
 }

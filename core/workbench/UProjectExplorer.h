@@ -29,7 +29,8 @@ class TProjectExplorer : public TExampleCountBox {
   TProjectExplorer(const TProjectExplorer&) = delete;
   TProjectExplorer& operator=(const TProjectExplorer&) = delete;
 
-  // The tree the grid draws into (its changes reach OnTreeChange).
+  // The tree the grid draws into; its view follows it through its change
+  // handler.
   TAttributeTree& AttributeTree() { return Tree; }
   const TAttributeTree& AttributeTree() const { return Tree; }
 
@@ -43,7 +44,6 @@ class TProjectExplorer : public TExampleCountBox {
   const std::vector<std::string>& ExampleLines() const { return Examples; }
   void SetLines(const std::vector<std::string>& lines) override;
 
-  std::function<void()> OnTreeChange;
   std::function<void()> OnParametersChange;
   std::function<void()> OnExamplesChange;
 

@@ -223,7 +223,7 @@ TEST_F(ExplorerCatalogue, GridDrawsItsAttributesAndExampleCountsIntoTheExplorer)
 
   TProjectExplorer explorer;
   int treeChanges = 0, exampleChanges = 0;
-  explorer.OnTreeChange = [&] { ++treeChanges; };
+  explorer.AttributeTree().OnChange = [&] { ++treeChanges; };
   explorer.OnExamplesChange = [&] { ++exampleChanges; };
   AttachProjectExplorer(grid, explorer);
   // At once: the current definition (none yet) and the current counts.

@@ -1,17 +1,14 @@
 #include "UFrmAfficheAnalysisParameters.h"
 
-#include <QApplication>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QSplitter>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "QtPort.h"
+#include "UAttributeTreeView.h"
 
 namespace varnel::workbench {
 
@@ -35,40 +32,11 @@ QWidget* HeadedPanel(const char* name, const char* heading, QWidget* contents, Q
   return panel;
 }
 
-QIcon AttributeIcon(bool continuous) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  if (continuous) {
-    // A rising curve.
-    p.setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 2));
-    p.drawLine(2, 13, 6, 8);
-    p.drawLine(6, 8, 9, 10);
-    p.drawLine(9, 10, 14, 3);
-  } else {
-    // Three bars.
-    p.fillRect(2, 8, 3, 6, QColor(0xbf, 0x5f, 0x1f));
-    p.fillRect(7, 3, 3, 11, QColor(0xbf, 0x5f, 0x1f));
-    p.fillRect(12, 6, 3, 8, QColor(0xbf, 0x5f, 0x1f));
-  }
-  p.setPen(QColor(0x40, 0x40, 0x40));
-  p.drawLine(1, 14, 15, 14);
-  return QIcon(pixmap);
-}
-
 }  // namespace
-
-QIcon TFrmAfficheAnalysisParameters::TreeImage(int index) {
-  switch (index) {
-    case kTreeImageContinuous: return AttributeIcon(true);
-    case kTreeImageDiscrete: return AttributeIcon(false);
-    default: return QApplication::style()->standardIcon(QStyle::SP_DirIcon);
-  }
-}
 
 TFrmAfficheAnalysisParameters::TFrmAfficheAnalysisParameters(QWidget* parent)
     : QWidget(parent),
-      Tree(new QTreeWidget(this)),
+      Tree(new data::TAttributeTreeView(Model.AttributeTree(), this)),
       Parameters(new QListWidget(this)),
       Examples(new QListWidget(this)) {
   setObjectName(QStringLiteral("FrmAfficheAnalysisParameters"));
@@ -76,7 +44,6 @@ TFrmAfficheAnalysisParameters::TFrmAfficheAnalysisParameters(QWidget* parent)
   resize(298, 491);
 
   Tree->setObjectName(QStringLiteral("TreeView"));
-  Tree->setHeaderHidden(true);
   Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Tree->setSelectionMode(QAbstractItemView::NoSelection);
   Parameters->setObjectName(QStringLiteral("LstBoxParameters"));
@@ -99,28 +66,15 @@ TFrmAfficheAnalysisParameters::TFrmAfficheAnalysisParameters(QWidget* parent)
   layout->addWidget(splitter, 1);
   layout->addWidget(group);
 
-  Model.OnTreeChange = [this] { ShowTree(); };
   Model.OnParametersChange = [this] { ShowParameters(); };
   Model.OnExamplesChange = [this] { ShowExamples(); };
-  ShowTree();
   ShowParameters();
   ShowExamples();
 }
 
-void TFrmAfficheAnalysisParameters::ShowTree() {
-  Tree->setUpdatesEnabled(false);
-  Tree->clear();
-  for (const TAttributeTreeNode& root : Model.AttributeTree().Roots()) {
-    auto* item = new QTreeWidgetItem(Tree, QStringList(ToQ(root.Text)));
-    item->setIcon(0, TreeImage(root.ImageIndex));
-    for (const TAttributeTreeNode& child : root.Children) {
-      auto* sub = new QTreeWidgetItem(item, QStringList(ToQ(child.Text)));
-      sub->setIcon(0, TreeImage(child.ImageIndex));
-    }
-  }
-  if (Model.AttributeTree().Expanded()) Tree->expandAll();
-  Tree->setUpdatesEnabled(true);
-}
+TFrmAfficheAnalysisParameters::~TFrmAfficheAnalysisParameters() { delete Tree; }
+
+QTreeWidget* TFrmAfficheAnalysisParameters::TreeView() const { return Tree; }
 
 void TFrmAfficheAnalysisParameters::ShowParameters() {
   Parameters->clear();

@@ -4,14 +4,16 @@
 // it; the main window's "Project &explorer" shows it again.
 #pragma once
 
-#include <QIcon>
 #include <QWidget>
 
 #include "UProjectExplorer.h"
 
 class QListWidget;
-class QSplitter;
 class QTreeWidget;
+
+namespace varnel::data {
+class TAttributeTreeView;
+}
 
 namespace varnel::workbench {
 
@@ -19,22 +21,20 @@ class TFrmAfficheAnalysisParameters : public QWidget {
   Q_OBJECT
  public:
   explicit TFrmAfficheAnalysisParameters(QWidget* parent = nullptr);
+  // The tree's view goes before the tree it follows.
+  ~TFrmAfficheAnalysisParameters() override;
 
   TProjectExplorer& Explorer() { return Model; }
-  QTreeWidget* TreeView() const { return Tree; }
+  QTreeWidget* TreeView() const;
   QListWidget* LstBoxParameters() const { return Parameters; }
   QListWidget* LstBoxExamples() const { return Examples; }
 
-  // The tree's pictures: 0 a heading, 1 a continuous attribute, 2 a discrete one.
-  static QIcon TreeImage(int index);
-
  private:
-  void ShowTree();
   void ShowParameters();
   void ShowExamples();
 
   TProjectExplorer Model;
-  QTreeWidget* Tree;
+  data::TAttributeTreeView* Tree;
   QListWidget* Parameters;
   QListWidget* Examples;
 };

@@ -92,10 +92,10 @@ TEST(ProjectExplorerWindow, ShowsItsHeadingsAndFollowsItsContents) {
   EXPECT_EQ(TreeLines(explorer.TreeView()),
             (QStringList{"Class attribute", "  play", "Predictive attributes", "  humidity", "  outlook"}));
   EXPECT_TRUE(explorer.TreeView()->topLevelItem(1)->isExpanded());
-  const QImage continuous = explorer.TreeView()->topLevelItem(1)->child(0)->icon(0).pixmap(16, 16).toImage();
-  const QImage discrete = explorer.TreeView()->topLevelItem(1)->child(1)->icon(0).pixmap(16, 16).toImage();
-  EXPECT_FALSE(continuous.isNull());
-  EXPECT_NE(continuous, discrete);
+  // Each attribute with its kind's picture.
+  EXPECT_EQ(explorer.TreeView()->topLevelItem(1)->child(0)->data(0, Qt::UserRole).toInt(), kTreeImageContinuous);
+  EXPECT_EQ(explorer.TreeView()->topLevelItem(1)->child(1)->data(0, Qt::UserRole).toInt(), kTreeImageDiscrete);
+  EXPECT_FALSE(explorer.TreeView()->topLevelItem(1)->child(0)->icon(0).isNull());
 
   explorer.Explorer().SetLines({"3 examples selected", "1 examples idle"});
   EXPECT_EQ(Items(explorer.LstBoxExamples()), (QStringList{"3 examples selected", "1 examples idle"}));
