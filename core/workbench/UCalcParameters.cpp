@@ -258,7 +258,7 @@ void TFrmChooseAlgorithm::FillFromRegistry() {
   if (!Methods.empty()) ItemIndex = 0;
 }
 
-bool ChooseUserDefinedAlgorithm() {
+bool ChooseUserDefinedAlgorithm(std::string* chosenName) {
   TFrmChooseAlgorithm chooser;
   chooser.FillFromRegistry();
   if (!platform::Port().RunDialog(chooser)) return false;
@@ -266,6 +266,7 @@ bool ChooseUserDefinedAlgorithm() {
   std::string methodName;
   if (!AlgoParameters().LoadDllMethod(chooser.ItemIndex + 1, methodName)) return false;
   platform::Port().SetStatusText(0, methodName);
+  if (chosenName) *chosenName = methodName;
   return true;
 }
 

@@ -171,7 +171,8 @@ struct TFrmChooseAlgorithm : platform::DialogRequest {
 };
 
 // The hidden command "&User defined algorithm...": the chooser, then on OK the
-// chosen plug-in method is loaded and its name shown in status panel 0.
-bool ChooseUserDefinedAlgorithm();
+// chosen plug-in method is loaded and its name shown in status panel 0 (and
+// given in methodName when asked for).
+bool ChooseUserDefinedAlgorithm(std::string* methodName = nullptr);
 
 }  // namespace varnel

@@ -12,6 +12,7 @@
 #include "UCalcComiteLearning.h"
 #include "UCalcParameters.h"
 #include "UListeIndividus.h"
+#include "UMethodCatalogue.h"
 #include "UListeVariable.h"
 #include "UResamplingCommands.h"
 #include "UToolTraceLog.h"
@@ -126,7 +127,12 @@ void TMainCommands::FormCreate(const std::string& programDir) {
   Buffered = ReadBufferedDataManagement(SettingsFilePath(programDir));
   SetColumnClass(Buffered ? BufferedDataVarClass : DataVarClass);
   AlgoParameters().WriteStartupValues();
-  platform::Port().SetStatusText(0, AlgoParameters().Store.ReadString(SectionParameters, KeyMethodName, ""));
+  ShowMethodName(AlgoParameters().Store.ReadString(SectionParameters, KeyMethodName, ""));
+}
+
+void TMainCommands::ShowMethodName(const std::string& text) {
+  MethodStatus = text;
+  platform::Port().SetStatusText(0, text);
 }
 
 void TMainCommands::FormShow() { platform::Port().AppendReport(DataManagementReportLine(Buffered)); }
@@ -157,8 +163,16 @@ void TMainCommands::OpenAnalysisMenu() {
 
 bool TMainCommands::Execute(TMainItem item) {
   switch (item) {
-    case TMainItem::UserDefinedAlgorithm:
-      ChooseUserDefinedAlgorithm();
+    case TMainItem::UserDefinedAlgorithm: {
+      std::string name;
+      if (ChooseUserDefinedAlgorithm(&name)) MethodStatus = name;
+      return true;
+    }
+    case TMainItem::StandardAlgorithm:
+      ChooseStandardAlgorithm();
+      return true;
+    case TMainItem::HelpAbout:
+      ShowAboutBox();
       return true;
     case TMainItem::Learning:
       Learning();
@@ -188,13 +202,26 @@ void TMainCommands::ApplyMethodDialog(const std::string& caption) {
     dialog->Execute();
   }
 
-  platform::Port().SetStatusText(0, store.Store.ReadString(SectionParameters, KeyMethodName, ""));
+  ShowMethodName(store.Store.ReadString(SectionParameters, KeyMethodName, ""));
   Host.ShowExplorerParameters(store.Store.ReadSectionValues(SectionParameters));
 
   if (Grid && !AttributeKindsAccepted(Grid->PredictiveAttributes(), store.KindMode)) {
     platform::ShowInformation("Active attribute selection is not compatible with this algorithm");
     Grid->ClearAttributeSelection();
   }
+}
+
+void TMainCommands::ChooseStandardAlgorithm() {
+  TFrmSelectStandardAlgorithm catalogue;
+  catalogue.Selected = MethodStatus;
+  if (!platform::Port().RunDialog(catalogue)) return;
+  ApplyMethodDialog(catalogue.Selected);
+}
+
+void TMainCommands::ShowAboutBox() {
+  TFrmAboutBox about;
+  about.Product = VersionText;
+  platform::Port().RunDialog(about);
 }
 
 bool TMainCommands::BuildLearner(bool showResults) {

@@ -120,6 +120,16 @@ class TMainCommands {
   // (the window's own items, and commands still to come).
   bool Execute(TMainItem item);
 
+  // "&Standard algorithm...": the method catalogue opens with the name in
+  // status panel 0 as its selection; on OK the selected caption is applied
+  // (ApplyMethodDialog). A selection that is no registry caption (a name that
+  // a dialog wrote) shows no dialog and keeps the method in force.
+  void ChooseStandardAlgorithm();
+  // "&About...": the about box, modally, with the version text.
+  void ShowAboutBox();
+  // The text of status panel 0: the chosen method's name.
+  const std::string& MethodStatusText() const { return MethodStatus; }
+
   // The dialog of a method registry caption, then, whatever its result, the
   // chosen method in status panel 0 and the project explorer, and the check
   // of the predictive attributes' kinds against the method.
@@ -148,8 +158,12 @@ class TMainCommands {
 
  private:
   TMainWindowHost& Host;
+  // Status panel 0 := text.
+  void ShowMethodName(const std::string& text);
+
   TLearningSetAccess* Grid = nullptr;
   bool Buffered = false;
+  std::string MethodStatus;
 };
 
 }  // namespace varnel

@@ -13,10 +13,7 @@
 
 namespace varnel::workbench {
 
-namespace {
-
-// The picture under the version text.
-QPixmap SplashPicture(const QSize& size) {
+QPixmap WorkbenchPicture(const QSize& size) {
   QPixmap picture(size);
   QPainter p(&picture);
   QLinearGradient g(0, 0, size.width(), size.height());
@@ -38,8 +35,6 @@ QPixmap SplashPicture(const QSize& size) {
   return picture;
 }
 
-}  // namespace
-
 TFrmDepart::TFrmDepart() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool) {
   setObjectName(QStringLiteral("FrmDepart"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -55,7 +50,7 @@ TFrmDepart::TFrmDepart() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Window
 
   auto* picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("Image1"));
-  picture->setPixmap(SplashPicture(QSize(420, 240)));
+  picture->setPixmap(WorkbenchPicture(QSize(420, 240)));
   picture->setScaledContents(true);
 
   auto* layout = new QVBoxLayout(this);

@@ -4,11 +4,15 @@
 // eleventh; until then it refuses to close, except when the program ends.
 #pragma once
 
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 
 namespace varnel::workbench {
+
+// The program's picture (the splash window's and the about box's).
+QPixmap WorkbenchPicture(const QSize& size);
 
 class TFrmDepart : public QWidget {
   Q_OBJECT

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QLabel>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -17,6 +16,7 @@
 
 #include "QtPort.h"
 #include "System.h"
+#include "UFrmAfficheAnalysisParameters.h"
 #include "UiPort.h"
 
 namespace varnel::workbench {
@@ -64,6 +64,8 @@ TFrmMain::TFrmMain(platform::qt::QtPort* port, QWidget* parent) : QMainWindow(pa
   Dock = new QDockWidget(this);
   Dock->setObjectName(QStringLiteral("PanelDock"));
   Dock->setAllowedAreas(Qt::LeftDockWidgetArea);
+  // The explorer has no close box: "Project &explorer" hides and shows it.
+  Dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   addDockWidget(Qt::LeftDockWidgetArea, Dock);
   Dock->hide();
   // Docking the explorer again gives the panel its width back.
@@ -277,11 +279,8 @@ void TFrmMain::ReleaseChildWindows(const std::vector<std::string>& keptClasses) 
 }
 
 void TFrmMain::ShowExplorerParameters(const std::vector<std::string>& lines) {
-  if (!Explorer) return;
-  if (auto* list = Explorer->findChild<QListWidget*>(QStringLiteral("LstBoxParameters"))) {
-    list->clear();
-    for (const auto& l : lines) list->addItem(ToQ(l));
-  }
+  if (auto* explorer = qobject_cast<TFrmAfficheAnalysisParameters*>(Explorer.data()))
+    explorer->Explorer().ShowParameters(lines);
 }
 
 void TFrmMain::EnableEditorDataMenu() {

@@ -8,17 +8,20 @@
 #include "QtPort.h"
 #include "REMain.h"
 #include "UCalcComiteLearning.h"
+#include "UFrmAboutBox.h"
+#include "UFrmAfficheAnalysisParameters.h"
 #include "UFrmChooseAlgorithm.h"
 #include "UFrmDepart.h"
 #include "UFrmEditor.h"
 #include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
+#include "UFrmSelectSingleInductionMethod.h"
+#include "UManipGridForms.h"
 #include "UResamplingForms.h"
-#include "UTextFormatForms.h"
 #include "UStatForms.h"
 #include "UStatWindows.h"
-#include "UManipGridForms.h"
+#include "UTextFormatForms.h"
 #include "UTransformForms.h"
 
 namespace varnel::workbench {
@@ -30,11 +33,8 @@ std::map<std::string, TStartupFormFactory>& Factories() {
   return factories;
 }
 
-// The captions of the placeholders that the main window shows.
-QString PlaceholderCaption(const std::string& className) {
-  if (className == "TFrmAfficheAnalysisParameters") return QStringLiteral("Project explorer");
-  return QString::fromStdString(className);
-}
+// The captions of the placeholders.
+QString PlaceholderCaption(const std::string& className) { return QString::fromStdString(className); }
 
 }  // namespace
 
@@ -60,6 +60,20 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   RegisterKBSManagementWindow();
   data::RegisterStatForms();
   data::RegisterStatWindows();
+  RegisterSelectStandardAlgorithmForm();
+  RegisterAboutBoxForm();
+  RegisterStartupForm("TFrmAfficheAnalysisParameters",
+                      [](TFrmMain&) { return new TFrmAfficheAnalysisParameters; });
+  RegisterStartupForm("TFrmAboutBox", [](TFrmMain& main) {
+    auto* about = new TFrmAboutBoxForm(&main);
+    TFrmAboutBoxForm::Instance() = about;
+    return about;
+  });
+  RegisterStartupForm("TFrmSelectStandardAlgorithm", [](TFrmMain& main) {
+    auto* catalogue = new TFrmSelectStandardAlgorithmForm(&main);
+    TFrmSelectStandardAlgorithmForm::Instance() = catalogue;
+    return catalogue;
+  });
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
@@ -94,6 +108,10 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
     } else if (className == "TFrmLSEditor") {
       MainForm->AddChildWindow(form);
       MainForm->SetLearningSetEditor(form);
+      // The editor's grid draws its attributes and example counts into the explorer.
+      auto* editor = qobject_cast<TFrmLSEditor*>(form);
+      auto* explorer = qobject_cast<TFrmAfficheAnalysisParameters*>(Form("TFrmAfficheAnalysisParameters"));
+      if (editor && explorer) AttachProjectExplorer(editor->Grid(), explorer->Explorer());
     } else if (className == "TFrmAnalysisReport") {
       MainForm->AddChildWindow(form);
       MainForm->SetAnalysisReport(form);
