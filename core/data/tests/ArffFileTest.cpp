@@ -158,7 +158,9 @@ TEST(PublicArffFiles, EachImportsWithItsSizeAndMissingValues) {
         EXPECT_TRUE(label.find('\'') == std::string::npos) << label;  // quotes removed
       }
     }
-    if (e[2] >= 0) EXPECT_EQ(missing, e[2]);
+    if (e[2] >= 0) {
+      EXPECT_EQ(missing, e[2]);
+    }
     EXPECT_EQ(discrete, e[3]);
   }
 }

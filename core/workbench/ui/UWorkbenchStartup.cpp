@@ -16,6 +16,7 @@
 #include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
+#include "UFrmSelectActiveSampleForm.h"
 #include "UFrmSelectSingleInductionMethod.h"
 #include "UManipGridForms.h"
 #include "UResamplingForms.h"
@@ -55,6 +56,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   data::RegisterTextFormatForms();
   data::RegisterManipGridForms();
   data::RegisterTransformForms();
+  data::RegisterSelectActiveSampleForm();
   RegisterResamplingWindows();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   RegisterKBSManagementWindow();
