@@ -1,7 +1,7 @@
 #include "UAnalysisGrid.h"
 
+#include "CodePage.h"
 #include "IOGrid.h"
-
 #include "UListeVariable.h"
 #include "UTableauCroise.h"
 #include "UVecteur.h"
@@ -16,6 +16,20 @@ TDatasetAnalysisGrid::TDatasetAnalysisGrid(TListeVariable& dataset, std::string 
 TDatasetAnalysisGrid::~TDatasetAnalysisGrid() { Predictive.DeleteAll(); }
 
 int32_t TDatasetAnalysisGrid::GetExampleCount() const { return Dataset.ExampleCount; }
+
+TDataVar& AppendUniqueColumn(TListeVariable& dataset, std::unique_ptr<TDataVar> column) {
+  constexpr size_t kNameChars = 25;
+  const std::string base = column->Name;
+  for (int32_t k = 2; dataset.FindVariable(column->Name); ++k) {
+    const std::string suffix = "_" + std::to_string(k);
+    column->Name = platform::Utf8Cut(base, kNameChars - suffix.size()) + suffix;
+  }
+  return *dataset.AddVariable(std::move(column));
+}
+
+TDataVar& TAnalysisGrid::AddColumn(std::unique_ptr<TDataVar> column) {
+  return AppendUniqueColumn(GetDataset(), std::move(column));
+}
 
 TDataVar& TDatasetAnalysisGrid::AppendAttribute() {
   const int32_t p = Dataset.Count() + 1;

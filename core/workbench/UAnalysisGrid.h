@@ -42,7 +42,14 @@ class TAnalysisGrid {
   // Raises the attribute count by one: the grid appends a column of its
   // dataset's column class, every value missing, and returns it.
   virtual TDataVar& AppendAttribute() = 0;
+  // Appends a column the caller built, under a name no other column has
+  // (AppendUniqueColumn), and widens the grid by one column.
+  virtual TDataVar& AddColumn(std::unique_ptr<TDataVar> column);
 };
+
+// Appends a column to a dataset under a name no other column has: the name
+// itself, else the name followed by "_2", "_3", ... (cut to 25 characters).
+TDataVar& AppendUniqueColumn(TListeVariable& dataset, std::unique_ptr<TDataVar> column);
 
 // An analysis grid over a dataset the caller owns.
 class TDatasetAnalysisGrid : public TAnalysisGrid {

@@ -15,6 +15,7 @@
 #include "UMethodCatalogue.h"
 #include "UListeVariable.h"
 #include "UResamplingCommands.h"
+#include "UTestCommands.h"
 #include "UToolTraceLog.h"
 #include "UiPort.h"
 
@@ -180,6 +181,21 @@ bool TMainCommands::Execute(TMainItem item) {
     case TMainItem::StopAnalysis:
     case TMainItem::WindowCloseAll:
       StopAnalysis();
+      return true;
+    case TMainItem::Test:
+      if (Grid) TestCommand(*Grid);
+      return true;
+    case TMainItem::ClassifySameDataset:
+      if (Grid) ClassifySameDataset(*Grid);
+      return true;
+    case TMainItem::ClassifyOtherDataset:
+      if (Grid) ClassifyOtherDataset(*Grid);
+      return true;
+    case TMainItem::ScoresSameDataset:
+      if (Grid) ScoresSameDataset(*Grid);
+      return true;
+    case TMainItem::ScoresOtherDataset:
+      if (Grid) ScoresOtherDataset(*Grid);
       return true;
     case TMainItem::CrossValidation:
     case TMainItem::Bootstrap632:

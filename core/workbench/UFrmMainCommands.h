@@ -74,6 +74,8 @@ class TLearningSetAccess {
   virtual TAnalysisGrid& AnalysisGrid() = 0;
   // The examples learned from (the active examples).
   virtual const TListeIndividus& LearningExamples() const = 0;
+  // The idle examples (the test examples).
+  virtual const TListeIndividus& IdleExamples() const = 0;
   // Every example becomes a learning example, none an idle one.
   virtual void SelectAllExamples() = 0;
 };

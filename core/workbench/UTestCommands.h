@@ -15,6 +15,7 @@
 
 namespace varnel {
 
+class TComiteLearning;
 class TLearningSetAccess;
 
 // "Apply classifier on ...".
@@ -65,10 +66,6 @@ class TAnotherDataset : public platform::ResultObject {
   TCellsGrid Grid;                              // the dataset, shown by the window
   std::unique_ptr<TDatasetAnalysisGrid> Analysis;  // its class and predictive attributes
 };
-
-// Appends a column to a dataset under a name no other column has: the name
-// itself, else the name followed by "_2", "_3", ... (cut to 25 characters).
-TDataVar& AppendUniqueColumn(TListeVariable& dataset, std::unique_ptr<TDataVar> column);
 
 void TestCommand(TLearningSetAccess& access);
 void ClassifySameDataset(TLearningSetAccess& access);

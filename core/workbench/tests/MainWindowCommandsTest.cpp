@@ -62,6 +62,7 @@ class FakeGrid : public TLearningSetAccess {
   void SetEditing(bool on) override { Editing = on; }
   TAnalysisGrid& AnalysisGrid() override { return Analysis; }
   const TListeIndividus& LearningExamples() const override { return Learning; }
+  const TListeIndividus& IdleExamples() const override { return Idle; }
   void SelectAllExamples() override {
     Learning.SetSize(Analysis.GetExampleCount());
     Learning.FillAll();
@@ -71,6 +72,7 @@ class FakeGrid : public TLearningSetAccess {
   TListeVariable Data;
   TDatasetAnalysisGrid Analysis{Data, "weather.fvm"};
   TListeIndividus Learning;
+  TListeIndividus Idle;
   int AllSelected = 0;
   std::vector<std::unique_ptr<TDataVar>> Columns;
   TDataVar* Class = nullptr;
