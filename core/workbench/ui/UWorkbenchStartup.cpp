@@ -22,6 +22,7 @@
 #include "UResamplingForms.h"
 #include "UStatForms.h"
 #include "UStatWindows.h"
+#include "UTestWindows.h"
 #include "UTextFormatForms.h"
 #include "UTransformForms.h"
 
@@ -58,6 +59,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   data::RegisterTransformForms();
   data::RegisterSelectActiveSampleForm();
   RegisterResamplingWindows();
+  RegisterTestWindows();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   RegisterKBSManagementWindow();
   data::RegisterStatForms();
