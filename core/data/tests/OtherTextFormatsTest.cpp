@@ -83,7 +83,7 @@ TEST(LegacyDat, LastContinuousEntryAndEveryOtherPositionInExogene) {
   ScratchFolder dir("ld2");
   const auto d = ThreeAttributes();
   d->GetVariable(2)->Kind = 0;  // c continuous
-  d->GetVariable(2)->Categories->Clear();
+  d->GetVariable(2)->Categories->FreeAll();
   ASSERT_TRUE(WriteLegacyDat(dir.Path("o.dat"), *d, "111", {"My title", "b"}));
   const std::string par = ReadBytes(dir.Path("o.par"));
   EXPECT_NE(par.find("TITRE : My title;\r\n"), std::string::npos);

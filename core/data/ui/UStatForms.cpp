@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "UFormParts.h"
 #include "UStatDialogs.h"
@@ -211,20 +212,20 @@ TFrmSelectScatterForm::TFrmSelectScatterForm(TFrmSelectScatter& request, QWidget
 
   auto* right = new QVBoxLayout;
   auto* axes = new QFormLayout;
-  auto edit = [this](const char* name, const std::string& text, bool (TFrmSelectScatter::*drop)(const std::string&)) {
+  auto edit = [this](const char* name, const std::string& text, std::function<bool(const std::string&)> drop) {
     auto* e = new TAttributeDropEdit(ToQ(text), this);
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(true);
     e->setAcceptDrops(true);
-    e->OnDrop = [this, drop](const std::string& n) {
-      const bool taken = (Request.*drop)(n);
+    e->OnDrop = [this, drop = std::move(drop)](const std::string& n) {
+      const bool taken = drop(n);
       UpdateOk();
       return taken;
     };
     return e;
   };
-  EdX = edit("EdX", Request.EdX, &TFrmSelectScatter::DropX);
-  EdY = edit("EdY", Request.EdY, &TFrmSelectScatter::DropY);
+  EdX = edit("EdX", Request.EdX, [this](const std::string& n) { return Request.DropX(n); });
+  EdY = edit("EdY", Request.EdY, [this](const std::string& n) { return Request.DropY(n); });
   axes->addRow(QStringLiteral("X"), EdX);
   axes->addRow(QStringLiteral("Y"), EdY);
   right->addLayout(axes);
