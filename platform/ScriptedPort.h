@@ -62,6 +62,10 @@ class ScriptedPort : public UiPort {
   bool HasClipboardText() override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
+  void ClearClipboard() override {
+    Clipboard.clear();
+    ClipboardHasText = false;
+  }
   bool StartProcess(const std::string& program, const std::vector<std::string>& args,
                     const std::string& workingDir) override;
 

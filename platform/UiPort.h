@@ -73,6 +73,8 @@ class UiPort {
   virtual bool HasClipboardText() = 0;
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
+  // Empties the clipboard (it then holds no text).
+  virtual void ClearClipboard() { SetClipboardText(std::string()); }
 
   // Starts a program detached, with its arguments and working folder.
   virtual bool StartProcess(const std::string& program, const std::vector<std::string>& args,

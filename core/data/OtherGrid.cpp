@@ -1,6 +1,7 @@
 #include "OtherGrid.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "CodePage.h"
@@ -113,6 +114,7 @@ void TOtherGrid::New(int32_t n, int32_t p) {
 void TOtherGrid::LoadFromFile(const std::string& path) {
   HiddenGrid hidden(*this);
   std::unique_ptr<TListeVariable> loaded;
+  LastLoadError.clear();
   try {
     loaded = std::make_unique<TListeVariable>(GetColumnClass());
     const uint32_t start = platform::TickCount();
@@ -122,8 +124,12 @@ void TOtherGrid::LoadFromFile(const std::string& path) {
       case TNativeVariant::Plain: loaded->LoadFromFile(path); break;
     }
     ShowDataExecTime(platform::TickCount() - start);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    LastLoadError = *e.what() ? e.what() : "read error";
     return;  // the grid keeps its dataset, its counts and its file name
+  } catch (...) {
+    LastLoadError = "read error";
+    return;
   }
   ReplaceDataset(std::move(loaded));
   SetFileName(path);

@@ -95,6 +95,8 @@ class TOtherGrid : public TCustomGrid {
   // complete read: a file that fails to read leaves the grid as it was and
   // reports nothing.
   virtual void LoadFromFile(const std::string& path);
+  // Why the last LoadFromFile failed; empty after a complete read.
+  const std::string& GetLastLoadError() const { return LastLoadError; }
   // Writes the dataset as a native data file, the variant by the extension.
   // A pending edit is written into its cell first. Write errors reach the
   // caller.
@@ -160,6 +162,7 @@ class TOtherGrid : public TCustomGrid {
   std::string FileName;
   std::string EditBuffer;  // at most kMaxEditChars characters
   bool EditPending = false;  // the buffer holds a change not yet in the dataset
+  std::string LastLoadError;
 
  private:
   // Writes the edit buffer into the current cell as its column reads it.

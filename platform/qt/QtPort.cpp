@@ -161,6 +161,7 @@ bool QtPort::HasClipboardText() {
 
 std::string QtPort::ClipboardText() { return FromQ(QGuiApplication::clipboard()->text()); }
 void QtPort::SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(ToQ(text)); }
+void QtPort::ClearClipboard() { QGuiApplication::clipboard()->clear(); }
 
 bool QtPort::StartProcess(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingDir) {

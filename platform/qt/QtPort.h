@@ -56,6 +56,7 @@ class QtPort : public UiPort {
   bool HasClipboardText() override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
+  void ClearClipboard() override;
   bool StartProcess(const std::string& program, const std::vector<std::string>& args,
                     const std::string& workingDir) override;
 

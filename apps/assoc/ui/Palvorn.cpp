@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "EventLoop.h"
+#include "IOGridForms.h"
 #include "QtPort.h"
 #include "Random.h"
 #include "UFrmPalvorn.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Palvorn"));
   varnel::platform::qt::QtPort port;
   varnel::platform::SetPort(&port);
+  varnel::data::RegisterIOGridForms();
 
   varnel::assoc::TFrmMainForm main;
   port.SetMainWindow(&main, main.MdiArea(), nullptr);

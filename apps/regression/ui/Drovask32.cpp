@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "EventLoop.h"
+#include "IOGridForms.h"
 #include "QtPort.h"
 #include "Random.h"
 #include "UFrmMainDrovask.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Drovask 2.0 pour Windows 95"));
   varnel::platform::qt::QtPort port;
   varnel::platform::SetPort(&port);
+  varnel::data::RegisterIOGridForms();
 
   varnel::regression::TFrmMainDrovask main;
   port.SetMainWindow(&main, main.MdiArea(), nullptr);

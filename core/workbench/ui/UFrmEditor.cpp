@@ -1,6 +1,6 @@
 #include "UFrmEditor.h"
 
-#include <QFileInfo>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -11,8 +11,28 @@
 
 namespace varnel::workbench {
 
-TFrmLSEditor::TFrmLSEditor(const QStringList& arguments, QWidget* parent)
+namespace {
+
+// The window's progress bar as the grid drives it while files are read.
+class TEditorProgressBar : public TGridProgressBar {
+ public:
+  explicit TEditorProgressBar(QProgressBar* bar) : Bar(bar) {}
+  void SetPosition(int32_t position) override {
+    if (Bar) Bar->setValue(position);
+  }
+  void SetVisible(bool visible) override {
+    if (Bar) Bar->setVisible(visible);
+  }
+
+ private:
+  QPointer<QProgressBar> Bar;
+};
+
+}  // namespace
+
+TFrmLSEditor::TFrmLSEditor(const QStringList& arguments, QWidget* parent, TClipboardHandOver handOver)
     : QWidget(parent), FGrid(std::make_unique<TTransformGrid>()) {
+  FGrid->ClipboardHandOver = handOver;
   setObjectName(QStringLiteral("FrmLSEditor"));
   setWindowTitle(QStringLiteral("Learning set editor"));
 
@@ -37,23 +57,22 @@ TFrmLSEditor::TFrmLSEditor(const QStringList& arguments, QWidget* parent)
   layout->addWidget(bottom);
 
   View->SetStatusBar(StBarEditor);
+  ProgressBarHost = std::make_unique<TEditorProgressBar>(Progress);
+  FGrid->ProgressBar = ProgressBarHost.get();
   if (arguments.size() > 1) ProcessCommandLine(arguments);
 }
 
 TFrmLSEditor::~TFrmLSEditor() {
+  FGrid->ProgressBar = nullptr;
   // The view goes before the grid it shows.
   delete View;
   View = nullptr;
 }
 
 void TFrmLSEditor::ProcessCommandLine(const QStringList& arguments) {
-  if (arguments.size() < 2) return;
-  const QString path = arguments.at(1);
-  if (!QFileInfo(path).isFile()) {
-    platform::ShowError("File not found");
-    return;
-  }
-  FGrid->LoadFromFile(platform::qt::FromQ(path));
+  std::vector<std::string> args;
+  for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(platform::qt::FromQ(arguments.at(i)));
+  FGrid->ProcessCommandLine(args);
 }
 
 }  // namespace varnel::workbench

@@ -27,8 +27,11 @@ class TFrmLSEditor : public QWidget {
   Q_OBJECT
  public:
   // The grid, its view and the status bar; then the program's arguments
-  // (the program's name first, as QCoreApplication gives them).
-  explicit TFrmLSEditor(const QStringList& arguments = {}, QWidget* parent = nullptr);
+  // (the program's name first, as QCoreApplication gives them). The
+  // association-rule program takes the clipboard's dataset at once
+  // (TClipboardHandOver::Immediate), the others wait for it.
+  explicit TFrmLSEditor(const QStringList& arguments = {}, QWidget* parent = nullptr,
+                        TClipboardHandOver handOver = TClipboardHandOver::WaitAndClear);
   ~TFrmLSEditor() override;
 
   TTransformGrid& Grid() const { return *FGrid; }
@@ -36,10 +39,10 @@ class TFrmLSEditor : public QWidget {
   data::TGridStatusBar& StatusBar() const { return *StBarEditor; }
   QProgressBar& ProgressBar() const { return *Progress; }
 
-  // The first argument after the program's name, when there is one: an
-  // existing file is loaded into the grid (its native variant by its
-  // extension; a file that cannot be read leaves the new dataset), a missing
-  // one gives "File not found".
+  // The first argument after the program's name, when there is one, as the
+  // grid takes it: a path whose upper-case form holds ".FVM" is loaded ("File
+  // not found" when it does not exist), "spreadsheet_speaking" and
+  // "calc_speaking" read the dataset from the clipboard.
   void ProcessCommandLine(const QStringList& arguments);
 
  private:
@@ -47,6 +50,7 @@ class TFrmLSEditor : public QWidget {
   data::TGridView* View = nullptr;
   data::TGridStatusBar* StBarEditor = nullptr;
   QProgressBar* Progress = nullptr;
+  std::unique_ptr<TGridProgressBar> ProgressBarHost;
 };
 
 }  // namespace varnel::workbench

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "EventLoop.h"
+#include "IOGridForms.h"
 #include "QtPort.h"
 #include "REMain.h"
 #include "UCalcComiteLearning.h"
@@ -46,6 +47,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
   data::RegisterTransformForms();
+  data::RegisterIOGridForms();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   RegisterKBSManagementWindow();
   if (!HasStartupForm("TFrmAnalysisReport"))

@@ -1,0 +1,126 @@
+// What the text formats' readers and writers share: a line reader over a file
+// or a text in memory, a file writer that gathers its output and renames a
+// temporary file over the target when complete, the code-page conversions at
+// the file boundary and the strict number reading of a field.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "System.h"
+#include "UListeVariable.h"
+#include "UStreams.h"
+
+namespace varnel {
+
+// Lines of a file or of a text: a line ends at CR LF, LF or a lone CR (the
+// break is not part of it); the text after the last break, when there is any,
+// is the last line. A file is read in blocks of BlockSize bytes.
+class TTextLineReader {
+ public:
+  static constexpr int64_t BlockSize = 1 << 16;
+  // Opens the file; EFOpenError "Cannot open file "<path>"" when it cannot be.
+  explicit TTextLineReader(const std::string& path);
+  // Reads the text (not copied: it must outlive the reader).
+  explicit TTextLineReader(std::string_view text);
+  ~TTextLineReader();
+  TTextLineReader(const TTextLineReader&) = delete;
+  TTextLineReader& operator=(const TTextLineReader&) = delete;
+
+  // The next line, valid until the next call; false at the end.
+  bool NextLine(std::string_view& line);
+  int64_t Size() const { return TotalSize; }
+  // Bytes consumed so far, line breaks included.
+  int64_t Position() const { return Consumed; }
+  int64_t LineNumber() const { return Lines; }
+
+ private:
+  bool Refill();  // keeps the unconsumed part, appends a block; false at the end of the file
+  std::unique_ptr<TFileStream> File;
+  std::vector<char> Buffer;
+  std::string_view Text;  // the text being read: the whole text, or Buffer's held part
+  size_t At = 0;          // next byte of Text
+  bool FileDone = true;
+  int64_t TotalSize = 0;
+  int64_t Consumed = 0;
+  int64_t Lines = 0;
+};
+
+// A file written through a memory buffer, to a temporary file beside the
+// target that Commit renames over it. Destroyed without Commit, the target is
+// left as it was. Creation errors raise EFCreateError, write errors EWriteError.
+class TTextFileWriter {
+ public:
+  explicit TTextFileWriter(const std::string& path, size_t flushAbove = 5000000);
+  ~TTextFileWriter();
+  TTextFileWriter(const TTextFileWriter&) = delete;
+  TTextFileWriter& operator=(const TTextFileWriter&) = delete;
+
+  void Put(std::string_view text) {
+    Pending.append(text);
+    if (Pending.size() > FlushAbove) Flush();
+  }
+  void Put(char c) { Pending.push_back(c); }
+  // Appends a UTF-8 text in Windows-1252.
+  void PutCp1252(std::string_view utf8);
+  void Flush();
+  void Commit();
+
+ private:
+  std::string Path;
+  size_t FlushAbove;
+  std::string Pending;
+  std::unique_ptr<platform::AtomicFile> Atomic;
+  std::unique_ptr<TFileStream> File;
+};
+
+// A file's text as UTF-8: itself when it is valid UTF-8 (ASCII included),
+// else read as Windows-1252. scratch holds a converted text.
+std::string_view TextToUtf8(std::string_view bytes, std::string& scratch);
+// UTF-8 in Windows-1252 (characters it lacks become '?'), appended to out.
+void AppendCp1252(std::string& out, std::string_view utf8);
+
+// A field read strictly as a number: blanks around it allowed, an optional
+// sign, "." as decimal point, an optional exponent, nothing else; a value
+// beyond the range of a 32-bit float is not a number.
+bool ReadFloatField(std::string_view text, float& value);
+
+// The first maxChars characters of a UTF-8 text, without copying.
+std::string_view CutChars(std::string_view text, size_t maxChars);
+
+struct TStringHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
+// One attribute as a reader builds it before the dataset is made.
+struct TBuildColumn {
+  std::string Name;
+  bool Named = false;     // Name is set
+  bool KindSet = false;
+  bool Discrete = false;
+  int32_t Decimals = 2;
+  std::vector<float> Values;        // example i at [i - 1]
+  std::vector<std::string> Labels;  // the category of code k at [k - 1]
+  std::unordered_map<std::string, int32_t, TStringHash, std::equal_to<>> Codes;
+
+  // The code of a category label; a new label becomes the next code.
+  int32_t CodeOf(std::string_view label);
+};
+
+// Replaces the dataset's contents (its column classes kept) with n examples
+// labelled 1..n and the built columns, in order: a column without a name is
+// "Var_" + its position from 1; missing values fill a column shorter than n.
+// The columns' value arrays are released on the way.
+void BuildDataset(TListeVariable& dataset, int32_t n, std::vector<TBuildColumn>& columns);
+
+// The path's extension in lower case, with its dot ("" when none).
+std::string LowerExtension(const std::string& path);
+// The path with its extension replaced by ext (with its dot).
+std::string ChangeExtension(const std::string& path, const std::string& ext);
+
+}  // namespace varnel

@@ -1,0 +1,150 @@
+// Sparse text, the older data-and-description files and the HTML table.
+#include <gtest/gtest.h>
+
+#include "ColumnFixtures.h"
+#include "ScriptedPort.h"
+#include "TextFormatFixtures.h"
+#include "AskExVrn.h"
+#include "UExceptions.h"
+#include "UHtmlTable.h"
+#include "ULegacyDat.h"
+#include "USparseText.h"
+#include "askex2.h"
+
+using namespace varnel;
+using namespace varnel::test;
+
+namespace {
+
+// a continuous, b discrete (x 1, y 2), c discrete (p 1, q 2): 2 examples
+std::unique_ptr<TListeVariable> ThreeAttributes() {
+  auto d = std::make_unique<TListeVariable>();
+  d->Init(2, 0);
+  d->AddVariable(ContinuousColumn("a", {150.7f, MissingValue}));
+  d->AddVariable(DiscreteColumn("b", {{1, "x"}, {2, "y"}}, {1, 2}));
+  d->AddVariable(DiscreteColumn("c", {{1, "p"}, {2, "q"}}, {2, MissingValue}));
+  d->SetLabel(1, "first one");
+  return d;
+}
+
+}  // namespace
+
+TEST(SparseText, PairsInAnyOrderAbsentValuesZeroAndDecimals) {
+  ScratchFolder dir("sp1");
+  TListeVariable d;
+  ReadSparseText(dir.Write("s.txt", "2 3:1.5 1:4\r\n7\n1 2:0.125\n"), d);
+  EXPECT_EQ(Snapshot(d).Attributes,
+            (std::vector<std::string>{"classe continuous", "V1 continuous", "V2 continuous", "V3 continuous"}));
+  // a line holding only a class value has every other value 0
+  EXPECT_EQ(Snapshot(d).Rows, (std::vector<std::vector<std::string>>{
+                                  {"2", "4", "0", "1.5"}, {"7", "0", "0", "0"}, {"1", "0", "0.125", "0"}}));
+  EXPECT_EQ(d.GetVariable(3)->Decimals, 2);  // one digit after the point
+  EXPECT_EQ(d.GetVariable(2)->Decimals, 3);
+}
+
+TEST(SparseText, UnreadableClassOrIndexIsAnErrorThatLeavesTheDataset) {
+  ScratchFolder dir("sp2");
+  for (const std::string text : {"1 1:2\nx 1:2\n", "1 a:2\n", "1 2\n", "1 0:5\n"}) {
+    TListeVariable kept;
+    kept.Init(2, 1);
+    EXPECT_THROW(ReadSparseText(dir.Write("s.txt", text), kept), EReadError) << text;
+    EXPECT_EQ(kept.ExampleCount, 2);
+  }
+}
+
+TEST(LegacyDat, DescriptionOfChosenAttributesWithClassAndOthers) {
+  ScratchFolder dir("ld1");
+  const auto d = ThreeAttributes();
+  ASSERT_TRUE(WriteLegacyDat(dir.Path("o.dat"), *d, "101", {"", "c"}));
+  EXPECT_EQ(ReadBytes(dir.Path("o.dat")), "first_one 150.7 2\r\n2 -99999 -99999\r\n");
+  EXPECT_EQ(ReadBytes(dir.Path("o.par")),
+            "TITRE : Sans titre;\r\n\r\n"
+            "VARIABLE\r\n"
+            "a : MINI=0,MAXI=2\r\n"
+            "c : p=1,q=2;"
+            "\r\n\r\n"
+            "ENDOGENE = 3 ;\r\n\r\n"
+            "EXOGENE = 1 ;\r\n\r\n"
+            "SEGMENTATION ;\r\n"
+            "LAMBDA = 51 ;       TAILLE = 2 ;");
+
+  TListeVariable back;
+  ReadLegacyDat(dir.Path("o.dat"), back);
+  EXPECT_EQ(Snapshot(back, true).Attributes, (std::vector<std::string>{"a continuous", "c discrete"}));
+  EXPECT_EQ(Snapshot(back, true).Rows,
+            (std::vector<std::vector<std::string>>{{"first_one", "150.7", "q"}, {"2", "?", "?"}}));
+  EXPECT_EQ(CategoryList(*back.GetVariable(1)), (std::vector<std::string>{"1=p", "2=q"}));
+}
+
+TEST(LegacyDat, LastContinuousEntryAndEveryOtherPositionInExogene) {
+  ScratchFolder dir("ld2");
+  const auto d = ThreeAttributes();
+  d->GetVariable(2)->Kind = 0;  // c continuous
+  d->GetVariable(2)->Categories->Clear();
+  ASSERT_TRUE(WriteLegacyDat(dir.Path("o.dat"), *d, "111", {"My title", "b"}));
+  const std::string par = ReadBytes(dir.Path("o.par"));
+  EXPECT_NE(par.find("TITRE : My title;\r\n"), std::string::npos);
+  EXPECT_NE(par.find("b : x=1,y=2\r\nc : MINI=0,MAXI=2;\r\n\r\n\r\nENDOGENE = 2 ;"), std::string::npos) << par;
+  EXPECT_NE(par.find("EXOGENE = 1 ,3 ;"), std::string::npos) << par;
+}
+
+TEST(LegacyDat, UnreadableDescriptionKeepsTheDataWithNumberedNames) {
+  ScratchFolder dir("ld3");
+  dir.Write("d.dat", "e1 1 2\re2\t3\t\r\ne3 5  6");  // CR, tab, two spaces give a missing field
+  TListeVariable d;
+  ReadLegacyDat(dir.Path("d.dat"), d);  // no d.par
+  EXPECT_EQ(Snapshot(d, true).Attributes,
+            (std::vector<std::string>{"Var_0 continuous", "Var_1 continuous", "Var_2 continuous"}));
+  EXPECT_EQ(Snapshot(d, true).Rows, (std::vector<std::vector<std::string>>{
+                                        {"e1", "1", "2", "?"}, {"e2", "3", "?", "?"}, {"e3", "5", "?", "6"}}));
+  dir.Write("d.par", "TITRE : t;\r\n\r\nVARIABLE\r\nx : a=1,b=zz;");  // a code that is not a number
+  ReadLegacyDat(dir.Path("d.dat"), d);
+  EXPECT_EQ(d.GetVariable(0)->Name, "Var_0");
+  EXPECT_TRUE(d.GetVariable(0)->IsContinuous());
+  EXPECT_THROW(ReadLegacyDat(dir.Path("none.dat"), d), EFOpenError);
+}
+
+TEST(LegacyDat, ExportAsksForAttributesThenTitleAndClass) {
+  ScratchFolder dir("ld4");
+  const auto d = ThreeAttributes();
+  d->GetVariable(2)->Categories->AddCategory(0, "zero");  // c has a code 0: no class choice
+  platform::ScopedScriptedPort port;
+  EXPECT_FALSE(ExportLegacyDat(dir.Path("o.dat"), *d));  // cancelled
+  EXPECT_FALSE(fs::exists(dir.Path("o.dat")));
+
+  port.Dialogs.push_back([](platform::DialogRequest& r) {
+    auto& dialog = dynamic_cast<TFrmAskEx2&>(r);
+    EXPECT_FALSE(dialog.LabelBoxVisible);
+    return true;  // "All Variables"
+  });
+  port.Dialogs.push_back([](platform::DialogRequest& r) {
+    auto& dialog = dynamic_cast<TFrmAskExVrn&>(r);
+    EXPECT_EQ(dialog.ClassChoices, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(dialog.ClassIndex, 0);
+    dialog.Title = "T";
+    return true;
+  });
+  EXPECT_TRUE(ExportLegacyDat(dir.Path("o.dat"), *d));
+  EXPECT_NE(ReadBytes(dir.Path("o.par")).find("ENDOGENE = 2 ;\r\n\r\nEXOGENE = 1 ,3 ;"), std::string::npos);
+
+  EXPECT_FALSE(WriteLegacyDat(dir.Path("p.dat"), *d, "10", {}));
+  EXPECT_EQ(port.MessageTexts().back(), SBadWhichVars);
+  EXPECT_FALSE(fs::exists(dir.Path("p.dat")));
+}
+
+TEST(HtmlTable, OneLineDocumentWithEscapedTexts) {
+  ScratchFolder dir("ht1");
+  TListeVariable d;
+  d.Init(2, 0);
+  d.AddVariable(ContinuousColumn("a<b", {1.5f, MissingValue}));
+  d.AddVariable(DiscreteColumn("k", {{1, "R&D"}, {2, "x>y"}}, {2, MissingValue}));
+  d.SetLabel(1, "<e1>");
+  WriteHtml(dir.Path("t.html"), d);
+  EXPECT_EQ(ReadBytes(dir.Path("t.html")),
+            "<HTML><BODY STYLE=\"font-family:verdana,sans-serif;font-size:x-small\">"
+            "<TABLE STYLE=\"font-family:verdana,sans-serif;font-size:x-small\" CELLPADDING=2 CELLSPACING=2>"
+            "<TR BGCOLOR=\"#CCCCCC\" CELLSPACING=\"2\"><TH>ID</TH><TH>a&lt;b</TH><TH>k</TH></TR>"
+            "<TR BGCOLOR=\"#F0F0F0\" ALIGN=\"right\"><TD>&lt;e1&gt;</TD><TD>1.50</TD><TD>x&gt;y</TD></TR>"
+            "<TR BGCOLOR=\"#F0F0F0\" ALIGN=\"right\"><TD>2</TD><TD>-99999.00</TD><TD></TD></TR>"
+            "</TABLE></BODY></HTML>");
+}
