@@ -15,17 +15,7 @@ namespace varnel {
 
 namespace {
 
-// Hides the grid for its lifetime and shows it again whatever happens.
-class HiddenGrid {
- public:
-  explicit HiddenGrid(TCustomGrid& grid) : Grid(grid) { Grid.SetVisible(false); }
-  ~HiddenGrid() { Grid.SetVisible(true); }
-  HiddenGrid(const HiddenGrid&) = delete;
-  HiddenGrid& operator=(const HiddenGrid&) = delete;
-
- private:
-  TCustomGrid& Grid;
-};
+using HiddenGrid = TGridHidden;
 
 // The UTF-8 form of a typed character; empty for what is not a character.
 std::string Utf8Of(char32_t c) {
