@@ -23,6 +23,11 @@ class TExampleCountBox {
   virtual void SetLines(const std::vector<std::string>& lines) = 0;
 };
 
+// The grid's pop-up menu entries of this level, under its statistics submenu
+// (StatisticsSubmenu), visible.
+inline constexpr const char* StatisticsSubmenu = "Statistiques";
+extern const TTransformMenuItem StatPopupItems[3];
+
 class TStatGrid : public TTransformGrid {
  public:
   TStatGrid();
@@ -52,6 +57,23 @@ class TStatGrid : public TTransformGrid {
   void ResetSelection();
 
   TExampleCountBox* ExampleCountBox = nullptr;  // not owned
+
+  // ---- statistics views -------------------------------------------------------------
+  // Each runs on the example set chosen in its dialog (the whole dataset, the
+  // active or the idle examples); a covered list (a node's examples) adds the
+  // choice "Covered examples" and is the only one offered. Cancel ends the
+  // command with no result.
+  // "Descriptive statistics options", then the continuous or discrete view;
+  // the milliseconds spent.
+  int64_t UnivariateStatistics(const TListeIndividus* covered = nullptr);
+  // "Select variables", then one cross table per pair of row and column attributes.
+  void ContingencyTables(const TListeIndividus* covered = nullptr);
+  // "Conditionnal descriptive statistics", then ConditionalView; the milliseconds spent.
+  int64_t ConditionalStatistics(const TListeIndividus* covered = nullptr);
+  // "Select attributes for scatterplot", then ScatterView.
+  void Scatterplot(const TListeIndividus* covered, bool withMarkers);
+  // "Consulter les statistiques..." on the attribute of the selected column.
+  void QuickStatistics();
 
  protected:
   std::unique_ptr<TListeIndividus> LearningExamples;

@@ -127,6 +127,8 @@ bool TEditorCommands::HasCommand(TEditorItem item) {
     case E::Replace:
     case E::AddExamples: case E::MoveExamples: case E::DeleteExamples: case E::DefineLabels:
     case E::AddVariables: case E::MoveVariables: case E::DeleteVariables: case E::DefineSpecifications:
+    case E::Univariate: case E::Scatterplot: case E::ScatterplotMarkers: case E::Conditional:
+    case E::ContingencyTables:
     case E::TransformDiscrete: case E::TransformContinuous: case E::DeleteMissingExamples:
     case E::ReplaceMissing: case E::Outliers:
       return true;
@@ -167,6 +169,11 @@ bool TEditorCommands::Execute(TEditorItem item) {
     case E::MoveVariables: Grid.MoveVariables(); break;
     case E::DeleteVariables: Grid.DeleteVariables(); break;
     case E::DefineSpecifications: Grid.DefineSpecifications(); break;
+    case E::Univariate: Grid.UnivariateStatistics(); break;
+    case E::Scatterplot: Grid.Scatterplot(nullptr, false); break;
+    case E::ScatterplotMarkers: Grid.Scatterplot(nullptr, true); break;
+    case E::Conditional: Grid.ConditionalStatistics(); break;
+    case E::ContingencyTables: Grid.ContingencyTables(); break;
     case E::TransformDiscrete: Grid.TransformDiscrete(); break;
     case E::TransformContinuous: Grid.TransformContinuous(); break;
     case E::DeleteMissingExamples:

@@ -15,6 +15,7 @@
 
 #include "QtPort.h"
 #include "TransformDialogs.h"
+#include "UFormParts.h"
 
 namespace varnel::data {
 
@@ -22,23 +23,6 @@ using platform::qt::FromQ;
 using platform::qt::ToQ;
 
 namespace {
-
-// A list of several selectable attribute names.
-QListWidget* ChoiceList(QWidget* parent, const char* name, const TAttributeChoice& choice) {
-  auto* list = new QListWidget(parent);
-  list->setObjectName(QString::fromLatin1(name));
-  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  for (size_t k = 0; k < choice.Names.size(); ++k) {
-    list->addItem(ToQ(choice.Names[k]));
-    list->item(int(k))->setSelected(k < choice.Selected.size() && choice.Selected[k]);
-  }
-  return list;
-}
-
-void ReadChoice(const QListWidget* list, TAttributeChoice& choice) {
-  for (int k = 0; k < list->count() && k < int(choice.Selected.size()); ++k)
-    choice.Selected[size_t(k)] = list->item(k)->isSelected();
-}
 
 // A titled group of radio buttons, ids 0.. in order.
 QButtonGroup* RadioGroup(QWidget* parent, QBoxLayout* layout, const QString& title,
@@ -54,32 +38,6 @@ QButtonGroup* RadioGroup(QWidget* parent, QBoxLayout* layout, const QString& tit
   if (auto* button = group->button(checked)) button->setChecked(true);
   layout->addWidget(box);
   return group;
-}
-
-// OK, and "&Annuler" unless the dialog has only OK.
-void Buttons(QDialog* dialog, QBoxLayout* layout, bool withCancel = true) {
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-  ok->setObjectName(QStringLiteral("BtnOK"));
-  ok->setDefault(true);
-  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-  row->addWidget(ok);
-  if (withCancel) {
-    auto* cancel = new QPushButton(QStringLiteral("&Annuler"), dialog);
-    cancel->setObjectName(QStringLiteral("BtnCancel"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    row->addWidget(cancel);
-  }
-  layout->addLayout(row);
-}
-
-template <class Form, class Request>
-void Register(const char* className) {
-  platform::qt::RegisterDialog(className, [](QWidget* parent, platform::DialogRequest& request) {
-    Form form(static_cast<Request&>(request), parent);
-    return form.exec() == QDialog::Accepted;
-  });
 }
 
 }  // namespace
@@ -357,13 +315,13 @@ void TFrmSamplesForm::Show() {
 }
 
 void RegisterTransformForms() {
-  Register<TFrmQuantiForm, TFrmQuanti>("TFrmQuanti");
-  Register<TFrmDiscretizeForm, TFrmDiscretize>("TFrmDiscretize");
-  Register<TFrmQualiForm, TFrmQuali>("TFrmQuali");
-  Register<TFrmMisDataVarsForm, TFrmMisDataVars>("TFrmMisDataVars");
-  Register<TFrmMisDataForm, TFrmMisData>("TFrmMisData");
-  Register<TFrmOutliersForm, TFrmOutliers>("TFrmOutliers");
-  Register<TFrmSamplesForm, TFrmSamples>("TFrmSamples");
+  RegisterForm<TFrmQuantiForm, TFrmQuanti>("TFrmQuanti");
+  RegisterForm<TFrmDiscretizeForm, TFrmDiscretize>("TFrmDiscretize");
+  RegisterForm<TFrmQualiForm, TFrmQuali>("TFrmQuali");
+  RegisterForm<TFrmMisDataVarsForm, TFrmMisDataVars>("TFrmMisDataVars");
+  RegisterForm<TFrmMisDataForm, TFrmMisData>("TFrmMisData");
+  RegisterForm<TFrmOutliersForm, TFrmOutliers>("TFrmOutliers");
+  RegisterForm<TFrmSamplesForm, TFrmSamples>("TFrmSamples");
 }
 
 }  // namespace varnel::data

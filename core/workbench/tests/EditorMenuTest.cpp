@@ -11,6 +11,7 @@
 #include "ScriptedPort.h"
 #include "UBufferedDataVar.h"
 #include "UFrmEditorMenu.h"
+#include "UStatDialogs.h"
 
 namespace varnel {
 namespace {
@@ -132,6 +133,8 @@ TEST_F(EditorMenuTest, EachItemRunsItsGridOperation) {
       {E::AddExamples, "TFrmAddCases"},   {E::DefineLabels, "TFrmChangeNames"},
       {E::AddVariables, "TFrmAddVars"},   {E::DefineSpecifications, "Tfrmlistevar"},
       {E::TransformDiscrete, "TFrmQuali"}, {E::TransformContinuous, "TFrmQuanti"},
+      {E::Univariate, "TFrmDescriptiveStatistic"}, {E::ContingencyTables, "TFrmSelectVarChi2"},
+      {E::Conditional, "TFrmStatCond"},   {E::Scatterplot, "TFrmSelectScatter"},
       {E::ReplaceMissing, "TFrmMisDataVars"}, {E::Outliers, "TFrmMisDataVars"},  // "Detect outliers"
   };
   for (const auto& [item, expected] : asks) {
@@ -145,6 +148,14 @@ TEST_F(EditorMenuTest, EachItemRunsItsGridOperation) {
     Port.Files.clear();
   }
   Port.Messages.clear();
+  // The scatterplot with markers asks for the marker attribute.
+  bool markers = false;
+  Port.Dialogs.push_back([&](platform::DialogRequest& r) {
+    markers = dynamic_cast<TFrmSelectScatter&>(r).WithMarkers;
+    return false;
+  });
+  EXPECT_TRUE(Commands.Execute(E::ScatterplotMarkers));
+  EXPECT_TRUE(markers);
 
   // The host's items.
   Commands.Execute(E::ForeignDatabases);

@@ -14,6 +14,8 @@
 #include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
+#include "UStatForms.h"
+#include "UStatWindows.h"
 #include "UTransformForms.h"
 
 namespace varnel::workbench {
@@ -48,6 +50,8 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   RegisterChooseAlgorithmForm();
   data::RegisterTransformForms();
   data::RegisterIOGridForms();
+  data::RegisterStatForms();
+  data::RegisterStatWindows();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   RegisterKBSManagementWindow();
   if (!HasStartupForm("TFrmAnalysisReport"))

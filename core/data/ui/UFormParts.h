@@ -1,0 +1,36 @@
+// Pieces shared by the parameter dialogs' forms: attribute lists, the OK and
+// Cancel row, and the registration of a form under its request's class name.
+#pragma once
+
+#include <QDialog>
+
+#include "QtPort.h"
+
+class QBoxLayout;
+class QListWidget;
+class QPushButton;
+
+namespace varnel {
+struct TAttributeChoice;
+}
+
+namespace varnel::data {
+
+// A list of several selectable attribute names, selected as the choice says.
+QListWidget* ChoiceList(QWidget* parent, const char* name, const TAttributeChoice& choice);
+// The list's selection back into the choice.
+void ReadChoice(const QListWidget* list, TAttributeChoice& choice);
+// OK ("BtnOK", the default button), and "&Annuler" ("BtnCancel") unless the
+// dialog has only OK. Returns OK.
+QPushButton* Buttons(QDialog* dialog, QBoxLayout* layout, bool withCancel = true);
+
+// Shows the form on the request modally; OK is true.
+template <class Form, class Request>
+void RegisterForm(const char* className) {
+  platform::qt::RegisterDialog(className, [](QWidget* parent, platform::DialogRequest& request) {
+    Form form(static_cast<Request&>(request), parent);
+    return form.exec() == QDialog::Accepted;
+  });
+}
+
+}  // namespace varnel::data

@@ -1,0 +1,402 @@
+#include "UStatWindows.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QClipboard>
+#include <QEvent>
+#include <QLabel>
+#include <QLegend>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "QtPort.h"
+#include "REMain.h"
+#include "UNumberFormat.h"
+#include "UStatResults.h"
+#include "U_SaveCopyGridView.h"
+
+namespace varnel::data {
+
+using platform::qt::FromQ;
+using platform::qt::ToQ;
+
+namespace {
+
+// At its first showing inside the MDI area, a window takes its preferred size
+// (the sub-window would take the contents' minimal size), or the whole area.
+void PlaceInMdi(QWidget* window, bool maximised, QSize preferred) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  QWidget* frame = sub ? static_cast<QWidget*>(sub) : window;
+  if (frame->property("varnelPlaced").toBool()) return;
+  frame->setProperty("varnelPlaced", true);
+  if (!sub) {  // a window of its own
+    window->resize(preferred);
+    return;
+  }
+  // The preferred size is also the one a maximised window is restored to.
+  QSize size = preferred + (sub->size() - sub->contentsRect().size());
+  if (QWidget* area = sub->parentWidget()) size = size.boundedTo(area->size());
+  sub->resize(size);
+  if (maximised) QTimer::singleShot(0, sub, [sub] { sub->showMaximized(); });
+}
+
+QPlainTextEdit* MemoOf(QWidget* parent, const std::vector<std::string>& lines) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setObjectName(QStringLiteral("Memo"));
+  memo->setReadOnly(true);
+  for (const auto& line : lines) memo->appendPlainText(ToQ(line));
+  memo->setMaximumHeight(80);
+  return memo;
+}
+
+QTabBar* TabsOf(QWidget* parent, const std::vector<std::string>& names) {
+  auto* tabs = new QTabBar(parent);
+  tabs->setObjectName(QStringLiteral("Tabs"));
+  tabs->setExpanding(false);
+  for (const auto& name : names) tabs->addTab(ToQ(name));
+  return tabs;
+}
+
+}  // namespace
+
+// ---- pictures ----------------------------------------------------------------------------------
+
+bool WritePicture(QWidget* widget, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!widget->grab().save(&file, "PNG")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+void CopyPicture(QWidget* widget) { QApplication::clipboard()->setPixmap(widget->grab()); }
+
+void SavePicture(QWidget* widget, const std::string& title) {
+  platform::FileRequest request;
+  request.Title = title;
+  request.Filter = PictureFilter;
+  request.DefaultExt = PictureExtension;
+  auto path = platform::Port().SaveFile(request);
+  if (!path) return;
+  if (!WritePicture(widget, ToQ(*path))) platform::ShowError("Cannot create file " + *path);
+}
+
+// ---- descriptive statistics ---------------------------------------------------------------------
+
+TFrmresultStatDes::TFrmresultStatDes(std::shared_ptr<TResultStatDes> result, QWidget* parent)
+    : QWidget(parent), Result(std::move(result)) {
+  setObjectName(QStringLiteral("FrmresultStatDes"));
+  setWindowTitle(ToQ(Result->Caption()));
+  auto* layout = new QVBoxLayout(this);
+  auto* tools = new QToolBar(this);
+  AddReport = tools->addAction(QStringLiteral("Add results into analysis report"), this,
+                               &TFrmresultStatDes::AddToReport);
+  layout->addWidget(tools);
+  Table = new TSaveCopyGridView(this, Result->Table);
+  layout->addWidget(Table, 1);
+  Memo = MemoOf(this, Result->Memo);
+  layout->addWidget(Memo);
+}
+
+void TFrmresultStatDes::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  PlaceInMdi(this, false, QSize(1000, 360));
+}
+
+void TFrmresultStatDes::AddToReport() {
+  if (TFrmAnalysisReport* report = FrmAnalysisReport())
+    report->AddTheme(TResultStatDes::ReportTheme, Result->ReportLines());
+}
+
+TFrmResultStatDesNominal::TFrmResultStatDesNominal(std::shared_ptr<TResultStatDesNominal> result,
+                                                   QWidget* parent)
+    : QWidget(parent), Result(std::move(result)) {
+  setObjectName(QStringLiteral("FrmResultStatDesNominal"));
+  setWindowTitle(ToQ(Result->Caption()));
+  auto* layout = new QVBoxLayout(this);
+  std::vector<std::string> names;
+  for (const auto& tab : Result->Tabs) names.push_back(tab.Name);
+  Tabs = TabsOf(this, names);
+  layout->addWidget(Tabs);
+  Table = new TSaveCopyGridView(this);
+  layout->addWidget(Table, 1);
+  Memo = MemoOf(this, Result->Memo);
+  layout->addWidget(Memo);
+  connect(Tabs, &QTabBar::currentChanged, this, &TFrmResultStatDesNominal::ShowTab);
+  ShowTab(Tabs->currentIndex());
+}
+
+void TFrmResultStatDesNominal::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  PlaceInMdi(this, false, QSize(420, 360));
+}
+
+void TFrmResultStatDesNominal::ShowTab(int index) {
+  if (index < 0 || size_t(index) >= Result->Tabs.size()) return;
+  Result->FillTable(size_t(index), Table->Grid());
+}
+
+// ---- cross tables ----------------------------------------------------------------------------------
+
+TFrmResultVarChi2::TFrmResultVarChi2(std::shared_ptr<TResultVarChi2> result, QWidget* parent)
+    : QWidget(parent), Result(std::move(result)) {
+  setObjectName(QStringLiteral("FrmResultVarChi2"));
+  setWindowTitle(ToQ(Result->Caption()));
+  auto* layout = new QVBoxLayout(this);
+  std::vector<std::string> names;
+  for (const auto& t : Result->Tables) names.push_back(t->Name);
+  Tabs = TabsOf(this, names);
+  layout->addWidget(Tabs);
+  auto* split = new QSplitter(Qt::Vertical, this);
+  Counts = new TSaveCopyGridView(split);
+  Counts->setObjectName(QStringLiteral("Counts"));
+  Contributions = new TSaveCopyGridView(split);
+  Contributions->setObjectName(QStringLiteral("Contributions"));
+  for (TSaveCopyGridView* view : {Counts, Contributions}) {
+    view->TableMenu()->addSeparator();
+    for (const char* caption : TResultVarChi2::ContributionsMenu) view->TableMenu()->addAction(QString::fromLatin1(caption));
+  }
+  layout->addWidget(split, 1);
+  Status = new QLabel(this);
+  Status->setObjectName(QStringLiteral("Status"));
+  Status->setFrameShape(QFrame::StyledPanel);
+  layout->addWidget(Status);
+  connect(Tabs, &QTabBar::currentChanged, this, &TFrmResultVarChi2::ShowTab);
+  ShowTab(Tabs->currentIndex());
+}
+
+void TFrmResultVarChi2::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  PlaceInMdi(this, true, QSize(900, 500));
+}
+
+void TFrmResultVarChi2::ShowTab(int index) {
+  if (index < 0 || size_t(index) >= Result->Tables.size()) return;
+  const TResultCroisement& table = *Result->Tables[size_t(index)];
+  table.FillCounts(Counts->Grid());
+  table.FillContributions(Contributions->Grid());
+  Status->setText(ToQ(table.StatusLine()));
+}
+
+// ---- conditional statistics ----------------------------------------------------------------------------
+
+TFrmCondStatDes::TFrmCondStatDes(std::shared_ptr<TResultCondStatDes> result, QWidget* parent)
+    : QWidget(parent), Result(std::move(result)) {
+  setObjectName(QStringLiteral("FrmCondStatDes"));
+  setWindowTitle(ToQ(Result->Caption()));
+  auto* layout = new QVBoxLayout(this);
+  std::vector<std::string> names;
+  for (const auto& v : Result->Views) names.push_back(v->Name);
+  Tabs = TabsOf(this, names);
+  layout->addWidget(Tabs);
+  Table = new TSaveCopyGridView(this);
+  Table->TableMenu()->addSeparator();
+  Table->TableMenu()->addAction(QString::fromLatin1(TResultCondStatDes::HistogramMenu), this,
+                                &TFrmCondStatDes::ShowHistogram);
+  layout->addWidget(Table, 1);
+  connect(Tabs, &QTabBar::currentChanged, this, &TFrmCondStatDes::ShowTab);
+  ShowTab(Tabs->currentIndex());
+}
+
+void TFrmCondStatDes::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  PlaceInMdi(this, true, QSize(900, 500));
+}
+
+void TFrmCondStatDes::ShowTab(int index) {
+  if (index < 0 || size_t(index) >= Result->Views.size()) return;
+  Result->Views[size_t(index)]->FillStatistics(Table->Grid());
+}
+
+void TFrmCondStatDes::ShowHistogram() {
+  const int index = Tabs->currentIndex();
+  if (index < 0 || size_t(index) >= Result->Views.size()) return;
+  platform::Port().ShowResult(std::make_shared<TResultCondHistogram>(*Result->Views[size_t(index)]));
+}
+
+// ---- charts ------------------------------------------------------------------------------------------------
+
+TChartWindow::TChartWindow(const char* saveTitle, QWidget* parent) : QMainWindow(parent), SaveTitle(saveTitle) {
+  GraphMenu = menuBar()->addMenu(QStringLiteral("&Graph"));
+  GraphMenu->addAction(QStringLiteral("&Copy to clipboard"), this, &TChartWindow::CopyToClipboard);
+  GraphMenu->addAction(QStringLiteral("&Save to file"), this, &TChartWindow::SaveToFile);
+}
+
+void TChartWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  PlaceInMdi(this, Maximised, QSize(800, 600));
+}
+
+void TChartWindow::SetView(QChartView* view) {
+  View = view;
+  View->setRenderHint(QPainter::Antialiasing);
+  setCentralWidget(View);
+}
+
+TFrmGraphCondHistogram::TFrmGraphCondHistogram(std::shared_ptr<TResultCondHistogram> result, QWidget* parent)
+    : TChartWindow("Save Histogram", parent), Result(std::move(result)) {
+  setObjectName(QStringLiteral("FrmGraphCondHistogram"));
+  setWindowTitle(ToQ(Result->Title));
+  auto* chart = new QChart;
+  chart->setTitle(ToQ(Result->Title));
+  auto* bars = new QBarSeries(chart);
+  bars->setLabelsVisible(false);
+  for (const TBarSeries& s : Result->Series) {
+    auto* set = new QBarSet(ToQ(s.Title), bars);
+    for (const auto& bar : s.Bars) set->append(bar.second);
+    bars->append(set);
+  }
+  chart->addSeries(bars);
+  auto* xAxis = new QBarCategoryAxis(chart);
+  if (!Result->Series.empty())
+    for (const auto& bar : Result->Series[0].Bars) xAxis->append(ToQ(FormatFloatFixed(bar.first, 2)));
+  chart->addAxis(xAxis, Qt::AlignBottom);
+  bars->attachAxis(xAxis);
+  auto* yAxis = new QValueAxis(chart);
+  yAxis->setLabelFormat(QStringLiteral("%d"));
+  chart->addAxis(yAxis, Qt::AlignLeft);
+  bars->attachAxis(yAxis);
+  yAxis->applyNiceNumbers();
+  chart->legend()->setVisible(true);
+  chart->legend()->setAlignment(Qt::AlignRight);
+  SetView(new QChartView(chart, this));
+  Maximised = true;
+}
+
+TPointSeriesVARNEL::TPointSeriesVARNEL(QObject* parent) : QScatterSeries(parent) {
+  setMarkerShape(MarkerShapeCircle);
+  setMarkerSize(1);
+}
+
+void TPointSeriesVARNEL::SetPointerStyle(int style) {
+  static constexpr MarkerShape shapes[5] = {MarkerShapeRectangle, MarkerShapeCircle, MarkerShapeTriangle,
+                                            MarkerShapeRotatedRectangle, MarkerShapeStar};
+  style = ((style % 10) + 10) % 10;
+  setMarkerShape(shapes[style % 5]);
+  if (style >= 5) {  // the second five are drawn hollow
+    setPen(QPen(color(), 1));
+    setBrush(Qt::NoBrush);
+  }
+}
+
+namespace {
+
+// The chart view of the scatterplot: the mouse position in axis values.
+class TScatterChartView : public QChartView {
+ public:
+  TScatterChartView(QChart* chart, TFrmScatterPlot* window) : QChartView(chart, window), Window(window) {
+    setMouseTracking(true);
+  }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override {
+    Window->ShowPosition(event->position());
+    QChartView::mouseMoveEvent(event);
+  }
+
+ private:
+  TFrmScatterPlot* Window;
+};
+
+}  // namespace
+
+TFrmScatterPlot::TFrmScatterPlot(std::shared_ptr<TResultScatter> result, QWidget* parent)
+    : TChartWindow("Save Scatterplot", parent), Result(std::move(result)) {
+  setObjectName(QStringLiteral("FrmScatterPlot"));
+  setWindowTitle(ToQ(Result->Caption()));
+  GraphMenu->addAction(QStringLiteral("&Print"), this, &TFrmScatterPlot::Print);
+  GraphMenu->addAction(QStringLiteral("Properties..."), this, &TFrmScatterPlot::AskMarkerSize);
+
+  auto* chart = new QChart;
+  QStringList title;
+  for (const auto& line : Result->TitleLines) title << ToQ(line).toHtmlEscaped();
+  chart->setTitle(title.join(QStringLiteral("<br>")));
+  for (const auto& s : Result->Series) {
+    auto* series = new TPointSeriesVARNEL(chart);
+    series->setName(ToQ(s.Title));
+    for (const auto& p : s.Points) series->append(p.first, p.second);
+    chart->addSeries(series);
+    series->setBorderColor(series->color());  // a small marker would show mostly its rim
+    if (Result->LegendVisible) series->SetPointerStyle(s.PointerStyle);
+    series->setMarkerSize(Result->MarkerSize);
+    Series.push_back(series);
+  }
+  chart->createDefaultAxes();
+  for (QAbstractAxis* axis : chart->axes())
+    if (auto* values = qobject_cast<QValueAxis*>(axis)) values->applyNiceNumbers();
+  const auto horizontal = chart->axes(Qt::Horizontal), vertical = chart->axes(Qt::Vertical);
+  if (!horizontal.isEmpty()) horizontal.first()->setTitleText(ToQ(Result->XName));
+  if (!vertical.isEmpty()) vertical.first()->setTitleText(ToQ(Result->YName));
+  chart->legend()->setVisible(Result->LegendVisible);
+  chart->legend()->setAlignment(Qt::AlignRight);
+  chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+  SetView(new TScatterChartView(chart, this));
+  Position = new QLabel(this);
+  Position->setObjectName(QStringLiteral("Position"));
+  statusBar()->addWidget(Position, 1);
+}
+
+void TFrmScatterPlot::ShowPosition(const QPointF& viewPoint) {
+  QChart* chart = View->chart();
+  const QPointF value = chart->mapToValue(chart->mapFromScene(View->mapToScene(viewPoint.toPoint())));
+  Position->setText(ToQ(TResultScatter::PositionText(value.x(), value.y())));
+}
+
+void TFrmScatterPlot::AskMarkerSize() {
+  auto text = platform::Port().InputText("Size of markers", "Type new size of markers", "3");
+  if (!text || !Result->SetMarkerSize(*text)) return;
+  for (TPointSeriesVARNEL* series : Series) series->setMarkerSize(Result->MarkerSize);
+}
+
+void TFrmScatterPlot::Print() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPainter painter(&printer);
+  View->render(&painter);
+}
+
+// ---- registration ----------------------------------------------------------------------------------
+
+namespace {
+
+template <class Window, class Result>
+void RegisterWindow(const char* windowClass) {
+  platform::qt::RegisterResultWindow(
+      windowClass, [](QWidget* parent, std::shared_ptr<platform::ResultObject> result) -> QWidget* {
+        auto typed = std::dynamic_pointer_cast<Result>(result);
+        return typed ? new Window(std::move(typed), parent) : nullptr;
+      });
+}
+
+}  // namespace
+
+void RegisterStatWindows() {
+  RegisterWindow<TFrmresultStatDes, TResultStatDes>("TFrmresultStatDes");
+  RegisterWindow<TFrmResultStatDesNominal, TResultStatDesNominal>("TFrmResultStatDesNominal");
+  RegisterWindow<TFrmResultVarChi2, TResultVarChi2>("TFrmResultVarChi2");
+  RegisterWindow<TFrmCondStatDes, TResultCondStatDes>("TFrmCondStatDes");
+  RegisterWindow<TFrmGraphCondHistogram, TResultCondHistogram>("TFrmGraphCondHistogram");
+  RegisterWindow<TFrmScatterPlot, TResultScatter>("TFrmScatterPlot");
+}
+
+}  // namespace varnel::data
