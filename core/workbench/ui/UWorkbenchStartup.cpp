@@ -10,7 +10,9 @@
 #include "UCalcComiteLearning.h"
 #include "UFrmChooseAlgorithm.h"
 #include "UFrmDepart.h"
+#include "UCleanForms.h"
 #include "UFrmEditor.h"
+#include "ULearningSetAccess.h"
 #include "UFrmKBSManagement.h"
 #include "UFrmMain.h"
 #include "UFrmMainCommands.h"
@@ -54,6 +56,9 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   data::RegisterStatWindows();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   RegisterKBSManagementWindow();
+  // The two ARFF batch windows live hidden for the whole run.
+  RegisterStartupForm("TfrmCleanARFF", [](TFrmMain& main) { return new data::TfrmCleanARFF(&main); });
+  RegisterStartupForm("TfrmCleanARB", [](TFrmMain& main) { return new data::TfrmCleanARB(&main); });
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
@@ -88,6 +93,9 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
     } else if (className == "TFrmLSEditor") {
       MainForm->AddChildWindow(form);
       MainForm->SetLearningSetEditor(form);
+      // The main window's analysis commands work on the editor's grid.
+      if (auto* editor = qobject_cast<TFrmLSEditor*>(form))
+        MainForm->Commands().SetLearningSet(&editor->LearningSetAccess());
     } else if (className == "TFrmAnalysisReport") {
       MainForm->AddChildWindow(form);
       MainForm->SetAnalysisReport(form);
@@ -101,6 +109,9 @@ TWorkbenchStartup::~TWorkbenchStartup() {
   // The analysis object's learners release their model windows while the
   // windows and the port still exist.
   FreeAnalysisObject();
+  // The editor's grid goes before the main window: its commands let go of it.
+  for (const auto& c : Created)
+    if (c.first == "TFrmMain" && c.second) MainForm->Commands().SetLearningSet(nullptr);
   for (auto it = Created.rbegin(); it != Created.rend(); ++it) delete it->second.data();
   delete SplashForm.data();
   platform::SetPort(nullptr);
