@@ -1,51 +1,91 @@
 #include "DataFormats.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <stdexcept>
 
-#include "../../apps/assoc/tests/MiniArff.h"
+#include "UArffFile.h"
+#include "UDelimitedText.h"
+#include "UHtmlTable.h"
+#include "ULegacyDat.h"
 #include "UNativeFile.h"
+#include "USparseText.h"
+#include "UTextFiles.h"
 
 namespace varnel::bench {
 
 namespace {
 
+const TTextReadOptions TextRead{true, '\t', true};
+
+void LoadText(TListeVariable& dataset, const std::string& path) { ReadTextTyped(path, dataset, TextRead); }
+
+void SaveText(const TListeVariable& dataset, const std::string& path) {
+  WriteText(path, dataset, {true, true, '\t', AllAttributesChosen(dataset)});
+}
+
+void LoadArff(TListeVariable& dataset, const std::string& path) { ReadArff(path, dataset); }
+
+void SaveArff(const TListeVariable& dataset, const std::string& path) { WriteArff(path, dataset); }
+
+void SaveHtml(const TListeVariable& dataset, const std::string& path) { WriteHtml(path, dataset); }
+
+void LoadDat(TListeVariable& dataset, const std::string& path) { ReadLegacyDat(path, dataset); }
+
+void SaveDat(const TListeVariable& dataset, const std::string& path) {
+  WriteLegacyDat(path, dataset, AllAttributesChosen(dataset), {});
+}
+
+void LoadSparse(TListeVariable& dataset, const std::string& path) { ReadSparseText(path, dataset); }
+
 const DataFormat Formats[] = {
     {".fvm", "native data file, plain", LoadNativeFile, SaveNativeFile},
     {".fvz", "native data file, block-compressed", LoadNativeFile, SaveNativeFile},
     {".zvm", "native data file, zlib-compressed", LoadNativeFile, SaveNativeFile},
+    {".txt", "delimited text, tab-separated with names and labels", LoadText, SaveText},
+    {".arff", "ARFF", LoadArff, SaveArff},
+    {".dat", "older data file and its .par description", LoadDat, SaveDat},
+    {".data", "sparse text (read only)", LoadSparse, nullptr},
+    {".html", "HTML table (write only)", nullptr, SaveHtml},
 };
 
 }  // namespace
 
-const DataFormat& FormatOf(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const DataFormat& f : Formats)
-    if (ext == f.Extension) return f;
+std::string KnownFormats() {
   std::string known;
-  for (const DataFormat& f : Formats) known += std::string(known.empty() ? "" : ", ") + f.Extension;
-  throw std::runtime_error("unknown data format \"" + ext + "\" of " + path + " (known: " + known + ")");
+  for (const DataFormat& f : Formats) {
+    known += std::string(known.empty() ? "" : ", ") + f.Extension;
+    if (f.Load == nullptr) known += " (write only)";
+    if (f.Save == nullptr) known += " (read only)";
+  }
+  return known;
 }
 
-void LoadDataset(TListeVariable& dataset, const std::string& path) { FormatOf(path).Load(dataset, path); }
+const DataFormat& FormatOf(const std::string& path) {
+  const std::string ext = LowerExtension(path);
+  for (const DataFormat& f : Formats)
+    if (ext == f.Extension) return f;
+  throw std::runtime_error("unknown data format \"" + ext + "\" of " + path + " (known: " + KnownFormats() + ")");
+}
 
-void SaveDataset(const TListeVariable& dataset, const std::string& path) { FormatOf(path).Save(dataset, path); }
+void LoadDataset(TListeVariable& dataset, const std::string& path) {
+  const DataFormat& format = FormatOf(path);
+  if (format.Load == nullptr) throw std::runtime_error(std::string(format.Description) + ": " + path + " is not read");
+  format.Load(dataset, path);
+}
+
+void CheckWritable(const std::string& path) {
+  const DataFormat& format = FormatOf(path);
+  if (format.Save == nullptr)
+    throw std::runtime_error(std::string(format.Description) + ": " + path + " is not written");
+}
+
+void SaveDataset(const TListeVariable& dataset, const std::string& path) {
+  CheckWritable(path);
+  FormatOf(path).Save(dataset, path);
+}
 
 std::unique_ptr<TListeVariable> LoadDatasetFile(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  const DataFormat* format = nullptr;
-  try {
-    format = &FormatOf(path);
-  } catch (const std::runtime_error&) {
-    if (ext != ".arff") throw;
-  }
-  if (format == nullptr) return miniarff::ReadArff(path);
   auto dataset = std::make_unique<TListeVariable>();
-  format->Load(*dataset, path);
+  LoadDataset(*dataset, path);
   return dataset;
 }
 

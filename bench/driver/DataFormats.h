@@ -1,6 +1,12 @@
 // The data file formats varnel-bench reads and writes, chosen by the file's
 // extension (compared in lower case), through the programs' own readers and
-// writers. Later formats add a line to the table in DataFormats.cpp.
+// writers:
+//   .fvm .fvz .zvm  native data file (plain, block-compressed, zlib)
+//   .txt            delimited text: tab-separated, a names row and a label column
+//   .arff           ARFF
+//   .dat            the older data file with its ".par" description beside it
+//   .data           sparse text (read only)
+//   .html           HTML table (write only)
 #pragma once
 
 #include <memory>
@@ -13,19 +19,24 @@ namespace varnel::bench {
 struct DataFormat {
   const char* Extension;  // lower case, with the dot
   const char* Description;
-  void (*Load)(TListeVariable& dataset, const std::string& path);
-  void (*Save)(const TListeVariable& dataset, const std::string& path);
+  void (*Load)(TListeVariable& dataset, const std::string& path);        // null: not read
+  void (*Save)(const TListeVariable& dataset, const std::string& path);  // null: not written
 };
 
 // The format for a path; throws std::runtime_error naming the known
 // extensions when there is none.
 const DataFormat& FormatOf(const std::string& path);
 
+// The extensions, for the help text.
+std::string KnownFormats();
+
+// Throw std::runtime_error when the path's format cannot be read (written).
 void LoadDataset(TListeVariable& dataset, const std::string& path);
 void SaveDataset(const TListeVariable& dataset, const std::string& path);
+// Fails before anything is read when the output cannot be written.
+void CheckWritable(const std::string& path);
 
-// A new dataset read through the programs' readers; an ARFF file through the
-// small stand-in reader as long as the table of formats has no reader for it.
+// A new dataset read through the programs' readers.
 std::unique_ptr<TListeVariable> LoadDatasetFile(const std::string& path);
 
 }  // namespace varnel::bench

@@ -101,7 +101,7 @@ int DumpCommand(const Args& args) {
 }
 
 int ConvertCommand(const Args& args) {
-  FormatOf(args[1]);  // an unknown output format fails before reading
+  CheckWritable(args[1]);  // an unknown or read-only output format fails before reading
   TListeVariable dataset;
   LoadDataset(dataset, args[0]);
   SaveDataset(dataset, args[1]);

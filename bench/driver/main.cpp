@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "DataFormats.h"
 #include "UListeVariable.h"
 
 namespace varnel::bench {
@@ -22,6 +23,7 @@ const Command Commands[] = {
 int Usage() {
   std::fprintf(stderr, "usage: varnel-bench COMMAND ARGS...\n");
   for (const Command& c : Commands) std::fprintf(stderr, "  varnel-bench %s %s\n", c.Name, c.Usage);
+  std::fprintf(stderr, "FILE formats by extension: %s\n", KnownFormats().c_str());
   return 2;
 }
 

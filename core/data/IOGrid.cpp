@@ -66,8 +66,15 @@ class TGridProgressSink : public platform::ProgressSink {
     Begin();
     P.ProgressPosition = P.ProgressDone = position;
   }
+  // The loops call it once per line; window messages run at most every
+  // PumpInterval ms (see TIOGrid).
   void Pump() override {
-    Port().ProcessMessages();
+    const uint32_t now = platform::TickCount();
+    if (!Pumped || now - LastPump >= Grid.PumpInterval) {
+      Pumped = true;
+      LastPump = now;
+      Port().ProcessMessages();
+    }
     if (P.AbortRequested) RequestAbort();
   }
   // When the first report came (the writing time starts there).
@@ -83,6 +90,8 @@ class TGridProgressSink : public platform::ProgressSink {
   TIOGrid& Grid;
   TFrmAbortImportText& P;
   bool Begun = false;
+  bool Pumped = false;
+  uint32_t LastPump = 0;
 };
 
 // Hides the grid for its lifetime and shows it again whatever happens.
@@ -91,6 +100,14 @@ struct THiddenGrid {
   ~THiddenGrid() { Grid.SetVisible(true); }
   TCustomGrid& Grid;
 };
+
+// A file dialog's request with its filter, the first one chosen.
+platform::FileRequest FileRequestOf(const char* filter) {
+  platform::FileRequest request;
+  request.Filter = filter;
+  request.FilterIndex = 1;
+  return request;
+}
 
 // Reads a text file line by line, a line without its CR LF or LF.
 class TLineReader {
@@ -147,12 +164,16 @@ const std::vector<TFileMenuItem>& TIOGrid::FileMenuItems() const {
 
 void TIOGrid::SetClassAttribute(TDataVar* attribute) {
   ClassAttribute = attribute;
-  if (!attribute) return;
-  const int32_t k = attribute->Categories->Count();
-  Priors = std::make_unique<TVecteur>(k);
-  Costs = std::make_unique<TTableauCroise>(k, k);
+  if (attribute) NewPriorsAndCosts(*attribute, Priors, Costs);
+}
+
+void NewPriorsAndCosts(const TDataVar& classAttribute, std::unique_ptr<TVecteur>& priors,
+                       std::unique_ptr<TTableauCroise>& costs) {
+  const int32_t k = classAttribute.Categories->Count();
+  priors = std::make_unique<TVecteur>(k);
+  costs = std::make_unique<TTableauCroise>(k, k);
   for (int32_t i = 0; i <= k; ++i)
-    for (int32_t j = 0; j <= k; ++j) Costs->SetValue(i, j, i == j && i > 0 ? 0.0f : 1.0f);
+    for (int32_t j = 0; j <= k; ++j) costs->SetValue(i, j, i == j && i > 0 ? 0.0f : 1.0f);
 }
 
 void TIOGrid::ShowAttributeTree(const TDataVar* classAttribute, const TObjectList& attributes) {
@@ -192,9 +213,7 @@ void TIOGrid::EndProgress() {
 void TIOGrid::NewFile() { New(1, 1); }
 
 void TIOGrid::OpenFile() {
-  platform::FileRequest request;
-  request.Filter = SOpenFilter;
-  request.FilterIndex = 1;
+  platform::FileRequest request = FileRequestOf(SOpenFilter);
   const auto path = Port().OpenFile(request);
   if (!path) return;
   if (!fs::exists(*path)) {
@@ -251,9 +270,7 @@ void TIOGrid::SaveFile() {
 }
 
 void TIOGrid::SaveFileAs() {
-  platform::FileRequest request;
-  request.Filter = SSaveAsFilter;
-  request.FilterIndex = 1;
+  platform::FileRequest request = FileRequestOf(SSaveAsFilter);
   request.DefaultExt = "fvm";
   request.FileName = FileName;
   request.OverwritePrompt = false;  // SaveFile asks
@@ -266,9 +283,7 @@ void TIOGrid::SaveFileAs() {
 // ---- import, export ---------------------------------------------------------------------------
 
 void TIOGrid::Import() {
-  platform::FileRequest request;
-  request.Filter = SImportFilter;
-  request.FilterIndex = 1;
+  platform::FileRequest request = FileRequestOf(SImportFilter);
   const auto path = Port().OpenFile(request);
   if (!path) return;
   try {
@@ -300,9 +315,7 @@ void TIOGrid::Import() {
 
 void TIOGrid::Export() {
   static const char* const extensions[] = {".txt", ".dat", ".html", ".arff"};
-  platform::FileRequest request;
-  request.Filter = SExportFilter;
-  request.FilterIndex = 1;
+  platform::FileRequest request = FileRequestOf(SExportFilter);
   request.OverwritePrompt = false;  // the command asks
   auto chosen = Port().SaveFile(request);
   if (!chosen) return;
@@ -364,6 +377,7 @@ void TIOGrid::PickRowsFromText() {
   if (!Port().RunDialog(dialog)) return;
   if (!CheckSamplingFiles(dialog)) return;
   TFrmAbortImportText& p = *FProgress;
+  TGridProgressSink pump(*this);  // lets window messages run
   const int32_t maximum = std::clamp(dialog.MaxExamples, TFrmPickRows::kMaxExamplesMin, TFrmPickRows::kMaxExamplesMax);
   std::string failure;
   {
@@ -389,7 +403,7 @@ void TIOGrid::PickRowsFromText() {
             out << line << "\r\n";
             if (p.ProgressPosition >= maximum) break;
           }
-          Port().ProcessMessages();
+          pump.Pump();
         }
       } catch (const std::exception& e) {
         failure = e.what();  // what was picked is kept
@@ -411,6 +425,7 @@ void TIOGrid::PickRowsReservoir() {
   if (!Port().RunDialog(dialog)) return;
   if (!CheckSamplingFiles(dialog)) return;
   TFrmAbortImportText& p = *FProgress;
+  TGridProgressSink pump(*this);  // lets window messages run
   const int32_t n = dialog.ExampleCount();
   std::vector<std::string> sample;
   std::string header, failure;
@@ -427,13 +442,13 @@ void TIOGrid::PickRowsReservoir() {
         ++p.ProgressTotal;
         sample.push_back(line);
         ++p.ProgressDone;
-        Port().ProcessMessages();
+        pump.Pump();
       }
       while (!p.AbortRequested && source.Next(line)) {
         const int64_t t = ++p.ProgressTotal;
         if (platform::RandomUniform() <= static_cast<double>(p.ProgressDone) / t)
           sample[platform::RandomBelow(static_cast<int32_t>(sample.size()))] = line;
-        Port().ProcessMessages();
+        pump.Pump();
       }
     } catch (const std::exception& e) {
       failure = e.what();  // the sample read so far is saved

@@ -58,6 +58,11 @@ inline constexpr int32_t kClipboardWait = 2000;  // milliseconds
 // the clipboard as it is.
 enum class TClipboardHandOver { WaitAndClear, Immediate };
 
+// The priors (K + 1 zeros) and the K x K cost matrix (1 in every cell, margins
+// included, but 0 on the diagonal) of a class attribute of K categories.
+void NewPriorsAndCosts(const TDataVar& classAttribute, std::unique_ptr<TVecteur>& priors,
+                       std::unique_ptr<TTableauCroise>& costs);
+
 // An item of the grid's pop-up file menu.
 struct TFileMenuItem {
   std::string Caption;
@@ -102,6 +107,10 @@ class TIOGrid : public TCellsGrid {
   void EndProgress();
   // Not owned: the host window's progress bar, or nil.
   TGridProgressBar* ProgressBar = nullptr;
+  // The readers and writers let window messages run at most every so many
+  // milliseconds (0: at every line), which keeps the window and its 400 ms
+  // timer alive without a message loop per line of a large file.
+  uint32_t PumpInterval = 20;
   // The counters the loops advance and the window reads.
   TFrmAbortImportText& Progress() const { return *FProgress; }
 

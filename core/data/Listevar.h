@@ -82,7 +82,8 @@ struct Tfrmlistevar : platform::DialogRequest {
 
   // "There is <p> variables in this dataset".
   std::string CountText() const;
-  // The attribute grid: row 0 the titles, row r the attribute r.
+  // The attribute grid: row 0 the titles, row r the attribute r. An attribute
+  // of kind 2 shows as "Discrete" (its kind stays 2 until the type is edited).
   int32_t RowCount() const { return Dataset.Count() + 1; }
   std::string Cell(int32_t col, int32_t row) const;
   // An edited cell of attribute row: the name (spaces to "_", cut to 25

@@ -6,8 +6,7 @@
 #include "AskReplace.h"
 #include "Listevar.h"
 #include "UClipboardText.h"
-#include "UFrmAddCases.h"
-#include "UFrmAddVars.h"
+#include "UFrmAddItems.h"
 #include "UFrmChangeNames.h"
 #include "UFrmDeplacer.h"
 #include "UiPort.h"
@@ -422,6 +421,11 @@ void TManipGrid::HeaderMouseMove(int32_t col, int32_t row) {
 
 void TManipGrid::KeyDown(uint16_t& key, TShiftState shift) {
   const bool ctrl = (shift & ssCtrl) != 0, shifted = (shift & ssShift) != 0;
+  if ((key == vk::Delete || key == vk::Back) && !shifted && DatasetLocked()) {
+    DatasetChangeRefused();
+    key = 0;
+    return;
+  }
   if (key == vk::Delete && shifted) {
     Cut();  // before the base's Delete would empty the cells it copies
     key = 0;
@@ -437,6 +441,15 @@ void TManipGrid::KeyDown(uint16_t& key, TShiftState shift) {
   else
     return;
   key = 0;
+}
+
+void TManipGrid::KeyPress(char32_t& key) {
+  if (key >= 0x20 && key != 0x7F && DatasetLocked()) {
+    DatasetChangeRefused();
+    key = 0;
+    return;
+  }
+  TIOGrid::KeyPress(key);
 }
 
 }  // namespace varnel

@@ -152,7 +152,10 @@ class TManipGrid : public TIOGrid {
   // The clipboard shortcuts, after the base key handling: Shift+Insert and
   // Ctrl+V paste, Ctrl+X cut, Ctrl+Insert and Ctrl+C copy; Shift+Delete cuts
   // (before the base's Delete empties the cells).
+  // While the dataset is locked, Delete, Backspace and typing are refused
+  // with the lock's message.
   void KeyDown(uint16_t& key, TShiftState shift) override;
+  void KeyPress(char32_t& key) override;
 
   // ---- dataset lock -------------------------------------------------------------------
   // True while an analysis runs on the dataset; the learning-set grid says so.

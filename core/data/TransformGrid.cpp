@@ -325,6 +325,7 @@ void TTransformGrid::Ranks(const TDataVar& source, TDataVar& destination) const 
 }
 
 void TTransformGrid::TransformContinuous() {
+  if (DatasetChangeRefused()) return;
   TListeVariable& dataset = GetDataset();
   TFrmQuanti dialog;
   std::vector<std::string> names;
@@ -498,6 +499,7 @@ TDataVar& TTransformGrid::Combine(const TDataVar& a, const TDataVar& b) {
 }
 
 void TTransformGrid::TransformDiscrete() {
+  if (DatasetChangeRefused()) return;
   TListeVariable& dataset = GetDataset();
   std::vector<std::string> names;
   const std::vector<int32_t> columns = ColumnsOfKind(dataset, false, names);
@@ -529,6 +531,7 @@ void TTransformGrid::TransformDiscrete() {
 // ---- missing values and outliers ---------------------------------------------------------------
 
 void TTransformGrid::DeleteMissingExamples() {
+  if (DatasetChangeRefused()) return;
   CommitEdit();
   TListeVariable& dataset = GetDataset();
   const int32_t n = dataset.ExampleCount;
@@ -549,6 +552,7 @@ void TTransformGrid::DeleteMissingExamples() {
 }
 
 void TTransformGrid::ReplaceMissingValues() {
+  if (DatasetChangeRefused()) return;
   TListeVariable& dataset = GetDataset();
   const int32_t n = dataset.ExampleCount;
   std::vector<TDataVar*> candidates;
@@ -609,6 +613,7 @@ void TTransformGrid::ReplaceMissingValues() {
 }
 
 void TTransformGrid::FlagOutliers() {
+  if (DatasetChangeRefused()) return;
   TListeVariable& dataset = GetDataset();
   const int32_t n = dataset.ExampleCount;
   std::vector<std::string> names;

@@ -40,10 +40,26 @@ TTextWriteOptions TFrmAskEx::Options() const {
   return options;
 }
 
+namespace {
+
+// The answers of the last confirmed dialog: they stay for the whole run.
+TFrmAskEx& LastAnswers() {
+  static TFrmAskEx answers;
+  return answers;
+}
+
+}  // namespace
+
 bool ExportTextFile(const std::string& path, const TListeVariable& dataset, platform::ProgressSink& progress) {
   TFrmAskEx dialog;
+  const TFrmAskEx& last = LastAnswers();
+  dialog.VariablesNames = last.VariablesNames;
+  dialog.ExamplesLabels = last.ExamplesLabels;
+  dialog.Delimiter = last.Delimiter;
+  dialog.OtherText = last.OtherText;
   dialog.Attributes.Fill(dataset);
   if (!platform::Port().RunDialog(dialog)) return false;  // Cancel cancels the export
+  LastAnswers() = dialog;
   return WriteText(path, dataset, dialog.Options(), progress);
 }
 

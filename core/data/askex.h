@@ -45,8 +45,10 @@ class TFrmAskEx : public platform::DialogRequest {
   TTextWriteOptions Options() const;
 };
 
-// The text export: "Text file format options" on the dataset, then the
-// delimited-text writer with its answers. Cancel writes nothing (false).
+// The text export: "Text file format options" on the dataset (the attribute
+// list filled, "All Variables" selected; the other answers as last confirmed
+// in this run, both boxes clear and "Tabs" at first), then the delimited-text
+// writer with its answers. Cancel writes nothing (false).
 bool ExportTextFile(const std::string& path, const TListeVariable& dataset,
                     platform::ProgressSink& progress = platform::SilentProgress());
 

@@ -1,5 +1,7 @@
 #include "UAnalysisGrid.h"
 
+#include "IOGrid.h"
+
 #include "UListeVariable.h"
 #include "UTableauCroise.h"
 #include "UVecteur.h"
@@ -24,12 +26,7 @@ TDataVar& TDatasetAnalysisGrid::AppendAttribute() {
 
 void TDatasetAnalysisGrid::SetClassAttribute(TDataVar* attribute) {
   ClassAttribute = attribute;
-  if (!attribute) return;
-  const int32_t k = attribute->Categories->Count();
-  Priors = std::make_unique<TVecteur>(k);
-  Costs = std::make_unique<TTableauCroise>(k, k);
-  for (int32_t i = 0; i <= k; ++i)
-    for (int32_t j = 0; j <= k; ++j) Costs->SetValue(i, j, i == j && i > 0 ? 0.0f : 1.0f);
+  if (attribute) NewPriorsAndCosts(*attribute, Priors, Costs);
 }
 
 void TDatasetAnalysisGrid::SetPredictiveAttributes(std::initializer_list<std::string> names) {

@@ -138,13 +138,6 @@ bool TEditorCommands::HasCommand(TEditorItem item) {
 }
 
 bool TEditorCommands::Execute(TEditorItem item) {
-  // The analysis object refers to the dataset's columns and examples: while
-  // it exists, recoding that frees columns (the 0/1 decomposition) or deletes
-  // examples is refused like editing.
-  if (!Grid.Editing && (item == E::TransformDiscrete || item == E::DeleteMissingExamples)) {
-    platform::ShowError(SEditDuringAnalysis);
-    return true;
-  }
   switch (item) {
     case E::NewFile: Grid.NewFile(); break;
     case E::OpenFile: Grid.OpenFile(); break;

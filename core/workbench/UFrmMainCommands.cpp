@@ -13,6 +13,7 @@
 #include "UCalcParameters.h"
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
+#include "UResamplingCommands.h"
 #include "UToolTraceLog.h"
 #include "UiPort.h"
 
@@ -168,6 +169,15 @@ bool TMainCommands::Execute(TMainItem item) {
     case TMainItem::StopAnalysis:
     case TMainItem::WindowCloseAll:
       StopAnalysis();
+      return true;
+    case TMainItem::CrossValidation:
+    case TMainItem::Bootstrap632:
+    case TMainItem::MultipleCrossValidation:
+    case TMainItem::Bootstrap632Plus:
+    case TMainItem::StratifiedCrossValidation:
+    case TMainItem::ClusteredCrossValidation:
+      if (Grid) RunResamplingCommand(item, *Grid);
+      Menu.SetEnabled(TMainItem::StopAnalysis, HasAnalysis());
       return true;
     default:
       return false;

@@ -31,6 +31,16 @@ void RegisterDialog(const std::string& className, DialogFactory factory);
 void RegisterResultWindow(const std::string& windowClass, ResultFactory factory);
 bool HasDialog(const std::string& className);
 
+// Registers a modal form that edits its request struct: Form(Request&,
+// QWidget* parent) is shown with exec(), and OK answers true.
+template <class Form, class Request>
+void RegisterForm(const std::string& className) {
+  RegisterDialog(className, [](QWidget* parent, DialogRequest& request) {
+    Form form(static_cast<Request&>(request), parent);
+    return form.exec() == 1;  // QDialog::Accepted
+  });
+}
+
 class QtPort : public UiPort {
  public:
   // The main window (parent of dialogs), its MDI area (parent of result

@@ -22,7 +22,9 @@ TEST(ScriptedPort, AnswersFromItsQueuesThenDefaultsAndRecordsEverything) {
 
   EXPECT_FALSE(Confirm("Save changes?"));
   EXPECT_TRUE(Confirm("Really?"));  // queue empty: the first button
-  FileRequest req{"Open", "Native|*.fvm|Text|*.txt|Any|*.*", 1};
+  FileRequest req;
+  req.Title = "Open";
+  req.Filter = "Native|*.fvm|Text|*.txt|Any|*.*";
   EXPECT_EQ(Port().OpenFile(req), std::optional<std::string>("/tmp/a.fvm"));
   EXPECT_EQ(req.FilterIndex, 3);
   EXPECT_EQ(Port().OpenFile(req), std::nullopt);  // Cancel when no file is queued

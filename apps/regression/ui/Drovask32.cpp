@@ -5,6 +5,7 @@
 #include "IOGridForms.h"
 #include "QtPort.h"
 #include "Random.h"
+#include "UTextFormatForms.h"
 #include "UFrmMainDrovask.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   varnel::platform::qt::QtPort port;
   varnel::platform::SetPort(&port);
   varnel::data::RegisterIOGridForms();
+  varnel::data::RegisterTextFormatForms();
 
   varnel::regression::TFrmMainDrovask main;
   port.SetMainWindow(&main, main.MdiArea(), nullptr);

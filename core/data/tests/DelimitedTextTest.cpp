@@ -7,6 +7,7 @@
 #include "ColumnFixtures.h"
 #include "ScriptedPort.h"
 #include "TextFormatFixtures.h"
+#include "UBufferedDataVar.h"
 #include "UExceptions.h"
 #include "UFrmAskOptionsText.h"
 #include "UTextFiles.h"
@@ -132,6 +133,14 @@ TEST(DelimitedTextReader, AbortKeepsTheExamplesReadAndMissingFileLeavesTheDatase
   EXPECT_THROW(ReadTextTyped(dir.Path("none.txt"), kept, Opts(false, '\t', false)), EFOpenError);
   EXPECT_EQ(kept.ExampleCount, 2);
   EXPECT_EQ(kept.Count(), 1);
+}
+
+TEST(DelimitedTextReader, FillsADatasetOfPagedColumns) {
+  ScratchFolder dir("dt9");
+  TListeVariable d(BufferedDataVarClass);
+  ReadTextTyped(dir.Write("p.txt", "a\tb\n1.5\tx\n?\ty\n"), d, Opts(true, '\t', false));
+  EXPECT_EQ(d.GetVariable(0)->ClassName(), "TBufferedDataVar");
+  EXPECT_EQ(Snapshot(d).Rows, (std::vector<std::vector<std::string>>{{"1.5", "x"}, {"?", "y"}}));
 }
 
 TEST(TextLineReader, LinesAcrossBlocksMatchASimpleSplit) {
@@ -294,6 +303,7 @@ TEST(TextExportDialog, CancelWritesNothingAndAllVariablesChoosesEveryAttribute) 
   platform::ScopedScriptedPort port;
   EXPECT_FALSE(ExportTextFile(dir.Path("o.txt"), *d));
   EXPECT_FALSE(fs::exists(dir.Path("o.txt")));
+  EXPECT_EQ(port.DialogClasses, (std::vector<std::string>{"TFrmAskEx"}));
 
   port.Dialogs.push_back([](platform::DialogRequest& r) {
     auto& dialog = dynamic_cast<TFrmAskEx&>(r);
@@ -306,6 +316,16 @@ TEST(TextExportDialog, CancelWritesNothingAndAllVariablesChoosesEveryAttribute) 
   });
   EXPECT_TRUE(ExportTextFile(dir.Path("o.txt"), *d));
   EXPECT_EQ(ReadBytes(dir.Path("o.txt")), "x;two words\r\n150.7;a b\r\n5.1;c\r\n-99999;");
+
+  // the answers stay for the next export of the run; the list starts afresh
+  port.Dialogs.push_back([](platform::DialogRequest& r) {
+    auto& dialog = dynamic_cast<TFrmAskEx&>(r);
+    EXPECT_TRUE(dialog.VariablesNames);
+    EXPECT_EQ(dialog.Separator(), ';');
+    EXPECT_EQ(dialog.Attributes.Selected, (std::set<int32_t>{0}));
+    return false;
+  });
+  EXPECT_FALSE(ExportTextFile(dir.Path("q.txt"), *d));
 
   TExportAttributeChoice choice;
   choice.Fill(*d);

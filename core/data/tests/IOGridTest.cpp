@@ -23,6 +23,7 @@
 #include "UVecteur.h"
 #include "UFrmAskOptionsText.h"
 #include "askex.h"
+#include "AskExVrn.h"
 #include "askex2.h"
 
 using namespace varnel;
@@ -87,6 +88,20 @@ class IOGridTest : public ::testing::Test {
     Port.FilterIndexes.push_back(filter);
   }
   void SaveIris(const std::string& name) const { IrisLike()->SaveToFile(PathOf(name)); }
+  // The next sampling dialog answers a source and a new name in Dir, then
+  // what more sets.
+  template <class Dialog>
+  void AnswerSampling(const std::string& source, const std::string& target,
+                      std::function<void(Dialog&)> more = nullptr) {
+    Port.Dialogs.push_back([this, source, target, more](platform::DialogRequest& r) {
+      auto& d = dynamic_cast<Dialog&>(r);
+      d.Folder = Dir.string();
+      d.SourceFile = source;
+      d.NewFileName = target;
+      if (more) more(d);
+      return true;
+    });
+  }
 
   platform::ScopedScriptedPort Port;
   SlotGrid Grid;
@@ -380,14 +395,7 @@ TEST_F(IOGridTest, RatioSamplingCopiesTheHeaderAndStopsAtTheMaximum) {
 TEST_F(IOGridTest, RatioSamplingDrawsAboutTheRatio) {
   WriteFile("big.txt", Lines(1, 4000));
   platform::RandomSeed(7);
-  Port.Dialogs.push_back([this](platform::DialogRequest& r) {
-    auto& d = dynamic_cast<TFrmPickRows&>(r);
-    d.Folder = Dir.string();
-    d.SourceFile = "big.txt";
-    d.NewFileName = "small.txt";
-    d.Ratio = "0.25";
-    return true;
-  });
+  AnswerSampling<TFrmPickRows>("big.txt", "small.txt", [](TFrmPickRows& d) { d.Ratio = "0.25"; });
   Grid.PickRowsFromText();
   const std::string sample = ReadFile("small.txt");
   const auto picked = std::count(sample.begin(), sample.end(), '\n');
@@ -411,25 +419,14 @@ TEST_F(IOGridTest, SamplingRefusesToWriteOverItsSource) {
   const std::string text = Lines(1, 5);
   WriteFile("data.txt", text);
   for (int reservoir = 0; reservoir <= 1; ++reservoir) {
-    Port.Dialogs.push_back([this](platform::DialogRequest& r) {
-      auto& files = dynamic_cast<TRowSamplingFiles&>(r);
-      files.Folder = Dir.string();
-      files.SourceFile = "data.txt";
-      files.NewFileName = "./data.txt";
-      return true;
-    });
+    AnswerSampling<TRowSamplingFiles>("data.txt", "./data.txt");
     Port.Messages.clear();
     if (reservoir) Grid.PickRowsReservoir(); else Grid.PickRowsFromText();
     EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{SSampleIsSource});
     EXPECT_EQ(ReadFile("data.txt"), text);
   }
   // No source chosen: "File not found".
-  Port.Dialogs.push_back([this](platform::DialogRequest& r) {
-    auto& files = dynamic_cast<TRowSamplingFiles&>(r);
-    files.Folder = Dir.string();
-    files.NewFileName = "x.txt";
-    return true;
-  });
+  AnswerSampling<TRowSamplingFiles>("", "x.txt");
   Port.Messages.clear();
   Grid.PickRowsReservoir();
   EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"File not found"});
@@ -439,15 +436,10 @@ TEST_F(IOGridTest, SamplingRefusesToWriteOverItsSource) {
 TEST_F(IOGridTest, ReservoirKeepsAShortFileWholeWithItsHeaderFirst) {
   WriteFile("five.txt", "name\n" + Lines(1, 5));
   for (bool header : {false, true}) {
-    Port.Dialogs.push_back([this, header](platform::DialogRequest& r) {
-      auto& d = dynamic_cast<TFrmPrmPickSample&>(r);
+    AnswerSampling<TFrmPrmPickSample>("five.txt", "sample.txt", [header](TFrmPrmPickSample& d) {
       EXPECT_EQ(d.Examples, "10000");
-      d.Folder = Dir.string();
-      d.SourceFile = "five.txt";
-      d.NewFileName = "sample.txt";
       d.Examples = "10";
       d.FirstRowNames = header;
-      return true;
     });
     Grid.PickRowsReservoir();
     EXPECT_EQ(Port.DialogClasses.back(), "TFrmPrmPickSample");
@@ -468,14 +460,7 @@ TEST_F(IOGridTest, ReservoirDrawsEveryLineWithTheSameChance) {
   std::map<std::string, int> counts;
   const int runs = 600;
   for (int run = 0; run < runs; ++run) {
-    Port.Dialogs.push_back([this](platform::DialogRequest& r) {
-      auto& d = dynamic_cast<TFrmPrmPickSample&>(r);
-      d.Folder = Dir.string();
-      d.SourceFile = "ten.txt";
-      d.NewFileName = "sample.txt";
-      d.Examples = "3";
-      return true;
-    });
+    AnswerSampling<TFrmPrmPickSample>("ten.txt", "sample.txt", [](TFrmPrmPickSample& d) { d.Examples = "3"; });
     Grid.PickRowsReservoir();
     std::istringstream in(ReadFile("sample.txt"));
     std::set<std::string> seen;
@@ -630,14 +615,15 @@ TEST_F(IOGridTest, ImportNamesTheDatasetAfterTheFileAndAbortKeepsWhatWasRead) {
   AbortingPort port;
   port.Grid = &Grid;
   port.AbortAfter = 10;
+  Grid.PumpInterval = 0;  // messages run at every line
   port.Dialogs.push_back(TextOptions(TFrmAskOptionsText::TDelimiter::Tabs, "", true));
   port.Files.push_back(PathOf("hundred.txt"));
   port.FilterIndexes.push_back(1);
   Grid.Import();
   EXPECT_EQ(port.FileRequests.back().Filter, SImportFilter);
   EXPECT_EQ(Grid.GetFileName(), PathOf("hundred.FVM"));
-  EXPECT_GE(Grid.GetExampleCount(), 9);
-  EXPECT_LE(Grid.GetExampleCount(), 11);
+  EXPECT_GE(Grid.GetExampleCount(), 8);
+  EXPECT_LE(Grid.GetExampleCount(), 10);  // the loop stopped at its next line
   EXPECT_FLOAT_EQ(Grid.GetDataset().GetVariable(0)->GetValue(1), 1.0f);
   EXPECT_FALSE(Grid.Progress().Running());
   EXPECT_TRUE(port.Messages.empty());
@@ -658,6 +644,28 @@ TEST_F(IOGridTest, ExportWritesTheChosenFormatAndReadsBackTheSame) {
   Grid.Export();
   EXPECT_EQ(ReadFile("out.txt"), "petal length;class\r\n1.4;setosa\r\n4.7;versicolor\r\n6;virginica\r\n150.7;virginica");
   EXPECT_EQ(Port.StatusTexts[1].back().rfind("Exec.Time : ", 0), 0u);
+  // The older format: the attribute choice with its label box hidden, the
+  // title and class, then imported again.
+  Port.Dialogs.push_back([](platform::DialogRequest& r) {
+    auto& d = dynamic_cast<TFrmAskEx2&>(r);
+    EXPECT_FALSE(d.LabelBoxVisible);
+    return true;
+  });
+  Port.Dialogs.push_back([](platform::DialogRequest& r) {
+    auto& d = dynamic_cast<TFrmAskExVrn&>(r);
+    EXPECT_EQ(d.ClassChoices, std::vector<std::string>{"class"});
+    d.Title = "iris";
+    return true;
+  });
+  ChooseFile(PathOf("old"), 2);
+  Grid.Export();
+  EXPECT_NE(ReadFile("old.par").find("ENDOGENE = 2 ;"), std::string::npos);
+  ChooseFile(PathOf("old.dat"), 2);
+  Grid.Import();
+  ASSERT_EQ(Grid.GetExampleCount(), 4);
+  EXPECT_FLOAT_EQ(Grid.GetDataset().GetVariable(0)->GetValue(4), 150.7f);
+  EXPECT_EQ(Grid.GetCellLabel(2, 3), "virginica");
+  EXPECT_EQ(Grid.GetFileName(), PathOf("old.FVM"));
   // ARFF, then imported again.
   ChooseFile(PathOf("out.arff"), 4);
   Grid.Export();
@@ -671,7 +679,7 @@ TEST_F(IOGridTest, ExportWritesTheChosenFormatAndReadsBackTheSame) {
   // HTML.
   ChooseFile(PathOf("out.html"), 3);
   Grid.Export();
-  EXPECT_NE(ReadFile("out.html").find("<TH>petal_length</TH>")  /* the ARFF round trip wrote the name with "_" */, std::string::npos);
+  EXPECT_NE(ReadFile("out.html").find("<TH>petal_length</TH>"), std::string::npos);  // as ARFF wrote it
   EXPECT_TRUE(Port.Messages.empty());
 }
 

@@ -11,9 +11,9 @@
 #include "Listevar.h"
 #include "ManipGrid.h"
 #include "ScriptedPort.h"
+#include "TransformGrid.h"
 #include "UBufferedDataVar.h"
-#include "UFrmAddCases.h"
-#include "UFrmAddVars.h"
+#include "UFrmAddItems.h"
 #include "UFrmChangeNames.h"
 #include "UFrmDeplacer.h"
 
@@ -803,8 +803,19 @@ TEST_F(ManipGridTest, ALockedDatasetRefusesEveryChangingCommand) {
     EXPECT_EQ(Port.MessageTexts(), (std::vector<std::string>{SEditDuringAnalysis}))
         << static_cast<int>(command);
   }
-  uint16_t key = 'V';
-  g.KeyDown(key, ssCtrl);
+  // Keys that would change a value are refused the same way.
+  g.FocusCell(1, 1);
+  Port.Messages.clear();
+  for (uint16_t k : {uint16_t('V'), uint16_t('X'), vk::Delete, vk::Back}) {
+    uint16_t key = k;
+    g.KeyDown(key, k == 'V' || k == 'X' ? ssCtrl : 0);
+    EXPECT_EQ(key, 0);
+  }
+  char32_t digit = U'7';
+  g.KeyPress(digit);
+  EXPECT_EQ(digit, 0u);
+  EXPECT_FALSE(g.IsEditPending());
+  EXPECT_EQ(Port.MessageTexts(), (std::vector<std::string>(5, SEditDuringAnalysis)));
   EXPECT_TRUE(Port.DialogClasses.empty());
   EXPECT_EQ(g.GetDataset().GetVariable(0)->GetValue(1), 11.f);
   EXPECT_EQ(g.GetDataset().Count(), 3);
@@ -817,4 +828,23 @@ TEST_F(ManipGridTest, ALockedDatasetRefusesEveryChangingCommand) {
   Port.SetClipboardText("5");
   g.Paste();
   EXPECT_EQ(g.GetDataset().GetVariable(0)->GetValue(1), 5.f);
+}
+
+TEST_F(ManipGridTest, ALockedDatasetRefusesTheRecodingCommandsToo) {
+  struct LockedTransformGrid : TTransformGrid {
+    bool DatasetLocked() const override { return true; }
+  } g;
+  auto d = Numbered(3, 2);
+  d->GetVariable(0)->SetValue(2, M);
+  g.ReplaceDataset(std::move(d));
+  g.TransformContinuous();
+  g.TransformDiscrete();
+  g.DeleteMissingExamples();
+  g.ReplaceMissingValues();
+  g.FlagOutliers();
+  EXPECT_EQ(Port.MessageTexts(), (std::vector<std::string>(5, SEditDuringAnalysis)));
+  EXPECT_TRUE(Port.DialogClasses.empty());
+  EXPECT_EQ(g.GetExampleCount(), 3);
+  EXPECT_EQ(g.GetDataset().Count(), 2);
+  EXPECT_EQ(g.GetDataset().GetVariable(0)->GetValue(2), M);
 }

@@ -1,10 +1,13 @@
 // Sparse text, the older data-and-description files and the HTML table.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "ColumnFixtures.h"
 #include "ScriptedPort.h"
 #include "TextFormatFixtures.h"
 #include "AskExVrn.h"
+#include "UArffFile.h"
 #include "UExceptions.h"
 #include "UHtmlTable.h"
 #include "ULegacyDat.h"
@@ -147,4 +150,33 @@ TEST(HtmlTable, OneLineDocumentWithEscapedTexts) {
             "<TR BGCOLOR=\"#F0F0F0\" ALIGN=\"right\"><TD>&lt;e1&gt;</TD><TD>1.50</TD><TD>x&gt;y</TD></TR>"
             "<TR BGCOLOR=\"#F0F0F0\" ALIGN=\"right\"><TD>2</TD><TD>-99999.00</TD><TD></TD></TR>"
             "</TABLE></BODY></HTML>");
+}
+
+TEST(TextReaders, ArbitraryBytesGiveADatasetOrAnErrorNeverACrash) {
+  ScratchFolder dir("fz1");
+  platform::ScopedScriptedPort port;
+  std::mt19937 rng(12345);
+  const std::string alphabet = "@attribute{}@data,'\"\\?%:;= \t\r\n0123456789.-eE+abcXYZ\xE9\xC3";
+  for (int round = 0; round < 200; ++round) {
+    std::string text = round % 3 == 0 ? "@attribute a numeric\n@attribute 'b c' {x}\n@data\n" : "";
+    const size_t length = rng() % 400;
+    for (size_t i = 0; i < length; ++i) text += alphabet[rng() % alphabet.size()];
+    dir.Write("f.arff", text);
+    dir.Write("f.dat", text);
+    dir.Write("f.par", "TITRE : t;\r\n\r\nVARIABLE\r\n" + text);
+    const auto attempt = [&](auto read) {
+      TListeVariable d;
+      try {
+        read(d);
+      } catch (const EVarnelError&) {
+        return;
+      }
+      for (int32_t j = 0; j < d.Count(); ++j) EXPECT_EQ(d.GetVariable(j)->Count(), d.ExampleCount);
+    };
+    attempt([&](TListeVariable& d) { ReadArff(dir.Path("f.arff"), d); });
+    attempt([&](TListeVariable& d) { ReadSparseText(dir.Path("f.dat"), d); });
+    attempt([&](TListeVariable& d) { ReadLegacyDat(dir.Path("f.dat"), d); });
+    attempt([&](TListeVariable& d) { ReadTextTyped(dir.Path("f.dat"), d, {true, ',', true}); });
+    attempt([&](TListeVariable& d) { ReadTextNumeric(dir.Path("f.dat"), d, {false, ' ', false}); });
+  }
 }

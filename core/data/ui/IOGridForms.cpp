@@ -1,10 +1,13 @@
 #include "IOGridForms.h"
 
-#include "AskExVrnForm.h"
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <exception>
+
+#include "IOGrid.h"
 #include "QtPort.h"
 #include "UFrmPeakSomeRowsForm.h"
 #include "UFrmSuiviChargementTexteForm.h"
-#include "askexForm.h"
 
 namespace varnel::data {
 
@@ -20,10 +23,39 @@ void RegisterForm(const char* className) {
 
 }  // namespace
 
+QMenu* NewGridPopupMenu(TIOGrid& grid, QWidget* parent) {
+  auto* popup = new QMenu(parent);
+  popup->setObjectName(QStringLiteral("FileMenu"));
+  QMenu* file = nullptr;
+  for (const TFileMenuItem& item : grid.FileMenuItems()) {
+    if (item.Caption == "-") {
+      if (file) file->addSeparator();
+    } else if (!item.Command) {
+      file = popup->addMenu(platform::qt::ToQ(item.Caption));
+    } else if (file) {
+      QAction* action = file->addAction(platform::qt::ToQ(item.Caption));
+      action->setData(item.HelpContext);
+      const auto command = item.Command;
+      QObject::connect(action, &QAction::triggered, parent, [&grid, command] {
+        try {
+          command(grid);
+        } catch (const std::exception& e) {
+          platform::ShowError(e.what());
+        }
+      });
+    }
+  }
+  return popup;
+}
+
+QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
+}
+
 void RegisterIOGridForms() {
-  RegisterForm<TFrmAskExForm, TFrmAskEx>("TFrmAskEx");
-  RegisterForm<TFrmAskEx2Form, TFrmAskEx2>("TFrmAskEx2");
-  RegisterForm<TFrmAskExVrnForm, TFrmAskExVrn>("TFrmAskExVrn");
   RegisterForm<TFrmPickRowsForm, TFrmPickRows>("TFrmPickRows");
   RegisterForm<TFrmPrmPickSampleForm, TFrmPrmPickSample>("TFrmPrmPickSample");
   // The progress window has no owner: it shows itself, outside the MDI area.

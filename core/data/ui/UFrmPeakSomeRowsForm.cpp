@@ -14,6 +14,7 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include "IOGridForms.h"
 #include "QtPort.h"
 
 namespace varnel::data {
@@ -29,7 +30,7 @@ TRowSamplingForm::TRowSamplingForm(TRowSamplingFiles& files, QWidget* parent)
       FFiles(new QListWidget(this)),
       FNewName(new QLineEdit(this)),
       FFirstRow(new QCheckBox(QStringLiteral("First row is attribute name"), this)),
-      FButtons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
+      FButtons(OkCancelButtons(this)) {
   setWindowTitle(QString::fromUtf8(SSamplingCaption));
   FDrives->setObjectName(QStringLiteral("DriveBox"));
   FFolders->setObjectName(QStringLiteral("DirectoryList"));
@@ -46,8 +47,6 @@ TRowSamplingForm::TRowSamplingForm(TRowSamplingFiles& files, QWidget* parent)
           [this](QListWidgetItem* item) { ShowFolder(QDir(Folder).absoluteFilePath(item->text())); });
   connect(FFiles, &QListWidget::customContextMenuRequested, this, [this] { AskMask(); });
   connect(FNewName, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
-  connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* lists = new QHBoxLayout;
   auto* left = new QVBoxLayout;

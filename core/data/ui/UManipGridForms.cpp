@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -37,23 +38,16 @@ QDialogButtonBox* OkCancel(QDialog* dialog, QDialogButtonBox::StandardButtons bu
   return box;
 }
 
-template <class Form, class Request>
-void Register(const char* className) {
-  platform::qt::RegisterDialog(className, [](QWidget* parent, platform::DialogRequest& r) {
-    Form form(static_cast<Request&>(r), parent);
-    return form.exec() == QDialog::Accepted;
-  });
-}
 
 }  // namespace
 
 void RegisterManipGridForms() {
-  Register<TFrmAskReplaceForm, TFrmAskReplace>("TFrmAskReplace");
-  Register<TFrmInsertForm, TFrmAddVars>("TFrmAddVars");
-  Register<TFrmInsertForm, TFrmAddCases>("TFrmAddCases");
-  Register<TFrmInsertForm, TFrmDeplacer>("TFrmDeplacer");
-  Register<TFrmChangeNamesForm, TFrmChangeNames>("TFrmChangeNames");
-  Register<TfrmlistevarForm, Tfrmlistevar>("Tfrmlistevar");
+  platform::qt::RegisterForm<TFrmAskReplaceForm, TFrmAskReplace>("TFrmAskReplace");
+  platform::qt::RegisterForm<TFrmInsertForm, TFrmAddVars>("TFrmAddVars");
+  platform::qt::RegisterForm<TFrmInsertForm, TFrmAddCases>("TFrmAddCases");
+  platform::qt::RegisterForm<TFrmInsertForm, TFrmDeplacer>("TFrmDeplacer");
+  platform::qt::RegisterForm<TFrmChangeNamesForm, TFrmChangeNames>("TFrmChangeNames");
+  platform::qt::RegisterForm<TfrmlistevarForm, Tfrmlistevar>("Tfrmlistevar");
 }
 
 // ---- Remplace ---------------------------------------------------------------------------
@@ -118,6 +112,10 @@ TFrmInsertForm::TFrmInsertForm(TTargetChoice& request, std::string* count, const
   if (!listLabel.isEmpty()) layout->addWidget(new QLabel(listLabel, this));
   Targets = new QComboBox(this);
   Targets->setObjectName(QStringLiteral("CbTargets"));
+  // A list of a million example labels: no item is measured.
+  Targets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  Targets->setMinimumContentsLength(25);
+  if (auto* list = qobject_cast<QListView*>(Targets->view())) list->setUniformItemSizes(true);
   QStringList list;
   list.reserve(static_cast<qsizetype>(Request.Items.size()));
   for (const std::string& item : Request.Items) list << ToQ(item);
@@ -314,7 +312,8 @@ TfrmlistevarForm::TfrmlistevarForm(Tfrmlistevar& request, QWidget* parent)
   for (const char* t : Tfrmlistevar::Titles) titles << QString::fromUtf8(t);
   Attributes->setHorizontalHeaderLabels(titles);
   Attributes->verticalHeader()->hide();
-  Attributes->setColumnWidth(Tfrmlistevar::colNumber, 20);
+  const int widths[Tfrmlistevar::ColumnCount] = {20, 110, 100, 70, 100, 60};
+  for (int c = 0; c < Tfrmlistevar::ColumnCount; ++c) Attributes->setColumnWidth(c, widths[c]);
   Attributes->setSelectionMode(QAbstractItemView::SingleSelection);
   Attributes->setContextMenuPolicy(Qt::NoContextMenu);
   connect(Attributes, &QTableWidget::currentCellChanged, this,
@@ -328,6 +327,7 @@ TfrmlistevarForm::TfrmlistevarForm(Tfrmlistevar& request, QWidget* parent)
   CategoryGrid->setColumnCount(2);
   CategoryGrid->setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Code")});
   CategoryGrid->verticalHeader()->hide();
+  CategoryGrid->horizontalHeader()->setStretchLastSection(true);
   CategoryGrid->setContextMenuPolicy(Qt::NoContextMenu);
   connect(CategoryGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (Filling) return;

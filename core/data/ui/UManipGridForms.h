@@ -11,8 +11,7 @@
 
 #include "AskReplace.h"
 #include "Listevar.h"
-#include "UFrmAddCases.h"
-#include "UFrmAddVars.h"
+#include "UFrmAddItems.h"
 #include "UFrmChangeNames.h"
 #include "UFrmDeplacer.h"
 

@@ -46,6 +46,13 @@ void TManipGridView::BuildPopup() {
   }
 }
 
+void TManipGridView::AddMenuFirst(QMenu* menu) {
+  if (!menu) return;
+  menu->setParent(this, menu->windowFlags());
+  menu->hide();
+  Popup->insertActions(Popup->actions().value(0), menu->actions());
+}
+
 QAction* TManipGridView::CommandAction(TManipCommand command) const {
   return Popup->findChild<QAction*>(QStringLiteral("Command%1").arg(static_cast<int>(command)));
 }

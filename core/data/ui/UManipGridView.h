@@ -4,7 +4,7 @@
 // and a double click running the grid's HeaderCommand.
 //
 // The pop-up menu holds this level's items; the file menu's items go before
-// them (PopupMenu()->insertMenu(PopupMenu()->actions().value(0), fileMenu)).
+// them (AddMenuFirst).
 #pragma once
 
 #include <QMenu>
@@ -25,6 +25,9 @@ class TManipGridView : public TGridView {
   // The grid; nullptr once it has been destroyed.
   TManipGrid* ManipGrid() const { return Grid() ? FManipGrid : nullptr; }
   QMenu* PopupMenu() const { return Popup; }
+  // Puts the items of menu (the file level's pop-up menu, which the view
+  // then keeps) before the editing items.
+  void AddMenuFirst(QMenu* menu);
   // The menu action of a command.
   QAction* CommandAction(TManipCommand command) const;
 

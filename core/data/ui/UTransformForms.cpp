@@ -315,13 +315,13 @@ void TFrmSamplesForm::Show() {
 }
 
 void RegisterTransformForms() {
-  RegisterForm<TFrmQuantiForm, TFrmQuanti>("TFrmQuanti");
-  RegisterForm<TFrmDiscretizeForm, TFrmDiscretize>("TFrmDiscretize");
-  RegisterForm<TFrmQualiForm, TFrmQuali>("TFrmQuali");
-  RegisterForm<TFrmMisDataVarsForm, TFrmMisDataVars>("TFrmMisDataVars");
-  RegisterForm<TFrmMisDataForm, TFrmMisData>("TFrmMisData");
-  RegisterForm<TFrmOutliersForm, TFrmOutliers>("TFrmOutliers");
-  RegisterForm<TFrmSamplesForm, TFrmSamples>("TFrmSamples");
+  platform::qt::RegisterForm<TFrmQuantiForm, TFrmQuanti>("TFrmQuanti");
+  platform::qt::RegisterForm<TFrmDiscretizeForm, TFrmDiscretize>("TFrmDiscretize");
+  platform::qt::RegisterForm<TFrmQualiForm, TFrmQuali>("TFrmQuali");
+  platform::qt::RegisterForm<TFrmMisDataVarsForm, TFrmMisDataVars>("TFrmMisDataVars");
+  platform::qt::RegisterForm<TFrmMisDataForm, TFrmMisData>("TFrmMisData");
+  platform::qt::RegisterForm<TFrmOutliersForm, TFrmOutliers>("TFrmOutliers");
+  platform::qt::RegisterForm<TFrmSamplesForm, TFrmSamples>("TFrmSamples");
 }
 
 }  // namespace varnel::data

@@ -213,9 +213,9 @@ TEST_F(EditorMenuTest, WhileAnAnalysisExistsRecodingThatFreesColumnsOrExamplesIs
   EXPECT_EQ(Grid.GetExampleCount(), 4);
   EXPECT_TRUE(Port.DialogClasses.empty());
   EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>(2, "You cannot edit dataset during analysis process"));
-  // Recoding in place and adding columns stay available.
-  Commands.Execute(E::TransformContinuous);
-  EXPECT_EQ(Port.DialogClasses, std::vector<std::string>{"TFrmQuanti"});
+  // The statistics views stay available.
+  Commands.Execute(E::Univariate);
+  EXPECT_EQ(Port.DialogClasses, std::vector<std::string>{"TFrmDescriptiveStatistic"});
 }
 
 TEST_F(EditorMenuTest, WithPagedColumnsDeletingMissingExamplesIsRefused) {

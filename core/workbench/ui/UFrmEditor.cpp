@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "IOGridForms.h"
 #include "QtPort.h"
 #include "UCleanForms.h"
 #include "UCleanSecond.h"
@@ -228,28 +229,8 @@ void TFrmLSEditor::showEvent(QShowEvent* event) {
 
 void TFrmLSEditor::HookPopupItems() {
   QMenu* popup = View->PopupMenu();
-  // The file menu goes before the editing items.
-  auto* fileMenu = new QMenu(popup);
-  QAction* first = popup->actions().value(0);
-  for (const TFileMenuItem& item : FGrid->FileMenuItems()) {
-    if (!item.Command) {
-      if (item.Caption == "-") fileMenu->addSeparator();
-      else fileMenu->setTitle(ToQ(item.Caption));
-      continue;
-    }
-    QAction* action = fileMenu->addAction(ToQ(item.Caption));
-    action->setProperty("HelpContext", item.HelpContext);
-    const auto command = item.Command;
-    connect(action, &QAction::triggered, this, [this, command] {
-      try {
-        command(*FGrid);
-      } catch (const std::exception& e) {
-        platform::ShowError(e.what());
-      }
-      Redraw();
-    });
-  }
-  popup->insertMenu(first, fileMenu);
+  // "&File" goes before the editing commands.
+  View->AddMenuFirst(data::NewGridPopupMenu(*FGrid, this));
 
   // The recoding items (hidden: the menu bar carries them) and the
   // statistics items (shown) after them.

@@ -18,6 +18,9 @@
 #include "UFrmMainCommands.h"
 #include "UStatForms.h"
 #include "UStatWindows.h"
+#include "UManipGridForms.h"
+#include "UResamplingForms.h"
+#include "UTextFormatForms.h"
 #include "UTransformForms.h"
 
 namespace varnel::workbench {
@@ -50,8 +53,11 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
-  data::RegisterTransformForms();
   data::RegisterIOGridForms();
+  data::RegisterTextFormatForms();
+  data::RegisterManipGridForms();
+  data::RegisterTransformForms();
+  RegisterResamplingWindows();
   data::RegisterStatForms();
   data::RegisterStatWindows();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,15 +18,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "AskExVrnForm.h"
 #include "IOGrid.h"
 #include "IOGridForms.h"
 #include "QtPort.h"
+#include "UAttributeTreeView.h"
 #include "ScriptedPort.h"
 #include "UFrmPeakSomeRowsForm.h"
 #include "UFrmSuiviChargementTexteForm.h"
-#include "askex2.h"
-#include "askexForm.h"
 
 using namespace varnel;
 using namespace varnel::data;
@@ -75,57 +74,6 @@ TEST(FrmAbortImportText, TheGridShowsItThroughThePortOutsideTheMdiArea) {
     EXPECT_TRUE(guard.isNull());
   }
   platform::SetPort(previous);
-}
-
-TEST(FrmAskEx, ClickingTheOtherBoxChoosesOtherAndOkGivesTheAnswers) {
-  TFrmAskEx request;
-  request.Attributes.Items = {"All Variables", "a", "b"};
-  request.Attributes.Selected = {0};
-  TFrmAskExForm form(request);
-  form.show();
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("Text file format options"));
-  EXPECT_TRUE(form.Delimiter(TFrmAskEx::TDelimiter::Tabs)->isChecked());
-  EXPECT_FALSE(form.Names()->isChecked());
-  EXPECT_FALSE(form.Labels()->isChecked());
-  EXPECT_EQ(form.Names()->text(), QStringLiteral("variables names"));
-  EXPECT_TRUE(form.Attributes()->item(0)->isSelected());
-  EXPECT_EQ(form.Attributes()->selectionMode(), QAbstractItemView::MultiSelection);
-  QTest::mouseClick(form.OtherEdit(), Qt::LeftButton);
-  EXPECT_TRUE(form.Delimiter(TFrmAskEx::TDelimiter::Other)->isChecked());
-  QTest::keyClicks(form.OtherEdit(), QStringLiteral(";x"));
-  EXPECT_EQ(form.OtherEdit()->text(), QStringLiteral(";"));  // one character
-  form.Names()->setChecked(true);
-  form.Attributes()->item(0)->setSelected(false);
-  form.Attributes()->item(2)->setSelected(true);
-  form.accept();
-  EXPECT_EQ(request.Separator(), ';');
-  EXPECT_TRUE(request.VariablesNames);
-  EXPECT_FALSE(request.ExamplesLabels);
-  EXPECT_EQ(request.Attributes.Chosen(), "01");
-  EXPECT_EQ(request.Attributes.ChosenCount(), 1);
-  // The answers stay: the next showing starts from them.
-  TFrmAskExForm again(request);
-  EXPECT_TRUE(again.Delimiter(TFrmAskEx::TDelimiter::Other)->isChecked());
-  EXPECT_TRUE(again.Names()->isChecked());
-}
-
-TEST(FrmAskEx2, TheLabelBoxIsHiddenForTheOlderFormat) {
-  TFrmAskEx2 request;
-  request.Attributes.Items = {"All Variables", "a"};
-  request.Attributes.Selected = {0};
-  request.LabelBoxVisible = false;
-  TFrmAskEx2Form hidden(request);
-  hidden.show();
-  EXPECT_FALSE(hidden.LabelBox()->isVisible());
-  request.LabelBoxVisible = true;
-  TFrmAskEx2Form shown(request);
-  shown.show();
-  EXPECT_TRUE(shown.LabelBox()->isVisible());
-  EXPECT_EQ(shown.LabelBox()->text(), QStringLiteral("Label is the first column"));
-  shown.LabelBox()->setChecked(true);
-  shown.accept();
-  EXPECT_TRUE(request.LabelIsFirstColumn());
-  EXPECT_EQ(request.Attributes.Chosen(), "1");
 }
 
 TEST(FrmPickRows, OkOnlyWithANewNameAndTheRightClickSetsTheMask) {
@@ -185,19 +133,49 @@ TEST(FrmPrmPickSample, ExamplesBoxStartsAtTenThousand) {
   EXPECT_EQ(request.ExampleCount(), 25);
 }
 
-TEST(FrmAskExVrn, GivesTheTitleAndTheChosenClass) {
-  TFrmAskExVrn request;
-  request.ClassChoices = {"vote", "party"};
-  request.ClassIndex = 0;
-  TFrmAskExVrnForm form(request);
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("Varnel file format options"));
-  EXPECT_EQ(form.Title()->text(), QString());
-  EXPECT_EQ(form.Title()->maxLength(), 255);
-  EXPECT_FALSE(form.ClassBox()->isEditable());
-  EXPECT_EQ(form.ClassBox()->currentText(), QStringLiteral("vote"));
-  form.Title()->setText(QStringLiteral("Elections"));
-  form.ClassBox()->setCurrentIndex(1);
-  form.accept();
-  EXPECT_EQ(request.Title, "Elections");
-  EXPECT_EQ(request.ChosenClass(), "party");
+TEST(GridPopupMenu, FileMenuRunsTheGridsCommands) {
+  InitDataModule();
+  platform::ScopedScriptedPort port;
+  TIOGrid grid;
+  grid.PutCell(3, 4, "1");
+  QWidget host;
+  QMenu* popup = NewGridPopupMenu(grid, &host);
+  ASSERT_EQ(popup->actions().size(), 1);
+  QMenu* file = popup->actions()[0]->menu();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(popup->actions()[0]->text(), QStringLiteral("&File"));
+  QStringList captions;
+  for (QAction* a : file->actions()) captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(captions, (QStringList{"&New", "&Open...", "&Save", "S&ave As...", "-", "&Import...", "&Export..."}));
+  EXPECT_EQ(file->actions()[5]->data().toInt(), 106);
+  file->actions()[0]->trigger();  // "&New"
+  EXPECT_EQ(grid.GetVariableCount(), 1);
+  EXPECT_EQ(grid.GetExampleCount(), 1);
+  file->actions()[1]->trigger();  // "&Open..." cancelled by the scripted port
+  ASSERT_EQ(port.FileRequests.size(), 1u);
+  EXPECT_EQ(port.FileRequests[0].Filter, SOpenFilter);
+}
+
+TEST(AttributeTreeView, ShowsTheClassAndPredictiveAttributesExpanded) {
+  InitDataModule();
+  TIOGrid grid;
+  grid.SetVariableCount(2);
+  TAttributeTree tree;
+  TAttributeTreeView view(tree);
+  grid.AttributeTree = &tree;
+  TListeVariable& d = grid.GetDataset();
+  d.GetVariable(1)->Kind = 1;
+  grid.PredictiveAttributes.Add(d.GetVariable(0));
+  grid.ShowAttributeTree(d.GetVariable(1), grid.PredictiveAttributes);
+  ASSERT_EQ(view.topLevelItemCount(), 2);
+  EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("Class attribute"));
+  EXPECT_EQ(view.topLevelItem(1)->text(0), QStringLiteral("Predictive attributes"));
+  ASSERT_EQ(view.topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(view.topLevelItem(0)->child(0)->text(0), QStringLiteral("Var_2"));
+  EXPECT_EQ(view.topLevelItem(0)->child(0)->data(0, Qt::UserRole).toInt(), 2);
+  EXPECT_EQ(view.topLevelItem(1)->child(0)->data(0, Qt::UserRole).toInt(), 1);
+  EXPECT_TRUE(view.topLevelItem(0)->isExpanded());
+  EXPECT_TRUE(view.topLevelItem(1)->isExpanded());
+  tree.Clear();
+  EXPECT_EQ(view.topLevelItemCount(), 0);
 }

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "IOGridForms.h"
 #include "ScriptedPort.h"
 #include "UManipGridForms.h"
 #include "UManipGridView.h"
@@ -83,6 +84,11 @@ TEST_F(ManipGridView, ThePopupMenuHoldsTheEditingCommands) {
   EXPECT_EQ(Texts(examples), (QStringList{"&Add...", "&Delete", "-", "&Define labels..."}));
   EXPECT_FALSE(View->CommandAction(TManipCommand::MoveExamples)->isVisible());
   EXPECT_EQ(View->CommandAction(TManipCommand::DefineLabels)->property("HelpContext").toInt(), 120);
+
+  // The file level's menu goes first.
+  View->AddMenuFirst(NewGridPopupMenu(Grid, View.get()));
+  EXPECT_EQ(Texts(popup).mid(0, 3), (QStringList{"&File", "-", "C&ut"}));
+  EXPECT_EQ(Texts(popup).size(), 9);
 
   Grid.SetSelection({1, 2, 2, 3});
   View->CommandAction(TManipCommand::CopySelection)->trigger();

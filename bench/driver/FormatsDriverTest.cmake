@@ -1,0 +1,43 @@
+# Runs varnel-bench on every data format by extension: the nominal weather
+# data goes from ARFF through delimited text, the older ".dat" files, the
+# block-compressed native file and back to ARFF, dumping the same dataset at
+# each step; a sparse text file is read; an HTML table is written; a read-only
+# or write-only format is refused the other way.
+#   cmake -DBENCH=<varnel-bench> -DDATA=<testdata> -DWORK=<scratch folder> -P FormatsDriverTest.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
+
+run(dump ${DATA}/weather.nominal.arff)
+set(expected "${out}")
+if(NOT expected MATCHES "^\toutlook\ttemperature\thumidity\twindy\tplay\n1\tsunny\thot\thigh\tFALSE\tno\n")
+  message(FATAL_ERROR "the ARFF file reads wrong:\n${expected}")
+endif()
+
+set(previous ${DATA}/weather.nominal.arff)
+foreach(name a.txt b.dat c.FVZ d.arff e.TXT)
+  run(convert ${previous} ${WORK}/${name})
+  run(dump ${WORK}/${name})
+  if(NOT out STREQUAL expected)
+    message(FATAL_ERROR "dump of ${name} differs:\n${out}")
+  endif()
+  set(previous ${WORK}/${name})
+endforeach()
+if(NOT EXISTS ${WORK}/b.par)
+  message(FATAL_ERROR "no description file beside b.dat")
+endif()
+
+file(WRITE ${WORK}/s.data "2 3:1.5 1:4\n7\n")
+run(dump ${WORK}/s.data)
+if(NOT out STREQUAL "\tclasse\tV1\tV2\tV3\n1\t2\t4\t0\t1.5\n2\t7\t0\t0\t0\n")
+  message(FATAL_ERROR "the sparse text reads wrong:\n${out}")
+endif()
+
+run(convert ${DATA}/weather.nominal.arff ${WORK}/w.html)
+file(READ ${WORK}/w.html html)
+if(NOT html MATCHES "^<HTML>.*<TH>ID</TH><TH>outlook</TH>.*</TABLE></BODY></HTML>$")
+  message(FATAL_ERROR "the HTML table is wrong:\n${html}")
+endif()
+
+refused("is not written" convert ${DATA}/weather.nominal.arff ${WORK}/x.data)
+refused("is not read" dump ${WORK}/w.html)
+file(WRITE ${WORK}/bad.arff "@attribute a numeric\n@data\n1,2\n")
+refused("line 3: more values than attributes" dump ${WORK}/bad.arff)

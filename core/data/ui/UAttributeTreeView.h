@@ -1,0 +1,25 @@
+// The tree view of the analysis definition: it shows a TAttributeTree ("Class
+// attribute" and "Predictive attributes" with their attributes) and follows
+// its changes. The project explorer hosts it and hands the tree to the grid.
+#pragma once
+
+#include <QTreeWidget>
+
+#include "UAttributeTree.h"
+
+namespace varnel::data {
+
+class TAttributeTreeView : public QTreeWidget {
+  Q_OBJECT
+ public:
+  explicit TAttributeTreeView(TAttributeTree& tree, QWidget* parent = nullptr);
+  ~TAttributeTreeView() override;
+
+  // Shows the tree's nodes again.
+  void Refresh();
+
+ private:
+  TAttributeTree& Tree;
+};
+
+}  // namespace varnel::data
