@@ -27,6 +27,9 @@ int ConvertCommand(const Args& args);
 // Association rules with the ZS miner (AssocCommands.cpp).
 int AssocCommand(const Args& args);
 
+// A learning method through the analysis object (LearnCommands.cpp).
+int LearnCommand(const Args& args);
+
 // Ordinary least squares with the regression engine (OlsCommands.cpp).
 int OlsCommand(const Args& args);
 

@@ -1,7 +1,16 @@
 # Runs varnel-bench on the sample native file: converts it through the three
 # variants and back, and checks the dump and the load summary of each.
 #   cmake -DBENCH=<varnel-bench> -DDATA=<testdata/native> -DWORK=<scratch folder> -P DriverTest.cmake
-include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(run)
+  execute_process(COMMAND ${BENCH} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "varnel-bench ${ARGN} failed (${rc}): ${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
 
 file(READ ${DATA}/sample.dump.txt expected_dump)
 set(expected_load "examples 4

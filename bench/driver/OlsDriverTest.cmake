@@ -3,23 +3,14 @@
 # constant, an example left out for a missing value, and the refusals.
 # (execute_process hands the output over with CR LF turned into LF.)
 #   cmake -DBENCH=<varnel-bench> -DDATA=<testdata/regression> -P OlsDriverTest.cmake
-set(num "-?[0-9.]+(e[-+][0-9]+)?")
+include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
 
 function(ols)
-  execute_process(COMMAND ${BENCH} ols ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "varnel-bench ols ${ARGN} failed (${rc}): ${err}")
-  endif()
+  bench_run(ols ${ARGN})
   if(NOT out MATCHES "^n [0-9]+\np [0-9]+\n(coef [^ \n]+ ${num} ${num} ${num}\n)+sigma2 ${num}\nr2 ${num}\nols_ms ${num}\n")
     message(FATAL_ERROR "unexpected summary:\n${out}")
   endif()
   set(out "${out}" PARENT_SCOPE)
-endfunction()
-
-function(expect pattern)
-  if(NOT out MATCHES "${pattern}")
-    message(FATAL_ERROR "\"${pattern}\" not found in:\n${out}")
-  endif()
 endfunction()
 
 # R: -55.893933607024472 (8.0450055701025445), sigma2 3598.6144317010371, r2 0.86489069227686721
@@ -59,13 +50,7 @@ ols(${DATA}/missing.arff --y y --x x --report)
 expect("^n 5\np 2\ncoef x 0\\.(59999999999999|6)[0-9]* ")
 expect("\nExemples écartés \\(valeur manquante\\) ::: 1              \n")
 
-function(refused expected)
-  execute_process(COMMAND ${BENCH} ols ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
-  if(rc EQUAL 0 OR NOT err MATCHES "${expected}")
-    message(FATAL_ERROR "varnel-bench ols ${ARGN} was not refused with \"${expected}\": ${err}")
-  endif()
-endfunction()
-refused("Variable introuvable : zz" ${DATA}/cpu.arff --y class --x MYCT,zz)
-refused("Matrice singulière" ${DATA}/cpu.arff --y class --x MYCT,MYCT)
-refused("--y NAME and --x A,B,... are required" ${DATA}/cpu.arff --x MYCT --report --no-constant --report)
-refused("unknown argument" ${DATA}/cpu.arff --y class --x MYCT --robust)
+bench_refused(ols "Variable introuvable : zz" ${DATA}/cpu.arff --y class --x MYCT,zz)
+bench_refused(ols "Matrice singulière" ${DATA}/cpu.arff --y class --x MYCT,MYCT)
+bench_refused(ols "--y NAME and --x A,B,... are required" ${DATA}/cpu.arff --x MYCT --report --no-constant --report)
+bench_refused(ols "unknown argument" ${DATA}/cpu.arff --y class --x MYCT --robust)

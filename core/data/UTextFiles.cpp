@@ -65,7 +65,7 @@ bool TTextLineReader::NextLine(std::string_view& line) {
       line = std::string_view(base + At, end - At);
       Consumed += static_cast<int64_t>(next - At);
       At = next;
-      ++Lines;
+      DropByteOrderMark(line);
       return true;
     }
     // no break in what is held
@@ -79,9 +79,13 @@ bool TTextLineReader::NextLine(std::string_view& line) {
     line = std::string_view(base + At, held);
     Consumed += static_cast<int64_t>(held);
     At = size;
-    ++Lines;
+    DropByteOrderMark(line);
     return true;
   }
+}
+
+void TTextLineReader::DropByteOrderMark(std::string_view& line) {
+  if (Lines++ == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
 }
 
 // ---- file writer ---------------------------------------------------------------------
@@ -167,6 +171,30 @@ bool ReadFloatField(std::string_view text, float& value) {
   if (first < last && *first == '+') ++first;
   const char* digits = first < last && *first == '-' ? first + 1 : first;
   if (digits >= last || !(*digits == '.' || (*digits >= '0' && *digits <= '9'))) return false;
+  // The common short decimal: at most 7 digits (a mantissa up to 2^24) and 10
+  // decimals, both exact floats, so one float division rounds exactly.
+  {
+    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const char* p = digits;
+    uint32_t mantissa = 0;
+    int count = 0, decimals = -1;
+    for (; p < last && count <= 8; ++p) {
+      if (*p >= '0' && *p <= '9') {
+        mantissa = mantissa * 10 + static_cast<uint32_t>(*p - '0');
+        ++count;
+        if (decimals >= 0) ++decimals;
+      } else if (*p == '.' && decimals < 0) {
+        decimals = 0;
+      } else {
+        break;
+      }
+    }
+    if (p == last && count > 0 && mantissa <= (1u << 24) && decimals <= 10) {
+      const float magnitude = static_cast<float>(mantissa) / kPowers[decimals < 0 ? 0 : decimals];
+      value = digits != first ? -magnitude : magnitude;
+      return true;
+    }
+  }
   float v = 0;
   const auto [ptr, ec] = std::from_chars(first, last, v);
   if (ptr != last) return false;

@@ -19,7 +19,8 @@ namespace varnel {
 
 // Lines of a file or of a text: a line ends at CR LF, LF or a lone CR (the
 // break is not part of it); the text after the last break, when there is any,
-// is the last line. A file is read in blocks of BlockSize bytes.
+// is the last line. A UTF-8 byte order mark at the start is not part of the
+// first line. A file is read in blocks of BlockSize bytes.
 class TTextLineReader {
  public:
   static constexpr int64_t BlockSize = 1 << 16;
@@ -39,6 +40,7 @@ class TTextLineReader {
   int64_t LineNumber() const { return Lines; }
 
  private:
+  void DropByteOrderMark(std::string_view& line);  // counts the line too
   bool Refill();  // keeps the unconsumed part, appends a block; false at the end of the file
   std::unique_ptr<TFileStream> File;
   std::vector<char> Buffer;

@@ -2,6 +2,9 @@
 // tab-separated clipboard text, the import and export option dialogs.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <random>
 
 #include "ColumnFixtures.h"
@@ -117,6 +120,9 @@ TEST(DelimitedTextReader, SingleByteAndUtf8TextsBothReadAsUtf8) {
     const auto d = ReadTyped(dir.Write("e.txt", "name\n" + cafe + "\n"), Opts(true, '\t', false));
     EXPECT_EQ(CategoryList(*d->GetVariable(0)), (std::vector<std::string>{"1=caf\xC3\xA9"}));
   }
+  // a byte order mark is not part of the first name
+  const auto d = ReadTyped(dir.Write("b.txt", "\xEF\xBB\xBFname\n1\n"), Opts(true, '\t', false));
+  EXPECT_EQ(d->GetVariable(0)->Name, "name");
 }
 
 TEST(DelimitedTextReader, AbortKeepsTheExamplesReadAndMissingFileLeavesTheDataset) {
@@ -141,6 +147,33 @@ TEST(DelimitedTextReader, FillsADatasetOfPagedColumns) {
   ReadTextTyped(dir.Write("p.txt", "a\tb\n1.5\tx\n?\ty\n"), d, Opts(true, '\t', false));
   EXPECT_EQ(d.GetVariable(0)->ClassName(), "TBufferedDataVar");
   EXPECT_EQ(Snapshot(d).Rows, (std::vector<std::vector<std::string>>{{"1.5", "x"}, {"?", "y"}}));
+}
+
+TEST(NumberFields, ReadExactlyAsTheStandardConversion) {
+  std::mt19937 rng(3);
+  std::vector<std::string> texts = {"0", "-0", "1.", ".5", "-.5", "+2.25", "16777216", "16777217", "0.1",
+                                    "9999999.9", "1e3", " 7 ", "3.4e38", "1e-45", "123456789"};
+  for (int i = 0; i < 200000; ++i) {
+    std::string t = rng() % 2 ? "-" : "";
+    t += std::to_string(rng() % 100000000);
+    if (rng() % 3) t.insert(t.size() - std::min<size_t>(t.size() - (t[0] == '-'), rng() % 12), ".");
+    texts.push_back(t);
+    const float f = std::bit_cast<float>(static_cast<uint32_t>(rng()));
+    if (std::isfinite(f)) texts.push_back(ShortestFloatText(f));
+  }
+  for (const std::string& t : texts) {
+    float expected = 0, got = 0;
+    std::string_view trimmed(t);
+    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+    if (!trimmed.empty() && trimmed.front() == '+') trimmed.remove_prefix(1);
+    std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), expected);
+    ASSERT_TRUE(ReadFloatField(t, got)) << t;
+    ASSERT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(expected)) << t;
+  }
+  float v;
+  for (const char* bad : {"", ".", "-", "1.2.3", "1,5", "abc", "1e", "0x10", "inf", "nan", "1e39", "- 1"})
+    EXPECT_FALSE(ReadFloatField(bad, v)) << bad;
 }
 
 TEST(TextLineReader, LinesAcrossBlocksMatchASimpleSplit) {

@@ -1,10 +1,21 @@
 // The learning workbench.
 #include <QApplication>
 
+#include "UCalcArbreDecision.h"
+#include "UCalcComiteLearning.h"
+#include "UFrmDlgDecisionTree.h"
+#include "UFrmDlgDecisionTreeForms.h"
 #include "UWorkbenchStartup.h"
+#include "pointerform.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The learning framework and the learning methods with their dialogs and windows.
+  varnel::RegisterLearningFramework();
+  varnel::RegisterTreeLearners();
+  varnel::RegisterTreeDialogs();
+  varnel::workbench::RegisterLearningWindows();
+  varnel::methods::RegisterTreeForms();
   varnel::workbench::TWorkbenchStartup startup(app, QApplication::arguments());
   return startup.Run();
 }

@@ -1,0 +1,165 @@
+#include "UCalcArbreDecision.h"
+
+#include <cmath>
+
+#include "UCalcChAID.h"
+#include "UCalcComiteLearning.h"
+#include "UFrmDecisionGraph.h"
+#include "UListeVariable.h"
+#include "UNumberFormat.h"
+#include "UTableauCroise.h"
+#include "UiPort.h"
+
+namespace varnel {
+
+bool ReadFloatText(const platform::TMemIniFile& store, const std::string& section, const std::string& key,
+                   const std::string& defaultText, double& value) {
+  return TryReadNumber(store.ReadString(section, key, defaultText), value);
+}
+
+// ------------------------------------------------------------------ TArbreDecision
+
+TArbreDecision::TArbreDecision(const TLearningArgs& args, bool keepThreadCount)
+    : TLearning(args), Section(args.Section), Store(args.Store) {
+  if (!ClassAttribute) throw ELearningError("The learner has no class attribute");
+  Parameters.Clear();
+  Parameters[ParamSamplingMode] = float(Store->ReadInteger(Section, KeySampling, 0));
+  Parameters[ParamSamplingPart] = float(Store->ReadInteger(Section, KeySamplingPart, 300));
+  Parameters[1] = float(Store->ReadInteger(Section, "Depth", 5));
+  Nodes = std::make_unique<TListeNode>(*ClassAttribute, Parameters, NodeClassOf<TNode>(), Attributes);
+  if (!keepThreadCount) SetSplitSearchThreadCount(1);
+  platform::Port().AppendReport("Number of THREADS used = " + std::to_string(SplitSearchThreadCount()));
+}
+
+TArbreDecision::~TArbreDecision() {
+  // The window lets go of the tree before the tree goes.
+  if (ResultForm) ResultForm->Release();
+}
+
+void TArbreDecision::CreateResultForm() { ResultForm = std::make_shared<TFrmShowDecisionGraph>(); }
+
+const TVecteur* TArbreDecision::ContextPriors() const { return Context ? Context->Priors : nullptr; }
+TTableauCroise* TArbreDecision::ContextCosts() const { return Context ? Context->Costs : nullptr; }
+
+void TArbreDecision::StartTree(const TListeIndividus& examples) {
+  Parameters[ParamSampleSize] = Parameters[ParamSamplingPart];
+  Nodes->ClearNodes();
+  Nodes->CreateRoot(examples);
+}
+
+void TArbreDecision::Grow(int32_t maxSteps) {
+  for (int32_t step = 0; maxSteps < 0 || step < maxSteps; ++step)
+    if (Nodes->Expand() == -1) break;
+}
+
+void TArbreDecision::ShowTree(TAnalysisGrid* grid) {
+  if (Attributes) Nodes->ResolveAttributes(*Attributes);
+  if (ResultForm) {
+    ResultForm->ShowModel(Nodes.get(), ClassAttribute, grid, Attributes);
+    ResultForm->Changed();
+  }
+  platform::Port().ProcessMessages();
+}
+
+void TArbreDecision::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
+  StartTree(examples);
+  Grow(int32_t(std::trunc(Parameters[1])));
+  // Every node gets a conclusion, inner nodes included.
+  Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
+  ShowTree(grid);
+}
+
+void TArbreDecision::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction,
+                              TVecteur& distribution, double& confidence) {
+  prediction = nullptr;
+  confidence = 1.0;
+  TNode* node = Nodes->Root();
+  if (!node) return;
+  while (!node->IsLeaf()) {
+    TNode* next = nullptr;
+    for (int32_t i = 0; i < node->Children.Count() && !next; ++i)
+      if (node->GetChild(i)->SplitPremise->CoversIfResolvable(attributes, example)) next = node->GetChild(i);
+    if (!next) break;
+    node = next;
+  }
+  // A node without a conclusion of its own (a tree cut by hand) answers with
+  // its nearest ancestor's.
+  const TNode* answering = node;
+  while (answering && !answering->Conclusion) answering = answering->GetParent();
+  prediction = answering ? answering->Conclusion : nullptr;
+  if (distribution.K != node->Distribution.K) distribution.SetSize(node->Distribution.K);
+  distribution.CopyFrom(node->Distribution);
+}
+
+// ----------------------------------------------------------------------------- ID3
+
+bool TAttributeChildNodeID3::Evaluate(const TTreeParameters& parameters, TListeNode&) {
+  auto table = StartEvaluation();
+  if (!table) return false;
+  Goodness = table->Gain();
+  double statistic = 0, p = 2;
+  table->Chi2(statistic, p);
+  const double a = parameters[1], k = parameters[ParamAttributeCount];
+  const float level = float(1.0 - std::pow(1.0 - a, 1.0 / (k > 0 ? k : 1.0)));
+  Accepted = p < level ? 1 : 0;
+  return Accepted != 0;
+}
+
+TNodeID3::TNodeID3(TNodeArgs& args) : TNode(args) { CandidateClass = CandidateClassOf<TAttributeChildNodeID3>(); }
+
+bool TNodeID3::IsTerminal() {
+  const float total = Distribution.GetValue(0);
+  for (int32_t c = 1; c <= Distribution.K; ++c)
+    if (Distribution.GetValue(c) == total) return true;
+  return TNode::IsTerminal() || total <= 2;
+}
+
+void TListeNodeID3::AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs) {
+  TNode* root = Root();
+  if (!root) return;
+  root->SetConclusion(*ClassAttribute, priors, costs);
+  const TObjectList& nodes = allNodes ? static_cast<const TObjectList&>(*this) : Leaves;
+  for (TObject* item : nodes) {
+    auto* node = static_cast<TNode*>(item);
+    if (node == root) continue;
+    if (node->Total() != 0)
+      node->SetConclusion(*ClassAttribute, priors, costs);
+    else
+      node->Conclusion = root->Conclusion;
+  }
+}
+
+TArbreDecisionID3::TArbreDecisionID3(const TLearningArgs& args, bool keepThreadCount)
+    : TArbreDecision(args, keepThreadCount) {
+  double p = 0.001;
+  if (!ReadFloatText(*Store, Section, "p-value", "0.001", p)) p = 0.001;
+  Parameters[1] = float(p);
+  Parameters[ParamAttributeCount] = float(Attributes ? Attributes->Count() : 0);
+  Nodes = std::make_unique<TListeNodeID3>(*ClassAttribute, Parameters, NodeClassOf<TNodeID3>(), Attributes);
+}
+
+void TArbreDecisionID3::GrowFully(const TListeIndividus& examples) {
+  StartTree(examples);
+  Grow(-1);
+}
+
+void TArbreDecisionID3::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
+  try {
+    GrowFully(examples);
+  } catch (...) {
+    Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
+    ShowTree(grid);
+    throw;
+  }
+  Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
+  ShowTree(grid);
+  platform::Port().AppendReport("id3 : nombre de feuilles " + std::to_string(Nodes->Leaves.Count()));
+}
+
+void RegisterTreeLearners() {
+  RegisterLearningClass<TArbreDecision>("TArbreDecision");
+  RegisterLearningClass<TArbreDecisionID3>("TArbreDecisionID3");
+  RegisterChAIDLearners();
+}
+
+}  // namespace varnel

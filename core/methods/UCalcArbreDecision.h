@@ -1,0 +1,125 @@
+// The decision-tree learner base and its first two methods.
+//
+// TArbreDecision, "A limited search induction tree algorithm": the tree grows
+// best first for at most "Depth" splits. TArbreDecisionID3, "ID3-IV": the tree
+// grows until no leaf can be split, a split being accepted only when its
+// chi-square test is significant at the "p-value" level corrected for the
+// number of input attributes (Sidak). Every other tree learner derives from
+// TArbreDecisionID3 and replaces its node-list, node and candidate classes.
+//
+// Each learner owns its tree (Nodes) and its parameters; the tree stays with
+// the learner until the next Learning or the learner's end. Every node of a
+// learned tree has a conclusion, so that an example whose walk stops at an
+// inner node (a missing value, a category no branch covers) still gets a
+// prediction.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "UBaseClasseApprentissage.h"
+#include "UCalcDescriptionNode.h"
+
+namespace varnel {
+
+// Fixed texts of the tree learners.
+inline constexpr const char* SLimitedSearchName = "A limited search induction tree algorithm (Vennick - 1991)";
+inline constexpr const char* SID3Name = "ID3-IV (Harrowby - 1986)";
+
+// Parameter keys shared by every tree learner.
+inline constexpr const char* KeySampling = "Sampling";
+inline constexpr const char* KeySamplingPart = "SamplingPart";
+
+// A parameter stored as text and read as a float ("." whatever the locale);
+// false when the text does not parse.
+bool ReadFloatText(const platform::TMemIniFile& store, const std::string& section, const std::string& key,
+                   const std::string& defaultText, double& value);
+
+class TArbreDecision : public TLearning {
+ public:
+  // Reads "Sampling", "SamplingPart" and "Depth" (default 5) into indices 10,
+  // 12 and 1; sets the split-search thread count to 1; appends the thread-count
+  // line to the analysis report.
+  explicit TArbreDecision(const TLearningArgs& args) : TArbreDecision(args, false) {}
+  ~TArbreDecision() override;
+  std::string_view ClassName() const override { return "TArbreDecision"; }
+
+  // The tree window (for now the tree as text).
+  void CreateResultForm() override;
+  // Grows at most trunc(index 1) splits, then assigns the conclusions.
+  void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
+  // Walks the tree from the root: the first child whose split premise covers
+  // the example; stops where none does. The node's conclusion and a copy of
+  // its distribution; confidence 1.
+  void Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,
+                double& confidence) override;
+
+  TTreeParameters Parameters;
+  std::unique_ptr<TListeNode> Nodes;
+
+ protected:
+  // keepThreadCount: the multithreaded learner keeps the thread count its
+  // dialog set.
+  TArbreDecision(const TLearningArgs& args, bool keepThreadCount);
+  // Clears the tree, counts the classes and adds the root.
+  void StartTree(const TListeIndividus& examples);
+  // Expand until it returns -1, or at most maxSteps times when maxSteps >= 0.
+  void Grow(int32_t maxSteps);
+  // Resolves the split premises against the learning attributes and shows
+  // the tree in the window, if any.
+  void ShowTree(TAnalysisGrid* grid);
+  const TVecteur* ContextPriors() const;
+  TTableauCroise* ContextCosts() const;
+  std::string Section;
+  platform::TMemIniFile* Store = nullptr;
+};
+
+// ---- ID3-IV -----------------------------------------------------------------------
+
+class TAttributeChildNodeID3 : public TAttributeChildNode {
+ public:
+  using TAttributeChildNode::TAttributeChildNode;
+  std::string_view ClassName() const override { return "TAttributeChildNodeID3"; }
+  // Gain of the children x class table, accepted when the chi-square p-value
+  // is below 1 - (1 - index 1)^(1 / index 2).
+  bool Evaluate(const TTreeParameters& parameters, TListeNode& nodeList) override;
+};
+
+class TNodeID3 : public TNode {
+ public:
+  explicit TNodeID3(TNodeArgs& args);
+  std::string_view ClassName() const override { return "TNodeID3"; }
+  // A pure node, the base stop test, or at most 2 examples.
+  bool IsTerminal() override;
+};
+
+class TListeNodeID3 : public TListeNode {
+ public:
+  using TListeNode::TListeNode;
+  std::string_view ClassName() const override { return "TListeNodeID3"; }
+  // The root first; then each chosen node with examples gets its own
+  // conclusion and each empty one the root's.
+  void AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs) override;
+};
+
+class TArbreDecisionID3 : public TArbreDecision {
+ public:
+  // Reads "p-value" (default "0.001", also when it does not parse) into index
+  // 1 and the number of input attributes into index 2.
+  explicit TArbreDecisionID3(const TLearningArgs& args) : TArbreDecisionID3(args, false) {}
+  std::string_view ClassName() const override { return "TArbreDecisionID3"; }
+  // Grows until no leaf can be split; on an error the partial tree still gets
+  // its conclusions and is shown before the error goes on.
+  void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
+
+ protected:
+  TArbreDecisionID3(const TLearningArgs& args, bool keepThreadCount);
+  // The ID3 growth without the report line (shared with the subclasses that
+  // add their own steps).
+  void GrowFully(const TListeIndividus& examples);
+};
+
+// Registers the tree learners of this module and of the ChAID module.
+void RegisterTreeLearners();
+
+}  // namespace varnel

@@ -1,0 +1,156 @@
+// The ChAID family: tree learners of the ID3 family that merge the categories
+// of a discrete attribute whose class distributions do not differ, and choose
+// splits by chi-square tests.
+//
+//   TArbreDecisionChAID           "ChAID (Fennick - 1980)": the split of largest
+//                                 chi-square among those significant at the
+//                                 Sidak-corrected level.
+//   TArbreDecisionImprovedChAID   "Improved ChAID (Tschuprow Goodness of Split)":
+//                                 scored by Tschuprow's t, with a maximum depth,
+//                                 minimum sizes before and after a split, and
+//                                 optional priors.
+//   TArbreDecisionMultithreadChAID "Multithreaded ChAID (Tschuprow)": Improved
+//                                 ChAID followed by optional post-pruning (its
+//                                 split search is sequential for now).
+//
+// Merging drops the children that no example reaches first: an empty child
+// tells nothing about its category and would otherwise stay a child of its
+// own, which the minimum child size of Improved ChAID always rejects.
+#pragma once
+
+#include "UCalcArbreDecision.h"
+
+namespace varnel {
+
+inline constexpr const char* SChAIDName = "ChAID (Fennick - 1980)";
+inline constexpr const char* SImprovedChAIDName = "Improved ChAID (Tschuprow Goodness of Split)";
+inline constexpr const char* SMultithreadChAIDName = "Multithreaded ChAID (Tschuprow)";
+
+// Tree parameter indices of the ChAID family.
+inline constexpr int32_t ParamMergeLevel = 3;
+inline constexpr int32_t ParamSplitLevel = 4;
+inline constexpr int32_t ParamPriors = 5;
+inline constexpr int32_t ParamMaxDepth = 6;
+inline constexpr int32_t ParamMinSizeBeforeSplit = 7;
+inline constexpr int32_t ParamMinSizeAfterSplit = 8;
+
+class TAttributeCNChAID : public TAttributeChildNodeID3 {
+ public:
+  using TAttributeChildNodeID3::TAttributeChildNodeID3;
+  std::string_view ClassName() const override { return "TAttributeCNChAID"; }
+  // Merging, then: fewer than 2 children -> not accepted; otherwise Goodness
+  // := the chi-square statistic, accepted when its p-value is at most the
+  // corrected split level (index 4).
+  bool Evaluate(const TTreeParameters& parameters, TListeNode& nodeList) override;
+
+ protected:
+  // For a discrete attribute: drops the empty children; then, while some
+  // pair of children has a homogeneity p-value above the merge level (index
+  // 3), merges the pair of largest p-value (the first among equals) into its
+  // first child.
+  void MergeCategories(const TTreeParameters& parameters);
+};
+
+class TAttributeCNImprovedChAID : public TAttributeCNChAID {
+ public:
+  using TAttributeCNChAID::TAttributeCNChAID;
+  std::string_view ClassName() const override { return "TAttributeCNImprovedChAID"; }
+  // Merging, then Goodness := Tschuprow's t; accepted when every child holds
+  // at least index 8 examples and the p-value is below the split level.
+  bool Evaluate(const TTreeParameters& parameters, TListeNode& nodeList) override;
+};
+
+class TNodeChAID : public TNodeID3 {
+ public:
+  explicit TNodeChAID(TNodeArgs& args);
+  std::string_view ClassName() const override { return "TNodeChAID"; }
+};
+
+class TNodeImprovedChAID : public TNodeChAID {
+ public:
+  // With priors on (index 5 = 1, the list has a priors vector) and below the
+  // root, each class count c_j becomes c_j / r_j x p_j x p_0 (r_j: the count
+  // at the list's root, p the priors, p_0 their total); the total follows.
+  explicit TNodeImprovedChAID(TNodeArgs& args);
+  std::string_view ClassName() const override { return "TNodeImprovedChAID"; }
+  // The ID3 stop test, or Level >= index 6, or a total of at most index 7.
+  bool IsTerminal() override;
+};
+
+class TNodeChAIDMT : public TNodeImprovedChAID {
+ public:
+  using TNodeImprovedChAID::TNodeImprovedChAID;
+  std::string_view ClassName() const override { return "TNodeChAIDMT"; }
+};
+
+class TListeNodeChAID : public TListeNodeID3 {
+ public:
+  using TListeNodeID3::TListeNodeID3;
+  std::string_view ClassName() const override { return "TListeNodeChAID"; }
+};
+
+class TListeNodeImprovedChAID : public TListeNodeChAID {
+ public:
+  using TListeNodeChAID::TListeNodeChAID;
+  std::string_view ClassName() const override { return "TListeNodeImprovedChAID"; }
+};
+
+class TListeNodeChAIDMT : public TListeNodeImprovedChAID {
+ public:
+  using TListeNodeImprovedChAID::TListeNodeImprovedChAID;
+  std::string_view ClassName() const override { return "TListeNodeChAIDMT"; }
+  // Bottom up, a node whose children are all leaves is cut below unless its
+  // children's error rate is significantly lower than its own (normal test at
+  // the given level); then leaves without examples get them back.
+  void Pruning(double level) override;
+};
+
+class TArbreDecisionChAID : public TArbreDecisionID3 {
+ public:
+  // Reads "Merge" and "Split" (both back to 0.05 and 0.01 when either does
+  // not parse), "TypeBonferroni" and "ValueBonferroni"; index 4 := 1 - (1 -
+  // Split)^(1/k).
+  explicit TArbreDecisionChAID(const TLearningArgs& args) : TArbreDecisionChAID(args, false) {}
+  std::string_view ClassName() const override { return "TArbreDecisionChAID"; }
+
+ protected:
+  TArbreDecisionChAID(const TLearningArgs& args, bool keepThreadCount);
+};
+
+class TArbreDecisionImprovedChAID : public TArbreDecisionChAID {
+ public:
+  // Also reads "Priors", "MaxDepth", "MinSizeBS" and "MinSizeAS" into indices
+  // 5 to 8; the tree uses the analysis object's priors when "Priors" > 0.
+  explicit TArbreDecisionImprovedChAID(const TLearningArgs& args) : TArbreDecisionImprovedChAID(args, false) {}
+  std::string_view ClassName() const override { return "TArbreDecisionImprovedChAID"; }
+
+ protected:
+  TArbreDecisionImprovedChAID(const TLearningArgs& args, bool keepThreadCount);
+  // A node list of class L over node class N with this learner's priors.
+  template <class L>
+  void MakeNodes(TNodeClass nodeClass) {
+    Nodes = std::make_unique<L>(*ClassAttribute, Parameters, nodeClass, Attributes);
+    AttachPriors();
+  }
+  // The node list's priors: the analysis object's when "Priors" > 0.
+  void AttachPriors();
+};
+
+class TArbreDecisionMultithreadChAID : public TArbreDecisionImprovedChAID {
+ public:
+  // Also reads "EnablePostPruning" (default on) and "SigLevelPostPruning"
+  // ("0.05"); keeps the split-search thread count.
+  explicit TArbreDecisionMultithreadChAID(const TLearningArgs& args);
+  std::string_view ClassName() const override { return "TArbreDecisionMultithreadChAID"; }
+  // Grows fully, gives every node a conclusion and, with post-pruning,
+  // merges leaves of the same conclusion and prunes; the report gets the leaf
+  // counts. An error in the growth still leaves a pruned tree in the window.
+  void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
+
+  bool EnablePostPruning = true;
+  double SigLevelPostPruning = 0.05;
+};
+
+void RegisterChAIDLearners();
+
+}  // namespace varnel

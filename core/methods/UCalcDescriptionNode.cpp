@@ -1,0 +1,567 @@
+#include "UCalcDescriptionNode.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "Random.h"
+#include "UCategoryPosition.h"
+#include "UExceptions.h"
+#include "UListeVariable.h"
+#include "UNumberFormat.h"
+#include "UTableauCroise.h"
+#include "UToolTraceLog.h"
+#include "UiPort.h"
+
+namespace varnel {
+
+namespace {
+
+// Whether every condition of the premise holds for the example, each read on
+// the column it was built on (the learning columns).
+bool CoversOnOwnColumns(const TPremisse& premise, int32_t example) {
+  for (int32_t i = 0; i < premise.Count(); ++i) {
+    const TProposition* p = premise.GetProposition(i);
+    if (!p->Evaluate(p->Attribute->GetValue(example))) return false;
+  }
+  return true;
+}
+
+// Counting scratch of the discrete candidates, kept between calls.
+struct CountScratch {
+  std::vector<int32_t> AttributeTable, ClassTable, ChildOf;
+};
+CountScratch& Scratch() {
+  static thread_local CountScratch scratch;
+  return scratch;
+}
+
+std::atomic<int32_t>& ThreadCount() {
+  static std::atomic<int32_t> count{std::max(1, int32_t(std::thread::hardware_concurrency()) - 1)};
+  return count;
+}
+
+}  // namespace
+
+int32_t SplitSearchThreadCount() { return ThreadCount().load(); }
+void SetSplitSearchThreadCount(int32_t count) { ThreadCount().store(std::max(1, count)); }
+
+// ------------------------------------------------------------ TAttributeChildNode
+
+const std::vector<const TVecteur*>& TAttributeChildNode::GetDistributions() {
+  Distributions.clear();
+  for (int32_t i = 0; i < Count(); ++i) Distributions.push_back(&GetChild(i)->Distribution);
+  return Distributions;
+}
+
+std::unique_ptr<TTableauCroise> TAttributeChildNode::BuildTable() {
+  const auto& vectors = GetDistributions();
+  auto table = std::make_unique<TTableauCroise>(Node->ClassAttribute->Categories->Count(), Count());
+  table->FillFromVectors(vectors);
+  return table;
+}
+
+std::unique_ptr<TTableauCroise> TAttributeChildNode::StartEvaluation() {
+  Goodness = 0;
+  SecondValue = 0;
+  Accepted = 0;
+  if (Count() < 2) return nullptr;
+  auto table = BuildTable();
+  return table->GetValue(0, 0) > 0 ? std::move(table) : nullptr;
+}
+
+bool TAttributeChildNode::Evaluate(const TTreeParameters&, TListeNode&) {
+  Goodness = 0;
+  if (Count() > 0) {
+    auto table = BuildTable();
+    if (table->GetValue(0, 0) > 0) Goodness = table->Gain();
+  }
+  Accepted = 1;
+  return true;
+}
+
+void TAttributeChildNode::ComputeSecondValue() {
+  SecondValue = Count() >= 2 ? BuildTable()->TschuprowValue() : 0;
+}
+
+// ------------------------------------------------------------ TCandidateAttribute
+
+TCandidateAttribute::TCandidateAttribute(int32_t attributeCount)
+    : GoodnessColumn(std::make_unique<TDataVar>("", nullptr, attributeCount, 0)), Order(attributeCount) {
+  Order.FillAll();
+}
+
+TCandidateAttribute::~TCandidateAttribute() = default;
+
+int32_t TCandidateAttribute::Add(TObject* item) {
+  ++AddedCount;
+  if (GoodnessColumn && AddedCount <= GoodnessColumn->Count())
+    GoodnessColumn->SetValue(AddedCount, float(static_cast<TAttributeChildNode*>(item)->Goodness));
+  return TObjectList::Add(item);
+}
+
+void TCandidateAttribute::EndExploration() {
+  if (!GoodnessColumn) return;
+  Order.SortOnPair(*GoodnessColumn, nullptr, false);
+  GoodnessColumn.reset();
+}
+
+// ------------------------------------------------------------------------- TNode
+
+TNode::TNode(TNodeArgs& args)
+    : ClassAttribute(args.ClassAttribute),
+      Attributes(args.Attributes),
+      NodeList(args.NodeList),
+      Parameters(args.Parameters),
+      Distribution(args.ClassAttribute->Categories->Count()),
+      Examples(std::move(args.Examples)),
+      Candidates(args.Attributes ? args.Attributes->Count() : 0),
+      SplitPremise(std::make_unique<TPremisse>()),
+      CandidateClass(CandidateClassOf<TAttributeChildNode>()) {
+  Parents.OwnsItems = false;
+  Children.OwnsItems = false;
+  if (args.Distribution) Distribution.CopyFrom(*args.Distribution);
+
+  const auto mode = int32_t(std::trunc((*Parameters)[ParamSamplingMode]));
+  const auto size = int32_t((*Parameters)[ParamSampleSize]);
+  if (mode == 2)
+    Sample = Examples.BalancedSample(*ClassAttribute, size);
+  else if (mode != 0)
+    Sample = Examples.RandomSample(size);
+
+  if (args.Parent) Parents.Add(args.Parent);
+  if (args.Child) SplitPremise->AddCopies(*args.Child->Premise);
+
+  Rules = std::make_unique<TBaseRegle>(*ClassAttribute);
+  if (TNode* parent = GetParent())
+    Rules->AddCopies(*parent->Rules);
+  else
+    Rules->AddRegle(NewRegle(*ClassAttribute));
+  for (int32_t i = 0; i < Rules->Count(); ++i) Rules->GetRegle(i)->AddCopies(*SplitPremise);
+
+  if (Attributes) {
+    const TNode* root = GetParent() ? NodeList->Root() : nullptr;
+    Characterisation = BuildNodeCharacterisation(*ClassAttribute, *Attributes, Examples,
+                                                 root ? root->Characterisation.get() : nullptr);
+  }
+
+  if (TNode* parent = GetParent()) {
+    Level = parent->Level + 1;
+    const auto& highest = NodeList->LevelPositions;
+    Position = (size_t(Level) <= highest.size() ? highest[size_t(Level) - 1] : 0) + 1;
+  }
+}
+
+TNode::~TNode() = default;
+
+bool TNode::IsTerminal() { return Total() == 0 || (Explored() && Candidates.HasNoSplit()); }
+
+void TNode::CheckValueAllowed(bool& started, bool& allowed, int32_t code, const TDataVar& attribute) const {
+  for (const TNode* node = this; node; node = node->GetParent()) {
+    PremisseAllowsValue(*node->SplitPremise, attribute, code, allowed, started);
+    if (started && !allowed) return;
+  }
+}
+
+void TNode::SetConclusion(const TDataVar& classAttribute, const TVecteur*, const TTableauCroise*) {
+  float best = -1e38f;
+  int32_t position = 0;
+  for (int32_t c = 1; c <= Distribution.K; ++c) {
+    const float v = Distribution.GetValue(c);
+    if (v > best) {
+      best = v;
+      position = c;
+    } else if (v == best && platform::RandomUniform() < 0.5) {
+      position = c;
+    }
+  }
+  Conclusion = position > 0 ? classAttribute.Categories->GetModalite(position - 1) : nullptr;
+}
+
+int32_t TNode::FindBestSplit() {
+  if (Total() <= 1 || Distribution.Entropy() == 0) return -1;
+  if (Explored()) return Candidates.BestIndex;
+  return ExploreSplit();
+}
+
+int32_t TNode::ExploreSplit() {
+  double bestGoodness = 0, bestSecond = -1e38;
+  int32_t best = -1;
+  try {
+    for (int32_t i = 0; i < (Attributes ? Attributes->Count() : 0); ++i) {
+      auto& attribute = *Attributes->GetAs<TDataVar>(i);
+      attribute.Lock(ColumnBuffer1());
+      struct Unlock {
+        TDataVar& Column;
+        ~Unlock() { Column.Unlock(); }
+      } unlock{attribute};
+      const bool accepted = TryAttribute(attribute);
+      const TAttributeChildNode* candidate = Candidates.GetCandidate(Candidates.Count() - 1);
+      if (accepted && (candidate->Goodness > bestGoodness ||
+                       (candidate->Goodness == bestGoodness && candidate->SecondValue > bestSecond))) {
+        bestGoodness = candidate->Goodness;
+        bestSecond = candidate->SecondValue;
+        best = Candidates.Count() - 1;
+      }
+    }
+    Candidates.BestIndex = best;
+    if (IsTerminal()) Candidates.BestIndex = -1;
+    Candidates.EndExploration();
+  } catch (const std::exception& e) {
+    const std::string text = "ERROR, TNode.ExploreSplit(), node (" + std::to_string(Level) + ", " +
+                             std::to_string(Position) + ") >>> " + e.what();
+    Trace(text);
+    throw EVarnelError(e.what());
+  }
+  return Candidates.BestIndex;
+}
+
+bool TNode::TryAttribute(TDataVar& attribute) {
+  std::unique_ptr<TAttributeChildNode> candidate = CandidateClass(attribute, *this);
+  try {
+    if (attribute.IsDiscrete())
+      CreateChildDiscrete(attribute, *candidate);
+    else
+      CreateChildContinuous(attribute, *candidate, CutCriterion);
+  } catch (const std::exception& e) {
+    Trace("ERROR, TNode.TryAttribute(" + attribute.Name + ") --> " + e.what());
+    throw EVarnelError(e.what());
+  }
+  return Candidates.AddNew(std::move(candidate))->Accepted != 0;
+}
+
+bool TNode::CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate) {
+  const int32_t k = ClassAttribute->Categories->Count();
+  const TListeModalite& categories = *attribute.Categories;
+  CountScratch& s = Scratch();
+  // ChildOf[p]: the candidate's child for the category at position p, -1 when an
+  // ancestor's premise on the attribute excludes it.
+  s.ChildOf.assign(size_t(categories.Count()) + 1, -1);
+  for (int32_t p = 1; p <= categories.Count(); ++p) {
+    const int32_t code = categories.GetModalite(p - 1)->Code;
+    bool started = false, allowed = true;
+    CheckValueAllowed(started, allowed, code, attribute);
+    if (started && !allowed) continue;
+    const float codes[] = {float(code)};
+    auto premise = std::make_unique<TPremisse>();
+    premise->AddProposition(std::make_unique<TDiscreteProposition>(attribute, codes, TProposition::opIn));
+    s.ChildOf[size_t(p)] = candidate.Count();
+    candidate.AddNew(std::make_unique<TChildNode>(std::move(premise), this, TVecteur(k)));
+  }
+
+  // One pass over the working examples.
+  std::vector<float*> counts(size_t(candidate.Count()));
+  for (int32_t i = 0; i < candidate.Count(); ++i) counts[size_t(i)] = candidate.GetChild(i)->Distribution.Data.data();
+  const TCategoryPositions positionOf(categories, s.AttributeTable);
+  const TCategoryPositions classOf(*ClassAttribute->Categories, s.ClassTable);
+  for (const int32_t e : WorkingExamples()) {
+    const int32_t child = s.ChildOf[size_t(positionOf(attribute.GetValue(e)))];
+    if (child < 0) continue;
+    const int32_t c = classOf(ClassAttribute->GetValue(e));
+    if (c == 0) continue;
+    float* v = counts[size_t(child)];
+    v[c] += 1;
+    v[0] += 1;
+  }
+  candidate.Evaluate(*Parameters, *NodeList);
+  candidate.ComputeSecondValue();
+  return candidate.Accepted != 0;
+}
+
+bool TNode::CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion) {
+  try {
+    TListeIndividus sorted;
+    sorted.CopyFrom(WorkingExamples());
+    sorted.SortOnVariable(attribute);
+    if (sorted.Size() > 0) {
+      const float low = attribute.GetValue(sorted.Get(1));
+      const float high = attribute.GetValue(sorted.Get(sorted.Size())) + 1;
+      TIntervalle interval(nullptr, ClassAttribute, high, low);
+      interval.Examples = std::move(sorted);
+      // The criterion counts the classes of both sides when it cuts; the
+      // whole interval is counted only when it does not.
+      float cut = 0;
+      std::unique_ptr<TIntervalle> upper;
+      auto child = [&](float threshold, uint8_t op, const TVecteur& counts) {
+        auto premise = std::make_unique<TPremisse>();
+        premise->AddProposition(std::make_unique<TContinuousProposition>(attribute, threshold, op));
+        candidate.AddNew(std::make_unique<TChildNode>(std::move(premise), this, counts));
+      };
+      if (criterion && criterion(attribute, *ClassAttribute, interval, cut, upper)) {
+        child(cut, TProposition::opLess, *interval.ClassCounts);
+        child(cut, TProposition::opGreaterOrEqual, *upper->ClassCounts);
+      } else {
+        interval.ClassCounts->CountExamples(interval.Examples, *ClassAttribute);
+        child(low, TProposition::opGreaterOrEqual, *interval.ClassCounts);
+      }
+    }
+    candidate.Evaluate(*Parameters, *NodeList);
+    candidate.ComputeSecondValue();
+  } catch (const std::exception& e) {
+    Trace("ERROR, TNode.CreateChildContinuous(" + attribute.Name + ") --> " + e.what());
+    throw EVarnelError(e.what());
+  }
+  return candidate.Accepted != 0;
+}
+
+void TNode::RemoveChildren(TListeNode& list) {
+  const std::vector<TObject*> children(Children.begin(), Children.end());
+  for (TObject* item : children) {
+    auto* child = static_cast<TNode*>(item);
+    child->RemoveChildren(list);
+    child->Children.Clear();
+    list.Leaves.Remove(child);
+    for (TObject* p : std::vector<TObject*>(child->Parents.begin(), child->Parents.end())) {
+      auto* parent = static_cast<TNode*>(p);
+      if (parent == this) continue;
+      parent->Children.Remove(child);
+      parent->SetConclusion(*ClassAttribute, nullptr, nullptr);
+    }
+    list.FreeObject(child);
+  }
+  Children.Clear();
+  FallbackChild = -1;
+}
+
+TNode* TNode::RouteExample(int32_t example) const {
+  for (int32_t i = 0; i < Children.Count(); ++i)
+    if (CoversOnOwnColumns(*GetChild(i)->SplitPremise, example)) return GetChild(i);
+  return FallbackChild >= 0 && FallbackChild < Children.Count() ? GetChild(FallbackChild) : nullptr;
+}
+
+bool TNode::RebuildExamples() {
+  platform::BusyCursor cursor;
+  const TNode* root = NodeList->Root();
+  std::vector<const TNode*> path;
+  for (const TNode* node = this; node; node = node->GetParent()) path.push_back(node);
+  std::reverse(path.begin(), path.end());
+  if (path.front() != root) return false;
+
+  std::vector<int32_t> reached;
+  for (const int32_t e : root->Examples) {
+    size_t step = 1;
+    while (step < path.size() && path[step - 1]->RouteExample(e) == path[step]) ++step;
+    if (step == path.size()) reached.push_back(e);
+  }
+  if (this != root) {
+    Examples.SetSize(int32_t(reached.size()));
+    for (size_t i = 0; i < reached.size(); ++i) Examples.Put(int32_t(i) + 1, reached[i]);
+  }
+  return !reached.empty();
+}
+
+void TNode::ResolveAttributes(const TObjectList& attributes) { SplitPremise->ResolveAttributes(attributes); }
+
+TAttributeChildNode* TNode::BestCandidate() const {
+  const int32_t best = Candidates.BestIndex;
+  return best >= 0 && best < Candidates.Count() ? Candidates.GetCandidate(best) : nullptr;
+}
+
+// -------------------------------------------------------------------- TListeNode
+
+TListeNode::TListeNode(TDataVar& classAttribute, TTreeParameters& parameters, TNodeClass nodeClass,
+                       TObjectList* attributes)
+    : NodeClass(nodeClass), ClassAttribute(&classAttribute), Attributes(attributes), Parameters(&parameters) {
+  Leaves.OwnsItems = false;
+}
+
+TListeNode::~TListeNode() { ClearNodes(); }
+
+TNode* TListeNode::CreateRoot(const TListeIndividus& examples) {
+  TVecteur counts(ClassAttribute->Categories->Count());
+  counts.CountExamples(examples, *ClassAttribute);
+  TNodeArgs args;
+  args.ClassAttribute = ClassAttribute;
+  args.Parameters = Parameters;
+  args.NodeList = this;
+  args.Distribution = &counts;
+  args.Examples.CopyFrom(examples);
+  args.Attributes = Attributes;
+  return AddNode(NewNode(args));
+}
+
+TNode* TListeNode::AddNode(std::unique_ptr<TNode> node) {
+  for (TObject* p : node->Parents) {
+    auto* parent = static_cast<TNode*>(p);
+    parent->Children.Add(node.get());
+    Leaves.Remove(parent);
+  }
+  TNode* raw = AddNew(std::move(node));
+  Leaves.Add(raw);
+  if (LevelPositions.size() < size_t(raw->Level)) LevelPositions.resize(size_t(raw->Level), 0);
+  LevelPositions[size_t(raw->Level) - 1] = std::max(LevelPositions[size_t(raw->Level) - 1], raw->Position);
+  return raw;
+}
+
+int32_t TListeNode::SplitBestLeaf() {
+  ClassAttribute->Lock(ColumnBuffer2());
+  struct Unlock {
+    TDataVar& Column;
+    ~Unlock() { Column.Unlock(); }
+  } unlock{*ClassAttribute};
+
+  double best = 0;
+  int32_t index = -1;
+  for (int32_t i = 0; i < Leaves.Count(); ++i) {
+    TNode* leaf = GetLeaf(i);
+    const int32_t b = leaf->FindBestSplit();
+    if (b < 0) continue;
+    const double goodness = leaf->Candidates.GetCandidate(b)->Goodness;
+    if (goodness > best) {
+      best = goodness;
+      index = i;
+    }
+  }
+  if (index >= 0) {
+    TNode* leaf = GetLeaf(index);
+    ActivateSplit(index);
+    // The examples of a split node are given back; they are rebuilt if the
+    // node becomes a leaf again.
+    if (leaf != Root()) leaf->Examples.SetSize(0);
+  }
+  return index;
+}
+
+void TListeNode::ActivateSplit(int32_t leafIndex) {
+  TNode* leaf = GetLeaf(leafIndex);
+  TAttributeChildNode* candidate = leaf->BestCandidate();
+  if (!candidate || candidate->Count() == 0) return;
+  const int32_t n = candidate->Count();
+
+  std::vector<std::vector<int32_t>> routed;
+  routed.resize(size_t(n));
+  std::vector<int32_t> uncovered;
+  for (const int32_t e : leaf->Examples) {
+    int32_t to = -1;
+    for (int32_t i = 0; i < n && to < 0; ++i)
+      if (CoversOnOwnColumns(*candidate->GetChild(i)->Premise, e)) to = i;
+    if (to >= 0)
+      routed[size_t(to)].push_back(e);
+    else
+      uncovered.push_back(e);
+  }
+  // Examples that no premise covers join the child that received the most.
+  int32_t fallback = 0;
+  for (int32_t i = 1; i < n; ++i)
+    if (routed[size_t(i)].size() > routed[size_t(fallback)].size()) fallback = i;
+  routed[size_t(fallback)].insert(routed[size_t(fallback)].end(), uncovered.begin(), uncovered.end());
+  const bool recount = leaf->Sample != nullptr || !uncovered.empty();
+
+  for (int32_t i = 0; i < n; ++i) {
+    TNodeArgs args;
+    args.ClassAttribute = ClassAttribute;
+    args.Parameters = Parameters;
+    args.NodeList = this;
+    args.Child = candidate->GetChild(i);
+    args.Parent = leaf;
+    args.Attributes = Attributes;
+    args.Examples = TListeIndividus(int32_t(routed[size_t(i)].size()));
+    for (size_t j = 0; j < routed[size_t(i)].size(); ++j) args.Examples.Put(int32_t(j) + 1, routed[size_t(i)][j]);
+    routed[size_t(i)] = {};
+    TVecteur counted(ClassAttribute->Categories->Count());
+    if (recount) {
+      counted.CountExamples(args.Examples, *ClassAttribute);
+      args.Distribution = &counted;
+    } else {
+      args.Distribution = &candidate->GetChild(i)->Distribution;
+    }
+    AddNode(NewNode(args));
+  }
+  leaf->FallbackChild = fallback;
+}
+
+void TListeNode::AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs) {
+  const TObjectList& nodes = allNodes ? static_cast<const TObjectList&>(*this) : Leaves;
+  for (TObject* node : nodes) static_cast<TNode*>(node)->SetConclusion(*ClassAttribute, priors, costs);
+}
+
+void TListeNode::CutBelow(TNode& node) {
+  node.RemoveChildren(*this);
+  node.SetConclusion(*ClassAttribute, nullptr, nullptr);
+  Leaves.Clear();
+  LevelPositions.clear();
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TNode* n = GetNode(i);
+    if (n->IsLeaf()) Leaves.Add(GetNode(i));
+    if (LevelPositions.size() < size_t(n->Level)) LevelPositions.resize(size_t(n->Level), 0);
+    LevelPositions[size_t(n->Level) - 1] = std::max(LevelPositions[size_t(n->Level) - 1], n->Position);
+  }
+}
+
+std::unique_ptr<TBaseRegle> TListeNode::BuildRuleBase() {
+  auto rules = std::make_unique<TBaseRegle>(*ClassAttribute);
+  for (int32_t i = 0; i < Leaves.Count(); ++i) {
+    rules->AddCopies(*GetLeaf(i)->Rules);
+    platform::Port().SetStatusText(1, std::to_string(i) + " generated rules");
+    platform::Port().ProcessMessages();
+  }
+  platform::Port().SetStatusText(1, "evaluate rules begin");
+  if (const TNode* root = Root(); root && Attributes)
+    rules->Evaluate(*ClassAttribute, *Attributes, nullptr, true, root->Examples);
+  platform::Port().SetStatusText(1, "evaluate rules end");
+  FilterRules(rules);
+  return rules;
+}
+
+int32_t TListeNode::MaxLevel() const {
+  int32_t level = 0;
+  for (TObject* leaf : Leaves) level = std::max(level, static_cast<TNode*>(leaf)->Level);
+  return level;
+}
+
+void TListeNode::ResolveAttributes(const TObjectList& attributes) {
+  for (int32_t i = 0; i < Count(); ++i) GetNode(i)->ResolveAttributes(attributes);
+}
+
+void TListeNode::ClearNodes() {
+  Leaves.Clear();
+  LevelPositions.clear();
+  FreeAll();
+}
+
+void TListeNode::MergeSameConclusionLeaves() {
+  if (TNode* root = Root()) {
+    PostOrder(*root, [this](TNode& node) {
+      if (node.IsLeaf()) return;
+      const TModalite* first = node.GetChild(0)->Conclusion;
+      if (!first) return;
+      for (int32_t i = 0; i < node.Children.Count(); ++i) {
+        const TNode* child = node.GetChild(i);
+        if (!child->IsLeaf() || !child->Conclusion || child->Conclusion->Code != first->Code) return;
+      }
+      TModalite* conclusion = node.GetChild(0)->Conclusion;
+      CutBelow(node);
+      node.Conclusion = conclusion;
+    });
+  }
+  RebuildEmptyLeaves();
+}
+
+void TListeNode::RebuildEmptyLeaves() {
+  for (int32_t i = 0; i < Leaves.Count(); ++i)
+    if (GetLeaf(i)->Examples.Size() == 0) GetLeaf(i)->RebuildExamples();
+}
+
+// ---------------------------------------------------------------------- text form
+
+namespace {
+
+void NodeLines(const TNode& node, const std::string& indent, std::vector<std::string>& lines) {
+  std::string line = indent + (node.IsRoot() ? std::string("root") : node.SplitPremise->GetText()) + " => " +
+                     (node.Conclusion ? node.Conclusion->Label : std::string("?")) + " (";
+  for (int32_t c = 1; c <= node.Distribution.K; ++c)
+    line += (c > 1 ? ", " : "") + FormatFloatGeneral(node.Distribution.GetValue(c), 6);
+  lines.push_back(line + ")");
+  for (int32_t i = 0; i < node.Children.Count(); ++i) NodeLines(*node.GetChild(i), indent + "  ", lines);
+}
+
+}  // namespace
+
+std::vector<std::string> TreeText(const TListeNode& nodes) {
+  std::vector<std::string> lines;
+  if (const TNode* root = nodes.Root()) NodeLines(*root, "", lines);
+  return lines;
+}
+
+}  // namespace varnel

@@ -1,0 +1,324 @@
+// The machinery that every decision-tree learner grows its model with.
+//
+// A node list (TListeNode) owns the nodes (TNode) of one tree and keeps the
+// list of its terminal nodes (Leaves). Each terminal node, when explored,
+// builds one candidate split (TAttributeChildNode) per input attribute, made
+// of prospective children (TChildNode) with their premise and class counts,
+// and keeps them in its TCandidateAttribute. The tree grows best first: each
+// growth step explores every unexplored leaf once (candidates are cached) and
+// splits the one leaf whose best candidate has the highest goodness.
+//
+// A learner specialises the machinery by subclassing:
+//   - its candidate class overrides Evaluate (goodness and acceptance);
+//   - its node class sets CandidateClass in its constructor and may override
+//     IsTerminal, SetConclusion, TryAttribute and the child builders;
+//   - its node-list class may override growth, conclusions and pruning.
+// Node and candidate classes are chosen at run time through the class
+// references TNodeClass and TCandidateClass (NodeClassOf<T>, CandidateClassOf<T>).
+//
+// Each node list owns its root: it is entry 0 of the list (Root()); nothing
+// in the machinery refers to a root outside its own list.
+//
+// Routing: an example goes to the first child (in order) whose split premise
+// covers it. An example that no child covers (a missing value, or a category
+// that had no child) goes, while learning, to the split node's FallbackChild,
+// the child that received the most examples, so that every example of a split
+// node reaches exactly one child; when classifying, the walk stops at the
+// inner node instead, whose conclusion is the prediction.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "UCalcStatDesComp.h"
+#include "UCalcStructRegleClassifieur.h"
+#include "UIntervalle.h"
+#include "UListeIndividus.h"
+#include "UObjectList.h"
+#include "UProposition.h"
+#include "UVecteur.h"
+
+namespace varnel {
+
+class TAttributeChildNode;
+class TDataVar;
+class TListeNode;
+class TModalite;
+class TNode;
+class TTableauCroise;
+
+// The tree parameters: 16 floats shared by the learner, its node list and all
+// its nodes (they keep a pointer to the learner's array). Indices 1..14 are
+// given meaning by the learners; 0 and 15 are not used.
+struct TTreeParameters {
+  static constexpr int32_t Size = 16;
+  std::array<float, Size> Values{};
+  float& operator[](int32_t i) { return Values[size_t(i)]; }
+  float operator[](int32_t i) const { return Values[size_t(i)]; }
+  void Clear() { Values.fill(0); }
+};
+
+// Indices of the tree parameters that the machinery itself reads.
+inline constexpr int32_t ParamAttributeCount = 2;
+inline constexpr int32_t ParamSamplingMode = 10;
+inline constexpr int32_t ParamSampleSize = 11;
+inline constexpr int32_t ParamSamplingPart = 12;
+
+// One prospective child of a candidate split.
+class TChildNode : public TObject {
+ public:
+  // Takes over the premise and the distribution.
+  TChildNode(std::unique_ptr<TPremisse> premise, TNode* parent, TVecteur distribution)
+      : Premise(std::move(premise)), Distribution(std::move(distribution)), Parent(parent) {}
+  std::string_view ClassName() const override { return "TChildNode"; }
+
+  std::unique_ptr<TPremisse> Premise;  // condition leading from the node to this child
+  TVecteur Distribution;               // class counts of the working examples it covers
+  TNode* Parent = nullptr;             // the node being split
+};
+
+// The virtual constructor of a candidate class.
+using TCandidateClass = std::unique_ptr<TAttributeChildNode> (*)(TDataVar& attribute, TNode& node);
+
+// One candidate split of a node on one attribute: an owning list of TChildNode.
+class TAttributeChildNode : public TObjectList {
+ public:
+  TAttributeChildNode(TDataVar& attribute, TNode& node) : Attribute(&attribute), Node(&node) {}
+  std::string_view ClassName() const override { return "TAttributeChildNode"; }
+
+  TChildNode* GetChild(int32_t i) const { return GetAs<TChildNode>(i); }
+
+  // Scores the split: sets Goodness and Accepted, returns Accepted. Base: the
+  // information gain of the children x class table, always accepted.
+  virtual bool Evaluate(const TTreeParameters& parameters, TListeNode& nodeList);
+  // The children's class-count vectors, in order (refilled on each call).
+  virtual const std::vector<const TVecteur*>& GetDistributions();
+  // SecondValue := Tschuprow's t of the children x class table.
+  void ComputeSecondValue();
+  // The class x children table of the current children (rows: classes).
+  std::unique_ptr<TTableauCroise> BuildTable();
+  // Where the evaluations that need two children start: Goodness, SecondValue
+  // and Accepted := 0; the table, or nullptr when there are fewer than two
+  // children or no example.
+  std::unique_ptr<TTableauCroise> StartEvaluation();
+
+  TDataVar* Attribute = nullptr;
+  std::vector<const TVecteur*> Distributions;  // scratch, not owning
+  double Goodness = 0;
+  uint8_t Accepted = 1;
+  double SecondValue = 0;
+  TNode* Node = nullptr;
+};
+
+template <class T>
+TCandidateClass CandidateClassOf() {
+  return [](TDataVar& attribute, TNode& node) -> std::unique_ptr<TAttributeChildNode> {
+    return std::make_unique<T>(attribute, node);
+  };
+}
+
+// The candidates of one node, one per input attribute, in attribute order.
+class TCandidateAttribute : public TObjectList {
+ public:
+  // Order := 1..n (n input attributes); GoodnessColumn holds n values.
+  explicit TCandidateAttribute(int32_t attributeCount);
+  ~TCandidateAttribute() override;
+  std::string_view ClassName() const override { return "TCandidateAttribute"; }
+
+  TAttributeChildNode* GetCandidate(int32_t i) const { return GetAs<TAttributeChildNode>(i); }
+  // Counts the candidate, stores its goodness in GoodnessColumn at that count,
+  // then keeps it.
+  int32_t Add(TObject* item) override;
+  // No candidate was added: the node was never explored.
+  bool IsEmpty() const { return AddedCount == 0; }
+  // Explored without an acceptable split.
+  bool HasNoSplit() const { return AddedCount > 0 && BestIndex < 0; }
+  // Sorts Order by decreasing goodness and frees GoodnessColumn.
+  void EndExploration();
+
+  int32_t AddedCount = 0;
+  int32_t BestIndex = -1;
+  std::unique_ptr<TDataVar> GoodnessColumn;  // while exploring
+  TListeIndividus Order;
+};
+
+// What a node is created from.
+struct TNodeArgs {
+  TDataVar* ClassAttribute = nullptr;
+  TTreeParameters* Parameters = nullptr;
+  TListeNode* NodeList = nullptr;
+  const TChildNode* Child = nullptr;  // the candidate child it comes from; nil for the root
+  TNode* Parent = nullptr;            // nil for the root
+  const TVecteur* Distribution = nullptr;
+  TListeIndividus Examples;            // moved into the node
+  TObjectList* Attributes = nullptr;
+};
+
+// The virtual constructor of a node class.
+using TNodeClass = std::unique_ptr<TNode> (*)(TNodeArgs& args);
+
+template <class T>
+TNodeClass NodeClassOf() {
+  return [](TNodeArgs& args) -> std::unique_ptr<TNode> { return std::make_unique<T>(args); };
+}
+
+class TNode : public TObject {
+ public:
+  // Keeps the class attribute, parameters, attributes and list; copies the
+  // distribution; takes the examples; draws the working sample by the
+  // sampling mode (index 10): 0 all examples, 2 a balanced sample, any other
+  // value a simple random sample, of the size at index 11; copies the child's
+  // premise as SplitPremise; sets Level and Position; the rules: one empty
+  // rule at the root, below it copies of the parent's rules with the split
+  // premise's conditions appended; the characterisation of its examples
+  // (compared with the root's below the root).
+  explicit TNode(TNodeArgs& args);
+  ~TNode() override;
+  std::string_view ClassName() const override { return "TNode"; }
+
+  // ---- virtual operations ------------------------------------------------------
+  virtual bool IsLeaf() const { return Children.Count() == 0; }
+  // Base stop test: an empty node, or one explored without an acceptable split.
+  virtual bool IsTerminal();
+  // Folds, from this node up through its parents, whether the category code of
+  // the attribute is still possible given the split premises on that
+  // attribute alone.
+  virtual void CheckValueAllowed(bool& started, bool& allowed, int32_t code, const TDataVar& attribute) const;
+  // Base: the majority class of Distribution, ties broken at random; priors
+  // and costs are not used.
+  virtual void SetConclusion(const TDataVar& classAttribute, const TVecteur* priors, const TTableauCroise* costs);
+  // Index of the best candidate, or -1 (pure node, at most one example,
+  // terminal); explores on the first call.
+  virtual int32_t FindBestSplit();
+  // Builds, fills and adds one candidate on the attribute; its Accepted flag.
+  virtual bool TryAttribute(TDataVar& attribute);
+  virtual bool CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate);
+  virtual bool CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion);
+  // Removes and frees every node below this one from the list.
+  virtual void RemoveChildren(TListeNode& list);
+
+  bool IsRoot() const { return Parents.Count() == 0; }
+  bool Explored() const { return !Candidates.IsEmpty(); }
+  TNode* GetChild(int32_t i) const { return Children.GetAs<TNode>(i); }
+  TNode* GetParent() const { return Parents.Count() ? Parents.GetAs<TNode>(0) : nullptr; }
+  const TListeIndividus& WorkingExamples() const { return Sample ? *Sample : Examples; }
+  double Total() const { return Distribution.GetValue(0); }
+  // The sequential exploration of every input attribute.
+  int32_t ExploreSplit();
+  // Examples := the examples of the list's root that reach this node. True
+  // when at least one does.
+  bool RebuildExamples();
+  // Resolves the split premise against another attribute list.
+  void ResolveAttributes(const TObjectList& attributes);
+  // The child an example goes to while learning: the first whose split premise
+  // covers it (evaluated on the learning columns), else FallbackChild.
+  TNode* RouteExample(int32_t example) const;
+  // The best candidate, or nullptr.
+  TAttributeChildNode* BestCandidate() const;
+
+  int32_t Level = 1;
+  int32_t Position = 1;
+  TDataVar* ClassAttribute = nullptr;
+  TObjectList* Attributes = nullptr;  // the learner's list, not owned
+  TListeNode* NodeList = nullptr;
+  TModalite* Conclusion = nullptr;
+  TCutCriterion CutCriterion = CutBestGain;
+  TTreeParameters* Parameters = nullptr;
+  TObjectList Parents;   // not owning; one parent in a tree
+  TObjectList Children;  // not owning; creation order
+  TVecteur Distribution;
+  TListeIndividus Examples;
+  std::unique_ptr<TListeIndividus> Sample;  // the working sample, when sampling
+  TCandidateAttribute Candidates;
+  std::unique_ptr<TPremisse> SplitPremise;  // empty for the root
+  std::unique_ptr<TBaseRegle> Rules;        // the rules leading from the root here, one per path
+  std::unique_ptr<TLstStatDesComp> Characterisation;
+  TCandidateClass CandidateClass;
+  int32_t FallbackChild = -1;  // index in Children; see the routing note above
+};
+
+// One tree: an owning list of nodes in creation order (the root is entry 0).
+class TListeNode : public TObjectList {
+ public:
+  TListeNode(TDataVar& classAttribute, TTreeParameters& parameters, TNodeClass nodeClass, TObjectList* attributes);
+  ~TListeNode() override;
+  std::string_view ClassName() const override { return "TListeNode"; }
+
+  TNode* GetNode(int32_t i) const { return GetAs<TNode>(i); }
+  TNode* GetLeaf(int32_t i) const { return Leaves.GetAs<TNode>(i); }
+  // The list's own root, nullptr when the list is empty.
+  TNode* Root() const { return Count() ? GetNode(0) : nullptr; }
+
+  // ---- virtual operations ------------------------------------------------------
+  // One growth step: index in Leaves of the node split, or -1.
+  virtual int32_t SplitBestLeaf();
+  // Creates the children of the leaf from its best candidate.
+  virtual void ActivateSplit(int32_t leafIndex);
+  // SetConclusion on every node or on the leaves only.
+  virtual void AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs);
+  // Post-pruning at a significance or confidence level; nothing in the base list.
+  virtual void Pruning(double level) {}
+  // SplitBestLeaf as a number.
+  virtual double Expand() { return SplitBestLeaf(); }
+  // Makes the node a leaf again.
+  virtual void CutBelow(TNode& node);
+  // A new rule base: the rules of every leaf, in leaf order, evaluated on the
+  // root's examples (each rule concludes its majority class). The caller
+  // owns it.
+  virtual std::unique_ptr<TBaseRegle> BuildRuleBase();
+  // Filters the rules of a tree's rule base; nothing in the base list.
+  virtual void FilterRules(std::unique_ptr<TBaseRegle>& rules) {}
+
+  // Counts the classes of the examples and adds the root, created through
+  // NodeClass on them.
+  TNode* CreateRoot(const TListeIndividus& examples);
+  // Creates a node through NodeClass.
+  std::unique_ptr<TNode> NewNode(TNodeArgs& args) { return NodeClass(args); }
+  // Links the node to its parent (which leaves Leaves), then keeps it and adds
+  // it to Leaves. Returns it.
+  TNode* AddNode(std::unique_ptr<TNode> node);
+  // The highest level among the leaves (0 when none).
+  int32_t MaxLevel() const;
+  void ResolveAttributes(const TObjectList& attributes);
+  // Empties Leaves, then frees every node.
+  void ClearNodes();
+  // Post-pruning by conclusion: a node whose children are all leaves with the
+  // same conclusion is cut below and takes it; then every leaf without
+  // examples gets them back.
+  void MergeSameConclusionLeaves();
+  // Every leaf whose Examples is empty gets RebuildExamples.
+  void RebuildEmptyLeaves();
+  // The nodes below `node`, children before their parent.
+  template <class F>
+  void PostOrder(TNode& node, F&& visit) {
+    for (int32_t i = 0; i < node.Children.Count(); ++i) PostOrder(*node.GetChild(i), visit);
+    visit(node);
+  }
+
+  TNodeClass NodeClass;
+  TDataVar* ClassAttribute = nullptr;
+  TObjectList* Attributes = nullptr;  // not owned
+  TObjectList Leaves;                 // not owning
+  TVecteur* Priors = nullptr;         // not owned; nil when unused
+  TTableauCroise* Costs = nullptr;    // not owned; nil when unused
+  TTreeParameters* Parameters = nullptr;
+  // The highest Position at each level among the nodes of the list (index
+  // Level - 1), kept up to date as nodes come and go.
+  std::vector<int32_t> LevelPositions;
+};
+
+// The tree as indented text: one line per node, children indented two spaces
+// below their parent, each line the split premise (nothing for the root),
+// " => ", the conclusion's label and the class counts in brackets.
+std::vector<std::string> TreeText(const TListeNode& nodes);
+
+// The split-search thread count: one process-wide setting, at start the
+// number of processors less one (at least 1).
+int32_t SplitSearchThreadCount();
+void SetSplitSearchThreadCount(int32_t count);
+
+}  // namespace varnel

@@ -1,0 +1,127 @@
+#include "UFrmDlgDecisionTree.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "UCalcArbreDecision.h"
+#include "UCalcChAID.h"
+#include "UCalcParameters.h"
+#include "UNumberFormat.h"
+
+namespace varnel {
+
+namespace {
+
+bool Parses(const std::string& text) {
+  double value = 0;
+  return TryReadNumber(text, value);
+}
+
+// Erases the section and writes the method's keys and the dialog's flags.
+platform::TMemIniFile& StartMethod(TFormParameters& dialog, const char* methodName, const char* className, int hdl,
+                                   int priorsFlag) {
+  TAlgoParameter& parameters = *dialog.Parameters;
+  platform::TMemIniFile& store = parameters.Store;
+  store.EraseSection(dialog.Section);
+  store.WriteString(dialog.Section, KeyMethodName, methodName);
+  store.WriteString(dialog.Section, KeyMethodClassName, className);
+  store.WriteInteger(dialog.Section, KeyHdl, hdl);
+  parameters.KindMode = 3;
+  parameters.PriorsUsable = priorsFlag;
+  parameters.CostsUsable = 0;
+  return store;
+}
+
+void WriteSampling(platform::TMemIniFile& store, const std::string& section, int sampling, int part) {
+  store.WriteInteger(section, KeySampling, sampling);
+  store.WriteInteger(section, KeySamplingPart, part);
+}
+
+}  // namespace
+
+void TFrmSimpleAlgo::Confirm() {
+  auto& store = StartMethod(*this, SLimitedSearchName, "TArbreDecision", 0, 0);
+  store.WriteInteger(Section, "Depth", Depth);
+  WriteSampling(store, Section, Sampling, SamplingPart);
+}
+
+void TFrmDlgID3::Confirm() {
+  if (!Parses(ConfidenceLevel)) ConfidenceLevel = "0.001";
+  auto& store = StartMethod(*this, SID3Name, "TArbreDecisionID3", 1, 0);
+  store.WriteString(Section, "p-value", ConfidenceLevel);
+  WriteSampling(store, Section, Sampling, SamplingPart);
+}
+
+void TFrmDlgChAID::Confirm() {
+  if (!Parses(Merge) || !Parses(Split)) {
+    Merge = "0.05";
+    Split = "0.01";
+  }
+  auto& store = StartMethod(*this, SChAIDName, "TArbreDecisionChAID", 4, 0);
+  store.WriteString(Section, "Merge", Merge);
+  store.WriteString(Section, "Split", Split);
+  store.WriteInteger(Section, "TypeBonferroni", TypeBonferroni);
+  store.WriteInteger(Section, "ValueBonferroni", ValueBonferroni);
+  WriteSampling(store, Section, Sampling, SamplingPart);
+}
+
+bool TFrmDlgImprovedChAID::LevelsParse() { return Parses(Merge) && Parses(Split); }
+
+void TFrmDlgImprovedChAID::ResetLevels() {
+  Merge = "0.05";
+  Split = "0.01";
+}
+
+void TFrmDlgImprovedChAID::WriteImprovedKeys(const char* methodName, const char* className, int hdl) {
+  if (!LevelsParse()) ResetLevels();
+  auto& store = StartMethod(*this, methodName, className, hdl, 1);
+  store.WriteString(Section, "Merge", Merge);
+  store.WriteString(Section, "Split", Split);
+  store.WriteInteger(Section, "TypeBonferroni", 1);
+  store.WriteInteger(Section, "ValueBonferroni", 1);
+  store.WriteInteger(Section, "MaxDepth", MaxDepth);
+  store.WriteInteger(Section, "MinSizeBS", MinSizeBS);
+  store.WriteInteger(Section, "MinSizeAS", MinSizeAS);
+  WriteSampling(store, Section, Sampling, SamplingPart);
+  // The choice the user made on the "Priors" page.
+  store.WriteInteger(Section, "Priors", Priors);
+}
+
+void TFrmDlgImprovedChAID::Confirm() { WriteImprovedKeys(SImprovedChAIDName, "TArbreDecisionImprovedChAID", 8); }
+
+TFrmDlgMultithreadChAID::TFrmDlgMultithreadChAID(std::string section)
+    : TFrmDlgImprovedChAID(std::move(section)), Threads(std::clamp(SplitSearchThreadCount(), 1, 16)) {
+  MaxDepth = 6;
+}
+
+bool TFrmDlgMultithreadChAID::LevelsParse() { return TFrmDlgImprovedChAID::LevelsParse() && Parses(SigLevelPostPruning); }
+
+void TFrmDlgMultithreadChAID::ResetLevels() {
+  TFrmDlgImprovedChAID::ResetLevels();
+  SigLevelPostPruning = "0.05";
+}
+
+void TFrmDlgMultithreadChAID::Confirm() {
+  Threads = std::clamp(Threads, 1, 16);
+  WriteImprovedKeys(SMultithreadChAIDName, "TArbreDecisionMultithreadChAID", 19);
+  auto& store = Parameters->Store;
+  store.WriteBool(Section, "EnablePostPruning", EnablePostPruning);
+  store.WriteString(Section, "SigLevelPostPruning", SigLevelPostPruning);
+  store.WriteInteger(Section, "Number threads", Threads);
+  SetSplitSearchThreadCount(Threads);
+}
+
+int TFrmDlgMultithreadChAID::CoresThreadCount() {
+  return std::max(1, std::min(16, int(std::thread::hardware_concurrency()) - 1));
+}
+
+void RegisterTreeDialogs() {
+  auto& dialogs = ParameterDialogClasses();
+  dialogs.RegisterClass<TFrmSimpleAlgo>("TFrmSimpleAlgo");
+  dialogs.RegisterClass<TFrmDlgID3>("TFrmDlgID3");
+  dialogs.RegisterClass<TFrmDlgChAID>("TFrmDlgChAID");
+  dialogs.RegisterClass<TFrmDlgImprovedChAID>("TFrmDlgImprovedChAID");
+  dialogs.RegisterClass<TFrmDlgMultithreadChAID>("TFrmDlgMultithreadChAID");
+}
+
+}  // namespace varnel

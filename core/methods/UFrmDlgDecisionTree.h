@@ -1,0 +1,104 @@
+// The parameter dialogs of the tree learners: the limited search, ID3-IV,
+// ChAID, Improved ChAID and the multithreaded ChAID. Each is the dialog's
+// settings with their defaults; its Qt form (ui/) edits them, and Confirm
+// (the OK button) erases the section and writes the method and its keys.
+#pragma once
+
+#include <string>
+
+#include "UFicheParametreBase.h"
+
+namespace varnel {
+
+// The items of the sampling choice.
+enum TSamplingChoice : int { SamplingAll = 0, SamplingSimple = 1, SamplingBalanced = 2, SamplingStratified = 3 };
+
+// "Vennick's limited search".
+struct TFrmSimpleAlgo : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmSimpleAlgo"; }
+  void Confirm() override;
+
+  int Depth = 10;  // " Number of max. splits", 1..20
+  int Sampling = SamplingSimple;
+  int SamplingPart = 5000;  // 0..10000
+};
+
+// "ID3 parameters".
+struct TFrmDlgID3 : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmDlgID3"; }
+  // A confidence level that does not parse is written as "0.001".
+  void Confirm() override;
+
+  std::string ConfidenceLevel = "0.05";
+  int Sampling = SamplingAll;
+  int SamplingPart = 5000;
+};
+
+// "ChAID parameters".
+struct TFrmDlgChAID : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmDlgChAID"; }
+  // A merge or split level that does not parse resets both edits to "0.05"
+  // and "0.01" before they are written.
+  void Confirm() override;
+
+  std::string Merge = "0.05";
+  std::string Split = "0.01";
+  int TypeBonferroni = 0;  // 0 "Automatic", 1 "Manual"
+  int ValueBonferroni = 1;
+  int Sampling = SamplingAll;
+  int SamplingPart = 5000;
+};
+
+// "Improved ChAID parameters".
+struct TFrmDlgImprovedChAID : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmDlgImprovedChAID"; }
+  // Writes the method, the levels (reset as ChAID's when either does not
+  // parse), "TypeBonferroni" 1 and "ValueBonferroni" 1, the sizes, the
+  // sampling and the priors choice.
+  void Confirm() override;
+
+  std::string Merge = "0.05";
+  std::string Split = "0.001";
+  int MaxDepth = 4;  // 0..100
+  int MinSizeBS = 20;
+  int MinSizeAS = 10;
+  int Sampling = SamplingAll;
+  int SamplingPart = 5000;
+  int Priors = 0;  // 0 "no priors", 1 "use priors for display and class assignation"
+
+ protected:
+  // The keys common to Improved ChAID and the multithreaded ChAID.
+  void WriteImprovedKeys(const char* methodName, const char* className, int hdl);
+  // Whether the texts parse; when one does not, all are reset to their defaults.
+  virtual bool LevelsParse();
+  virtual void ResetLevels();
+};
+
+// "Multithreaded CHAID".
+struct TFrmDlgMultithreadChAID : TFrmDlgImprovedChAID {
+  // Max. depth 6 (2..100); the thread count starts at the current setting.
+  explicit TFrmDlgMultithreadChAID(std::string section);
+  std::string ClassName() const override { return "TFrmDlgMultithreadChAID"; }
+  // Also writes the post-pruning keys and "Number threads", and makes the
+  // thread count the process-wide split-search setting.
+  void Confirm() override;
+  // "<< Get number of cores": max(1, min(16, processors - 1)).
+  static int CoresThreadCount();
+
+  bool EnablePostPruning = true;
+  std::string SigLevelPostPruning = "0.05";
+  int Threads = 1;  // 1..16
+
+ protected:
+  bool LevelsParse() override;
+  void ResetLevels() override;
+};
+
+// Registers the five dialogs under their class names.
+void RegisterTreeDialogs();
+
+}  // namespace varnel

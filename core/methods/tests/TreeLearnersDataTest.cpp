@@ -1,0 +1,295 @@
+// Every tree learner on public datasets, learned and tested through the
+// analysis object as the workbench does; the root split of ID3 and ChAID
+// checked against a computation of their criteria written out here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "../../../apps/assoc/tests/MiniArff.h"
+#include "LOISTAT.h"
+#include "ScriptedPort.h"
+#include "UAnalysisGrid.h"
+#include "UCalcArbreDecision.h"
+#include "UCalcChAID.h"
+#include "UCalcComiteLearning.h"
+#include "UCalcParameters.h"
+#include "UFrmDlgDecisionTree.h"
+#include "UTableauCroise.h"
+
+using namespace varnel;
+
+namespace {
+
+std::string DataFile(const std::string& name) {
+  const char* folder = std::getenv("VARNEL_DATA");
+  return std::string(folder ? folder : "/work/shared/data") + "/" + name;
+}
+
+// The dataset, its last column the class attribute and every other the
+// predictive attributes.
+struct Dataset {
+  explicit Dataset(const std::string& name) : Data(miniarff::ReadArff(DataFile(name))), Grid(*Data, name) {
+    const int32_t p = Data->Count();
+    Grid.SetClassAttribute(Data->GetVariable(p - 1));
+    for (int32_t i = 0; i < p - 1; ++i) Grid.GetPredictiveAttributes().Add(Data->GetVariable(i));
+    Grid.GetPredictiveAttributes().OwnsItems = false;
+  }
+  TDataVar& Class() const { return *Grid.GetClassAttribute(); }
+  int32_t Count() const { return Class().Count(); }
+  // The examples whose number is odd (learning) or even (test).
+  TListeIndividus Half(int32_t parity) const {
+    TListeIndividus list;
+    for (int32_t e = 1; e <= Count(); ++e)
+      if (e % 2 == parity) list.Add(e);
+    list.EndAdd();
+    return list;
+  }
+  TListeIndividus All() const {
+    TListeIndividus list(Count());
+    list.FillAll();
+    return list;
+  }
+  double MajorityError(const TListeIndividus& examples) const {
+    TVecteur counts(Class().Categories->Count());
+    counts.CountExamples(examples, Class());
+    float best = 0;
+    for (int32_t c = 1; c <= counts.K; ++c) best = std::max(best, counts.GetValue(c));
+    return 1.0 - best / counts.GetValue(0);
+  }
+
+  std::unique_ptr<TListeVariable> Data;
+  TDatasetAnalysisGrid Grid;
+};
+
+class TreeLearnersOnData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(DataFile("vote.arff"))) GTEST_SKIP() << "no public datasets at " << DataFile("");
+    InitCalcParameters();
+    RegisterLearningFramework();
+    RegisterTreeLearners();
+    RegisterTreeDialogs();
+  }
+  void TearDown() override {
+    FreeAnalysisObject();
+    FinalizeCalcParameters();
+  }
+
+  // The store filled by the method's dialog with its defaults, then the keys.
+  static void ChooseMethod(const std::string& dialogClass,
+                           const std::vector<std::pair<std::string, std::string>>& keys = {}) {
+    auto dialog = ParameterDialogClasses().Create(dialogClass, SectionParameters);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Parameters = &AlgoParameters();
+    dialog->Confirm();
+    for (const auto& [key, value] : keys) AlgoParameters().Store.WriteString(SectionParameters, key, value);
+  }
+
+  // Learns on `learn`, tests on `test`: the error of the confusion matrix.
+  static double LearnAndTest(Dataset& d, const TListeIndividus& learn, const TListeIndividus& test,
+                             TArbreDecision** tree = nullptr) {
+    auto analysis = BuildAnalysisObject(d.Grid, false);
+    EXPECT_NE(analysis, nullptr);
+    if (!analysis) return 1;
+    analysis->Learn(learn, &d.Grid);
+    double error = 1;
+    std::unique_ptr<TTableauCroise> confusion;
+    analysis->Test(test, d.Class(), nullptr, error, d.Count(), confusion, d.Grid.GetPredictiveAttributes());
+    EXPECT_EQ(confusion->GetValue(0, 0), test.Size());
+    if (tree) *tree = dynamic_cast<TArbreDecision*>(analysis->GetMember(0));
+    SetAnalysisObject(std::move(analysis));
+    return error;
+  }
+
+  platform::ScopedScriptedPort Port;
+};
+
+// Information gain of the class over the attribute's categories, examples
+// with a missing value left out.
+double DiscreteGain(const TDataVar& a, const TDataVar& y, const TListeIndividus& examples) {
+  std::map<int, std::map<int, double>> counts;
+  std::map<int, double> classes;
+  double n = 0;
+  for (int32_t e : examples) {
+    if (IsMissing(a.GetValue(e)) || IsMissing(y.GetValue(e))) continue;
+    counts[int(a.GetValue(e))][int(y.GetValue(e))] += 1;
+    classes[int(y.GetValue(e))] += 1;
+    n += 1;
+  }
+  auto entropy = [](const std::map<int, double>& m) {
+    double t = 0, h = 0;
+    for (auto& [k, v] : m) t += v;
+    for (auto& [k, v] : m)
+      if (v > 0) h -= v / t * std::log2(v / t);
+    return std::pair{h, t};
+  };
+  double conditional = 0;
+  for (auto& [value, m] : counts) {
+    auto [h, t] = entropy(m);
+    conditional += t / n * h;
+  }
+  return entropy(classes).first - conditional;
+}
+
+// Pearson's chi-square of the attribute x class table.
+double ChiSquare(const std::map<int, std::map<int, double>>& counts) {
+  std::map<int, double> rows, columns;
+  double n = 0;
+  for (auto& [a, m] : counts)
+    for (auto& [c, v] : m) {
+      rows[a] += v;
+      columns[c] += v;
+      n += v;
+    }
+  double x = 0;
+  for (auto& [a, ra] : rows)
+    for (auto& [c, cc] : columns) {
+      const double expected = ra * cc / n;
+      const auto it = counts.at(a).find(c);
+      const double observed = it == counts.at(a).end() ? 0 : it->second;
+      if (expected > 0) x += (observed - expected) * (observed - expected) / expected;
+    }
+  return x;
+}
+
+// ChAID's merging, written out: empty categories go; while two categories
+// have class distributions whose homogeneity test gives a p-value above the
+// level, the pair of largest p-value is merged.
+std::map<int, std::map<int, double>> MergeHomogeneous(std::map<int, std::map<int, double>> table, int k,
+                                                      double level) {
+  for (;;) {
+    double best = -1;
+    int r = 0, i = 0;
+    for (auto a = table.begin(); a != table.end(); ++a)
+      for (auto b = std::next(a); b != table.end(); ++b) {
+        double na = 0, nb = 0, x = 0;
+        for (int c = 1; c <= k; ++c) na += a->second[c], nb += b->second[c];
+        for (int c = 1; c <= k; ++c) {
+          const double ac = a->second[c], bc = b->second[c];
+          if (ac + bc > 0) x += (ac / na - bc / nb) * (ac / na - bc / nb) / (ac + bc);
+        }
+        const double p = double(1.0L - Chi2Distribution(k - 1, na * nb * x));
+        if (p > level && p > best) best = p, r = a->first, i = b->first;
+      }
+    if (best < 0) return table;
+    for (int c = 1; c <= k; ++c) table[r][c] += table[i][c];
+    table.erase(i);
+  }
+}
+
+// The best binary cut of a continuous attribute by information gain (the
+// midpoint between two distinct sorted values); the gain and the table.
+double BestCutGain(const TDataVar& a, const TDataVar& y, const TListeIndividus& examples,
+                   std::map<int, std::map<int, double>>* table = nullptr) {
+  std::vector<std::pair<float, int>> v;
+  for (int32_t e : examples) v.push_back({a.GetValue(e), int(y.GetValue(e))});
+  std::sort(v.begin(), v.end());
+  double bestGain = -1;
+  for (size_t i = 0; i + 1 < v.size(); ++i) {
+    if (v[i].first == v[i + 1].first) continue;
+    const float cut = (v[i].first + v[i + 1].first) / 2;
+    std::map<int, std::map<int, double>> counts;
+    std::map<int, double> classes;
+    for (auto& [value, c] : v) counts[value < cut ? 0 : 1][c] += 1;
+    // gain from the counts
+    double n = double(v.size()), cond = 0, hy = 0;
+    for (auto& [side, m] : counts) {
+      double t = 0, h = 0;
+      for (auto& [c, k] : m) t += k, classes[c] += k;
+      for (auto& [c, k] : m) h -= k / t * std::log2(k / t);
+      cond += t / n * h;
+    }
+    for (auto& [c, k] : classes) hy -= k / n * std::log2(k / n);
+    if (hy - cond > bestGain) {
+      bestGain = hy - cond;
+      if (table) *table = counts;
+    }
+  }
+  return bestGain;
+}
+
+std::string RootAttribute(const TArbreDecision& tree) {
+  const TNode* root = tree.Nodes->Root();
+  if (!root || root->IsLeaf()) return "-";
+  return root->GetChild(0)->SplitPremise->GetProposition(0)->Attribute->Name;
+}
+
+}  // namespace
+
+TEST_F(TreeLearnersOnData, EveryLearnerTestsWellUnderTheMajorityError) {
+  struct Method {
+    const char* Dialog;
+    bool Unlimited;  // grows without a size or depth limit
+  };
+  const Method methods[] = {
+      {"TFrmSimpleAlgo", true},        {"TFrmDlgID3", true}, {"TFrmDlgChAID", false},
+      {"TFrmDlgImprovedChAID", false}, {"TFrmDlgMultithreadChAID", false},
+  };
+  for (const char* name : {"vote.arff", "iris.arff", "breast-cancer.arff"}) {
+    Dataset d(name);
+    const TListeIndividus learn = d.Half(1), test = d.Half(0);
+    const double majority = d.MajorityError(test);
+    for (const Method& m : methods) {
+      ChooseMethod(m.Dialog);
+      TArbreDecision* tree = nullptr;
+      const double heldOut = LearnAndTest(d, learn, test, &tree);
+      ASSERT_NE(tree, nullptr);
+      // Every node has a conclusion.
+      for (int32_t i = 0; i < tree->Nodes->Count(); ++i) EXPECT_NE(tree->Nodes->GetNode(i)->Conclusion, nullptr);
+      if (std::string(name) == "breast-cancer.arff") {
+        // A hard set: the held-out error stays near the majority error; on
+        // the whole set the error on the learning examples is never above it,
+        // and well under it for the methods without size limits.
+        EXPECT_LT(heldOut, majority + 0.05) << name << " " << m.Dialog;
+        const double learning = LearnAndTest(d, d.All(), d.All());
+        std::printf("%s %s: held-out %.4f (majority %.4f), learning %.4f (majority %.4f)\n", name, m.Dialog,
+                    heldOut, majority, learning, d.MajorityError(d.All()));
+        EXPECT_LE(learning, d.MajorityError(d.All()) + 1e-9) << name << " " << m.Dialog;
+        if (m.Unlimited) {
+          EXPECT_LT(learning, 0.85 * d.MajorityError(d.All())) << name << " " << m.Dialog;
+        }
+      } else {
+        std::printf("%s %s: held-out %.4f (majority %.4f)\n", name, m.Dialog, heldOut, majority);
+        EXPECT_GT(tree->Nodes->Count(), 1) << name << " " << m.Dialog;
+        EXPECT_LT(heldOut, 0.35 * majority) << name << " " << m.Dialog << " error " << heldOut;
+      }
+    }
+  }
+}
+
+TEST_F(TreeLearnersOnData, ID3AndChAIDChooseTheRootThatTheirCriterionChooses) {
+  for (const char* name : {"vote.arff", "iris.arff", "breast-cancer.arff"}) {
+    Dataset d(name);
+    const TListeIndividus all = d.All();
+    std::string bestGain, bestChi;
+    double gain = -1, chi = -1;
+    for (TObject* item : d.Grid.GetPredictiveAttributes()) {
+      auto& a = static_cast<TDataVar&>(*item);
+      std::map<int, std::map<int, double>> table;
+      double g;
+      if (a.IsDiscrete()) {
+        g = DiscreteGain(a, d.Class(), all);
+        for (int32_t e : all)
+          if (!IsMissing(a.GetValue(e)) && !IsMissing(d.Class().GetValue(e)))
+            table[int(a.GetValue(e))][int(d.Class().GetValue(e))] += 1;
+      } else {
+        g = BestCutGain(a, d.Class(), all, &table);
+      }
+      if (g > gain) gain = g, bestGain = a.Name;
+      if (a.IsDiscrete()) table = MergeHomogeneous(table, d.Class().Categories->Count(), 0.05);
+      const double x = table.size() >= 2 ? ChiSquare(table) : 0;
+      if (x > chi) chi = x, bestChi = a.Name;
+    }
+    TArbreDecision* tree = nullptr;
+    ChooseMethod("TFrmDlgID3");
+    LearnAndTest(d, all, all, &tree);
+    EXPECT_EQ(RootAttribute(*tree), bestGain) << name;
+    ChooseMethod("TFrmDlgChAID");
+    LearnAndTest(d, all, all, &tree);
+    EXPECT_EQ(RootAttribute(*tree), bestChi) << name;
+  }
+}

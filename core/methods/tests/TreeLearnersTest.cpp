@@ -1,0 +1,435 @@
+// The limited search, ID3-IV and the ChAID family on small hand-made cases,
+// and the keys their dialogs write.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ScriptedPort.h"
+#include "TreeFixtures.h"
+#include "UCalcArbreDecision.h"
+#include "UCalcChAID.h"
+#include "UCalcParameters.h"
+#include "UFrmDlgDecisionTree.h"
+
+using namespace varnel;
+using namespace varnel::treetest;
+
+namespace {
+
+TModalite* Predict(TArbreDecision& tree, TreeCase& c, int32_t example) {
+  TModalite* prediction = nullptr;
+  TVecteur distribution(2);
+  double confidence = 0;
+  tree.Classify(c.Attributes, example, prediction, distribution, confidence);
+  EXPECT_EQ(confidence, 1.0);
+  return prediction;
+}
+
+// 40 examples: a = 1 holds 15 yes and 5 no, a = 2 holds 8 yes and 12 no; the
+// chi-square p-value of that table is about 0.025.
+std::unique_ptr<TreeCase> SidakCase(int constantAttributes) {
+  std::string classes = std::string(15, 'y') + std::string(5, 'n') + std::string(8, 'y') + std::string(12, 'n');
+  auto owned = std::make_unique<TreeCase>(classes);
+  TreeCase& c = *owned;
+  std::vector<float> a(40, 1.0f);
+  std::fill(a.begin() + 20, a.end(), 2.0f);
+  c.Add(Discrete("a", {"1", "2"}, a));
+  for (int i = 0; i < constantAttributes; ++i) c.Add(Discrete("c" + std::to_string(i), {"1"}, std::vector<float>(40, 1)));
+  c.Set("p-value", "0.05");
+  return owned;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- limited search, ID3
+
+TEST(LimitedSearch, DepthOneMakesExactlyOneSplit) {
+  platform::ScopedScriptedPort port;
+  // a makes the best first split; x then separates examples 9 and 10 from
+  // the other examples of their branches.
+  TreeCase c("yyyynnnnyn");
+  c.Add(Discrete("a", {"1", "2"}, {1, 1, 1, 1, 2, 2, 2, 2, 2, 1}));
+  c.Add(Continuous("x", {1, 2, 1, 2, 1, 2, 1, 2, 5, 5}));
+  c.Set("Depth", "5");
+  EXPECT_GT(c.Learned<TArbreDecision>()->Nodes->Count(), 3);
+  c.Set("Depth", "1");
+  auto tree = c.Learned<TArbreDecision>();
+  EXPECT_EQ(tree->Nodes->Root()->Children.Count(), 2);
+  EXPECT_EQ(tree->Nodes->Count(), 3);
+  EXPECT_EQ(tree->Nodes->MaxLevel(), 2);
+
+  c.Set("Depth", "not a number");  // read as 5
+  EXPECT_EQ(c.Learner<TArbreDecision>()->Parameters[1], 5);
+}
+
+TEST(ID3, AtMostTwoExamplesGiveASingleLeaf) {
+  platform::ScopedScriptedPort port;
+  TreeCase c("yn");
+  c.Add(Discrete("a", {"1", "2"}, {1, 2}));
+  c.Set("p-value", "0.5");
+  auto tree = c.Learned<TArbreDecisionID3>();
+  EXPECT_EQ(tree->Nodes->Count(), 1);
+  EXPECT_EQ(port.ReportLines.back(), "id3 : nombre de feuilles 1");
+  EXPECT_EQ(port.ReportLines.front(), "Number of THREADS used = 1");
+}
+
+TEST(ID3, TheSplitLevelIsCorrectedForTheNumberOfAttributes) {
+  platform::ScopedScriptedPort port;
+  // One attribute: 0.025 < 0.05, the split is made.
+  auto alone = SidakCase(0)->Learned<TArbreDecisionID3>();
+  EXPECT_EQ(alone->Nodes->Count(), 3);
+  // Five attributes: the level is 1 - 0.95^(1/5) = 0.0102 < 0.025: no split.
+  auto five = SidakCase(4);
+  auto among = five->Learned<TArbreDecisionID3>();
+  EXPECT_EQ(among->Parameters[ParamAttributeCount], 5);
+  EXPECT_EQ(among->Nodes->Count(), 1);
+  const TAttributeChildNode& candidate = *among->Nodes->Root()->Candidates.GetCandidate(0);
+  EXPECT_EQ(candidate.Accepted, 0);
+  EXPECT_GT(candidate.Goodness, 0);
+  // The attributes by decreasing goodness: a first.
+  EXPECT_EQ(among->Nodes->Root()->Candidates.Order.Get(1), 1);
+  EXPECT_EQ(among->Nodes->Root()->Candidates.GoodnessColumn, nullptr);
+}
+
+TEST(ID3, AnEmptyLeafPredictsTheRootMajority) {
+  platform::ScopedScriptedPort port;
+  // Category 3 of a is never seen; the root's majority is yes.
+  TreeCase c("yyyyyynnnn");
+  c.Add(Discrete("a", {"1", "2", "3"}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2}));
+  c.Set("p-value", "0.05");
+  auto tree = c.Learned<TArbreDecisionID3>();
+  const TNode& root = *tree->Nodes->Root();
+  ASSERT_EQ(root.Children.Count(), 3);
+  EXPECT_EQ(root.GetChild(2)->Total(), 0);
+  EXPECT_EQ(root.GetChild(2)->Conclusion->Label, "yes");
+  EXPECT_EQ(root.GetChild(1)->Conclusion->Label, "no");
+}
+
+TEST(ID3, AnExampleThatNoBranchCoversTakesTheInnerNodesConclusion) {
+  platform::ScopedScriptedPort port;
+  // Examples 11 and 12 are not learned: a missing value, and a category that
+  // Improved ChAID's branches do not hold.
+  // a = 1 holds 15 yes, a = 2 holds 13 no; the root concludes yes.
+  TreeCase c("yyyyyynnnnnyyyyyyyyynnnnnnnnny");
+  c.Add(Discrete("a", {"1", "2", "3"}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, M, 3, 1, 1, 1, 1, 1, 1, 1, 1,
+                                        2, 2, 2, 2, 2, 2, 2, 2, 2, 1}));
+  c.Set("p-value", "0.05");
+  std::vector<int32_t> learned;
+  for (int32_t e = 1; e <= c.Count(); ++e)
+    if (e != 11 && e != 12) learned.push_back(e);
+  TListeIndividus examples(int32_t(learned.size()));
+  for (size_t i = 0; i < learned.size(); ++i) examples.Put(int32_t(i) + 1, learned[i]);
+
+  auto id3 = c.Learner<TArbreDecisionID3>();
+  id3->Learning(examples, nullptr);
+  ASSERT_FALSE(id3->Nodes->Root()->IsLeaf());
+  ASSERT_NE(id3->Nodes->Root()->Conclusion, nullptr);
+  TModalite* prediction = Predict(*id3, c, 11);
+  ASSERT_NE(prediction, nullptr);
+  EXPECT_EQ(prediction, id3->Nodes->Root()->Conclusion);
+
+  c.Set("MinSizeAS", "2");
+  c.Set("MinSizeBS", "2");
+  c.Set("Split", "0.05");
+  auto chaid = c.Learner<TArbreDecisionImprovedChAID>();
+  chaid->Learning(examples, nullptr);
+  ASSERT_EQ(chaid->Nodes->Root()->Children.Count(), 2);
+  EXPECT_EQ(Predict(*chaid, c, 12), chaid->Nodes->Root()->Conclusion);
+  EXPECT_EQ(Predict(*chaid, c, 1)->Label, "yes");
+}
+
+// --------------------------------------------------------------------- ChAID family
+
+TEST(ChAID, CategoriesWithTheSameClassMixMergeIntoOneChildWhichIsRejected) {
+  platform::ScopedScriptedPort port;
+  TreeCase c("yynnyynnyynn");
+  c.Add(Discrete("a", {"1", "2", "3"}, {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}));
+  auto tree = c.Learned<TArbreDecisionChAID>();
+  const TAttributeChildNode& candidate = *tree->Nodes->Root()->Candidates.GetCandidate(0);
+  ASSERT_EQ(candidate.Count(), 1);
+  EXPECT_EQ(candidate.GetChild(0)->Premise->GetText(), "a in [1,2,3]");
+  EXPECT_EQ(candidate.GetChild(0)->Distribution.GetValue(0), 12);
+  EXPECT_EQ(candidate.Accepted, 0);
+  EXPECT_EQ(tree->Nodes->Count(), 1);
+}
+
+TEST(ChAID, TheSplitLevelIsSidakCorrectedUnlessSetByHand) {
+  platform::ScopedScriptedPort port;
+  TreeCase c("yn");
+  for (int i = 0; i < 10; ++i) c.Add(Discrete("a" + std::to_string(i), {"1"}, {1, 1}));
+  c.Set("Split", "0.01");
+  c.Set("TypeBonferroni", "0");
+  EXPECT_NEAR(c.Learner<TArbreDecisionChAID>()->Parameters[ParamSplitLevel], 1 - std::pow(0.99, 0.1), 1e-8);
+  EXPECT_NEAR(c.Learner<TArbreDecisionChAID>()->Parameters[ParamSplitLevel], 0.001005, 1e-6);
+  c.Set("TypeBonferroni", "1");
+  c.Set("ValueBonferroni", "1");
+  EXPECT_FLOAT_EQ(c.Learner<TArbreDecisionChAID>()->Parameters[ParamSplitLevel], 0.01f);
+  // A correction over no test would accept every split: taken as one test.
+  c.Set("ValueBonferroni", "0");
+  EXPECT_FLOAT_EQ(c.Learner<TArbreDecisionChAID>()->Parameters[ParamSplitLevel], 0.01f);
+  c.Set("Merge", "x");  // both back to their defaults
+  c.Set("Split", "0.2");
+  auto defaults = c.Learner<TArbreDecisionChAID>();
+  EXPECT_FLOAT_EQ(defaults->Parameters[ParamMergeLevel], 0.05f);
+  EXPECT_FLOAT_EQ(defaults->Parameters[ParamSplitLevel], 0.01f);
+}
+
+TEST(ImprovedChAID, ABranchBelowTheMinimumChildSizeRejectsTheSplit) {
+  platform::ScopedScriptedPort port;
+  TreeCase c(std::string(9, 'y') + std::string(40, 'n'));
+  std::vector<float> a(49, 2.0f);
+  std::fill(a.begin(), a.begin() + 9, 1.0f);
+  c.Add(Discrete("a", {"1", "2"}, a));
+  c.Set("MinSizeBS", "5");
+  c.Set("Split", "0.01");
+  c.Set("MinSizeAS", "10");
+  EXPECT_EQ(c.Learned<TArbreDecisionImprovedChAID>()->Nodes->Count(), 1);
+  c.Set("MinSizeAS", "9");
+  EXPECT_EQ(c.Learned<TArbreDecisionImprovedChAID>()->Nodes->Count(), 3);
+}
+
+TEST(ImprovedChAID, MaximumDepthAndMinimumNodeSizeStopTheGrowth) {
+  platform::ScopedScriptedPort port;
+  // 20 examples that b separates.
+  TreeCase c("yyyyyyyyyynnnnnnnnnn");
+  c.Add(Discrete("a", {"1", "2"}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2}));
+  c.Add(Discrete("b", {"1", "2"}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+  c.Set("Split", "0.05");
+  c.Set("MinSizeAS", "1");
+  c.Set("MinSizeBS", "2");
+  struct Row {
+    const char* MaxDepth;
+    const char* MinSizeBS;
+    int32_t Nodes;
+  } rows[] = {{"1", "2", 1}, {"2", "2", 3}, {"4", "20", 1}, {"4", "19", 3}};
+  for (const Row& r : rows) {
+    c.Set("MaxDepth", r.MaxDepth);
+    c.Set("MinSizeBS", r.MinSizeBS);
+    auto tree = c.Learned<TArbreDecisionImprovedChAID>();
+    EXPECT_EQ(tree->Nodes->Count(), r.Nodes) << "MaxDepth " << r.MaxDepth << ", MinSizeBS " << r.MinSizeBS;
+    EXPECT_LE(tree->Nodes->MaxLevel(), std::atoi(r.MaxDepth));
+  }
+}
+
+TEST(ImprovedChAID, ACategoryAbsentFromTheNodeDoesNotRejectTheAttribute) {
+  platform::ScopedScriptedPort port;
+  // Category 3 of a has no example: its empty child is dropped, the two
+  // others make a significant split whose branches are big enough.
+  TreeCase c(std::string(15, 'y') + std::string(15, 'n'));
+  std::vector<float> a(30, 2.0f);
+  std::fill(a.begin(), a.begin() + 15, 1.0f);
+  c.Add(Discrete("a", {"1", "2", "3"}, a));
+  c.Set("MinSizeAS", "5");
+  c.Set("MinSizeBS", "5");
+  c.Set("MaxDepth", "4");
+  c.Set("Split", "0.01");
+  auto tree = c.Learned<TArbreDecisionImprovedChAID>();
+  const TNode& root = *tree->Nodes->Root();
+  ASSERT_EQ(root.Children.Count(), 2);
+  EXPECT_EQ(PremiseLabels(*root.GetChild(0)), std::vector<std::string>{"1"});
+  EXPECT_EQ(PremiseLabels(*root.GetChild(1)), std::vector<std::string>{"2"});
+}
+
+TEST(ImprovedChAID, PriorsReweightTheNodeCountsAgainstItsOwnRoot) {
+  platform::ScopedScriptedPort port;
+  TreeCase c("yyyyyyyynnyyyynnnnnn");  // 12 yes, 8 no
+  c.Add(Discrete("a", {"1", "2"}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+  c.Set("Priors", "1");
+  c.Set("Merge", "0.2");
+  c.Set("MinSizeAS", "1");
+  c.Set("MinSizeBS", "2");
+  c.Set("Split", "0.2");
+  TVecteur priors(2);
+  priors.SetValue(1, 0.5f);
+  priors.SetValue(2, 0.5f);
+  priors.SetValue(0, 1.0f);
+  auto tree = c.Learner<TArbreDecisionImprovedChAID>();
+  tree->Nodes->Priors = &priors;
+  tree->Learning(c.All(), nullptr);
+  const TNode& root = *tree->Nodes->Root();
+  ASSERT_EQ(root.Children.Count(), 2);
+  // Branch a = 1 holds 8 of the 12 yes and 2 of the 8 no.
+  const TNode& first = *root.GetChild(0);
+  EXPECT_FLOAT_EQ(first.Distribution.GetValue(1), 8.0f / 12 * 0.5f);
+  EXPECT_FLOAT_EQ(first.Distribution.GetValue(2), 2.0f / 8 * 0.5f);
+  EXPECT_FLOAT_EQ(first.Distribution.GetValue(0), 8.0f / 12 * 0.5f + 2.0f / 8 * 0.5f);
+  EXPECT_EQ(root.Distribution.GetValue(1), 12);  // the root keeps its counts
+}
+
+TEST(MultithreadChAID, SiblingLeavesOfOneConclusionMergeIntoTheirParent) {
+  platform::ScopedScriptedPort port;
+  // Both branches of a conclude yes.
+  TreeCase c("yyyyynyyyynn");
+  c.Add(Discrete("a", {"1", "2"}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2}));
+  TTreeParameters parameters;
+  TListeNodeChAIDMT list(*c.Class, parameters, NodeClassOf<TNode>(), &c.Attributes);
+  list.CreateRoot(c.All());
+  ASSERT_EQ(list.Expand(), 0);
+  list.AssignConclusions(true, nullptr, nullptr);
+  ASSERT_EQ(list.Count(), 3);
+
+  list.MergeSameConclusionLeaves();
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Leaves.Count(), 1);
+  EXPECT_EQ(list.Root()->Conclusion->Label, "yes");
+}
+
+TEST(MultithreadChAID, PruningCutsASplitThatDoesNotLowerTheErrorsSignificantly) {
+  platform::ScopedScriptedPort port;
+  struct Row {
+    const char* Classes;
+    std::vector<float> A;
+    int32_t NodesAfter;
+  } rows[] = {
+      // 9 yes 3 no; the branches make 1 + 2 errors, as many as the root: cut.
+      {"yyyyynyyyynn", {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2}, 1},
+      // 10 yes 10 no split perfectly: kept.
+      {"yyyyyyyyyynnnnnnnnnn", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 3},
+  };
+  for (const Row& r : rows) {
+    TreeCase c(r.Classes);
+    c.Add(Discrete("a", {"1", "2"}, r.A));
+    TTreeParameters parameters;
+    TListeNodeChAIDMT list(*c.Class, parameters, NodeClassOf<TNode>(), &c.Attributes);
+    list.CreateRoot(c.All());
+    ASSERT_EQ(list.Expand(), 0);
+    list.AssignConclusions(true, nullptr, nullptr);
+    list.Pruning(0.05);
+    EXPECT_EQ(list.Count(), r.NodesAfter) << r.Classes;
+    if (r.NodesAfter == 1) {
+      EXPECT_EQ(Sorted(list.Root()->Examples), Sorted(c.All()));
+    }
+  }
+}
+
+TEST(MultithreadChAID, LearningReportsTheLeafCountsAndKeepsTheThreadCount) {
+  platform::ScopedScriptedPort port;
+  TreeCase c("yyyyyyyyyynnnnnnnnnnyyyyy");
+  c.Add(Discrete("a", {"1", "2", "3"}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
+                                        3, 3, 3, 3, 3}));
+  c.Set("MinSizeAS", "2");
+  c.Set("MinSizeBS", "2");
+  c.Set("Split", "0.05");
+  SetSplitSearchThreadCount(3);
+  auto tree = c.Learned<TArbreDecisionMultithreadChAID>();
+  EXPECT_EQ(SplitSearchThreadCount(), 3);
+  EXPECT_EQ(port.ReportLines,
+            (std::vector<std::string>{"Number of THREADS used = 3", "MT-iCHAID, nb of leaves before pruning 2",
+                                      "MT-iCHAID, leaves after pruning conclusion : 2",
+                                      "MT-iCHAID, leaves after pruning err rate : 2"}));
+  // Categories 1 and 3 have the same class mix and were merged.
+  EXPECT_EQ(PremiseLabels(*tree->Nodes->Root()->GetChild(0)), (std::vector<std::string>{"1", "3"}));
+  c.Learner<TArbreDecisionImprovedChAID>();
+  EXPECT_EQ(SplitSearchThreadCount(), 1);
+}
+
+// --------------------------------------------------------------------------- dialogs
+
+namespace {
+
+struct DialogCase {
+  const char* Class;
+  std::vector<std::pair<std::string, std::string>> Keys;  // expected, in any order
+  int Priors;
+};
+
+std::vector<std::string> SectionLines(platform::TMemIniFile& store) { return store.ReadSectionValues("Parameters"); }
+
+}  // namespace
+
+TEST(TreeDialogs, EachWritesItsMethodAndDefaultsIntoAnErasedSection) {
+  RegisterTreeDialogs();
+  const DialogCase cases[] = {
+      {"TFrmSimpleAlgo",
+       {{"MethodName", "A limited search induction tree algorithm (Vennick - 1991)"},
+        {"MethodClassName", "TArbreDecision"}, {"Hdl", "0"}, {"Depth", "10"}, {"Sampling", "1"},
+        {"SamplingPart", "5000"}},
+       0},
+      {"TFrmDlgID3",
+       {{"MethodName", "ID3-IV (Harrowby - 1986)"}, {"MethodClassName", "TArbreDecisionID3"}, {"Hdl", "1"},
+        {"p-value", "0.05"}, {"Sampling", "0"}, {"SamplingPart", "5000"}},
+       0},
+      {"TFrmDlgChAID",
+       {{"MethodName", "ChAID (Fennick - 1980)"}, {"MethodClassName", "TArbreDecisionChAID"}, {"Hdl", "4"},
+        {"Merge", "0.05"}, {"Split", "0.01"}, {"TypeBonferroni", "0"}, {"ValueBonferroni", "1"},
+        {"Sampling", "0"}, {"SamplingPart", "5000"}},
+       0},
+      {"TFrmDlgImprovedChAID",
+       {{"MethodName", "Improved ChAID (Tschuprow Goodness of Split)"},
+        {"MethodClassName", "TArbreDecisionImprovedChAID"}, {"Hdl", "8"}, {"Merge", "0.05"}, {"Split", "0.001"},
+        {"TypeBonferroni", "1"}, {"ValueBonferroni", "1"}, {"MaxDepth", "4"}, {"MinSizeBS", "20"},
+        {"MinSizeAS", "10"}, {"Sampling", "0"}, {"SamplingPart", "5000"}, {"Priors", "0"}},
+       1},
+      {"TFrmDlgMultithreadChAID",
+       {{"MethodName", "Multithreaded ChAID (Tschuprow)"}, {"MethodClassName", "TArbreDecisionMultithreadChAID"},
+        {"Hdl", "19"}, {"Merge", "0.05"}, {"Split", "0.001"}, {"TypeBonferroni", "1"}, {"ValueBonferroni", "1"},
+        {"MaxDepth", "6"}, {"MinSizeBS", "20"}, {"MinSizeAS", "10"}, {"Sampling", "0"}, {"SamplingPart", "5000"},
+        {"Priors", "0"}, {"EnablePostPruning", "1"}, {"SigLevelPostPruning", "0.05"}, {"Number threads", "2"}},
+       1},
+  };
+  for (const DialogCase& c : cases) {
+    SetSplitSearchThreadCount(2);
+    TAlgoParameter parameters("test.ini");
+    parameters.Store.WriteString("Parameters", "Stale", "1");
+    parameters.PriorsUsable = 7;
+    parameters.CostsUsable = 7;
+    parameters.KindMode = 1;
+    auto dialog = ParameterDialogClasses().Create(c.Class, "Parameters");
+    ASSERT_NE(dialog, nullptr) << c.Class;
+    dialog->Parameters = &parameters;
+    dialog->Confirm();
+    std::vector<std::string> expected;
+    for (const auto& [key, value] : c.Keys) expected.push_back(key + "=" + value);
+    std::vector<std::string> written = SectionLines(parameters.Store);
+    std::sort(expected.begin(), expected.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected) << c.Class;
+    EXPECT_EQ(parameters.PriorsUsable, c.Priors) << c.Class;
+    EXPECT_EQ(parameters.CostsUsable, 0);
+    EXPECT_EQ(parameters.KindMode, 3);
+  }
+}
+
+TEST(TreeDialogs, TextsThatDoNotParseAreResetBeforeTheyAreWritten) {
+  TAlgoParameter parameters("test.ini");
+  auto& store = parameters.Store;
+  for (const char* text : {"", "abc", "0,05"}) {
+    TFrmDlgID3 id3("Parameters");
+    id3.Parameters = &parameters;
+    id3.ConfidenceLevel = text;
+    id3.Confirm();
+    EXPECT_EQ(store.ReadString("Parameters", "p-value", ""), "0.001") << text;
+  }
+  TFrmDlgChAID chaid("Parameters");
+  chaid.Parameters = &parameters;
+  chaid.Merge = "0.2";
+  chaid.Split = "x";
+  chaid.Confirm();
+  EXPECT_EQ(store.ReadString("Parameters", "Merge", ""), "0.05");
+  EXPECT_EQ(store.ReadString("Parameters", "Split", ""), "0.01");
+
+  TFrmDlgMultithreadChAID mt("Parameters");
+  mt.Parameters = &parameters;
+  mt.Merge = "0.1";
+  mt.Split = "0.02";
+  mt.SigLevelPostPruning = "?";
+  mt.Threads = 40;
+  mt.Confirm();
+  EXPECT_EQ(store.ReadString("Parameters", "Merge", ""), "0.05");
+  EXPECT_EQ(store.ReadString("Parameters", "Split", ""), "0.01");
+  EXPECT_EQ(store.ReadString("Parameters", "SigLevelPostPruning", ""), "0.05");
+  EXPECT_EQ(store.ReadInteger("Parameters", "Number threads", 0), 16);
+  EXPECT_EQ(SplitSearchThreadCount(), 16);
+  SetSplitSearchThreadCount(1);
+}
+
+TEST(TreeDialogs, ImprovedChAIDWritesThePriorsChoiceTheUserMade) {
+  TAlgoParameter parameters("test.ini");
+  for (int choice : {0, 1}) {
+    TFrmDlgImprovedChAID dialog("Parameters");
+    dialog.Parameters = &parameters;
+    dialog.Priors = choice;
+    dialog.Confirm();
+    EXPECT_EQ(parameters.Store.ReadInteger("Parameters", "Priors", -1), choice);
+  }
+}

@@ -1,0 +1,287 @@
+#include "UFrmDlgDecisionTreeForms.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <climits>
+
+#include "QtPort.h"
+
+namespace varnel::methods {
+
+namespace {
+
+constexpr int kUnbounded = INT_MAX;
+
+QSpinBox* Spin(QWidget* parent, const char* name, int value, int min, int max) {
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(QString::fromLatin1(name));
+  spin->setRange(min, max);
+  spin->setValue(value);
+  return spin;
+}
+
+QLineEdit* Edit(QWidget* parent, const char* name, const std::string& text) {
+  auto* edit = new QLineEdit(QString::fromStdString(text), parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  return edit;
+}
+
+// A group box of radio buttons, the checked one at `checked`; the button
+// group numbers them from 0.
+QGroupBox* Radios(QWidget* parent, const char* caption, const char* name, const QStringList& items, int checked,
+                  QButtonGroup*& group) {
+  auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
+  box->setObjectName(QString::fromLatin1(name));
+  auto* layout = new QVBoxLayout(box);
+  group = new QButtonGroup(box);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* radio = new QRadioButton(items[i], box);
+    group->addButton(radio, i);
+    layout->addWidget(radio);
+  }
+  if (auto* button = group->button(checked)) button->setChecked(true);
+  return box;
+}
+
+const QStringList kSamplingItems = {QStringLiteral("All dataset"), QStringLiteral("Simple"),
+                                    QStringLiteral("Balanced"), QStringLiteral("Stratified")};
+
+QDialogButtonBox* Buttons(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BitBtn1"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
+}
+
+// The " p-level " group with its two edits.
+QGroupBox* PLevels(QWidget* parent, QLineEdit* merge, QLineEdit* split) {
+  auto* box = new QGroupBox(QStringLiteral(" p-level "), parent);
+  auto* form = new QFormLayout(box);
+  form->addRow(QStringLiteral("for merging nodes : "), merge);
+  form->addRow(QStringLiteral("for splitting nodes :"), split);
+  return box;
+}
+
+std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+}  // namespace
+
+// ------------------------------------------------------------ limited search, ID3
+
+TFrmSimpleAlgoForm::TFrmSimpleAlgoForm(TFrmSimpleAlgo& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      Depth(Spin(this, "SpinDepth", request.Depth, 1, 20)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, 0, 10000)) {
+  setWindowTitle(QStringLiteral("Vennick's limited search"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral(" Number of max. splits"), Depth);
+  layout->addLayout(form);
+  layout->addWidget(Radios(this, " Sampling ", "RadioSampling", kSamplingItems, request.Sampling, Sampling));
+  auto* size = new QFormLayout;
+  size->addRow(QStringLiteral("Size :"), Size);
+  layout->addLayout(size);
+  layout->addWidget(Buttons(this));
+}
+
+void TFrmSimpleAlgoForm::accept() {
+  Request.Depth = Depth->value();
+  Request.Sampling = Sampling->checkedId();
+  Request.SamplingPart = Size->value();
+  TFormParametersForm::accept();
+}
+
+TFrmDlgID3Form::TFrmDlgID3Form(TFrmDlgID3& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      Confidence(Edit(this, "EditConfidence", request.ConfidenceLevel)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+  setWindowTitle(QStringLiteral("ID3 parameters"));
+  auto* layout = new QVBoxLayout(this);
+  auto* confidence = new QGroupBox(QStringLiteral(" Confidence level "), this);
+  (new QVBoxLayout(confidence))->addWidget(Confidence);
+  layout->addWidget(confidence);
+  layout->addWidget(Radios(this, " Sampling ", "RadioSampling", kSamplingItems, request.Sampling, Sampling));
+  auto* size = new QFormLayout;
+  size->addRow(QStringLiteral("Size :"), Size);
+  layout->addLayout(size);
+  layout->addWidget(Buttons(this));
+}
+
+void TFrmDlgID3Form::accept() {
+  Request.ConfidenceLevel = Text(Confidence);
+  Request.Sampling = Sampling->checkedId();
+  Request.SamplingPart = Size->value();
+  TFormParametersForm::accept();
+}
+
+// -------------------------------------------------------------------------- ChAID
+
+TFrmDlgChAIDForm::TFrmDlgChAIDForm(TFrmDlgChAID& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      Merge(Edit(this, "EditMerge", request.Merge)),
+      Split(Edit(this, "EditSplit", request.Split)),
+      BonferroniValue(Spin(this, "SpinBonferroni", request.ValueBonferroni, INT_MIN, kUnbounded)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+  setWindowTitle(QStringLiteral("ChAID parameters"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(PLevels(this, Merge, Split));
+  QGroupBox* bonferroni = Radios(this, " Bonferroni adjustments ", "RadioBonferroni",
+                                 {QStringLiteral("Automatic"), QStringLiteral("Manual")}, request.TypeBonferroni,
+                                 Bonferroni);
+  bonferroni->layout()->addWidget(BonferroniValue);
+  layout->addWidget(bonferroni);
+  layout->addWidget(Radios(this, " Sampling ", "RadioSampling", kSamplingItems, request.Sampling, Sampling));
+  auto* size = new QFormLayout;
+  size->addRow(QStringLiteral("Size :"), Size);
+  layout->addLayout(size);
+  layout->addWidget(Buttons(this));
+}
+
+void TFrmDlgChAIDForm::accept() {
+  Request.Merge = Text(Merge);
+  Request.Split = Text(Split);
+  Request.TypeBonferroni = Bonferroni->checkedId();
+  Request.ValueBonferroni = BonferroniValue->value();
+  Request.Sampling = Sampling->checkedId();
+  Request.SamplingPart = Size->value();
+  TFormParametersForm::accept();
+}
+
+// ------------------------------------------------------------ Improved ChAID, MT
+
+TFrmDlgImprovedChAIDForm::TFrmDlgImprovedChAIDForm(TFrmDlgImprovedChAID& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      Merge(Edit(this, "EditMerge", request.Merge)),
+      Split(Edit(this, "EditSplit", request.Split)),
+      MaxDepth(Spin(this, "SpinMaxDepth", request.MaxDepth, 0, 100)),
+      MinSizeBS(Spin(this, "SpinMinSizeBS", request.MinSizeBS, 0, kUnbounded)),
+      MinSizeAS(Spin(this, "SpinMinSizeAS", request.MinSizeAS, 0, kUnbounded)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+  setWindowTitle(QStringLiteral("Improved ChAID parameters"));
+  auto* layout = new QVBoxLayout(this);
+  auto* tabs = new QTabWidget(this);
+
+  auto* parameters = new QWidget(tabs);
+  ParametersPage = new QVBoxLayout(parameters);
+  ParametersPage->addWidget(PLevels(parameters, Merge, Split));
+  auto* other = new QGroupBox(QStringLiteral(" Other pruning parameters "), parameters);
+  auto* otherForm = new QFormLayout(other);
+  otherForm->addRow(QStringLiteral("Max. depth :"), MaxDepth);
+  otherForm->addRow(QStringLiteral("Min size of node to split :"), MinSizeBS);
+  otherForm->addRow(QStringLiteral("Min size of leaves :"), MinSizeAS);
+  ParametersPage->addWidget(other);
+  tabs->addTab(parameters, QStringLiteral("Parameters"));
+
+  auto* sampling = new QWidget(tabs);
+  auto* samplingLayout = new QVBoxLayout(sampling);
+  samplingLayout->addWidget(
+      Radios(sampling, " Sampling on each nodes ", "RadioSampling", kSamplingItems, request.Sampling, Sampling));
+  auto* size = new QFormLayout;
+  size->addRow(QStringLiteral("Size :"), Size);
+  samplingLayout->addLayout(size);
+  tabs->addTab(sampling, QStringLiteral("Sampling"));
+
+  auto* priors = new QWidget(tabs);
+  (new QVBoxLayout(priors))
+      ->addWidget(Radios(priors, " using priors ", "RadioPriors",
+                         {QStringLiteral("no priors"), QStringLiteral("use priors for display and class assignation")},
+                         request.Priors, Priors));
+  tabs->addTab(priors, QStringLiteral("Priors"));
+
+  layout->addWidget(tabs);
+  layout->addWidget(Buttons(this));
+}
+
+void TFrmDlgImprovedChAIDForm::accept() {
+  Request.Merge = Text(Merge);
+  Request.Split = Text(Split);
+  Request.MaxDepth = MaxDepth->value();
+  Request.MinSizeBS = MinSizeBS->value();
+  Request.MinSizeAS = MinSizeAS->value();
+  Request.Sampling = Sampling->checkedId();
+  Request.SamplingPart = Size->value();
+  Request.Priors = Priors->checkedId();
+  TFormParametersForm::accept();
+}
+
+TFrmDlgMultithreadChAIDForm::TFrmDlgMultithreadChAIDForm(TFrmDlgMultithreadChAID& request, QWidget* parent)
+    : TFrmDlgImprovedChAIDForm(request, parent),
+      Request(request),
+      PostPruning(new QCheckBox(QStringLiteral("Enable post pruning"), this)),
+      SigLevel(Edit(this, "EditSigLevel", request.SigLevelPostPruning)),
+      Threads(Spin(this, "SpinThreads", request.Threads, 1, 16)) {
+  setWindowTitle(QStringLiteral("Multithreaded CHAID"));
+  findChild<QSpinBox*>(QStringLiteral("SpinMaxDepth"))->setRange(2, 100);
+  findChild<QSpinBox*>(QStringLiteral("SpinMaxDepth"))->setValue(request.MaxDepth);
+  PostPruning->setObjectName(QStringLiteral("CheckPostPruning"));
+  PostPruning->setChecked(request.EnablePostPruning);
+  auto* pruning = new QFormLayout;
+  pruning->addRow(PostPruning);
+  pruning->addRow(QStringLiteral("Sig. level for post pruning :"), SigLevel);
+  ParametersPage->addLayout(pruning);
+
+  auto* threading = new QGroupBox(QStringLiteral(" Multithreading "), this);
+  auto* threadForm = new QFormLayout(threading);
+  auto* cores = new QPushButton(QStringLiteral("<< Get number of cores"), threading);
+  cores->setObjectName(QStringLiteral("ButtonCores"));
+  connect(cores, &QPushButton::clicked, this, [this] { Threads->setValue(TFrmDlgMultithreadChAID::CoresThreadCount()); });
+  threadForm->addRow(QStringLiteral("Number of threads: "), Threads);
+  threadForm->addRow(cores);
+  ParametersPage->addWidget(threading);
+}
+
+void TFrmDlgMultithreadChAIDForm::accept() {
+  Request.EnablePostPruning = PostPruning->isChecked();
+  Request.SigLevelPostPruning = Text(SigLevel);
+  Request.Threads = Threads->value();
+  TFrmDlgImprovedChAIDForm::accept();
+}
+
+// ----------------------------------------------------------------------- the tree
+
+TFrmShowDecisionGraphForm::TFrmShowDecisionGraphForm(std::shared_ptr<TFrmLearning> window, QWidget* parent)
+    : TPointerform(std::move(window), parent), Text(new QPlainTextEdit(this)) {
+  setObjectName(QStringLiteral("FrmShowDecisionGraph"));
+  setWindowTitle(QString::fromUtf8(SDecisionTreeCaption));
+  Text->setObjectName(QStringLiteral("TreeText"));
+  Text->setReadOnly(true);
+  Text->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QFont font = Text->font();
+  font.setStyleHint(QFont::Monospace);
+  font.setFamily(QStringLiteral("monospace"));
+  Text->setFont(font);
+  (new QVBoxLayout(this))->addWidget(Text);
+  ModelChanged();
+}
+
+void TFrmShowDecisionGraphForm::ModelChanged() {
+  QString text;
+  for (const std::string& line : static_cast<TFrmShowDecisionGraph&>(Window()).Lines)
+    text += QString::fromStdString(line) + QLatin1Char('\n');
+  Text->setPlainText(text);
+}
+
+void RegisterTreeForms() {
+  using workbench::RegisterParameterForm;
+  RegisterParameterForm<TFrmSimpleAlgoForm, TFrmSimpleAlgo>("TFrmSimpleAlgo");
+  RegisterParameterForm<TFrmDlgID3Form, TFrmDlgID3>("TFrmDlgID3");
+  RegisterParameterForm<TFrmDlgChAIDForm, TFrmDlgChAID>("TFrmDlgChAID");
+  RegisterParameterForm<TFrmDlgImprovedChAIDForm, TFrmDlgImprovedChAID>("TFrmDlgImprovedChAID");
+  RegisterParameterForm<TFrmDlgMultithreadChAIDForm, TFrmDlgMultithreadChAID>("TFrmDlgMultithreadChAID");
+  workbench::RegisterModelWindow("TFrmShowDecisionGraph",
+                                 [](std::shared_ptr<TFrmLearning> window, QWidget* parent) -> workbench::TPointerform* {
+                                   return new TFrmShowDecisionGraphForm(std::move(window), parent);
+                                 });
+}
+
+}  // namespace varnel::methods

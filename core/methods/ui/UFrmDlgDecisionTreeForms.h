@@ -1,0 +1,114 @@
+// The Qt forms of the tree learners' parameter dialogs and the tree window.
+//
+// Each form edits its dialog's settings (UFrmDlgDecisionTree.h); OK copies the
+// controls into the settings, and the dialog's Confirm writes the store.
+// Controls carry object names (EditMerge, SpinDepth, RadioSampling, ...) so
+// that tests find them.
+#pragma once
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <QSpinBox>
+
+#include "UFicheParametreBaseForm.h"
+#include "UFrmDecisionGraph.h"
+#include "UFrmDlgDecisionTree.h"
+#include "pointerform.h"
+
+namespace varnel::methods {
+
+class TFrmSimpleAlgoForm : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TFrmSimpleAlgoForm(TFrmSimpleAlgo& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmSimpleAlgo& Request;
+  QSpinBox* Depth;
+  QButtonGroup* Sampling;
+  QSpinBox* Size;
+};
+
+class TFrmDlgID3Form : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TFrmDlgID3Form(TFrmDlgID3& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmDlgID3& Request;
+  QLineEdit* Confidence;
+  QButtonGroup* Sampling;
+  QSpinBox* Size;
+};
+
+class TFrmDlgChAIDForm : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TFrmDlgChAIDForm(TFrmDlgChAID& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmDlgChAID& Request;
+  QLineEdit* Merge;
+  QLineEdit* Split;
+  QButtonGroup* Bonferroni;
+  QSpinBox* BonferroniValue;
+  QButtonGroup* Sampling;
+  QSpinBox* Size;
+};
+
+class TFrmDlgImprovedChAIDForm : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TFrmDlgImprovedChAIDForm(TFrmDlgImprovedChAID& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ protected:
+  // The pages' layout, for the multithreaded form to add its controls.
+  QVBoxLayout* ParametersPage = nullptr;
+
+ private:
+  TFrmDlgImprovedChAID& Request;
+  QLineEdit* Merge;
+  QLineEdit* Split;
+  QSpinBox* MaxDepth;
+  QSpinBox* MinSizeBS;
+  QSpinBox* MinSizeAS;
+  QButtonGroup* Sampling;
+  QSpinBox* Size;
+  QButtonGroup* Priors;
+};
+
+class TFrmDlgMultithreadChAIDForm : public TFrmDlgImprovedChAIDForm {
+  Q_OBJECT
+ public:
+  TFrmDlgMultithreadChAIDForm(TFrmDlgMultithreadChAID& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmDlgMultithreadChAID& Request;
+  QCheckBox* PostPruning;
+  QLineEdit* SigLevel;
+  QSpinBox* Threads;
+};
+
+// The tree window: for now the tree as indented text.
+class TFrmShowDecisionGraphForm : public workbench::TPointerform {
+  Q_OBJECT
+ public:
+  explicit TFrmShowDecisionGraphForm(std::shared_ptr<TFrmLearning> window, QWidget* parent = nullptr);
+  void ModelChanged() override;
+
+ private:
+  QPlainTextEdit* Text;
+};
+
+// Registers the five dialog forms and the tree window with the Qt port.
+void RegisterTreeForms();
+
+}  // namespace varnel::methods

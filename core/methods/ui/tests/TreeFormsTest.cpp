@@ -1,0 +1,161 @@
+// The tree dialogs' forms edit their settings, which OK writes into the
+// store; the tree window shows the tree's text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <functional>
+
+#include "QtPort.h"
+#include "UCalcDescriptionNode.h"
+#include "UCalcParameters.h"
+#include "UFrmDlgDecisionTreeForms.h"
+
+using namespace varnel;
+
+namespace {
+
+class TreeForms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitCalcParameters();
+    RegisterTreeDialogs();
+    methods::RegisterTreeForms();
+    Previous = platform::SetPort(&Port);
+  }
+  void TearDown() override {
+    platform::SetPort(Previous);
+    FinalizeCalcParameters();
+  }
+
+  // Runs the dialog of the class; `edit` changes the form before OK.
+  void Run(const std::string& dialogClass, std::function<void(QDialog&)> edit) {
+    auto dialog = ParameterDialogClasses().Create(dialogClass, SectionParameters);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Parameters = &AlgoParameters();
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      edit(*form);
+      form->accept();
+    });
+    EXPECT_TRUE(dialog->Execute());
+  }
+  static std::string Key(const char* key) { return AlgoParameters().Store.ReadString(SectionParameters, key, "?"); }
+
+  platform::qt::QtPort Port;
+  platform::UiPort* Previous = nullptr;
+};
+
+template <class W>
+W* Child(QWidget& form, const char* name) {
+  auto* w = form.findChild<W*>(QString::fromLatin1(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+void CheckRadio(QWidget& form, const char* group, int item) {
+  auto radios = Child<QWidget>(form, group)->findChildren<QRadioButton*>();
+  ASSERT_GT(radios.size(), item);
+  radios[item]->setChecked(true);
+}
+
+}  // namespace
+
+TEST_F(TreeForms, TheLimitedSearchKeepsItsSpinsInTheirBounds) {
+  Run("TFrmSimpleAlgo", [](QDialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Vennick's limited search"));
+    Child<QSpinBox>(form, "SpinDepth")->setValue(25);
+    Child<QSpinBox>(form, "SpinSize")->setValue(20000);
+    CheckRadio(form, "RadioSampling", 2);
+  });
+  EXPECT_EQ(Key("Depth"), "20");
+  EXPECT_EQ(Key("SamplingPart"), "10000");
+  EXPECT_EQ(Key("Sampling"), "2");
+  EXPECT_EQ(Key("MethodClassName"), "TArbreDecision");
+}
+
+TEST_F(TreeForms, ID3WritesTheConfidenceLevelOr0_001) {
+  Run("TFrmDlgID3", [](QDialog& form) {
+    EXPECT_EQ(Child<QLineEdit>(form, "EditConfidence")->text(), QStringLiteral("0.05"));
+    Child<QLineEdit>(form, "EditConfidence")->setText(QStringLiteral("0.2"));
+  });
+  EXPECT_EQ(Key("p-value"), "0.2");
+  Run("TFrmDlgID3", [](QDialog& form) { Child<QLineEdit>(form, "EditConfidence")->setText(QString()); });
+  EXPECT_EQ(Key("p-value"), "0.001");
+}
+
+TEST_F(TreeForms, ChAIDWritesAManualBonferroniValue) {
+  Run("TFrmDlgChAID", [](QDialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("ChAID parameters"));
+    CheckRadio(form, "RadioBonferroni", 1);
+    Child<QSpinBox>(form, "SpinBonferroni")->setValue(3);
+    Child<QLineEdit>(form, "EditMerge")->setText(QStringLiteral("0.1"));
+  });
+  EXPECT_EQ(Key("TypeBonferroni"), "1");
+  EXPECT_EQ(Key("ValueBonferroni"), "3");
+  EXPECT_EQ(Key("Merge"), "0.1");
+  EXPECT_EQ(Key("Split"), "0.01");
+}
+
+TEST_F(TreeForms, ImprovedChAIDWritesThePriorsChosenOnItsPage) {
+  Run("TFrmDlgImprovedChAID", [](QDialog& form) {
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinMaxDepth")->maximum(), 100);
+    CheckRadio(form, "RadioPriors", 1);
+    Child<QSpinBox>(form, "SpinMinSizeAS")->setValue(7);
+  });
+  EXPECT_EQ(Key("Priors"), "1");
+  EXPECT_EQ(Key("MinSizeAS"), "7");
+  EXPECT_EQ(Key("MaxDepth"), "4");
+  EXPECT_EQ(AlgoParameters().PriorsUsable, 1);
+}
+
+TEST_F(TreeForms, TheMultithreadedChAIDWritesPruningAndThreads) {
+  SetSplitSearchThreadCount(5);
+  Run("TFrmDlgMultithreadChAID", [](QDialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Multithreaded CHAID"));
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinThreads")->value(), 5);
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinMaxDepth")->minimum(), 2);
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinMaxDepth")->value(), 6);
+    Child<QPushButton>(form, "ButtonCores")->click();
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinThreads")->value(), TFrmDlgMultithreadChAID::CoresThreadCount());
+    Child<QSpinBox>(form, "SpinThreads")->setValue(3);
+    Child<QCheckBox>(form, "CheckPostPruning")->setChecked(false);
+    Child<QLineEdit>(form, "EditSigLevel")->setText(QStringLiteral("0.01"));
+  });
+  EXPECT_EQ(Key("Number threads"), "3");
+  EXPECT_EQ(SplitSearchThreadCount(), 3);
+  EXPECT_EQ(Key("EnablePostPruning"), "0");
+  EXPECT_EQ(Key("SigLevelPostPruning"), "0.01");
+  EXPECT_EQ(Key("MethodClassName"), "TArbreDecisionMultithreadChAID");
+  SetSplitSearchThreadCount(1);
+}
+
+TEST(TreeWindow, ShowsTheTreeTextInAnMdiChild) {
+  methods::RegisterTreeForms();
+  QMdiArea mdi;
+  mdi.resize(600, 400);
+  mdi.show();
+  platform::qt::QtPort port;
+  port.SetMainWindow(&mdi, &mdi, nullptr);
+  auto window = std::make_shared<TFrmShowDecisionGraph>();
+  port.ShowResult(window);
+  ASSERT_EQ(mdi.subWindowList().size(), 1);
+  EXPECT_EQ(mdi.subWindowList().front()->windowTitle(), QStringLiteral("Decision tree..."));
+  window->Lines = {"root => yes (5, 3)", "  a in [p] => yes (4, 0)"};
+  window->Changed();
+  auto* text = mdi.subWindowList().front()->findChild<QPlainTextEdit*>(QStringLiteral("TreeText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->toPlainText(), QStringLiteral("root => yes (5, 3)\n  a in [p] => yes (4, 0)\n"));
+  window->Release();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
