@@ -6,6 +6,7 @@
 #include <map>
 
 #include "../../data/tests/ColumnFixtures.h"
+#include "EditorMenuCaptions.h"
 #include "ApprentissageGrid.h"
 #include "IOGrid.h"
 #include "ScriptedPort.h"
@@ -57,20 +58,7 @@ void Flatten(const std::vector<TEditorMenuEntry>& entries, const std::string& in
 TEST_F(EditorMenuTest, TheMenuTableHasEveryItemOnceWithItsVisibility) {
   std::vector<std::string> lines;
   Flatten(EditorMenuTable(), "", lines);
-  const std::vector<std::string> expected = {
-      "&File", "  &New", "  &Open...", "  &Save", "  Save &as...", "  &Export...",
-      "  Access foreign &databases (hidden)", "    &Import...", "    Load ARFF... (hidden)",
-      "  Subsample &management", "    &Create samples", "    Save &active examples", "    Save &inactive examples",
-      "    &Pick rows from text files [fast but use frequently first records] (hidden)",
-      "    Pick &rows from text files [slow but more robust] (hidden)", "    &Merge datasets (hidden)",
-      "    &Join datasets (hidden)", "  E&xit",
-      "&Edit", "  &Cut", "  C&opy", "  &Paste", "  &Replace",
-      "&Data", "  &Add examples...", "  &Move examples (hidden)", "  &Delete examples (hidden)", "  Define &labels",
-      "  Add &variables", "  M&ove variables (hidden)", "  D&elete variables (hidden)", "  Define &specifications",
-      "&Statistics", "  &Descriptive statistics", "    &Univariate...", "  &Bivariate", "    &Scatterplot...",
-      "    Scatterplot with &markers...", "  &Conditional...", "  Contingency &tables...", "  &Transform",
-      "    &Discrete attributes", "    &Continuous attributes", "  &Missing data", "    &Delete examples",
-      "    &Replace by values", "  &Outliers management (hidden)"};
+  const std::vector<std::string>& expected = test::EditorMenuCaptions();
   EXPECT_EQ(lines, expected);
   // Every item is in the table once, and the state starts from it.
   TEditorMenuState state;

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "ScriptedPort.h"
+#include "../../tests/EditorMenuCaptions.h"
 #include "UCleanForms.h"
 #include "UFrmEditor.h"
 #include "UStatDialogs.h"
@@ -99,20 +100,8 @@ TEST(EditorWindow, TheMenuBarCarriesEveryCaptionWithItsHiddenItemsHidden) {
   TFrmLSEditor editor({QStringLiteral("Varnel_Research")});
   QStringList lines;
   FlattenMenu(editor.MenuBar().actions(), QString(), lines);
-  const QStringList expected = {
-      "&File", "  &New", "  &Open...", "  &Save", "  Save &as...", "  &Export...",
-      "  Access foreign &databases (hidden)", "    &Import...", "    Load ARFF... (hidden)",
-      "  Subsample &management", "    &Create samples", "    Save &active examples", "    Save &inactive examples",
-      "    &Pick rows from text files [fast but use frequently first records] (hidden)",
-      "    Pick &rows from text files [slow but more robust] (hidden)", "    &Merge datasets (hidden)",
-      "    &Join datasets (hidden)", "  E&xit",
-      "&Edit", "  &Cut", "  C&opy", "  &Paste", "  &Replace",
-      "&Data", "  &Add examples...", "  &Move examples (hidden)", "  &Delete examples (hidden)", "  Define &labels",
-      "  Add &variables", "  M&ove variables (hidden)", "  D&elete variables (hidden)", "  Define &specifications",
-      "&Statistics", "  &Descriptive statistics", "    &Univariate...", "  &Bivariate", "    &Scatterplot...",
-      "    Scatterplot with &markers...", "  &Conditional...", "  Contingency &tables...", "  &Transform",
-      "    &Discrete attributes", "    &Continuous attributes", "  &Missing data", "    &Delete examples",
-      "    &Replace by values", "  &Outliers management (hidden)"};
+  QStringList expected;
+  for (const std::string& caption : test::EditorMenuCaptions()) expected << QString::fromStdString(caption);
   EXPECT_EQ(lines, expected);
 
   // The status bar's panels and the hidden progress bar.
