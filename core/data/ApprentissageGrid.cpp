@@ -60,6 +60,16 @@ void TApprentissageGrid::DeleteVariables() {
   CheckAnalysisDefinition();
 }
 
+void TApprentissageGrid::DeleteExamples() {
+  TStatGrid::DeleteExamples();
+  CheckAnalysisDefinition();
+}
+
+void TApprentissageGrid::DeleteExampleRange(int32_t first, int32_t last) {
+  TStatGrid::DeleteExampleRange(first, last);
+  CheckAnalysisDefinition();
+}
+
 void TApprentissageGrid::DatasetReplacing() {
   // Nothing may keep referring to the columns and examples about to go.
   ReleaseDatasetUsers();

@@ -53,8 +53,11 @@ class TApprentissageGrid : public TStatGrid {
   // the clipboard's cut and paste shortcuts) are refused with the message and
   // dropped; moving and copying stay possible.
   void KeyDown(uint16_t& key, TShiftState shift) override;
-  // The base deletion; the analysis definition then lets go of the freed columns.
+  // The base deletions; the analysis definition then lets go of the freed
+  // columns, and of example lists that no longer split the examples.
   void DeleteVariables() override;
+  void DeleteExamples() override;
+  void DeleteExampleRange(int32_t first, int32_t last) override;
   bool DatasetLocked() const override { return !Editing; }
 
   // ---- the last virtual operation of the chain ------------------------------------

@@ -240,7 +240,6 @@ TEST_F(ApprentissageGridTest, FreedColumnsAndChangedExamplesLeaveTheDefinition) 
   // Examples deleted: the lists would name examples that are gone.
   const TListeIndividus* learning = &Grid.GetLearningExamples();
   Grid.DeleteExampleRange(5, 6);
-  Grid.CheckAnalysisDefinition();
   EXPECT_EQ(Grid.GetLearningExamples().Size(), 0);
   EXPECT_EQ(Grid.GetIdleExamples().Size(), 0);
   // A new selection fills the same list objects (windows borrow them).
