@@ -87,6 +87,7 @@ void TOtherGrid::New(int32_t n, int32_t p) {
   HiddenGrid hidden(*this);
   auto fresh = std::make_unique<TListeVariable>(GetColumnClass());
   fresh->Init(n, p);
+  DatasetReplacing();
   Dataset = std::move(fresh);  // frees the old dataset and its columns
   EditBuffer.clear();
   EditPending = false;
@@ -139,6 +140,7 @@ void TOtherGrid::SaveToFile(const std::string& path) {
 
 void TOtherGrid::ReplaceDataset(std::unique_ptr<TListeVariable> dataset) {
   if (!dataset) return;
+  DatasetReplacing();
   Dataset = std::move(dataset);
   EditPending = false;
   SetDimensions(Dataset->ExampleCount, Dataset->Count());

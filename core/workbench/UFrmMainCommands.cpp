@@ -175,6 +175,9 @@ bool TMainCommands::Execute(TMainItem item) {
     case TMainItem::HelpAbout:
       ShowAboutBox();
       return true;
+    case TMainItem::DefineClassAttribute:
+      if (Grid) Grid->DefineAttributes(AlgoParameters().KindMode);
+      return true;
     case TMainItem::Learning:
       Learning();
       return true;

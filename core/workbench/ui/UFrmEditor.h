@@ -1,25 +1,35 @@
 // The learning-set editor: the MDI child window "Learning set editor" that
-// holds the data grid, with the grid's status bar and the import progress bar
-// at the bottom. The workbench creates one at start-up; through it every
-// other part of the program reaches the grid.
+// holds the learning-set grid, with its menu bar ("&File", "&Edit", "&Data",
+// "&Statistics"), the grid's status bar and the import progress bar at the
+// bottom. The workbench and the association-rule program create one at
+// start-up; through it every other part of the program reaches the grid.
 //
-// The window owns the grid and shows it through a TGridView. When the program
-// is started with a data file as its first argument, the window loads it into
-// the grid while it is created.
+// The menu is built from EditorMenuTable() (hidden items stay hidden) and
+// runs TEditorCommands; the grid's view carries the grid's pop-up menu (file,
+// editing, recoding and statistics items).
 #pragma once
 
 #include <QStringList>
 #include <QWidget>
+#include <map>
 #include <memory>
 
-#include "TransformGrid.h"
+#include "ApprentissageGrid.h"
+#include "IOGrid.h"
+#include "UFrmEditorMenu.h"
+#include "UManipGridView.h"
 
+class QAction;
+class QMenu;
+class QMenuBar;
 class QProgressBar;
+
+namespace varnel {
+class TLearningSetGrid;
+}
 
 namespace varnel::data {
 class TGridStatusBar;
-class TGridView;
-class TManipGridView;
 }  // namespace varnel::data
 
 namespace varnel::workbench {
@@ -27,18 +37,24 @@ namespace varnel::workbench {
 class TFrmLSEditor : public QWidget {
   Q_OBJECT
  public:
-  // The grid, its view and the status bar; then the program's arguments
-  // (the program's name first, as QCoreApplication gives them). The
-  // association-rule program takes the clipboard's dataset at once
+  // The grid, its view, the menu and the status bar; then the program's
+  // arguments (the program's name first, as QCoreApplication gives them).
+  // The association-rule program takes the clipboard's dataset at once
   // (TClipboardHandOver::Immediate), the others wait for it.
   explicit TFrmLSEditor(const QStringList& arguments = {}, QWidget* parent = nullptr,
                         TClipboardHandOver handOver = TClipboardHandOver::WaitAndClear);
   ~TFrmLSEditor() override;
 
-  TTransformGrid& Grid() const { return *FGrid; }
-  data::TGridView& GridView() const;
+  TApprentissageGrid& Grid() const { return *FGrid; }
+  data::TManipGridView& GridView() const { return *View; }
   data::TGridStatusBar& StatusBar() const { return *StBarEditor; }
   QProgressBar& ProgressBar() const { return *Progress; }
+  QMenuBar& MenuBar() const { return *FMenuBar; }
+  TEditorCommands& Commands() { return *FCommands; }
+  // The grid as the main window's commands and the analysis object reach it.
+  TLearningSetGrid& LearningSetAccess() const { return *Access; }
+  // The menu action of an item (a sub-menu's own action for a sub-menu).
+  QAction* ItemAction(TEditorItem item) const;
 
   // The first argument after the program's name, when there is one, as the
   // grid takes it: a path whose upper-case form holds ".FVM" is loaded ("File
@@ -46,11 +62,36 @@ class TFrmLSEditor : public QWidget {
   // "calc_speaking" read the dataset from the clipboard.
   void ProcessCommandLine(const QStringList& arguments);
 
+  // Runs a menu item's command as its action does; false when the item has
+  // no command.
+  bool RunItem(TEditorItem item);
+  // A menu opens: its rules, then its items' enabling.
+  void OpenMenu(TEditorItem item);
+
+ public slots:
+  // The analysis stopped: "&Data" is enabled again.
+  void EnableDataMenu();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
-  std::unique_ptr<TTransformGrid> FGrid;
+  class THost;
+  void BuildMenu();
+  void AddEntries(QMenu* menu, const std::vector<TEditorMenuEntry>& entries);
+  void HookPopupItems();
+  void ShowMenuState();
+  void Redraw();
+
+  std::unique_ptr<TApprentissageGrid> FGrid;
+  std::unique_ptr<THost> FHost;
+  std::unique_ptr<TEditorCommands> FCommands;
+  std::unique_ptr<TLearningSetGrid> Access;
   data::TManipGridView* View = nullptr;
   data::TGridStatusBar* StBarEditor = nullptr;
   QProgressBar* Progress = nullptr;
+  QMenuBar* FMenuBar = nullptr;
+  std::map<TEditorItem, QAction*> Actions;
   std::unique_ptr<TGridProgressBar> ProgressBarHost;
 };
 

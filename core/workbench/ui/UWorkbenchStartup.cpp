@@ -8,6 +8,7 @@
 #include "QtPort.h"
 #include "REMain.h"
 #include "UCalcComiteLearning.h"
+#include "UCleanForms.h"
 #include "UFrmAboutBox.h"
 #include "UFrmAfficheAnalysisParameters.h"
 #include "UFrmChooseAlgorithm.h"
@@ -18,6 +19,7 @@
 #include "UFrmMainCommands.h"
 #include "UFrmSelectActiveSampleForm.h"
 #include "UFrmSelectSingleInductionMethod.h"
+#include "ULearningSetAccess.h"
 #include "UManipGridForms.h"
 #include "UResamplingForms.h"
 #include "UStatForms.h"
@@ -78,6 +80,9 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
     TFrmSelectStandardAlgorithmForm::Instance() = catalogue;
     return catalogue;
   });
+  // The two ARFF batch windows live hidden for the whole run.
+  RegisterStartupForm("TfrmCleanARFF", [](TFrmMain& main) { return new data::TfrmCleanARFF(&main); });
+  RegisterStartupForm("TfrmCleanARB", [](TFrmMain& main) { return new data::TfrmCleanARB(&main); });
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 
@@ -112,8 +117,10 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
     } else if (className == "TFrmLSEditor") {
       MainForm->AddChildWindow(form);
       MainForm->SetLearningSetEditor(form);
-      // The editor's grid draws its attributes and example counts into the explorer.
+      // The main window's analysis commands work on the editor's grid, which
+      // draws its attributes and example counts into the explorer.
       auto* editor = qobject_cast<TFrmLSEditor*>(form);
+      if (editor) MainForm->Commands().SetLearningSet(&editor->LearningSetAccess());
       auto* explorer = qobject_cast<TFrmAfficheAnalysisParameters*>(Form("TFrmAfficheAnalysisParameters"));
       if (editor && explorer) AttachProjectExplorer(editor->Grid(), explorer->Explorer());
     } else if (className == "TFrmAnalysisReport") {
@@ -129,6 +136,9 @@ TWorkbenchStartup::~TWorkbenchStartup() {
   // The analysis object's learners release their model windows while the
   // windows and the port still exist.
   FreeAnalysisObject();
+  // The editor's grid goes before the main window: its commands let go of it.
+  for (const auto& c : Created)
+    if (c.first == "TFrmMain" && c.second) MainForm->Commands().SetLearningSet(nullptr);
   for (auto it = Created.rbegin(); it != Created.rend(); ++it) delete it->second.data();
   delete SplashForm.data();
   platform::SetPort(nullptr);

@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "QtPort.h"
+#include "ScriptedPort.h"
 #include "QtTestSupport.h"
 #include "REMain.h"
 #include "UFrmDepart.h"
@@ -21,6 +22,10 @@
 #include "UFrmMain.h"
 #include "UGridView.h"
 #include "UFrmMainCommands.h"
+#include "ULearningSetAccess.h"
+#include "UBaseClasseApprentissage.h"
+#include "UCalcParameters.h"
+#include "UListeIndividus.h"
 #include "UWorkbenchStartup.h"
 
 using namespace varnel;
@@ -140,6 +145,21 @@ QStringList ChildClasses(QMdiArea* mdi) {
 
 }  // namespace
 
+// A learner that records the examples it learns from, for the program's own
+// "&Learning..." on the editor's grid.
+std::vector<int32_t> gProgramLearned;
+class TProgramStubLearner : public TLearning {
+ public:
+  explicit TProgramStubLearner(const TLearningArgs& args) : TLearning(args) {}
+  void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override {
+    gProgramLearned.assign(examples.begin(), examples.end());
+  }
+  void Classify(const TObjectList&, int32_t, TModalite*& prediction, TVecteur&, double& confidence) override {
+    prediction = nullptr;
+    confidence = 0;
+  }
+};
+
 TEST(WorkbenchStart, StartsWithItsFormsMenuAndWindowsAndCloses) {
   // Started with a native data file, as Varnel_Research FILE.
   const QString sample = QStringLiteral(VARNEL_TEST_DATA "/native/sample.FVM");
@@ -211,6 +231,34 @@ TEST(WorkbenchStart, StartsWithItsFormsMenuAndWindowsAndCloses) {
   EXPECT_EQ(editor->StatusBar().PanelText(3), QStringLiteral("Examples : 4"));
   EXPECT_TRUE(main.StatusPanelText(1).startsWith(QStringLiteral("Exec.Time : "))) << main.StatusPanelText(1).toStdString();
   EXPECT_TRUE(main.StatusPanelText(1).endsWith(QStringLiteral(" ms."))) << main.StatusPanelText(1).toStdString();
+
+  // The main window's analysis commands reach the editor's grid: "&Learning..."
+  // learns on it and locks it, stopping unlocks it and gives "&Data" back.
+  ASSERT_EQ(main.Commands().LearningSet(), &editor->LearningSetAccess());
+  {
+    // Messages and windows of the analysis go to a scripted port meanwhile.
+    platform::ScriptedPort scripted;
+    platform::UiPort* qtPort = platform::SetPort(&scripted);
+    TApprentissageGrid& lsGrid = editor->Grid();
+    RegisterLearningClass<TProgramStubLearner>("TProgramStubLearner");
+    AlgoParameters().Store.WriteString(SectionParameters, KeyMethodClassName, "TProgramStubLearner");
+    AlgoParameters().Store.WriteInteger(SectionParameters, KeyHdl, 0);
+    lsGrid.SetClassAttribute(lsGrid.GetDataset().FindVariable("Size"));
+    lsGrid.PredictiveAttributes.Add(lsGrid.GetDataset().FindVariable("Colour"));
+    main.Commands().Execute(TMainItem::Learning);
+    EXPECT_TRUE(main.Commands().HasAnalysis());
+    EXPECT_EQ(gProgramLearned, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_FALSE(lsGrid.Editing);
+    EXPECT_EQ(editor->StatusBar().PanelText(0), QStringLiteral("Analysis"));
+    editor->OpenMenu(TEditorItem::DataMenu);
+    EXPECT_FALSE(editor->ItemAction(TEditorItem::DataMenu)->isEnabled());
+    main.Commands().StopAnalysis();
+    EXPECT_TRUE(lsGrid.Editing);
+    EXPECT_TRUE(editor->ItemAction(TEditorItem::DataMenu)->isEnabled());
+    lsGrid.ClearAnalysis();
+    for (const auto& m : scripted.MessageTexts()) ADD_FAILURE() << m;
+    platform::SetPort(qtPort);
+  }
 
   // Shown: the editor and the report are child windows, the report
   // minimised with the data management line, the explorer docked.
