@@ -15,17 +15,7 @@ namespace varnel {
 
 namespace {
 
-// Hides the grid for its lifetime and shows it again whatever happens.
-class HiddenGrid {
- public:
-  explicit HiddenGrid(TCustomGrid& grid) : Grid(grid) { Grid.SetVisible(false); }
-  ~HiddenGrid() { Grid.SetVisible(true); }
-  HiddenGrid(const HiddenGrid&) = delete;
-  HiddenGrid& operator=(const HiddenGrid&) = delete;
-
- private:
-  TCustomGrid& Grid;
-};
+using HiddenGrid = TGridHidden;
 
 // The UTF-8 form of a typed character; empty for what is not a character.
 std::string Utf8Of(char32_t c) {
@@ -97,6 +87,7 @@ void TOtherGrid::New(int32_t n, int32_t p) {
   HiddenGrid hidden(*this);
   auto fresh = std::make_unique<TListeVariable>(GetColumnClass());
   fresh->Init(n, p);
+  DatasetReplacing();
   Dataset = std::move(fresh);  // frees the old dataset and its columns
   EditBuffer.clear();
   EditPending = false;
@@ -149,6 +140,7 @@ void TOtherGrid::SaveToFile(const std::string& path) {
 
 void TOtherGrid::ReplaceDataset(std::unique_ptr<TListeVariable> dataset) {
   if (!dataset) return;
+  DatasetReplacing();
   Dataset = std::move(dataset);
   EditPending = false;
   SetDimensions(Dataset->ExampleCount, Dataset->Count());

@@ -147,6 +147,9 @@ class TOtherGrid : public TCustomGrid {
   void DrawStatusPanel(TGridStatusPanels& bar, int32_t panel);
 
  protected:
+  // The dataset is about to be replaced by another one (New, a complete read,
+  // ReplaceDataset) and freed: the later levels let go of what refers to it.
+  virtual void DatasetReplacing() {}
   // Redraws the status bar's panels when there is one.
   void RefreshStatusBar();
   // (col, row) is a value cell of the dataset.

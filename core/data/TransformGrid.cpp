@@ -49,7 +49,7 @@ int32_t PositionOf(const TDataVar& column, float value) {
 
 void Report(const std::string& line) { Port().AppendReport(line); }
 
-std::string Cut(std::string text) {
+std::string CutName(std::string text) {
   // Names and labels are cut to 25 characters (UTF-8 aware).
   int32_t chars = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -201,7 +201,7 @@ void FillMissing(TDataVar& destination, int32_t n) {
 TDataVar& TTransformGrid::AppendColumn(const std::string& name, uint8_t kind) {
   CommitEdit();
   TListeVariable& dataset = GetDataset();
-  TDataVar* column = dataset.AddVariable(dataset.NewColumn(Cut(name), dataset.ExampleCount, kind));
+  TDataVar* column = dataset.AddVariable(dataset.NewColumn(CutName(name), dataset.ExampleCount, kind));
   SetDimensions(dataset.ExampleCount, dataset.Count());
   return *column;
 }
@@ -449,7 +449,7 @@ bool TTransformGrid::DiscretizeAttribute(TDataVar& source, TDataVar& destination
   for (int32_t k = 1; k <= h; ++k) {
     std::string label = "[" + FormatFloatFixed(bounds[k - 1], destination.Decimals) + ";" +
                         (k < h ? FormatFloatFixed(bounds[k], destination.Decimals) : std::string("+oo")) + "[";
-    destination.Categories->AddCategory(k, Cut(label));
+    destination.Categories->AddCategory(k, CutName(label));
   }
   Report("[DISC] Recodage de " + source.Name + " en " + std::to_string(platform::TickCount() - start) + " ms.");
   Invalidate();
@@ -466,7 +466,7 @@ void TTransformGrid::Decompose(int32_t index) {
   const int32_t k = categories.Count();
   std::vector<TDataVar*> indicators;
   for (int32_t j = 0; j < k; ++j) {
-    auto column = dataset.NewColumn(Cut(categories.GetModalite(j)->Label + "_" + attribute.Name), n, 0);
+    auto column = dataset.NewColumn(CutName(categories.GetModalite(j)->Label + "_" + attribute.Name), n, 0);
     column->Decimals = 0;
     indicators.push_back(column.get());
     dataset.Insert(index + j, column.release());
@@ -486,7 +486,7 @@ TDataVar& TTransformGrid::Combine(const TDataVar& a, const TDataVar& b) {
   const int32_t kb = b.Categories->Count();
   for (int32_t p = 1; p <= a.Categories->Count(); ++p)
     for (int32_t q = 1; q <= kb; ++q)
-      column.Categories->AddCategory((p - 1) * kb + q, Cut(a.Categories->GetModalite(p - 1)->Label + "_" +
+      column.Categories->AddCategory((p - 1) * kb + q, CutName(a.Categories->GetModalite(p - 1)->Label + "_" +
                                                            b.Categories->GetModalite(q - 1)->Label));
   const int32_t n = GetDataset().ExampleCount;
   for (int32_t i = 1; i <= n; ++i) {

@@ -145,4 +145,17 @@ class TCustomGrid {
   TGridObserver* FObserver = nullptr;
 };
 
+// Hides the grid for its lifetime and shows it again whatever happens (the
+// view paints nothing of a dataset being rebuilt).
+class TGridHidden {
+ public:
+  explicit TGridHidden(TCustomGrid& grid) : Grid(grid) { Grid.SetVisible(false); }
+  ~TGridHidden() { Grid.SetVisible(true); }
+  TGridHidden(const TGridHidden&) = delete;
+  TGridHidden& operator=(const TGridHidden&) = delete;
+
+ private:
+  TCustomGrid& Grid;
+};
+
 }  // namespace varnel

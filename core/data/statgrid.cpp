@@ -38,8 +38,9 @@ void TStatGrid::SetLearning(std::unique_ptr<TListeIndividus> learning) {
     idle->Add(i);
   }
   idle->EndAdd();
-  LearningExamples = std::move(learning);
-  IdleExamples = std::move(idle);
+  // The lists keep their identity: windows borrow them.
+  *LearningExamples = std::move(*learning);
+  *IdleExamples = std::move(*idle);
   ShowActiveCounts();
 }
 
@@ -74,8 +75,9 @@ void TStatGrid::SelectRandom(int32_t percent) {
   }
   learning->EndAdd();
   idle->EndAdd();
-  LearningExamples = std::move(learning);
-  IdleExamples = std::move(idle);
+  // The lists keep their identity: windows borrow them.
+  *LearningExamples = std::move(*learning);
+  *IdleExamples = std::move(*idle);
   ShowActiveCounts();
 }
 

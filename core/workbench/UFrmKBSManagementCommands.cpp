@@ -1,5 +1,7 @@
 #include "UFrmKBSManagementCommands.h"
 
+#include "ApprentissageGrid.h"
+
 #include <stdexcept>
 
 #include "UListeIndividus.h"
@@ -126,20 +128,24 @@ void TGestionKBS::ShowAttributeControls() {
 }
 
 void TGestionKBS::SelectAttribute(int32_t index) {
+  if (Released) return;  // the dataset it borrowed is gone
   if (!AttributeListEnabled || index < -1 || index >= int32_t(AttributeNames.size())) return;
   AttributeIndex = index;
   ShowAttributeControls();
 }
 
 void TGestionKBS::SelectComparison(int32_t index) {
+  if (Released) return;  // the dataset it borrowed is gone
   if (index >= 0 && index < int32_t(KBSComparisonItems().size())) ComparisonIndex = index;
 }
 
 void TGestionKBS::SelectMembership(int32_t index) {
+  if (Released) return;  // the dataset it borrowed is gone
   if (index >= 0 && index < int32_t(KBSMembershipItems().size())) MembershipIndex = index;
 }
 
 void TGestionKBS::EditNumber(const std::string& text) {
+  if (Released) return;  // the dataset it borrowed is gone
   NumericText = text;
   double value;
   ValidateEnabled = TryReadNumber(text, value) && CanAddCondition();
@@ -147,6 +153,7 @@ void TGestionKBS::EditNumber(const std::string& text) {
 }
 
 void TGestionKBS::SelectValues(const std::vector<bool>& selected) {
+  if (Released) return;  // the dataset it borrowed is gone
   ValueSelected = selected;
   ValueSelected.resize(ValueLabels.size(), false);
   if (CanAddCondition() || AddingRule) ValidateEnabled = true;
@@ -154,6 +161,7 @@ void TGestionKBS::SelectValues(const std::vector<bool>& selected) {
 }
 
 void TGestionKBS::ClickValue(int32_t index) {
+  if (Released) return;  // the dataset it borrowed is gone
   if (index < 0 || index >= int32_t(ValueLabels.size())) return;
   std::vector<bool> selected = ValueSelected;
   if (MultiSelect) {
@@ -166,6 +174,7 @@ void TGestionKBS::ClickValue(int32_t index) {
 }
 
 void TGestionKBS::SelectNode(TKBSNode node) {
+  if (Released) return;  // the dataset it borrowed is gone
   if (node.Rule >= int32_t(Tree.size()) ||
       (node.IsCondition() && node.Condition >= int32_t(Tree[size_t(node.Rule)].Conditions.size())))
     node = {};
@@ -176,6 +185,7 @@ void TGestionKBS::SelectNode(TKBSNode node) {
 // ---- the popup menu ---------------------------------------------------------------------
 
 TKBSPopupState TGestionKBS::PopupState() const {
+  if (Released) return {};
   TKBSPopupState state;
   const bool hasRules = Base && Base->Count() > 0;
   if (Selected.IsNone()) {
@@ -193,6 +203,7 @@ TKBSPopupState TGestionKBS::PopupState() const {
 }
 
 void TGestionKBS::RunPopupItem(TKBSPopupItem item) {
+  if (Released) return;  // the dataset it borrowed is gone
   if (!PopupState().Enabled(item)) return;
   switch (item) {
     case TKBSPopupItem::AddRule: AddRule(); break;
@@ -205,6 +216,7 @@ void TGestionKBS::RunPopupItem(TKBSPopupItem item) {
 }
 
 void TGestionKBS::AddRule() {
+  if (Released) return;  // the dataset it borrowed is gone
   if (!Base) return;
   AddingRule = true;
   AttributeListEnabled = false;
@@ -219,6 +231,7 @@ void TGestionKBS::AddRule() {
 }
 
 void TGestionKBS::Validate() {
+  if (Released) return;  // the dataset it borrowed is gone
   if (!Base) return;
   if (AddingRule) {
     const TListeModalite& classes = *Base->ClassAttribute->Categories;
@@ -259,6 +272,7 @@ void TGestionKBS::Validate() {
 }
 
 void TGestionKBS::RemoveRule() {
+  if (Released) return;  // the dataset it borrowed is gone
   if (!Selected.IsRule() || !SelectedRule()) return;
   Base->FreeAt(Selected.Rule);
   Selected = {};
@@ -268,6 +282,7 @@ void TGestionKBS::RemoveRule() {
 }
 
 void TGestionKBS::RemoveProposition() {
+  if (Released) return;  // the dataset it borrowed is gone
   TRegle* rule = SelectedRule();
   if (!Selected.IsCondition() || !rule || Selected.Condition >= rule->Count()) return;
   rule->FreeAt(Selected.Condition);
@@ -280,6 +295,7 @@ void TGestionKBS::RemoveProposition() {
 // ---- evaluation and saving -----------------------------------------------------------
 
 void TGestionKBS::Evaluate(const TListeIndividus& examples) {
+  if (Released) return;  // the dataset it borrowed is gone
   if (!Base || Base->Count() == 0 || examples.Size() == 0) return;
   TreeVisible = false;
   Notify(TreeVisibilityPart);
@@ -297,6 +313,7 @@ void TGestionKBS::EvaluateOnActiveSet() { Evaluate(Learning); }
 void TGestionKBS::EvaluateOnInactiveSet() { Evaluate(Test); }
 
 void TGestionKBS::SaveToTextFile() {
+  if (Released) return;  // the dataset it borrowed is gone
   if (!Base) return;
   platform::FileRequest request;
   request.Title = SKBSSaveTitle;
@@ -335,6 +352,24 @@ std::shared_ptr<TGestionKBS> ManageKnowledgeBase(TListeVariable& dataset, const 
 std::shared_ptr<TGestionKBS> ManageKnowledgeBase(TListeVariable& dataset, const TListeIndividus& learningExamples,
                                                  const TListeIndividus& testExamples, TBaseRegle& ruleBase) {
   return Open(dataset, learningExamples, testExamples, ruleBase);
+}
+
+std::shared_ptr<TGestionKBS> ManageKnowledgeBase(TApprentissageGrid& grid, std::unique_ptr<TBaseRegle> ruleBase) {
+  grid.CommitEdit();
+  auto window = Open(grid.GetDataset(), grid.GetLearningExamples(), grid.GetIdleExamples(), std::move(ruleBase));
+  grid.AddDatasetUser(window);
+  return window;
+}
+
+void TGestionKBS::ReleaseDataset() {
+  if (Released) return;
+  Released = true;
+  Tree.clear();
+  Selected = {};
+  AttributeIndex = -1;
+  AttributeListEnabled = ComparisonEnabled = MembershipEnabled = ValuesEnabled = NumericEnabled = false;
+  ValidateEnabled = false;
+  Notify(ReleasedPart);
 }
 
 }  // namespace varnel

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ApprentissageGrid.h"
 #include "UCalcStructRegleClassifieur.h"
 #include "UiPort.h"
 
@@ -75,10 +76,11 @@ struct TKBSNode {
   bool operator==(const TKBSNode&) const = default;
 };
 
-class TGestionKBS : public platform::ResultObject {
+class TGestionKBS : public platform::ResultObject, public TDatasetUser {
  public:
   // What changed, for the window to redraw.
-  enum Part : unsigned { CaptionPart = 1, ControlsPart = 2, TreePart = 4, TreeVisibilityPart = 8 };
+  // ReleasedPart: the window has let go of the dataset and must close.
+  enum Part : unsigned { CaptionPart = 1, ControlsPart = 2, TreePart = 4, TreeVisibilityPart = 8, ReleasedPart = 16 };
   class TView {
    public:
     virtual ~TView() = default;
@@ -172,6 +174,11 @@ class TGestionKBS : public platform::ResultObject {
   // file; a file that cannot be written is reported in an error message.
   void SaveToTextFile();
 
+  // The learning-set grid replaces or frees the dataset: the window lets go
+  // of it (every command does nothing from then on) and its view closes.
+  void ReleaseDataset() override;
+  bool IsReleased() const { return Released; }
+
  private:
   void Notify(unsigned parts);
   void FillTree();
@@ -189,6 +196,7 @@ class TGestionKBS : public platform::ResultObject {
   TBaseRegle* Base = nullptr;
   std::string CaptionText = SKBSManagementCaption;
   TView* View = nullptr;
+  bool Released = false;
 };
 
 // Opens the window for a rule base: shows it through the port, then hands it
@@ -201,5 +209,9 @@ std::shared_ptr<TGestionKBS> ManageKnowledgeBase(TListeVariable& dataset,
                                                  const TListeIndividus& learningExamples,
                                                  const TListeIndividus& testExamples,
                                                  TBaseRegle& ruleBase);
+// The grid's command: the window over the grid's dataset, its learning
+// examples and its idle examples (the test set), taking over the rule base;
+// the window is released when the grid replaces or frees its dataset.
+std::shared_ptr<TGestionKBS> ManageKnowledgeBase(TApprentissageGrid& grid, std::unique_ptr<TBaseRegle> ruleBase);
 
 }  // namespace varnel

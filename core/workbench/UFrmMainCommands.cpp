@@ -160,6 +160,9 @@ bool TMainCommands::Execute(TMainItem item) {
     case TMainItem::UserDefinedAlgorithm:
       ChooseUserDefinedAlgorithm();
       return true;
+    case TMainItem::DefineClassAttribute:
+      if (Grid) Grid->DefineAttributes(AlgoParameters().KindMode);
+      return true;
     case TMainItem::Learning:
       Learning();
       return true;

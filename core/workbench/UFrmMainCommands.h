@@ -7,6 +7,7 @@
 // itself is reached through TMainWindowHost.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ class TLearningSetAccess {
   virtual const TListeIndividus& LearningExamples() const = 0;
   // Every example becomes a learning example, none an idle one.
   virtual void SelectAllExamples() = 0;
+  // The "Attribute selection" dialog for the method's accepted kinds (1 only
+  // discrete, 2 only continuous, 3 both).
+  virtual void DefineAttributes(int32_t mode) {}
 };
 
 // The main window as its commands use it.

@@ -10,6 +10,7 @@
 
 #include "KBSFixture.h"
 #include "ScriptedPort.h"
+#include "ApprentissageGrid.h"
 #include "UFrmKBSManagementCommands.h"
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
@@ -296,4 +297,49 @@ TEST_F(KBSManagement, ABorrowedBaseOutlivesTheWindowAndATakenOneGoesWithIt) {
   }
   EXPECT_EQ(base->Count(), 1);
   EXPECT_EQ(base->GetRegle(0)->ConcludedCategory()->Label, "no");
+}
+
+// Opened by the learning-set grid, the window lets go of the grid's dataset
+// and example lists before they go.
+TEST(KBSManagementOnTheGrid, ReplacingOrFreeingTheDatasetReleasesTheWindow) {
+  InitDataModule();
+  platform::ScopedScriptedPort port;
+  struct View : TGestionKBS::TView {
+    unsigned Parts = 0;
+    void KBSChanged(unsigned parts) override { Parts |= parts; }
+  };
+  for (bool destroy : {false, true}) {
+    auto grid = std::make_unique<TApprentissageGrid>();
+    test::TKBSFixture f;
+    auto data = std::make_unique<TListeVariable>();
+    data->Labels = data->LabelClass->Create(6);
+    data->ExampleCount = 6;
+    data->AddVariable(
+        test::DiscreteColumn("outlook", {{1, "sunny"}, {2, "rain"}, {3, "overcast"}}, {1, 1, 2, 2, 3, 3}));
+    data->AddVariable(test::ContinuousColumn("temp", {10, 20, 30, 40, 50, 60}));
+    data->AddVariable(test::DiscreteColumn("play", {{1, "yes"}, {2, "no"}}, {1, 2, 2, 2, 1, 1}));
+    grid->ReplaceDataset(std::move(data));
+    grid->SelectRange(1, 4);
+    auto base = f.Base();
+    std::shared_ptr<TGestionKBS> window = ManageKnowledgeBase(*grid, std::move(base));
+    ASSERT_EQ(port.Results.back(), window);
+    EXPECT_EQ(window->AttributeNames, (std::vector<std::string>{"outlook", "temp", "play"}));
+    EXPECT_TRUE(window->PopupState().EvaluateOnInactiveSet);
+    View view;
+    window->AttachView(&view);
+
+    if (destroy)
+      grid.reset();
+    else
+      grid->New(1, 1);
+    EXPECT_TRUE(window->IsReleased());
+    EXPECT_TRUE(view.Parts & TGestionKBS::ReleasedPart);
+    // Nothing it does reaches the freed dataset any more.
+    EXPECT_FALSE(window->PopupState().EvaluateOnActiveSet);
+    window->SelectAttribute(1);
+    window->EvaluateOnActiveSet();
+    window->RunPopupItem(TKBSPopupItem::EvaluateOnInactiveSet);
+    EXPECT_EQ(window->AttributeIndex, -1);
+    port.Results.clear();
+  }
 }

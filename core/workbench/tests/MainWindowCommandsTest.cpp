@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "ScriptedPort.h"
+#include "Apprentissage_SelectVar.h"
 #include "UAnalysisGrid.h"
+#include "ULearningSetAccess.h"
 #include "UBaseClasseApprentissage.h"
 #include "UBufferedDataVar.h"
 #include "UCalcComiteLearning.h"
@@ -558,4 +560,65 @@ TEST_F(MainLearning, AFailedLearningIsReportedAndLeavesNoModel) {
     EXPECT_FALSE(Commands.Menu.Enabled(I::StopAnalysis)) << c.Key;
     EXPECT_EQ(Offered(), (std::vector<bool>{true, false, false, false})) << c.Key;
   }
+}
+
+// The learning-set editor's grid itself, as the program hands it to the main
+// window: defining the attributes, learning, the lock and stopping.
+TEST_F(MainLearning, TheLearningSetGridIsTheAnalysisGridOfTheMainWindow) {
+  TApprentissageGrid grid;
+  auto data = std::make_unique<TListeVariable>();
+  data->Labels = data->LabelClass->Create(4);
+  data->ExampleCount = 4;
+  for (int32_t j = 0; j < Grid.Data.Count(); ++j) {
+    const TDataVar& source = *Grid.Data.GetVariable(j);
+    auto column = std::make_unique<TDataVar>(source.Name, nullptr, 4, source.Kind);
+    for (int32_t m = 0; m < source.Categories->Count(); ++m)
+      column->Categories->AddCategory(source.Categories->GetModalite(m)->Code, source.Categories->GetModalite(m)->Label);
+    for (int32_t i = 1; i <= 4; ++i) column->SetValue(i, source.GetValue(i));
+    data->AddVariable(std::move(column));
+  }
+  grid.ReplaceDataset(std::move(data));
+  grid.SetFileName("weather.fvm");
+  TLearningSetGrid access(grid);
+  Commands.SetLearningSet(&access);
+
+  // "&Define class attribute..." runs the grid's attribute definition with the
+  // method's accepted kinds.
+  AlgoParameters().KindMode = 1;
+  int rgType = -1;
+  Port.Dialogs.push_back([&](DialogRequest& r) {
+    auto& d = dynamic_cast<TFrmSelectVar&>(r);
+    rgType = d.RgType;
+    d.EdClass = "play";
+    d.LstBoxAttributes = {"outlook"};
+    return true;
+  });
+  ASSERT_TRUE(Commands.Execute(I::DefineClassAttribute));
+  EXPECT_EQ(rgType, 0);
+  EXPECT_EQ(access.GetClassAttribute(), grid.GetDataset().FindVariable("play"));
+  EXPECT_EQ(access.GetPredictiveAttributes().Count(), 1);
+  EXPECT_EQ(access.GetCosts(), grid.Costs.get());
+  EXPECT_EQ(access.GetDatasetName(), "weather.fvm");
+
+  // "&Learning...": every example learns, the grid is locked.
+  ASSERT_TRUE(Commands.Execute(I::Learning));
+  EXPECT_EQ(gLearnedExamples, (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_FALSE(grid.Editing);
+  char32_t key = U'1';
+  grid.KeyPress(key);
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"You cannot edit dataset during analysis process"});
+
+  // A column the analysis adds widens the grid.
+  TDataVar& added = access.AppendAttribute();
+  EXPECT_EQ(grid.GetVariableCount(), 3);
+  EXPECT_EQ(&added, grid.GetDataset().GetVariable(2));
+
+  // Stopping unlocks it; clearing the selection keeps the columns.
+  Commands.StopAnalysis();
+  EXPECT_TRUE(grid.Editing);
+  access.ClearAttributeSelection();
+  EXPECT_EQ(grid.ClassAttribute, nullptr);
+  EXPECT_EQ(grid.PredictiveAttributes.Count(), 0);
+  EXPECT_EQ(grid.GetVariableCount(), 3);
+  Commands.SetLearningSet(&Grid);
 }

@@ -9,6 +9,7 @@
 #include "IOGridForms.h"
 #include "QtPort.h"
 #include "UGridView.h"
+#include "UManipGridView.h"
 #include "UiPort.h"
 
 namespace varnel::workbench {
@@ -39,7 +40,7 @@ TFrmLSEditor::TFrmLSEditor(const QStringList& arguments, QWidget* parent, TClipb
   setWindowTitle(QStringLiteral("Learning set editor"));
 
   // The view first: it lets go of the status bar before the bar goes.
-  View = new data::TGridView(*FGrid, this);
+  View = new data::TManipGridView(*FGrid, this);
   auto* bottom = new QWidget(this);
   bottom->setObjectName(QStringLiteral("PanelBottom"));
   StBarEditor = new data::TGridStatusBar(bottom);

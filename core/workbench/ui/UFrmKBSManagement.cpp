@@ -163,6 +163,14 @@ void TFrmGestionKBS::PreparePopup() {
 }
 
 void TFrmGestionKBS::KBSChanged(unsigned parts) {
+  if (parts & TGestionKBS::ReleasedPart) {
+    // The dataset the window showed is gone: the window goes with it.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      frame->close();
+    else
+      close();
+    return;
+  }
   if (parts & TGestionKBS::CaptionPart) ShowCaption();
   if (parts & TGestionKBS::ControlsPart) ShowControls();
   if (parts & TGestionKBS::TreePart) ShowTree();

@@ -1,0 +1,18 @@
+#include "ULearningSetAccess.h"
+
+namespace varnel {
+
+void TLearningSetGrid::ClearAttributeSelection() {
+  Grid.SetClassAttribute(nullptr);
+  Grid.PredictiveAttributes.DeleteAll();
+  Grid.ShowAttributeTree(nullptr, Grid.PredictiveAttributes);
+}
+
+TDataVar& TLearningSetGrid::AppendAttribute() {
+  Grid.CommitEdit();
+  Grid.SetVariableCount(Grid.GetVariableCount() + 1);
+  Grid.Invalidate();
+  return *Grid.GetDataset().GetVariable(Grid.GetDataset().Count() - 1);
+}
+
+}  // namespace varnel

@@ -1,0 +1,43 @@
+// The learning-set grid as the workbench reaches it: the main window's
+// commands (TLearningSetAccess) and the analysis object with its learners
+// (TAnalysisGrid) work on the learning-set editor's grid through this one
+// adapter.
+#pragma once
+
+#include "ApprentissageGrid.h"
+#include "UAnalysisGrid.h"
+#include "UFrmMainCommands.h"
+
+namespace varnel {
+
+class TLearningSetGrid : public TLearningSetAccess, public TAnalysisGrid {
+ public:
+  explicit TLearningSetGrid(TApprentissageGrid& grid) : Grid(grid) {}
+  TApprentissageGrid& LearningGrid() const { return Grid; }
+
+  // ---- TLearningSetAccess ----
+  TDataVar* ClassAttribute() const override { return Grid.ClassAttribute; }
+  const TObjectList& PredictiveAttributes() const override { return Grid.PredictiveAttributes; }
+  void ClearAttributeSelection() override;
+  void SetEditing(bool on) override { Grid.SetEditing(on); }
+  TAnalysisGrid& AnalysisGrid() override { return *this; }
+  const TListeIndividus& LearningExamples() const override { return Grid.GetLearningExamples(); }
+  void SelectAllExamples() override { Grid.SelectAll(); }
+  void DefineAttributes(int32_t mode) override { Grid.DefineAttributes(mode); }
+
+  // ---- TAnalysisGrid ----
+  TListeVariable& GetDataset() override { return Grid.GetDataset(); }
+  std::string GetDatasetName() const override { return Grid.GetFileName(); }
+  int32_t GetExampleCount() const override { return Grid.GetExampleCount(); }
+  TDataVar* GetClassAttribute() const override { return Grid.ClassAttribute; }
+  TObjectList& GetPredictiveAttributes() override { return Grid.PredictiveAttributes; }
+  TVecteur* GetPriors() const override { return Grid.Priors.get(); }
+  TTableauCroise* GetCosts() const override { return Grid.Costs.get(); }
+  // The grid widens by one column "Var_<p>" of missing values.
+  TDataVar& AppendAttribute() override;
+
+ private:
+  TApprentissageGrid& Grid;
+};
+
+}  // namespace varnel
