@@ -5,6 +5,7 @@
 
 #include "EventLoop.h"
 #include "IOGridForms.h"
+#include "UAnalysisDefinitionForms.h"
 #include "QtPort.h"
 #include "REMain.h"
 #include "UCalcComiteLearning.h"
@@ -52,6 +53,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   RegisterChooseAlgorithmForm();
   data::RegisterTransformForms();
   RegisterResamplingWindows();
+  RegisterAnalysisDefinitionForms();
   RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
   RegisterKBSManagementWindow();
   data::RegisterIOGridForms();
