@@ -5,6 +5,7 @@
 #include "UListeVariable.h"
 #include "UNumberFormat.h"
 #include "UTableauCroise.h"
+#include "UValidatedDialog.h"
 
 namespace varnel {
 
@@ -57,12 +58,7 @@ bool TFrmFixerCouts::StoreCosts(TTableauCroise& costs) const {
 bool SetCosts(const TDataVar& classAttribute, TTableauCroise& costs) {
   TFrmFixerCouts dialog;
   dialog.FormShow(classAttribute, costs);
-  if (!platform::Port().RunDialog(dialog)) return false;
-  // The form has checked the costs before closing; answers that come another
-  // way are checked here the same way.
-  dialog.BtnOkClick();
-  if (!dialog.FormCloseQuery()) return false;
-  return dialog.StoreCosts(costs);
+  return RunValidatedDialog(dialog) && dialog.StoreCosts(costs);
 }
 
 }  // namespace varnel

@@ -5,6 +5,7 @@
 #include "UDelimitedText.h"
 #include "UListeVariable.h"
 #include "UNumberFormat.h"
+#include "UValidatedDialog.h"
 #include "UVecteur.h"
 
 namespace varnel {
@@ -69,12 +70,7 @@ bool TFrmFixerPriors::StorePriors(TVecteur& priors) const {
 bool SetPriors(const TDataVar& classAttribute, TVecteur& priors) {
   TFrmFixerPriors dialog;
   dialog.FormShow(classAttribute, priors);
-  if (!platform::Port().RunDialog(dialog)) return false;
-  // The form has checked the priors before closing; answers that come another
-  // way are checked here the same way.
-  dialog.BtnOkClick();
-  if (!dialog.FormCloseQuery()) return false;
-  return dialog.StorePriors(priors);
+  return RunValidatedDialog(dialog) && dialog.StorePriors(priors);
 }
 
 }  // namespace varnel
