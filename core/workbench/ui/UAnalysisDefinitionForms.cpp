@@ -192,6 +192,7 @@ TFrmFixerCoutsForm::TFrmFixerCoutsForm(TFrmFixerCouts& request, QWidget* parent)
   const int k = request.K;
   StgCouts = new QTableWidget(k, k, this);
   StgCouts->setObjectName(QStringLiteral("StgCouts"));
+  StgCouts->horizontalHeader()->setDefaultSectionSize(64);
   QStringList columns, rows;
   for (int i = 1; i <= k; ++i) {
     columns << ToQ(request.Cell(i, 0));
