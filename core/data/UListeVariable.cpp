@@ -270,6 +270,13 @@ void UpdateMinMax(TDataVar& column) {
   column.Max = hi;
 }
 
+std::vector<std::string> CategoryLabels(const TDataVar& column) {
+  std::vector<std::string> labels;
+  labels.reserve(column.Categories->Count());
+  for (int32_t i = 0; i < column.Categories->Count(); ++i) labels.push_back(column.Categories->GetModalite(i)->Label);
+  return labels;
+}
+
 const TDataVarClass DataVarClass{
     "TDataVar",
     [](std::string_view name, const TDataVar* source, int32_t count, uint8_t kind) {

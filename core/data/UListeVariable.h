@@ -233,6 +233,8 @@ class TDataVar : public TObject {
 // Min and Max of a continuous column over all its values, missing values
 // included; nothing for a discrete column.
 void UpdateMinMax(TDataVar& column);
+// The labels of a column's categories, in list order (none for a continuous one).
+std::vector<std::string> CategoryLabels(const TDataVar& column);
 
 // ---- example labels -------------------------------------------------------------
 

@@ -13,14 +13,6 @@ namespace varnel {
 
 namespace {
 
-std::vector<std::string> CategoryLabels(const TDataVar& column) {
-  std::vector<std::string> labels;
-  const TListeModalite& categories = *column.Categories;
-  labels.reserve(size_t(categories.Count()));
-  for (int32_t i = 0; i < categories.Count(); ++i) labels.push_back(categories.GetModalite(i)->Label);
-  return labels;
-}
-
 // A contingency-shaped table (margins in row and column 0) into a result table.
 void FillCrossTable(const TTableauCroise& cross, int32_t decimals, const std::vector<std::string>& rows,
                     const std::vector<std::string>& cols, TSaveCopyGrid& table) {

@@ -36,6 +36,8 @@ inline constexpr const char* KeyMethodClassName = "MethodClassName";
 inline constexpr const char* KeyHdl = "Hdl";
 inline constexpr const char* KeyAggregating = "Aggregating";
 inline constexpr const char* KeyNbDemande = "NbDemande";
+// 0-based position of the positive class value among the class attribute's categories.
+inline constexpr const char* KeyPosValue = "pos_value";
 inline constexpr const char* DefaultAggregating = "TSingleLearning";
 inline constexpr const char* DefaultFeatureConstruction = "TBaseFeatureConstruction";
 // "Hdl" of a method that a plug-in library provides.

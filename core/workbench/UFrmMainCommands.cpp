@@ -11,6 +11,9 @@
 #include "UBufferedDataVar.h"
 #include "UCalcComiteLearning.h"
 #include "UCalcParameters.h"
+#include "UFrmFixerClassValue.h"
+#include "UFrmFixerCouts.h"
+#include "UFrmFixerPriors.h"
 #include "UListeIndividus.h"
 #include "UMethodCatalogue.h"
 #include "UListeVariable.h"
@@ -178,6 +181,15 @@ bool TMainCommands::Execute(TMainItem item) {
     case TMainItem::DefineClassAttribute:
       if (Grid) Grid->DefineAttributes(AlgoParameters().KindMode);
       return true;
+    case TMainItem::SetPriors:
+      SetPriors();
+      return true;
+    case TMainItem::SetCosts:
+      SetCosts();
+      return true;
+    case TMainItem::SetPositiveClass:
+      SetPositiveClass();
+      return true;
     case TMainItem::Learning:
       Learning();
       return true;
@@ -241,6 +253,21 @@ void TMainCommands::ShowAboutBox() {
   TFrmAboutBox about;
   about.Product = VersionText;
   platform::Port().RunDialog(about);
+}
+
+void TMainCommands::SetPriors() {
+  if (!Grid || !Grid->ClassAttribute()) return;
+  if (TVecteur* priors = Grid->AnalysisGrid().GetPriors()) varnel::SetPriors(*Grid->ClassAttribute(), *priors);
+}
+
+void TMainCommands::SetCosts() {
+  if (!Grid || !Grid->ClassAttribute()) return;
+  if (TTableauCroise* costs = Grid->AnalysisGrid().GetCosts()) varnel::SetCosts(*Grid->ClassAttribute(), *costs);
+}
+
+void TMainCommands::SetPositiveClass() {
+  if (!Grid || !Grid->ClassAttribute()) return;
+  varnel::SetPositiveClass(*Grid->ClassAttribute(), Grid->PositiveClass());
 }
 
 bool TMainCommands::BuildLearner(bool showResults) {

@@ -82,6 +82,12 @@ class TLearningSetAccess {
   // The "Attribute selection" dialog for the method's accepted kinds (1 only
   // discrete, 2 only continuous, 3 both).
   virtual void DefineAttributes(int32_t mode) {}
+  // The positive class value: a 0-based position among the class attribute's
+  // categories (0 until set). A learning set without a grid keeps it here.
+  virtual int32_t& PositiveClass() { return PositiveClassIndex; }
+
+ private:
+  int32_t PositiveClassIndex = 0;
 };
 
 // The main window as its commands use it.
@@ -149,6 +155,14 @@ class TMainCommands {
   // no analysis object exists, the grid is unlocked again and the result is
   // false.
   bool BuildLearner(bool showResults);
+  // "Set pr&iors...", "Set c&osts..." and "Set positive class value...": the
+  // dialog on the class attribute's priors, costs or positive class; nothing
+  // changes unless it closes with OK on valid values, and nothing is asked
+  // without a class attribute.
+  void SetPriors();
+  void SetCosts();
+  void SetPositiveClass();
+
   // "&Learning...": every example a learning example when none is; a new
   // analysis object learned on the learning examples, its time in status
   // panel 1. Nothing is learned when the object cannot be built; when learning

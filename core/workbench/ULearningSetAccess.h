@@ -25,6 +25,7 @@ class TLearningSetGrid : public TLearningSetAccess, public TAnalysisGrid {
   const TListeIndividus& IdleExamples() const override { return Grid.GetIdleExamples(); }
   void SelectAllExamples() override { Grid.SelectAll(); }
   void DefineAttributes(int32_t mode) override { Grid.DefineAttributes(mode); }
+  int32_t& PositiveClass() override { return Grid.PositiveClass; }
 
   // ---- TAnalysisGrid ----
   TListeVariable& GetDataset() override { return Grid.GetDataset(); }

@@ -135,7 +135,7 @@ bool RunResamplingCommand(TMainItem item, TLearningSetAccess& access) {
   result->Title = title + grid.GetDatasetName();
   if (TDataVar* cls = grid.GetClassAttribute()) {
     result->ClassName = cls->Name;
-    for (int32_t c = 0; c < cls->Categories->Count(); ++c) result->Labels.push_back(cls->Categories->GetModalite(c)->Label);
+    result->Labels = CategoryLabels(*cls);
   }
   port.ProcessMessages();
   try {

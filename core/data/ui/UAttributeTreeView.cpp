@@ -7,10 +7,8 @@
 
 namespace varnel::data {
 
-namespace {
-
 // The images of the nodes: 0 a root, 1 a continuous attribute, 2 a discrete one.
-QIcon ImageOf(int32_t index) {
+QIcon AttributeImage(int32_t index) {
   QStyle* style = QApplication::style();
   switch (index) {
     case kTreeImageContinuous: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
@@ -19,9 +17,11 @@ QIcon ImageOf(int32_t index) {
   }
 }
 
+namespace {
+
 QTreeWidgetItem* ItemOf(const TAttributeTreeNode& node) {
   auto* item = new QTreeWidgetItem(QStringList{platform::qt::ToQ(node.Text)});
-  item->setIcon(0, ImageOf(node.ImageIndex));
+  item->setIcon(0, AttributeImage(node.ImageIndex));
   item->setData(0, Qt::UserRole, node.ImageIndex);
   for (const TAttributeTreeNode& child : node.Children) item->addChild(ItemOf(child));
   return item;

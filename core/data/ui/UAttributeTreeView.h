@@ -3,11 +3,16 @@
 // its changes. The project explorer hosts it and hands the tree to the grid.
 #pragma once
 
+#include <QIcon>
 #include <QTreeWidget>
 
 #include "UAttributeTree.h"
 
 namespace varnel::data {
+
+// The picture of an attribute's kind as the tree and the attribute lists show
+// it: kTreeImageContinuous, kTreeImageDiscrete, otherwise a folder.
+QIcon AttributeImage(int32_t index);
 
 class TAttributeTreeView : public QTreeWidget {
   Q_OBJECT

@@ -7,6 +7,7 @@
 #include "IOGridForms.h"
 #include "QtPort.h"
 #include "REMain.h"
+#include "UAnalysisDefinitionForms.h"
 #include "UCalcComiteLearning.h"
 #include "UCleanForms.h"
 #include "UFrmAboutBox.h"
@@ -55,15 +56,16 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   UiPort = std::make_unique<platform::qt::QtPort>();
   platform::SetPort(UiPort.get());
   RegisterChooseAlgorithmForm();
+  data::RegisterTransformForms();
+  RegisterResamplingWindows();
+  RegisterAnalysisDefinitionForms();
+  RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
+  RegisterKBSManagementWindow();
   data::RegisterIOGridForms();
   data::RegisterTextFormatForms();
   data::RegisterManipGridForms();
-  data::RegisterTransformForms();
   data::RegisterSelectActiveSampleForm();
-  RegisterResamplingWindows();
   RegisterTestWindows();
-  RegisterStartupForm("TFrmLSEditor", [arguments](TFrmMain&) { return new TFrmLSEditor(arguments); });
-  RegisterKBSManagementWindow();
   data::RegisterStatForms();
   data::RegisterStatWindows();
   RegisterSelectStandardAlgorithmForm();
