@@ -50,6 +50,7 @@ class TListeNode;
 class TModalite;
 class TNode;
 class TTableauCroise;
+class TTransformGrid;
 
 // The tree parameters: 16 floats shared by the learner, its node list and all
 // its nodes (they keep a pointer to the learner's array). Indices 1..14 are
@@ -219,6 +220,15 @@ class TNode : public TObject {
   TNode* RouteExample(int32_t example) const;
   // The best candidate, or nullptr.
   TAttributeChildNode* BestCandidate() const;
+  // Hands the node's examples to another program: checks that the program
+  // (its file name in programFolder, by default the running program's folder)
+  // exists, else "Exe file not found" and nothing is written; writes the
+  // examples (rebuilt first when the list was given back) through the grid as
+  // <dataset>_Node_<level>_<position>.fvm; starts the program with the file's
+  // path as its only argument and programFolder + "Examples" as working folder.
+  // A failure to start is reported. The path written, "" when none.
+  std::string ExportAndLaunch(const std::string& programFile, TTransformGrid& grid,
+                              const std::string& programFolder = std::string());
 
   int32_t Level = 1;
   int32_t Position = 1;
@@ -315,6 +325,20 @@ class TListeNode : public TObjectList {
 // below their parent, each line the split premise (nothing for the root),
 // " => ", the conclusion's label and the class counts in brackets.
 std::vector<std::string> TreeText(const TListeNode& nodes);
+
+// Messages of the hand-over.
+inline constexpr const char* SExeFileNotFound = "Exe file not found";
+inline constexpr const char* SCannotStartProgram = "Cannot start the program ";
+// Program file names of the hand-over commands.
+inline constexpr const char* SRegressionProgram = "DROVASK32.EXE";
+inline constexpr const char* SClusteringProgram = "TESSMOR32.EXE";
+inline constexpr const char* SFactorialProgram = "TAMSEL32.EXE";
+// The file name (without folder) of the running program.
+std::string RunningProgramFile();
+// The program of that file name in the folder: the name itself, else, without
+// a ".exe" extension and ignoring case, a file of the folder ("DROVASK32.EXE"
+// finds "Drovask32"); "" when there is none.
+std::string FindProgram(const std::string& folder, const std::string& programFile);
 
 // The split-search thread count: one process-wide setting, at start the
 // number of processors less one (at least 1).
