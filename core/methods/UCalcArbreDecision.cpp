@@ -54,6 +54,7 @@ void TArbreDecision::Grow(int32_t maxSteps) {
 
 void TArbreDecision::ShowTree(TAnalysisGrid* grid) {
   if (Attributes) Nodes->ResolveAttributes(*Attributes);
+  Nodes->Layout();
   if (ResultForm) {
     ResultForm->ShowModel(Nodes.get(), ClassAttribute, grid, Attributes);
     ResultForm->Changed();
