@@ -19,6 +19,7 @@ namespace varnel {
 
 class TDataVar;
 class TListeVariable;
+class TStatGrid;
 class TTableauCroise;
 class TVecteur;
 
@@ -42,6 +43,10 @@ class TAnalysisGrid {
   // Raises the attribute count by one: the grid appends a column of its
   // dataset's column class, every value missing, and returns it.
   virtual TDataVar& AppendAttribute() = 0;
+  // The learning-set grid itself, for the commands that run its statistics
+  // views or write its examples (a model window's node commands); nullptr
+  // when the dataset is not shown in a grid.
+  virtual TStatGrid* GetStatGrid() const { return nullptr; }
 };
 
 // An analysis grid over a dataset the caller owns.
@@ -67,6 +72,9 @@ class TDatasetAnalysisGrid : public TAnalysisGrid {
   // The predictive attributes := the dataset's columns of these names, in order
   // (a name that is not there is skipped).
   void SetPredictiveAttributes(std::initializer_list<std::string> names);
+  // The grid that shows the dataset, when there is one (not owned).
+  TStatGrid* GetStatGrid() const override { return StatGrid; }
+  TStatGrid* StatGrid = nullptr;
 
  private:
   TListeVariable& Dataset;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,8 @@
 #include "UCalcParameters.h"
 #include "UFrmDlgDecisionTree.h"
 #include "UTableauCroise.h"
+#include "UFrmDecisionGraph.h"
+#include "statgrid.h"
 
 namespace varnel::treetest {
 
@@ -105,6 +108,44 @@ class TreeLearnersOnData : public ::testing::Test {
   }
 
   platform::ScopedScriptedPort Port;
+};
+
+// The tree window of ID3 learned on vote.arff as the learning-set grid holds
+// it (its file vote.fvm in a folder of its own), with its grid.
+class TreeWindowOnGrid : public TreeLearnersOnData {
+ protected:
+  void SetUp() override {
+    TreeLearnersOnData::SetUp();
+    if (IsSkipped()) return;
+    InitDataModule();
+    Folder = std::filesystem::temp_directory_path() / ("treegrid_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(Folder);
+    Grid.ReplaceDataset(miniarff::ReadArff(DataFile("vote.arff")));
+    Grid.SetFileName((Folder / "vote.fvm").string());
+    Analysis = std::make_unique<TDatasetAnalysisGrid>(Grid.GetDataset(), "vote.fvm");
+    const int32_t p = Grid.GetDataset().Count();
+    Analysis->SetClassAttribute(Grid.GetDataset().GetVariable(p - 1));
+    for (int32_t i = 0; i < p - 1; ++i) Analysis->GetPredictiveAttributes().Add(Grid.GetDataset().GetVariable(i));
+    Analysis->StatGrid = &Grid;
+    ChooseMethod("TFrmDlgID3");
+    auto analysis = BuildAnalysisObject(*Analysis, true);
+    TListeIndividus all(Grid.GetDataset().ExampleCount);
+    all.FillAll();
+    analysis->Learn(all, Analysis.get());
+    SetAnalysisObject(std::move(analysis));
+    for (auto& r : Port.Results)
+      if (auto w = std::dynamic_pointer_cast<TFrmShowDecisionGraph>(r)) Window = w;
+    ASSERT_NE(Window, nullptr);
+    ASSERT_NE(Window->Nodes, nullptr);
+  }
+  void TearDown() override {
+    TreeLearnersOnData::TearDown();
+    std::filesystem::remove_all(Folder);
+  }
+  std::filesystem::path Folder;
+  TStatGrid Grid;
+  std::unique_ptr<TDatasetAnalysisGrid> Analysis;
+  std::shared_ptr<TFrmShowDecisionGraph> Window;
 };
 
 }  // namespace varnel::treetest
