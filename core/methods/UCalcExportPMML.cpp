@@ -60,13 +60,17 @@ void NodeElement(const TNode& node, int32_t& counter, std::string& out) {
 
 }  // namespace
 
-std::string PMMLDocument(const TListeNode& nodes) {
+std::string PMMLDocument(const TListeNode& nodes, TPMMLDialect dialect) {
+  const bool v42 = dialect == TPMMLDialect::Workbench42;
   std::string out;
   auto line = [&out](const std::string& text) { out += text + kEol; };
   line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  line("<PMML version=\"4.2\" xmlns=\"http://www.dmg.org/PMML-4_2\">");
+  line(v42 ? "<PMML version=\"4.2\" xmlns=\"http://www.dmg.org/PMML-4_2\">"
+           : "<PMML version=\"3.1\" xmlns=\"http://www.dmg.org/PMML-3_1\" "
+             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
   line("<Header copyright=\"P.Q.\">");
-  line("<Application name=\"VARNEL\" version=\"3.13\"/>");
+  line(std::string("<Application name=\"VARNEL\" version=\"") +
+       (v42 ? "3.13" : dialect == TPMMLDialect::AssociationRules31 ? "3.6" : "3.12") + "\"/>");
   line("</Header>");
 
   const int32_t inputs = nodes.Attributes ? nodes.Attributes->Count() : 0;
@@ -75,14 +79,15 @@ std::string PMMLDocument(const TListeNode& nodes) {
   DataField(*nodes.ClassAttribute, out);
   line("</DataDictionary>");
 
-  line("<TreeModel modelName=\"DecisionTree\" functionName=\"classification\" splitCharacteristic=\"multiSplit\" "
-       "missingValueStrategy=\"lastPrediction\" noTrueChildStrategy=\"returnNullPrediction\">");
+  line(std::string("<TreeModel modelName=\"DecisionTree\" functionName=\"classification\" "
+                   "splitCharacteristic=\"multiSplit\" missingValueStrategy=\"lastPrediction\"") +
+       (v42 ? " noTrueChildStrategy=\"returnNullPrediction\">" : ">"));
   line("<MiningSchema>");
   for (int32_t i = 0; i < inputs; ++i)
     line("<MiningField name=" + Quoted(nodes.Attributes->GetAs<TDataVar>(i)->Name) +
-         " invalidValueTreatment=\"asIs\"/>");
+         (v42 ? " invalidValueTreatment=\"asIs\"/>" : "/>"));
   line("<MiningField name=" + Quoted(nodes.ClassAttribute->Name) +
-       " invalidValueTreatment=\"asIs\" usageType=\"target\"/>");
+       (v42 ? " invalidValueTreatment=\"asIs\" usageType=\"target\"/>" : " usageType=\"predicted\"/>"));
   line("</MiningSchema>");
 
   if (const TNode* root = nodes.Root()) {
@@ -94,8 +99,8 @@ std::string PMMLDocument(const TListeNode& nodes) {
   return out;
 }
 
-void WritePMMLFile(const TListeNode& nodes, const std::string& fileName) {
-  platform::WriteFileAtomic(fileName, PMMLDocument(nodes));
+void WritePMMLFile(const TListeNode& nodes, const std::string& fileName, TPMMLDialect dialect) {
+  platform::WriteFileAtomic(fileName, PMMLDocument(nodes, dialect));
 }
 
 }  // namespace varnel

@@ -18,10 +18,17 @@ namespace varnel {
 
 class TListeNode;
 
+// The workbench writes PMML 4.2; the association-rule and the regression
+// programs write the older PMML 3.1 form (another root element and
+// application version, no strategy for a node without a true child, plain
+// mining fields with the class attribute "predicted").
+enum class TPMMLDialect { Workbench42, AssociationRules31, Regression31 };
+
 // The whole document, lines ending with CR LF.
-std::string PMMLDocument(const TListeNode& nodes);
+std::string PMMLDocument(const TListeNode& nodes, TPMMLDialect dialect = TPMMLDialect::Workbench42);
 // Writes the document to the file (a temporary name renamed over it when
 // complete). Throws std::runtime_error when the file cannot be written.
-void WritePMMLFile(const TListeNode& nodes, const std::string& fileName);
+void WritePMMLFile(const TListeNode& nodes, const std::string& fileName,
+                   TPMMLDialect dialect = TPMMLDialect::Workbench42);
 
 }  // namespace varnel

@@ -342,6 +342,29 @@ TEST(PMMLExport, WritesTheDocumentLineByLineWithIdsDepthFirst) {
   }
 }
 
+TEST(PMMLExport, TheOtherProgramsWritePMML31) {
+  platform::ScopedScriptedPort port;
+  auto c = ThreeLevelCase(false);
+  auto tree = c->Learned<TArbreDecision>();
+  for (const auto& [dialect, version] : {std::pair{TPMMLDialect::AssociationRules31, "3.6"},
+                                         std::pair{TPMMLDialect::Regression31, "3.12"}}) {
+    const std::string text = PMMLDocument(*tree->Nodes, dialect);
+    const auto lines = Lines(text);
+    EXPECT_EQ(lines[1], "<PMML version=\"3.1\" xmlns=\"http://www.dmg.org/PMML-3_1\" "
+                        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
+    EXPECT_EQ(lines[3], std::string("<Application name=\"VARNEL\" version=\"") + version + "\"/>");
+    EXPECT_NE(text.find("\r\n<TreeModel modelName=\"DecisionTree\" functionName=\"classification\" "
+                        "splitCharacteristic=\"multiSplit\" missingValueStrategy=\"lastPrediction\">\r\n"
+                        "<MiningSchema>\r\n<MiningField name=\"a\"/>\r\n<MiningField name=\"x\"/>\r\n"
+                        "<MiningField name=\"class\" usageType=\"predicted\"/>\r\n</MiningSchema>\r\n"),
+              std::string::npos);
+    // The nodes are the same as in PMML 4.2.
+    const std::string v42 = PMMLDocument(*tree->Nodes);
+    EXPECT_EQ(text.substr(text.find("<Node ")), v42.substr(v42.find("<Node ")));
+    EXPECT_NO_THROW(XmlReader(text).Document());
+  }
+}
+
 TEST(PMMLExport, OneNodeTreeAndContinuousFieldsWithMissingOrNoValues) {
   platform::ScopedScriptedPort port;
   TreeCase c("yynn");
