@@ -107,12 +107,56 @@ int32_t TFrmNodeInformation::SplitColumnCount() const {
 }
 
 std::string TFrmNodeInformation::SplitCell(int32_t col, int32_t row) const {
-  if (!Nodes) return "";
-  if (col == 0) return row > 0 ? Nodes->ClassAttribute->Categories->GetModalite(row - 1)->Label : "";
-  if (!SelectedCandidate || col > SelectedCandidate->Count()) return "";
-  const TChildNode& child = *SelectedCandidate->GetChild(col - 1);
+  return Nodes ? SplitGridCell(SelectedCandidate, *Nodes->ClassAttribute, col, row) : std::string();
+}
+
+std::string SplitGridCell(const TAttributeChildNode* candidate, const TDataVar& classAttribute, int32_t col,
+                          int32_t row) {
+  const TListeModalite& classes = *classAttribute.Categories;
+  if (row < 0 || row > classes.Count()) return "";
+  if (col == 0) return row > 0 ? classes.GetModalite(row - 1)->Label : "";
+  if (!candidate || col > candidate->Count()) return "";
+  const TChildNode& child = *candidate->GetChild(col - 1);
   if (row == 0) return child.Premise->GetText();
   return FormatFloatFixed(child.Distribution.GetValue(row), 0);
+}
+
+// ---- TFrmChooseSplit
+
+void TFrmChooseSplit::SetNode(TNode* node) {
+  Node = node;
+  Candidate = nullptr;
+  OkEnabled = false;
+}
+
+std::vector<std::string> TFrmChooseSplit::AttributeNames() const {
+  std::vector<std::string> names;
+  if (!Node) return names;
+  for (int32_t i = 1; i <= Node->Candidates.Order.Size(); ++i) {
+    const int32_t index = Node->Candidates.Order.Get(i) - 1;
+    if (index >= 0 && index < Node->Candidates.Count())
+      names.push_back(Node->Candidates.GetCandidate(index)->Attribute->Name);
+  }
+  return names;
+}
+
+void TFrmChooseSplit::ClickAttribute(int32_t position) {
+  Candidate = nullptr;
+  if (Node && position >= 1 && position <= Node->Candidates.Order.Size()) {
+    const int32_t index = Node->Candidates.Order.Get(position) - 1;
+    if (index >= 0 && index < Node->Candidates.Count()) Candidate = Node->Candidates.GetCandidate(index);
+  }
+  OkEnabled = OkEnabled || Candidate != nullptr;
+}
+
+int32_t TFrmChooseSplit::SplitRowCount() const {
+  return 1 + (Node ? Node->ClassAttribute->Categories->Count() : 0);
+}
+
+int32_t TFrmChooseSplit::SplitColumnCount() const { return 1 + (Candidate ? Candidate->Count() : 0); }
+
+std::string TFrmChooseSplit::SplitCell(int32_t col, int32_t row) const {
+  return Node ? SplitGridCell(Candidate, *Node->ClassAttribute, col, row) : std::string();
 }
 
 bool TFrmNodeInformation::ManualSplit() {

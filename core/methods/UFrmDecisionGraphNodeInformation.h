@@ -14,6 +14,7 @@
 namespace varnel {
 
 class TAttributeChildNode;
+class TDataVar;
 class TFrmShowDecisionGraph;
 class TListeNode;
 class TNode;
@@ -26,6 +27,33 @@ inline constexpr const char* SSplitSuggestionFor = "Split suggestion for ";
 
 // The node's rules, each as its text up to (not including) "THEN".
 std::vector<std::string> NodeRuleTexts(const TNode& node);
+
+// A cell of a split grid: a header row and one row per class of the class
+// attribute (its label in column 0); one column per prospective child of the
+// candidate (its condition text above its class counts); "" beyond.
+std::string SplitGridCell(const TAttributeChildNode* candidate, const TDataVar& classAttribute, int32_t col,
+                          int32_t row);
+
+inline constexpr const char* SChooseSplitCaption = "Select an attribute for splitting";
+inline constexpr const char* SCandidateSplit = " Candidate split";
+
+// The split-choice form: the attributes of a node's candidates; clicking the
+// attribute at a position shows the candidate at that position of the node's
+// Order and enables OK.
+class TFrmChooseSplit {
+ public:
+  void SetNode(TNode* node);
+  std::vector<std::string> AttributeNames() const;
+  // position: from 1, in the list's order.
+  void ClickAttribute(int32_t position);
+  int32_t SplitRowCount() const;
+  int32_t SplitColumnCount() const;
+  std::string SplitCell(int32_t col, int32_t row) const;
+
+  TNode* Node = nullptr;
+  TAttributeChildNode* Candidate = nullptr;
+  bool OkEnabled = false;
+};
 
 class TFrmNodeInformation {
  public:

@@ -242,3 +242,22 @@ TEST_F(TreeWindowOnGrid, CreateKBSOpensTheKnowledgeBaseWindowWithOneRulePerLeaf)
   auto kbs = std::dynamic_pointer_cast<TGestionKBS>(Port.Results.back());
   ASSERT_NE(kbs, nullptr);
 }
+
+TEST(TreeWindow, TheSplitChoiceFormShowsTheCandidateAtTheClickedPosition) {
+  SmallTree t;
+  TNode& root = *t.Tree->Nodes->Root();
+  TFrmChooseSplit form;
+  form.SetNode(&root);
+  const auto names = form.AttributeNames();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_FALSE(form.OkEnabled);
+  EXPECT_EQ(form.SplitColumnCount(), 1);
+  form.ClickAttribute(2);
+  EXPECT_TRUE(form.OkEnabled);
+  ASSERT_NE(form.Candidate, nullptr);
+  EXPECT_EQ(form.Candidate->Attribute->Name, names[1]);
+  EXPECT_EQ(form.Candidate, root.Candidates.GetCandidate(root.Candidates.Order.Get(2) - 1));
+  EXPECT_EQ(form.SplitColumnCount(), 1 + form.Candidate->Count());
+  EXPECT_EQ(form.SplitCell(0, 2), "no");
+  EXPECT_EQ(form.SplitCell(1, 0), form.Candidate->GetChild(0)->Premise->GetText());
+}

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -28,6 +29,7 @@
 #include "QtPort.h"
 #include "UCalcDescriptionNode.h"
 #include "UTreeCanvas.h"
+#include "UWorkbenchStartup.h"
 
 namespace varnel::methods {
 
@@ -121,6 +123,17 @@ void AddHandOverItems(QMenu* menu, const char* otherSession, const std::function
   }
   QObject::connect(menu->addAction(QString::fromUtf8(otherSession)), &QAction::triggered,
                    [run] { run(RunningProgramFile()); });
+}
+
+// A split grid's table: the header row as the column headers.
+void FillSplitGrid(QTableWidget& grid, int cols, int rows, const std::function<std::string(int, int)>& cell) {
+  grid.setColumnCount(std::max(cols, 2));
+  grid.setRowCount(rows - 1);
+  QStringList headers;
+  for (int c = 0; c < grid.columnCount(); ++c) headers << ToQ(cell(c, 0));
+  grid.setHorizontalHeaderLabels(headers);
+  for (int r = 1; r < rows; ++r)
+    for (int c = 0; c < grid.columnCount(); ++c) grid.setItem(r - 1, c, new QTableWidgetItem(ToQ(cell(c, r))));
 }
 
 }  // namespace
@@ -398,15 +411,8 @@ void TFrmNodeInformationForm::Refresh() {
 }
 
 void TFrmNodeInformationForm::RefreshSplitGrid() {
-  const int cols = Model.SplitColumnCount(), rows = Model.SplitRowCount() - 1;
-  SplitGrid->setColumnCount(std::max(cols, 2));
-  SplitGrid->setRowCount(rows);
-  QStringList headers;
-  for (int c = 0; c < SplitGrid->columnCount(); ++c) headers << ToQ(Model.SplitCell(c, 0));
-  SplitGrid->setHorizontalHeaderLabels(headers);
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 0; c < SplitGrid->columnCount(); ++c)
-      SplitGrid->setItem(r - 1, c, new QTableWidgetItem(ToQ(Model.SplitCell(c, r))));
+  FillSplitGrid(*SplitGrid, Model.SplitColumnCount(), Model.SplitRowCount(),
+                [this](int c, int r) { return Model.SplitCell(c, r); });
 }
 
 // ---------------------------------------------------------------- covered examples
@@ -481,6 +487,49 @@ TFrmCoveredExamplesForm::TFrmCoveredExamplesForm(std::shared_ptr<TFrmCoveredExam
   resize(760, 520);
 }
 
+// ---------------------------------------------------------------- split choice
+
+TFrmChooseSplitForm::TFrmChooseSplitForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FrmChooseSplit"));
+  setWindowTitle(QString::fromUtf8(SChooseSplitCaption));
+  auto* layout = new QHBoxLayout(this);
+  AttributeList = new QListWidget(this);
+  AttributeList->setObjectName(QStringLiteral("ListAttributes"));
+  layout->addWidget(AttributeList);
+  auto* right = new QVBoxLayout;
+  right->addWidget(new QLabel(QString::fromUtf8(SCandidateSplit), this));
+  SplitGrid = new QTableWidget(0, 2, this);
+  SplitGrid->setObjectName(QStringLiteral("GridCandidateSplit"));
+  SplitGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SplitGrid->verticalHeader()->hide();
+  right->addWidget(SplitGrid, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  OkButton = buttons->button(QDialogButtonBox::Ok);
+  OkButton->setEnabled(false);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  right->addWidget(buttons);
+  layout->addLayout(right, 1);
+  connect(AttributeList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    Model.ClickAttribute(AttributeList->row(item) + 1);
+    OkButton->setEnabled(Model.OkEnabled);
+    RefreshSplitGrid();
+  });
+}
+
+void TFrmChooseSplitForm::SetNode(TNode* node) {
+  Model.SetNode(node);
+  AttributeList->clear();
+  for (const auto& name : Model.AttributeNames()) AttributeList->addItem(ToQ(name));
+  OkButton->setEnabled(false);
+  RefreshSplitGrid();
+}
+
+void TFrmChooseSplitForm::RefreshSplitGrid() {
+  FillSplitGrid(*SplitGrid, Model.SplitColumnCount(), Model.SplitRowCount(),
+                [this](int c, int r) { return Model.SplitCell(c, r); });
+}
+
 // ---------------------------------------------------------------- decimal places
 
 TDlgDecimalPlacesForm::TDlgDecimalPlacesForm(TDlgDecimalPlaces& request, QWidget* parent)
@@ -521,6 +570,7 @@ void RegisterTreeWindows() {
         return nullptr;
       });
   platform::qt::RegisterForm<TDlgDecimalPlacesForm, TDlgDecimalPlaces>("TDlgDecimalPlaces");
+  workbench::RegisterStartupForm("TFrmChooseSplit", [](workbench::TFrmMain&) { return new TFrmChooseSplitForm; });
 }
 
 }  // namespace varnel::methods

@@ -19,6 +19,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QTableWidget;
@@ -118,6 +119,24 @@ class TFrmCoveredExamplesForm : public QDialog {
 
  private:
   std::shared_ptr<TFrmCoveredExamples> Model;
+};
+
+// "Select an attribute for splitting": created at start-up, opened by no
+// command; owns its form object.
+class TFrmChooseSplitForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFrmChooseSplitForm(QWidget* parent = nullptr);
+  // Shows the node's candidates (nullptr: none).
+  void SetNode(TNode* node);
+
+  TFrmChooseSplit Model;
+  QListWidget* AttributeList = nullptr;
+  QTableWidget* SplitGrid = nullptr;
+  QPushButton* OkButton = nullptr;
+
+ private:
+  void RefreshSplitGrid();
 };
 
 // "Decimal places for tree representation".

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -174,6 +175,22 @@ TEST_F(TreeWindowForm, TheCoveredExamplesWindowHidesUncheckedAttributes) {
   form.Attributes->item(3)->setCheckState(Qt::Checked);
   EXPECT_FALSE(form.Grid->isColumnHidden(3));
   EXPECT_EQ(form.ExamplesStatus->text(), QStringLiteral("Examples : %1").arg(int(child.Total())));
+}
+
+TEST_F(TreeWindowForm, TheSplitChoiceFormEnablesOKOnceAnAttributeIsClicked) {
+  methods::TFrmChooseSplitForm form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Select an attribute for splitting"));
+  form.SetNode(Window->Nodes->Root());
+  form.show();
+  ASSERT_EQ(form.AttributeList->count(), 16);
+  EXPECT_FALSE(form.OkButton->isEnabled());
+  QListWidgetItem* item = form.AttributeList->item(0);
+  QTest::mouseClick(form.AttributeList->viewport(), Qt::LeftButton, {},
+                    form.AttributeList->visualItemRect(item).center());
+  EXPECT_TRUE(form.OkButton->isEnabled());
+  EXPECT_EQ(form.SplitGrid->rowCount(), 2);
+  EXPECT_EQ(form.SplitGrid->columnCount(), 1 + form.Model.Candidate->Count());
+  EXPECT_EQ(form.Model.Candidate->Attribute->Name, item->text().toStdString());
 }
 
 TEST(DecimalPlacesForm, ShowsAndStoresTheSetting) {
