@@ -252,8 +252,8 @@ class TNode : public TObject {
   // <dataset>_Node_<level>_<position>.fvm; starts the program with the file's
   // path as its only argument and programFolder + "Examples" as working folder.
   // A failure to start is reported. The path written, "" when none.
-  std::string ExportAndLaunch(const std::string& programFile, TTransformGrid& grid,
-                              const std::string& programFolder = std::string());
+  virtual std::string ExportAndLaunch(const std::string& programFile, TTransformGrid& grid,
+                                      const std::string& programFolder = std::string());
 
   int32_t Level = 1;
   int32_t Position = 1;

@@ -261,3 +261,23 @@ TEST(TreeWindow, TheSplitChoiceFormShowsTheCandidateAtTheClickedPosition) {
   EXPECT_EQ(form.SplitCell(0, 2), "no");
   EXPECT_EQ(form.SplitCell(1, 0), form.Candidate->GetChild(0)->Premise->GetText());
 }
+
+TEST(TreeWindow, ExpandAllGrowsTheTreeUntilNoLeafSplitsOnlyWithANodeSelected) {
+  platform::ScopedScriptedPort port;
+  auto c = ThreeLevelCase(false);
+  c->Set("Depth", "1");
+  auto tree = c->Learned<TArbreDecision>(true);
+  auto window = std::dynamic_pointer_cast<TFrmShowDecisionGraph>(port.Results.at(0));
+  TListeNode& nodes = *tree->Nodes;
+  const int32_t before = nodes.Count();
+  window->ExpandAll();  // nothing selected: nothing done
+  EXPECT_EQ(nodes.Count(), before);
+  window->Select(nodes.Root());
+  window->ExpandAll();
+  EXPECT_GT(nodes.Count(), before);
+  EXPECT_EQ(nodes.SplitBestLeaf(), -1);
+  for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) EXPECT_NE(nodes.GetLeaf(i)->Conclusion, nullptr);
+  EXPECT_EQ(port.Cursors.back(), platform::Cursor::Default);
+  // The new nodes are laid out with the others.
+  for (int32_t i = 1; i < nodes.Count(); ++i) EXPECT_GE(nodes.GetNode(i)->Left, 10);
+}

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -268,6 +269,10 @@ TFrmShowDecisionGraphForm::TFrmShowDecisionGraphForm(std::shared_ptr<TFrmLearnin
   Information = new TFrmNodeInformationForm(Graph().NodeInformation, this);
   resize(800, 600);
   ModelChanged();
+  // The window opens maximised, once it is in its frame.
+  QTimer::singleShot(0, this, [this] {
+    if (QWidget* frame = parentWidget()) frame->showMaximized();
+  });
 }
 
 TFrmShowDecisionGraphForm::~TFrmShowDecisionGraphForm() {

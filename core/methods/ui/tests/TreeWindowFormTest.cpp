@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <QTextBrowser>
 
 #include "../../tests/TreeDataFixtures.h"
+#include "QtPort.h"
 #include "QtTestSupport.h"
 #include "UFrmDecisionGraphForm.h"
 #include "UFrmDlgDecisionTreeForms.h"
@@ -191,6 +194,26 @@ TEST_F(TreeWindowForm, TheSplitChoiceFormEnablesOKOnceAnAttributeIsClicked) {
   EXPECT_EQ(form.SplitGrid->rowCount(), 2);
   EXPECT_EQ(form.SplitGrid->columnCount(), 1 + form.Model.Candidate->Count());
   EXPECT_EQ(form.Model.Candidate->Attribute->Name, item->text().toStdString());
+}
+
+TEST(TreeWindowFrame, OpensMaximisedInTheMdiAreaAndGoesWithTheLearner) {
+  methods::RegisterTreeForms();
+  QMdiArea mdi;
+  mdi.resize(800, 600);
+  mdi.show();
+  platform::qt::QtPort port;
+  port.SetMainWindow(&mdi, &mdi, nullptr);
+  auto window = std::make_shared<TFrmShowDecisionGraph>();
+  port.ShowResult(window);
+  QApplication::processEvents();
+  ASSERT_EQ(mdi.subWindowList().size(), 1);
+  QMdiSubWindow* frame = mdi.subWindowList().front();
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("Decision tree..."));
+  EXPECT_TRUE(frame->isMaximized());
+  window->Release();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+  EXPECT_TRUE(mdi.subWindowList().isEmpty());
 }
 
 TEST(DecimalPlacesForm, ShowsAndStoresTheSetting) {
