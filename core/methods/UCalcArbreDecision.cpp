@@ -43,6 +43,8 @@ TTableauCroise* TArbreDecision::ContextCosts() const { return Context ? Context-
 
 void TArbreDecision::StartTree(const TListeIndividus& examples) {
   Parameters[ParamSampleSize] = Parameters[ParamSamplingPart];
+  // The window lets go of the nodes it points at before they are freed.
+  if (auto* window = dynamic_cast<TFrmShowDecisionGraph*>(ResultForm.get())) window->ForgetNodes();
   Nodes->ClearNodes();
   Nodes->CreateRoot(examples);
 }

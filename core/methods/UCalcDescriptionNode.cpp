@@ -692,6 +692,7 @@ void TListeNode::ResolveAttributes(const TObjectList& attributes) {
 }
 
 void TListeNode::ClearNodes() {
+  LaidOut = 0;
   Leaves.Clear();
   LevelPositions.clear();
   FreeAll();

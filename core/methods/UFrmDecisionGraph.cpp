@@ -29,6 +29,13 @@ void TFrmShowDecisionGraph::ShowModel(TObject* model, TDataVar* classAttribute, 
   Changed();
 }
 
+void TFrmShowDecisionGraph::ForgetNodes() {
+  Selected = nullptr;
+  Dragging = false;
+  NodeInformation.SetNodes(Nodes, this);
+  Changed();
+}
+
 TStatGrid* TFrmShowDecisionGraph::StatGrid() const { return Grid ? Grid->GetStatGrid() : nullptr; }
 
 // ---- "Tree management"

@@ -49,6 +49,9 @@ class TFrmShowDecisionGraph : public TFrmLearning {
   // grid and the attributes; no node is selected; the node information
   // window gets the node list.
   void ShowModel(TObject* model, TDataVar* classAttribute, TAnalysisGrid* grid, TObjectList* attributes) override;
+  // The learner is about to free the nodes (a new learning run): no node is
+  // selected or shown in the node information window any more.
+  void ForgetNodes();
 
   // ---- "Tree management" ----------------------------------------------------------
   // "Nodes : n", "Leaves : l", "Max depth :" m.

@@ -281,3 +281,18 @@ TEST(TreeWindow, ExpandAllGrowsTheTreeUntilNoLeafSplitsOnlyWithANodeSelected) {
   // The new nodes are laid out with the others.
   for (int32_t i = 1; i < nodes.Count(); ++i) EXPECT_GE(nodes.GetNode(i)->Left, 10);
 }
+
+TEST(TreeWindow, ANewLearningRunLeavesNoSelectionOnFreedNodes) {
+  SmallTree t;
+  TNode& root = *t.Tree->Nodes->Root();
+  t.Window->Select(&root);
+  t.Window->ShowNodeInformation();
+  ASSERT_EQ(t.Window->NodeInformation.Node, &root);
+  t.Tree->Learning(t.Case->All(), nullptr);
+  EXPECT_EQ(t.Window->Selected, nullptr);
+  EXPECT_EQ(t.Window->NodeInformation.Node, nullptr);
+  EXPECT_TRUE(t.Tree->Nodes->LaidOut);  // laid out again once grown
+  const auto [x, y] = t.Inside(*t.Tree->Nodes->Root());
+  t.Window->MouseDown(x, y, false);
+  EXPECT_EQ(t.Window->Selected, t.Tree->Nodes->Root());
+}

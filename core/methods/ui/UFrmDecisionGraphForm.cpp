@@ -276,7 +276,7 @@ TFrmShowDecisionGraphForm::TFrmShowDecisionGraphForm(std::shared_ptr<TFrmLearnin
 }
 
 TFrmShowDecisionGraphForm::~TFrmShowDecisionGraphForm() {
-  if (!Graph().IsReleased()) Graph().NodeInformation.Changed = nullptr;
+  Graph().NodeInformation.Changed = nullptr;
   delete Information;
 }
 
@@ -300,7 +300,9 @@ void TFrmShowDecisionGraphForm::ModelChanged() {
 }
 
 void TFrmShowDecisionGraphForm::Released() {
+  // The nodes are gone: the node information window reads nothing more.
   Information->hide();
+  Information->setEnabled(false);
   TPointerform::Released();
 }
 
