@@ -43,6 +43,8 @@ TTableauCroise* TArbreDecision::ContextCosts() const { return Context ? Context-
 
 void TArbreDecision::StartTree(const TListeIndividus& examples) {
   Parameters[ParamSampleSize] = Parameters[ParamSamplingPart];
+  // The window lets go of the nodes it points at before they are freed.
+  if (auto* window = dynamic_cast<TFrmShowDecisionGraph*>(ResultForm.get())) window->ForgetNodes();
   Nodes->ClearNodes();
   Nodes->CreateRoot(examples);
 }
@@ -54,6 +56,7 @@ void TArbreDecision::Grow(int32_t maxSteps) {
 
 void TArbreDecision::ShowTree(TAnalysisGrid* grid) {
   if (Attributes) Nodes->ResolveAttributes(*Attributes);
+  Nodes->Layout();
   if (ResultForm) {
     ResultForm->ShowModel(Nodes.get(), ClassAttribute, grid, Attributes);
     ResultForm->Changed();

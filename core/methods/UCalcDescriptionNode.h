@@ -50,6 +50,25 @@ class TListeNode;
 class TModalite;
 class TNode;
 class TTableauCroise;
+class TTransformGrid;
+class TTreeCanvas;
+
+// The drawing settings of every tree window (process-wide).
+struct TTreeDrawingSettings {
+  static constexpr int32_t LineHeight = 14;   // per class row
+  static constexpr int32_t FontHeight = 14;
+  static constexpr int32_t VerticalGap = 60;  // between levels
+  static constexpr int32_t MinHorizontalGap = 10, MaxHorizontalGap = 200;
+  int32_t HorizontalGap = 10;  // between sibling boxes
+  int32_t Digits = 1;          // D: digits of the number of learning examples
+  int32_t BoxWidth = 120;      // W = (D + 5) x 10 + 60, set when a root is created
+  int32_t Decimals = 2;        // of the conditions' thresholds
+};
+TTreeDrawingSettings& TreeDrawing();
+// The class colours, by class position 1..10 (as stored, 0x00BBGGRR).
+inline constexpr uint32_t TreeClassColours[10] = {0xF0CD70, 0x99FF66, 0x90C0FA, 0xBFBFBF, 0x00FFFF,
+                                                  0xE8DDB6, 0x50D092, 0x0A6DE4, 0xFFC0C0, 0xD58E53};
+inline constexpr const char* STreeFont = "Arial Unicode MS";
 
 // The tree parameters: 16 floats shared by the learner, its node list and all
 // its nodes (they keep a pointer to the learner's array). Indices 1..14 are
@@ -212,6 +231,13 @@ class TNode : public TObject {
   // Examples := the examples of the list's root that reach this node. True
   // when at least one does.
   bool RebuildExamples();
+  // Draws the box, the connectors to the children, the condition and the
+  // class rows, every coordinate c at trunc((c + offset) x zoom / 100).
+  void Draw(const TDataVar& classAttribute, int32_t x, TTreeCanvas& canvas, int32_t zoom, int32_t y) const;
+  // The initial box: Top and Bottom from the level, Left from the position.
+  void PlaceBox();
+  // Moves the box, and the boxes of every node below it, right by dx.
+  void ShiftSubtree(int32_t dx, std::vector<double>* levelRight);
   // Resolves the split premise against another attribute list.
   void ResolveAttributes(const TObjectList& attributes);
   // The child an example goes to while learning: the first whose split premise
@@ -219,6 +245,15 @@ class TNode : public TObject {
   TNode* RouteExample(int32_t example) const;
   // The best candidate, or nullptr.
   TAttributeChildNode* BestCandidate() const;
+  // Hands the node's examples to another program: checks that the program
+  // (its file name in programFolder, by default the running program's folder)
+  // exists, else "Exe file not found" and nothing is written; writes the
+  // examples (rebuilt first when the list was given back) through the grid as
+  // <dataset>_Node_<level>_<position>.fvm; starts the program with the file's
+  // path as its only argument and programFolder + "Examples" as working folder.
+  // A failure to start is reported. The path written, "" when none.
+  virtual std::string ExportAndLaunch(const std::string& programFile, TTransformGrid& grid,
+                                      const std::string& programFolder = std::string());
 
   int32_t Level = 1;
   int32_t Position = 1;
@@ -239,6 +274,9 @@ class TNode : public TObject {
   std::unique_ptr<TLstStatDesComp> Characterisation;
   TCandidateClass CandidateClass;
   int32_t FallbackChild = -1;  // index in Children; see the routing note above
+  // The box in drawing units and its colours.
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  uint32_t PenColour = 0x000000, BrushColour = 0xFFFFFF;
 };
 
 // One tree: an owning list of nodes in creation order (the root is entry 0).
@@ -272,6 +310,15 @@ class TListeNode : public TObjectList {
   virtual std::unique_ptr<TBaseRegle> BuildRuleBase();
   // Filters the rules of a tree's rule base; nothing in the base list.
   virtual void FilterRules(std::unique_ptr<TBaseRegle>& rules) {}
+  // Lays out the subtree below the node (the tree layout's recursive step).
+  virtual void LayoutSubtree(TNode& node);
+
+  // Places every box: subtrees side by side, each parent centred over its
+  // children, no two boxes of a level closer than the horizontal gap; the
+  // smallest Left becomes 10. Extent.X := the largest Right; LaidOut := 1.
+  void Layout();
+  // Draws every node in list order; nothing before the first layout.
+  void DrawAll(int32_t x, int32_t y, TTreeCanvas& canvas, int32_t zoom) const;
 
   // Counts the classes of the examples and adds the root, created through
   // NodeClass on them.
@@ -309,12 +356,31 @@ class TListeNode : public TObjectList {
   // The highest Position at each level among the nodes of the list (index
   // Level - 1), kept up to date as nodes come and go.
   std::vector<int32_t> LevelPositions;
+  // The right-most and bottom-most drawing coordinates.
+  int32_t ExtentX = 0, ExtentY = 0;
+  uint8_t LaidOut = 0;
+  // During a layout: the right-most coordinate at each level (index Level).
+  std::vector<double> LevelRight;
 };
 
 // The tree as indented text: one line per node, children indented two spaces
 // below their parent, each line the split premise (nothing for the root),
 // " => ", the conclusion's label and the class counts in brackets.
 std::vector<std::string> TreeText(const TListeNode& nodes);
+
+// Messages of the hand-over.
+inline constexpr const char* SExeFileNotFound = "Exe file not found";
+inline constexpr const char* SCannotStartProgram = "Cannot start the program ";
+// Program file names of the hand-over commands.
+inline constexpr const char* SRegressionProgram = "DROVASK32.EXE";
+inline constexpr const char* SClusteringProgram = "TESSMOR32.EXE";
+inline constexpr const char* SFactorialProgram = "TAMSEL32.EXE";
+// The file name (without folder) of the running program.
+std::string RunningProgramFile();
+// The program of that file name in the folder: the name itself, else, without
+// a ".exe" extension and ignoring case, a file of the folder ("DROVASK32.EXE"
+// finds "Drovask32"); "" when there is none.
+std::string FindProgram(const std::string& folder, const std::string& programFile);
 
 // The split-search thread count: one process-wide setting, at start the
 // number of processors less one (at least 1).

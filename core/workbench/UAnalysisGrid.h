@@ -19,6 +19,7 @@ namespace varnel {
 
 class TDataVar;
 class TListeVariable;
+class TStatGrid;
 class TTableauCroise;
 class TVecteur;
 
@@ -45,6 +46,10 @@ class TAnalysisGrid {
   // Appends a column the caller built, under a name no other column has
   // (AppendUniqueColumn), and widens the grid by one column.
   virtual TDataVar& AddColumn(std::unique_ptr<TDataVar> column);
+  // The learning-set grid itself, for the commands that run its statistics
+  // views or write its examples (a model window's node commands); nullptr
+  // when the dataset is not shown in a grid.
+  virtual TStatGrid* GetStatGrid() const { return nullptr; }
 };
 
 // Appends a column to a dataset under a name no other column has: the name
@@ -74,6 +79,9 @@ class TDatasetAnalysisGrid : public TAnalysisGrid {
   // The predictive attributes := the dataset's columns of these names, in order
   // (a name that is not there is skipped).
   void SetPredictiveAttributes(std::initializer_list<std::string> names);
+  // The grid that shows the dataset, when there is one (not owned).
+  TStatGrid* GetStatGrid() const override { return StatGrid; }
+  TStatGrid* StatGrid = nullptr;
 
  private:
   TListeVariable& Dataset;

@@ -5,7 +5,8 @@
 
 namespace varnel::platform::qt {
 
-ProgramRun RunProgramBriefly(const QString& program, const QStringList& args, int quitAfterMs, int timeoutMs) {
+ProgramRun RunProgramBriefly(const QString& program, const QStringList& args, int quitAfterMs, int timeoutMs,
+                             const QString& workingDir) {
   ProgramRun run;
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -13,6 +14,7 @@ ProgramRun RunProgramBriefly(const QString& program, const QStringList& args, in
   env.insert(QStringLiteral("VARNEL_QUIT_AFTER_MS"), QString::number(quitAfterMs));
   p.setProcessEnvironment(env);
   p.setProcessChannelMode(QProcess::MergedChannels);
+  if (!workingDir.isEmpty()) p.setWorkingDirectory(workingDir);
   p.start(program, args);
   run.Started = p.waitForStarted(10000);
   if (!run.Started) return run;

@@ -17,6 +17,6 @@ struct ProgramRun {
 // Starts a program on the offscreen platform, lets it close all its windows
 // after quitAfterMs and waits (at most timeoutMs) for it to end.
 ProgramRun RunProgramBriefly(const QString& program, const QStringList& args, int quitAfterMs = 300,
-                             int timeoutMs = 20000);
+                             int timeoutMs = 20000, const QString& workingDir = QString());
 
 }  // namespace varnel::platform::qt

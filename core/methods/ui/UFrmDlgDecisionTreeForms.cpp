@@ -1,5 +1,7 @@
 #include "UFrmDlgDecisionTreeForms.h"
 
+#include "UFrmDecisionGraphForm.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -247,30 +249,6 @@ void TFrmDlgMultithreadChAIDForm::accept() {
   TFrmDlgImprovedChAIDForm::accept();
 }
 
-// ----------------------------------------------------------------------- the tree
-
-TFrmShowDecisionGraphForm::TFrmShowDecisionGraphForm(std::shared_ptr<TFrmLearning> window, QWidget* parent)
-    : TPointerform(std::move(window), parent), Text(new QPlainTextEdit(this)) {
-  setObjectName(QStringLiteral("FrmShowDecisionGraph"));
-  setWindowTitle(QString::fromUtf8(SDecisionTreeCaption));
-  Text->setObjectName(QStringLiteral("TreeText"));
-  Text->setReadOnly(true);
-  Text->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QFont font = Text->font();
-  font.setStyleHint(QFont::Monospace);
-  font.setFamily(QStringLiteral("monospace"));
-  Text->setFont(font);
-  (new QVBoxLayout(this))->addWidget(Text);
-  ModelChanged();
-}
-
-void TFrmShowDecisionGraphForm::ModelChanged() {
-  QString text;
-  for (const std::string& line : static_cast<TFrmShowDecisionGraph&>(Window()).Lines)
-    text += QString::fromStdString(line) + QLatin1Char('\n');
-  Text->setPlainText(text);
-}
-
 void RegisterTreeForms() {
   using workbench::RegisterParameterForm;
   RegisterParameterForm<TFrmSimpleAlgoForm, TFrmSimpleAlgo>("TFrmSimpleAlgo");
@@ -278,10 +256,7 @@ void RegisterTreeForms() {
   RegisterParameterForm<TFrmDlgChAIDForm, TFrmDlgChAID>("TFrmDlgChAID");
   RegisterParameterForm<TFrmDlgImprovedChAIDForm, TFrmDlgImprovedChAID>("TFrmDlgImprovedChAID");
   RegisterParameterForm<TFrmDlgMultithreadChAIDForm, TFrmDlgMultithreadChAID>("TFrmDlgMultithreadChAID");
-  workbench::RegisterModelWindow("TFrmShowDecisionGraph",
-                                 [](std::shared_ptr<TFrmLearning> window, QWidget* parent) -> workbench::TPointerform* {
-                                   return new TFrmShowDecisionGraphForm(std::move(window), parent);
-                                 });
+  RegisterTreeWindows();
 }
 
 }  // namespace varnel::methods

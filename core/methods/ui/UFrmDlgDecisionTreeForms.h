@@ -97,18 +97,7 @@ class TFrmDlgMultithreadChAIDForm : public TFrmDlgImprovedChAIDForm {
   QSpinBox* Threads;
 };
 
-// The tree window: for now the tree as indented text.
-class TFrmShowDecisionGraphForm : public workbench::TPointerform {
-  Q_OBJECT
- public:
-  explicit TFrmShowDecisionGraphForm(std::shared_ptr<TFrmLearning> window, QWidget* parent = nullptr);
-  void ModelChanged() override;
-
- private:
-  QPlainTextEdit* Text;
-};
-
-// Registers the five dialog forms and the tree window with the Qt port.
+// Registers the five dialog forms and the tree windows with the Qt port.
 void RegisterTreeForms();
 
 }  // namespace varnel::methods

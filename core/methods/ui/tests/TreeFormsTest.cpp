@@ -1,5 +1,5 @@
 // The tree dialogs' forms edit their settings, which OK writes into the
-// store; the tree window shows the tree's text.
+// store.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -138,24 +138,4 @@ TEST_F(TreeForms, TheMultithreadedChAIDWritesPruningAndThreads) {
   EXPECT_EQ(Key("SigLevelPostPruning"), "0.01");
   EXPECT_EQ(Key("MethodClassName"), "TArbreDecisionMultithreadChAID");
   SetSplitSearchThreadCount(1);
-}
-
-TEST(TreeWindow, ShowsTheTreeTextInAnMdiChild) {
-  methods::RegisterTreeForms();
-  QMdiArea mdi;
-  mdi.resize(600, 400);
-  mdi.show();
-  platform::qt::QtPort port;
-  port.SetMainWindow(&mdi, &mdi, nullptr);
-  auto window = std::make_shared<TFrmShowDecisionGraph>();
-  port.ShowResult(window);
-  ASSERT_EQ(mdi.subWindowList().size(), 1);
-  EXPECT_EQ(mdi.subWindowList().front()->windowTitle(), QStringLiteral("Decision tree..."));
-  window->Lines = {"root => yes (5, 3)", "  a in [p] => yes (4, 0)"};
-  window->Changed();
-  auto* text = mdi.subWindowList().front()->findChild<QPlainTextEdit*>(QStringLiteral("TreeText"));
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->toPlainText(), QStringLiteral("root => yes (5, 3)\n  a in [p] => yes (4, 0)\n"));
-  window->Release();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
