@@ -22,8 +22,10 @@
 #include "UAnalysisGrid.h"
 #include "UCalcArbreDecision.h"
 #include "UCalcComiteLearning.h"
+#include "UCalcNaiveBayes.h"
 #include "UCalcParameters.h"
 #include "UFrmDlgDecisionTree.h"
+#include "UFrmDlgNaiveBayes.h"
 #include "UListeIndividus.h"
 #include "UTableauCroise.h"
 
@@ -98,6 +100,8 @@ int LearnCommand(const Args& args) {
   RegisterLearningFramework();
   RegisterTreeLearners();
   RegisterTreeDialogs();
+  RegisterNaiveBayesLearners();
+  RegisterNaiveBayesDialogs();
   if (!LearningClasses().Contains(method)) throw std::runtime_error("no learner class \"" + method + "\"");
   ChooseMethod(method);
   for (const auto& [key, value] : settings) AlgoParameters().Store.WriteString(SectionParameters, key, value);

@@ -1,13 +1,14 @@
-# Runs varnel-bench learn with the tree learners on small public datasets: the
-# output lines in their order, the root splits that the datasets are known
-# for, --set and --test, and the refusals.
+# Runs varnel-bench learn with the tree learners and naive Bayes on small
+# public datasets: the output lines in their order, the root splits that the
+# datasets are known for, --set and --test, and the refusals.
 # (execute_process hands the output over with CR LF turned into LF.)
 #   cmake -DBENCH=<varnel-bench> -DDATA=<testdata> -P LearnDriverTest.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
 
+# The node lines only for the tree learners.
 function(learn)
   run(learn ${ARGN})
-  if(NOT out MATCHES "^learn_ms ${num}\nnodes [0-9]+\nleaves [0-9]+\nroot [^\n]+\nconfusion( [^ \n]+)+\n([^ \n]+( [0-9]+)+\n)+error ${num}\n$")
+  if(NOT out MATCHES "^learn_ms ${num}\n(nodes [0-9]+\nleaves [0-9]+\nroot [^\n]+\n)?confusion( [^ \n]+)+\n([^ \n]+( [0-9]+)+\n)+error ${num}\n$")
     message(FATAL_ERROR "unexpected output:\n${out}")
   endif()
   set(out "${out}" PARENT_SCOPE)
@@ -40,6 +41,24 @@ foreach(method TArbreDecisionChAID TArbreDecisionMultithreadChAID)
         --set MinSizeAS=1)
   expect("\nroot tear-prod-rate\n")
 endforeach()
+
+# Naive Bayes with the class distribution as priors misses one "no" of the
+# weather examples; with equal priors it makes the errors of ID3 on the
+# contact lenses.
+learn(${DATA}/weather.nominal.arff --class play --method TNaiveBayes)
+expect("^learn_ms ${num}\nconfusion no yes\nno 4 1\nyes 0 9\nerror 0\\.0714285714")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TNaiveBayes --set Priors=1)
+expect("\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0\\.125\n")
+
+# ASSISTANT 86 puts overcast against the two other outlooks (14 x 0.226 bits
+# reach the suitability 3); GID3 at its dialog's level 0.001 makes no split,
+# at 0.05 the split of ID3.
+learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionAssistant86)
+expect("\nnodes 3\nleaves 2\nroot outlook\n")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionGID3)
+expect("\nnodes 1\nleaves 1\nroot -\n")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionGID3 --set p-value=0.05)
+expect("\nnodes 5\nleaves 3\nroot tear-prod-rate\n")
 
 refused("no attribute \"nope\"" learn ${DATA}/weather.nominal.arff --class nope --method TArbreDecisionID3)
 refused("no learner class \"TNoSuchTree\"" learn ${DATA}/weather.nominal.arff --class play --method TNoSuchTree)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UCalcChAID.h"
+#include "UCalcGID3Assistant86.h"
 #include "UCalcComiteLearning.h"
 #include "UFrmDecisionGraph.h"
 #include "UListeVariable.h"
@@ -163,6 +164,7 @@ void RegisterTreeLearners() {
   RegisterLearningClass<TArbreDecision>("TArbreDecision");
   RegisterLearningClass<TArbreDecisionID3>("TArbreDecisionID3");
   RegisterChAIDLearners();
+  RegisterGID3Assistant86Learners();
 }
 
 }  // namespace varnel

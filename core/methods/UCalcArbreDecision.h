@@ -119,7 +119,8 @@ class TArbreDecisionID3 : public TArbreDecision {
   void GrowFully(const TListeIndividus& examples);
 };
 
-// Registers the tree learners of this module and of the ChAID module.
+// Registers the tree learners of this module, of the ChAID module and of the
+// GID3 and ASSISTANT 86 module.
 void RegisterTreeLearners();
 
 }  // namespace varnel

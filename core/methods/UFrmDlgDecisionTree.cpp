@@ -5,6 +5,7 @@
 
 #include "UCalcArbreDecision.h"
 #include "UCalcChAID.h"
+#include "UCalcGID3Assistant86.h"
 #include "UCalcParameters.h"
 #include "UNumberFormat.h"
 
@@ -115,6 +116,21 @@ int TFrmDlgMultithreadChAID::CoresThreadCount() {
   return std::max(1, std::min(16, int(std::thread::hardware_concurrency()) - 1));
 }
 
+void TFrmDlgGID3::Confirm() {
+  auto& store = StartMethod(*this, SGID3Name, "TArbreDecisionGID3", 2, 0);
+  store.WriteString(Section, "p-value", ConfidenceLevel);
+  store.WriteString(Section, "Tolerance", Tolerance);
+  WriteSampling(store, Section, Sampling, SamplingPart);
+}
+
+void TFrmDlgAssistant86::Confirm() {
+  auto& store = StartMethod(*this, SAssistant86Name, "TArbreDecisionAssistant86", 3, 0);
+  store.WriteString(Section, "Attribute suitability", AttributeSuitability);
+  store.WriteInteger(Section, "Class frequency", std::clamp(ClassFrequency, 0, 100));
+  store.WriteInteger(Section, "Node weight", std::clamp(NodeWeight, 0, 100));
+  WriteSampling(store, Section, Sampling, SamplingPart);
+}
+
 void RegisterTreeDialogs() {
   auto& dialogs = ParameterDialogClasses();
   dialogs.RegisterClass<TFrmSimpleAlgo>("TFrmSimpleAlgo");
@@ -122,6 +138,8 @@ void RegisterTreeDialogs() {
   dialogs.RegisterClass<TFrmDlgChAID>("TFrmDlgChAID");
   dialogs.RegisterClass<TFrmDlgImprovedChAID>("TFrmDlgImprovedChAID");
   dialogs.RegisterClass<TFrmDlgMultithreadChAID>("TFrmDlgMultithreadChAID");
+  dialogs.RegisterClass<TFrmDlgGID3>("TFrmDlgGID3");
+  dialogs.RegisterClass<TFrmDlgAssistant86>("TFrmDlgAssistant86");
 }
 
 }  // namespace varnel

@@ -1,5 +1,5 @@
 // The parameter dialogs of the tree learners: the limited search, ID3-IV,
-// ChAID, Improved ChAID and the multithreaded ChAID. Each is the dialog's
+// ChAID, Improved ChAID, the multithreaded ChAID, GID3 and ASSISTANT 86. Each is the dialog's
 // settings with their defaults; its Qt form (ui/) edits them, and Confirm
 // (the OK button) erases the section and writes the method and its keys.
 #pragma once
@@ -98,7 +98,32 @@ struct TFrmDlgMultithreadChAID : TFrmDlgImprovedChAID {
   void ResetLevels() override;
 };
 
-// Registers the five dialogs under their class names.
+// "GID3 parameters". The edits are written as typed.
+struct TFrmDlgGID3 : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmDlgGID3"; }
+  void Confirm() override;
+
+  std::string ConfidenceLevel = "0.001";  // "p-value"
+  std::string Tolerance = "1.2";
+  int Sampling = SamplingAll;
+  int SamplingPart = 5000;
+};
+
+// "Assistant-86 parameters". The edit is written as typed.
+struct TFrmDlgAssistant86 : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmDlgAssistant86"; }
+  void Confirm() override;
+
+  std::string AttributeSuitability = "3";
+  int ClassFrequency = 90;  // percent, 0..100
+  int NodeWeight = 5;       // percent, 0..100
+  int Sampling = SamplingAll;
+  int SamplingPart = 5000;
+};
+
+// Registers the seven dialogs under their class names.
 void RegisterTreeDialogs();
 
 }  // namespace varnel

@@ -8,10 +8,10 @@
 #include <fstream>
 
 #include "TransformGrid.h"
-#include "TreeDataFixtures.h"
+#include "LearnerDataFixtures.h"
 
 using namespace varnel;
-using namespace varnel::treetest;
+using namespace varnel::datatest;
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,12 +12,13 @@
 #include <algorithm>
 
 #include "System.h"
-#include "TreeDataFixtures.h"
+#include "LearnerDataFixtures.h"
 #include "TreeFixtures.h"
 #include "UCalcExportPMML.h"
 #include "UNumberFormat.h"
 
 using namespace varnel;
+using namespace varnel::datatest;
 using namespace varnel::treetest;
 
 namespace {

@@ -6,11 +6,12 @@
 #include <map>
 
 #include "ScriptedPort.h"
-#include "TreeDataFixtures.h"
+#include "LearnerDataFixtures.h"
 #include "TreeFixtures.h"
 #include "UTreeCanvas.h"
 
 using namespace varnel;
+using namespace varnel::datatest;
 using namespace varnel::treetest;
 
 namespace {

@@ -10,10 +10,10 @@
 #include <map>
 
 #include "LOISTAT.h"
-#include "TreeDataFixtures.h"
+#include "LearnerDataFixtures.h"
 
 using namespace varnel;
-using namespace varnel::treetest;
+using namespace varnel::datatest;
 
 namespace {
 
@@ -137,6 +137,7 @@ TEST_F(TreeLearnersOnData, EveryLearnerTestsWellUnderTheMajorityError) {
   const Method methods[] = {
       {"TFrmSimpleAlgo", true},        {"TFrmDlgID3", true}, {"TFrmDlgChAID", false},
       {"TFrmDlgImprovedChAID", false}, {"TFrmDlgMultithreadChAID", false},
+      {"TFrmDlgGID3", false},          {"TFrmDlgAssistant86", false},
   };
   for (const char* name : {"vote.arff", "iris.arff", "breast-cancer.arff"}) {
     Dataset d(name);
@@ -147,16 +148,24 @@ TEST_F(TreeLearnersOnData, EveryLearnerTestsWellUnderTheMajorityError) {
       TArbreDecision* tree = nullptr;
       const double heldOut = LearnAndTest(d, learn, test, &tree);
       ASSERT_NE(tree, nullptr);
-      // Every node has a conclusion.
-      for (int32_t i = 0; i < tree->Nodes->Count(); ++i) EXPECT_NE(tree->Nodes->GetNode(i)->Conclusion, nullptr);
+      // Every node has a conclusion; ASSISTANT 86 splits in two.
+      for (int32_t i = 0; i < tree->Nodes->Count(); ++i) {
+        const TNode& node = *tree->Nodes->GetNode(i);
+        EXPECT_NE(node.Conclusion, nullptr);
+        if (std::string(m.Dialog) == "TFrmDlgAssistant86" && !node.IsLeaf()) {
+          EXPECT_EQ(node.Children.Count(), 2) << name;
+        }
+      }
       if (std::string(name) == "breast-cancer.arff") {
-        // A hard set: the held-out error stays near the majority error; on
-        // the whole set the error on the learning examples is never above it,
-        // and well under it for the methods without size limits.
-        EXPECT_LT(heldOut, majority + 0.05) << name << " " << m.Dialog;
+        // A hard set: the cross-validated error stays near the majority
+        // error (one half alone is too small to tell); on the whole set the
+        // error on the learning examples is never above it, and well under it
+        // for the methods without size limits.
+        const double validated = CrossValidated(d, 5);
+        EXPECT_LT(validated, d.MajorityError(d.All()) + 0.04) << name << " " << m.Dialog;
         const double learning = LearnAndTest(d, d.All(), d.All());
-        std::printf("%s %s: held-out %.4f (majority %.4f), learning %.4f (majority %.4f)\n", name, m.Dialog,
-                    heldOut, majority, learning, d.MajorityError(d.All()));
+        std::printf("%s %s: held-out %.4f (majority %.4f), 5-fold %.4f, learning %.4f (majority %.4f)\n", name,
+                    m.Dialog, heldOut, majority, validated, learning, d.MajorityError(d.All()));
         EXPECT_LE(learning, d.MajorityError(d.All()) + 1e-9) << name << " " << m.Dialog;
         if (m.Unlimited) {
           EXPECT_LT(learning, 0.85 * d.MajorityError(d.All())) << name << " " << m.Dialog;

@@ -366,6 +366,15 @@ TEST(TreeDialogs, EachWritesItsMethodAndDefaultsIntoAnErasedSection) {
         {"MaxDepth", "6"}, {"MinSizeBS", "20"}, {"MinSizeAS", "10"}, {"Sampling", "0"}, {"SamplingPart", "5000"},
         {"Priors", "0"}, {"EnablePostPruning", "1"}, {"SigLevelPostPruning", "0.05"}, {"Number threads", "2"}},
        1},
+      {"TFrmDlgGID3",
+       {{"MethodName", "GID3 (Dulmar, Ostrand, Druvelle & Wexley - 1988)"}, {"MethodClassName", "TArbreDecisionGID3"},
+        {"Hdl", "2"}, {"p-value", "0.001"}, {"Tolerance", "1.2"}, {"Sampling", "0"}, {"SamplingPart", "5000"}},
+       0},
+      {"TFrmDlgAssistant86",
+       {{"MethodName", "ASSISTANT 86 (Brisko, Marlovic & Sedlan - 1986)"},
+        {"MethodClassName", "TArbreDecisionAssistant86"}, {"Hdl", "3"}, {"Attribute suitability", "3"},
+        {"Class frequency", "90"}, {"Node weight", "5"}, {"Sampling", "0"}, {"SamplingPart", "5000"}},
+       0},
   };
   for (const DialogCase& c : cases) {
     SetSplitSearchThreadCount(2);
@@ -421,6 +430,27 @@ TEST(TreeDialogs, TextsThatDoNotParseAreResetBeforeTheyAreWritten) {
   EXPECT_EQ(store.ReadInteger("Parameters", "Number threads", 0), 16);
   EXPECT_EQ(SplitSearchThreadCount(), 16);
   SetSplitSearchThreadCount(1);
+}
+
+TEST(TreeDialogs, GID3AndAssistant86WriteTheirEditsAsTyped) {
+  TAlgoParameter parameters("test.ini");
+  TFrmDlgGID3 gid3("Parameters");
+  gid3.Parameters = &parameters;
+  gid3.ConfidenceLevel = "abc";
+  gid3.Tolerance = "1,5";
+  gid3.Confirm();
+  EXPECT_EQ(parameters.Store.ReadString("Parameters", "p-value", ""), "abc");
+  EXPECT_EQ(parameters.Store.ReadString("Parameters", "Tolerance", ""), "1,5");
+  TFrmDlgAssistant86 assistant("Parameters");
+  assistant.Parameters = &parameters;
+  assistant.AttributeSuitability = "";
+  assistant.ClassFrequency = 100;
+  assistant.NodeWeight = 0;
+  assistant.Confirm();
+  EXPECT_EQ(parameters.Store.ReadString("Parameters", "Attribute suitability", "?"), "");
+  EXPECT_EQ(parameters.Store.ReadInteger("Parameters", "Class frequency", 0), 100);
+  EXPECT_EQ(parameters.Store.ReadInteger("Parameters", "Node weight", 1), 0);
+  EXPECT_EQ(parameters.Store.ReadString("Parameters", "p-value", "none"), "none");
 }
 
 TEST(TreeDialogs, ImprovedChAIDWritesThePriorsChoiceTheUserMade) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "System.h"
-#include "TreeDataFixtures.h"
+#include "LearnerDataFixtures.h"
 #include "TreeFixtures.h"
 #include "UFrmDecisionGraph.h"
 #include "UFrmGridCoveredExamples.h"
@@ -15,6 +15,7 @@
 #include "statgrid.h"
 
 using namespace varnel;
+using namespace varnel::datatest;
 using namespace varnel::treetest;
 
 namespace {

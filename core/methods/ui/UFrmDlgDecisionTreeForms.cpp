@@ -72,6 +72,14 @@ QGroupBox* PLevels(QWidget* parent, QLineEdit* merge, QLineEdit* split) {
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
+// The " Sampling " choice and its "Size :" spin.
+void AddSampling(QWidget* form, QVBoxLayout* layout, int sampling, QButtonGroup*& group, QSpinBox* size) {
+  layout->addWidget(Radios(form, " Sampling ", "RadioSampling", kSamplingItems, sampling, group));
+  auto* row = new QFormLayout;
+  row->addRow(QStringLiteral("Size :"), size);
+  layout->addLayout(row);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ limited search, ID3
@@ -86,10 +94,7 @@ TFrmSimpleAlgoForm::TFrmSimpleAlgoForm(TFrmSimpleAlgo& request, QWidget* parent)
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral(" Number of max. splits"), Depth);
   layout->addLayout(form);
-  layout->addWidget(Radios(this, " Sampling ", "RadioSampling", kSamplingItems, request.Sampling, Sampling));
-  auto* size = new QFormLayout;
-  size->addRow(QStringLiteral("Size :"), Size);
-  layout->addLayout(size);
+  AddSampling(this, layout, request.Sampling, Sampling, Size);
   layout->addWidget(Buttons(this));
 }
 
@@ -110,10 +115,7 @@ TFrmDlgID3Form::TFrmDlgID3Form(TFrmDlgID3& request, QWidget* parent)
   auto* confidence = new QGroupBox(QStringLiteral(" Confidence level "), this);
   (new QVBoxLayout(confidence))->addWidget(Confidence);
   layout->addWidget(confidence);
-  layout->addWidget(Radios(this, " Sampling ", "RadioSampling", kSamplingItems, request.Sampling, Sampling));
-  auto* size = new QFormLayout;
-  size->addRow(QStringLiteral("Size :"), Size);
-  layout->addLayout(size);
+  AddSampling(this, layout, request.Sampling, Sampling, Size);
   layout->addWidget(Buttons(this));
 }
 
@@ -141,10 +143,7 @@ TFrmDlgChAIDForm::TFrmDlgChAIDForm(TFrmDlgChAID& request, QWidget* parent)
                                  Bonferroni);
   bonferroni->layout()->addWidget(BonferroniValue);
   layout->addWidget(bonferroni);
-  layout->addWidget(Radios(this, " Sampling ", "RadioSampling", kSamplingItems, request.Sampling, Sampling));
-  auto* size = new QFormLayout;
-  size->addRow(QStringLiteral("Size :"), Size);
-  layout->addLayout(size);
+  AddSampling(this, layout, request.Sampling, Sampling, Size);
   layout->addWidget(Buttons(this));
 }
 
@@ -249,6 +248,59 @@ void TFrmDlgMultithreadChAIDForm::accept() {
   TFrmDlgImprovedChAIDForm::accept();
 }
 
+// ------------------------------------------------------------- GID3, ASSISTANT 86
+
+TFrmDlgGID3Form::TFrmDlgGID3Form(TFrmDlgGID3& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      Confidence(Edit(this, "EditConfidence", request.ConfidenceLevel)),
+      Tolerance(Edit(this, "EditTolerance", request.Tolerance)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+  setWindowTitle(QStringLiteral("GID3 parameters"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Confidence level :"), Confidence);
+  form->addRow(QStringLiteral("Tolerance level :"), Tolerance);
+  layout->addLayout(form);
+  AddSampling(this, layout, request.Sampling, Sampling, Size);
+  layout->addWidget(Buttons(this));
+}
+
+void TFrmDlgGID3Form::accept() {
+  Request.ConfidenceLevel = Text(Confidence);
+  Request.Tolerance = Text(Tolerance);
+  Request.Sampling = Sampling->checkedId();
+  Request.SamplingPart = Size->value();
+  TFormParametersForm::accept();
+}
+
+TFrmDlgAssistant86Form::TFrmDlgAssistant86Form(TFrmDlgAssistant86& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      Suitability(Edit(this, "EditSuitability", request.AttributeSuitability)),
+      ClassFrequency(Spin(this, "SpinClassFrequency", request.ClassFrequency, 0, 100)),
+      NodeWeight(Spin(this, "SpinNodeWeight", request.NodeWeight, 0, 100)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+  setWindowTitle(QStringLiteral("Assistant-86 parameters"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Attribute suitability :"), Suitability);
+  form->addRow(QStringLiteral("Class frequency :"), ClassFrequency);
+  form->addRow(QStringLiteral("Node weight :"), NodeWeight);
+  layout->addLayout(form);
+  AddSampling(this, layout, request.Sampling, Sampling, Size);
+  layout->addWidget(Buttons(this));
+}
+
+void TFrmDlgAssistant86Form::accept() {
+  Request.AttributeSuitability = Text(Suitability);
+  Request.ClassFrequency = ClassFrequency->value();
+  Request.NodeWeight = NodeWeight->value();
+  Request.Sampling = Sampling->checkedId();
+  Request.SamplingPart = Size->value();
+  TFormParametersForm::accept();
+}
+
 void RegisterTreeForms() {
   using workbench::RegisterParameterForm;
   RegisterParameterForm<TFrmSimpleAlgoForm, TFrmSimpleAlgo>("TFrmSimpleAlgo");
@@ -256,6 +308,8 @@ void RegisterTreeForms() {
   RegisterParameterForm<TFrmDlgChAIDForm, TFrmDlgChAID>("TFrmDlgChAID");
   RegisterParameterForm<TFrmDlgImprovedChAIDForm, TFrmDlgImprovedChAID>("TFrmDlgImprovedChAID");
   RegisterParameterForm<TFrmDlgMultithreadChAIDForm, TFrmDlgMultithreadChAID>("TFrmDlgMultithreadChAID");
+  RegisterParameterForm<TFrmDlgGID3Form, TFrmDlgGID3>("TFrmDlgGID3");
+  RegisterParameterForm<TFrmDlgAssistant86Form, TFrmDlgAssistant86>("TFrmDlgAssistant86");
   RegisterTreeWindows();
 }
 

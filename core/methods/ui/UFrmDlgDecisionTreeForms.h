@@ -9,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QSpinBox>
 
@@ -98,6 +97,36 @@ class TFrmDlgMultithreadChAIDForm : public TFrmDlgImprovedChAIDForm {
 };
 
 // Registers the five dialog forms and the tree windows with the Qt port.
+class TFrmDlgGID3Form : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TFrmDlgGID3Form(TFrmDlgGID3& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmDlgGID3& Request;
+  QLineEdit* Confidence;
+  QLineEdit* Tolerance;
+  QButtonGroup* Sampling;
+  QSpinBox* Size;
+};
+
+class TFrmDlgAssistant86Form : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TFrmDlgAssistant86Form(TFrmDlgAssistant86& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmDlgAssistant86& Request;
+  QLineEdit* Suitability;
+  QSpinBox* ClassFrequency;
+  QSpinBox* NodeWeight;
+  QButtonGroup* Sampling;
+  QSpinBox* Size;
+};
+
+// Registers the tree learners' dialog forms with the Qt port.
 void RegisterTreeForms();
 
 }  // namespace varnel::methods

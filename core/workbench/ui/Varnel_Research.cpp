@@ -3,8 +3,11 @@
 
 #include "UCalcArbreDecision.h"
 #include "UCalcComiteLearning.h"
+#include "UCalcNaiveBayes.h"
 #include "UFrmDlgDecisionTree.h"
 #include "UFrmDlgDecisionTreeForms.h"
+#include "UFrmDlgNaiveBayes.h"
+#include "UFrmNaiveBayesForms.h"
 #include "UWorkbenchStartup.h"
 #include "pointerform.h"
 
@@ -14,8 +17,11 @@ int main(int argc, char** argv) {
   varnel::RegisterLearningFramework();
   varnel::RegisterTreeLearners();
   varnel::RegisterTreeDialogs();
+  varnel::RegisterNaiveBayesLearners();
+  varnel::RegisterNaiveBayesDialogs();
   varnel::workbench::RegisterLearningWindows();
   varnel::methods::RegisterTreeForms();
+  varnel::methods::RegisterNaiveBayesForms();
   varnel::workbench::TWorkbenchStartup startup(app, QApplication::arguments());
   return startup.Run();
 }

@@ -6,9 +6,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -139,3 +136,38 @@ TEST_F(TreeForms, TheMultithreadedChAIDWritesPruningAndThreads) {
   EXPECT_EQ(Key("MethodClassName"), "TArbreDecisionMultithreadChAID");
   SetSplitSearchThreadCount(1);
 }
+
+TEST_F(TreeForms, GID3WritesItsEditsAsTyped) {
+  Run("TFrmDlgGID3", [](QDialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("GID3 parameters"));
+    EXPECT_EQ(Child<QLineEdit>(form, "EditConfidence")->text(), QStringLiteral("0.001"));
+    EXPECT_EQ(Child<QLineEdit>(form, "EditTolerance")->text(), QStringLiteral("1.2"));
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinSize")->value(), 5000);
+    Child<QLineEdit>(form, "EditTolerance")->setText(QStringLiteral("1.5"));
+    Child<QLineEdit>(form, "EditConfidence")->setText(QStringLiteral("x"));
+    CheckRadio(form, "RadioSampling", 3);
+  });
+  EXPECT_EQ(Key("MethodClassName"), "TArbreDecisionGID3");
+  EXPECT_EQ(Key("Hdl"), "2");
+  EXPECT_EQ(Key("Tolerance"), "1.5");
+  EXPECT_EQ(Key("p-value"), "x");
+  EXPECT_EQ(Key("Sampling"), "3");
+}
+
+TEST_F(TreeForms, Assistant86KeepsItsPercentsWithin0And100) {
+  Run("TFrmDlgAssistant86", [](QDialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Assistant-86 parameters"));
+    EXPECT_EQ(Child<QLineEdit>(form, "EditSuitability")->text(), QStringLiteral("3"));
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinClassFrequency")->value(), 90);
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinNodeWeight")->value(), 5);
+    Child<QSpinBox>(form, "SpinClassFrequency")->setValue(150);
+    Child<QSpinBox>(form, "SpinNodeWeight")->setValue(-3);
+    Child<QLineEdit>(form, "EditSuitability")->setText(QStringLiteral("2.5"));
+  });
+  EXPECT_EQ(Key("MethodName"), "ASSISTANT 86 (Brisko, Marlovic & Sedlan - 1986)");
+  EXPECT_EQ(Key("Class frequency"), "100");
+  EXPECT_EQ(Key("Node weight"), "0");
+  EXPECT_EQ(Key("Attribute suitability"), "2.5");
+  EXPECT_EQ(AlgoParameters().PriorsUsable, 0);
+}
+

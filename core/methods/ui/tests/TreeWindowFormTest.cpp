@@ -21,14 +21,14 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "../../tests/TreeDataFixtures.h"
+#include "../../tests/LearnerDataFixtures.h"
 #include "QtPort.h"
 #include "QtTestSupport.h"
 #include "UFrmDecisionGraphForm.h"
 #include "UFrmDlgDecisionTreeForms.h"
 
 using namespace varnel;
-using namespace varnel::treetest;
+using namespace varnel::datatest;
 using methods::TFrmShowDecisionGraphForm;
 
 namespace {

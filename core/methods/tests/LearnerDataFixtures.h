@@ -1,12 +1,15 @@
-// The public datasets and the fixture of the tree tests that learn on them
-// through the analysis object, as the workbench does.
+// Public datasets for the learner tests: an ARFF file of /work/shared/data
+// (or $VARNEL_DATA) as a grid whose last column is the class attribute, and a
+// fixture that learns and tests through the analysis object as the workbench
+// does.
 #pragma once
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,15 +19,17 @@
 #include "ScriptedPort.h"
 #include "UAnalysisGrid.h"
 #include "UCalcArbreDecision.h"
-#include "UCalcChAID.h"
 #include "UCalcComiteLearning.h"
+#include "UCalcChAID.h"
+#include "UCalcNaiveBayes.h"
 #include "UCalcParameters.h"
 #include "UFrmDlgDecisionTree.h"
-#include "UTableauCroise.h"
 #include "UFrmDecisionGraph.h"
+#include "UFrmDlgNaiveBayes.h"
 #include "statgrid.h"
+#include "UTableauCroise.h"
 
-namespace varnel::treetest {
+namespace varnel::datatest {
 
 inline std::string DataFile(const std::string& name) {
   const char* folder = std::getenv("VARNEL_DATA");
@@ -67,7 +72,7 @@ struct Dataset {
   TDatasetAnalysisGrid Grid;
 };
 
-class TreeLearnersOnData : public ::testing::Test {
+class LearnersOnData : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(DataFile("vote.arff"))) GTEST_SKIP() << "no public datasets at " << DataFile("");
@@ -75,6 +80,8 @@ class TreeLearnersOnData : public ::testing::Test {
     RegisterLearningFramework();
     RegisterTreeLearners();
     RegisterTreeDialogs();
+    RegisterNaiveBayesLearners();
+    RegisterNaiveBayesDialogs();
   }
   void TearDown() override {
     FreeAnalysisObject();
@@ -92,8 +99,10 @@ class TreeLearnersOnData : public ::testing::Test {
   }
 
   // Learns on `learn`, tests on `test`: the error of the confusion matrix.
+  // The learner stays reachable until the next call.
+  template <class L = TLearning>
   static double LearnAndTest(Dataset& d, const TListeIndividus& learn, const TListeIndividus& test,
-                             TArbreDecision** tree = nullptr) {
+                             L** learner = nullptr) {
     auto analysis = BuildAnalysisObject(d.Grid, false);
     EXPECT_NE(analysis, nullptr);
     if (!analysis) return 1;
@@ -102,13 +111,31 @@ class TreeLearnersOnData : public ::testing::Test {
     std::unique_ptr<TTableauCroise> confusion;
     analysis->Test(test, d.Class(), nullptr, error, d.Count(), confusion, d.Grid.GetPredictiveAttributes());
     EXPECT_EQ(confusion->GetValue(0, 0), test.Size());
-    if (tree) *tree = dynamic_cast<TArbreDecision*>(analysis->GetMember(0));
+    if (learner) *learner = dynamic_cast<L*>(analysis->GetMember(0));
     SetAnalysisObject(std::move(analysis));
     return error;
   }
 
+  // The error of a k-fold cross-validation, fold f holding the examples
+  // whose number is f modulo k: the errors of the folds weighted by their
+  // sizes.
+  static double CrossValidated(Dataset& d, int32_t folds) {
+    double errors = 0;
+    for (int32_t f = 0; f < folds; ++f) {
+      TListeIndividus learn, test;
+      for (int32_t e = 1; e <= d.Count(); ++e) (e % folds == f ? test : learn).Add(e);
+      learn.EndAdd();
+      test.EndAdd();
+      errors += LearnAndTest(d, learn, test) * test.Size();
+    }
+    return errors / d.Count();
+  }
+
   platform::ScopedScriptedPort Port;
 };
+
+// The tree learners' tests share the fixture under their own name.
+class TreeLearnersOnData : public LearnersOnData {};
 
 // The tree window of ID3 learned on vote.arff as the learning-set grid holds
 // it (its file vote.fvm in a folder of its own), with its grid.
@@ -148,4 +175,4 @@ class TreeWindowOnGrid : public TreeLearnersOnData {
   std::shared_ptr<TFrmShowDecisionGraph> Window;
 };
 
-}  // namespace varnel::treetest
+}  // namespace varnel::datatest

@@ -1,0 +1,59 @@
+// Naive Bayes on the synthetic learning set (SyntheticLearningSet.h): each
+// iteration learns from scratch with the settings of its dialog, as
+// "&Learning..." does (premises, supervised intervals of the continuous
+// attributes, the tables); a second benchmark classifies every example.
+#include <benchmark/benchmark.h>
+
+#include "IniFile.h"
+#include "ScriptedPort.h"
+#include "SyntheticLearningSet.h"
+#include "UCalcNaiveBayes.h"
+#include "UCalcParameters.h"
+#include "UFrmDlgNaiveBayes.h"
+
+namespace {
+
+using namespace varnel;
+
+std::unique_ptr<TNaiveBayes> NewNaiveBayes(bench::TSyntheticLearningSet& data, TAlgoParameter& parameters) {
+  return NewLearning<TNaiveBayes>(bench::ChooseMethod<TFrmDlgNaiveBayes>(data, parameters));
+}
+
+void BM_LearnNaiveBayes(benchmark::State& state) {
+  bench::TSyntheticLearningSet& data = bench::SharedLearningSet();
+  platform::ScopedScriptedPort port;
+  TAlgoParameter parameters("bench.ini");
+  int32_t premises = 0;
+  for (auto _ : state) {
+    auto bayes = NewNaiveBayes(data, parameters);
+    bayes->Learning(data.Examples, nullptr);
+    premises = 0;
+    for (int32_t t = 0; t < bayes->Tables.Count(); ++t) premises += bayes->GetTable(t)->Premisses->Count();
+  }
+  state.counters["premises"] = premises;
+}
+
+void BM_ClassifyNaiveBayes(benchmark::State& state) {
+  bench::TSyntheticLearningSet& data = bench::SharedLearningSet();
+  platform::ScopedScriptedPort port;
+  TAlgoParameter parameters("bench.ini");
+  auto bayes = NewNaiveBayes(data, parameters);
+  bayes->Learning(data.Examples, nullptr);
+  TVecteur distribution(2);
+  int64_t errors = 0;
+  for (auto _ : state) {
+    errors = 0;
+    for (int32_t e = 1; e <= bench::kSyntheticExamples; ++e) {
+      TModalite* prediction = nullptr;
+      double confidence = 0;
+      bayes->Classify(data.Attributes, e, prediction, distribution, confidence);
+      if (!prediction || prediction->Code != int32_t(data.Class->GetValue(e))) ++errors;
+    }
+  }
+  state.counters["error"] = double(errors) / bench::kSyntheticExamples;
+}
+
+BENCHMARK(BM_LearnNaiveBayes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ClassifyNaiveBayes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

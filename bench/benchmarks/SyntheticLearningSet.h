@@ -1,0 +1,76 @@
+// The synthetic learning set of the learners' benchmarks: 1,000,000 examples
+// x 20 attributes (10 continuous uniform on [0, 1), 10 discrete of 4
+// categories); the class (2 categories) is "yes" when c0 > 0.5 and d0 is 1 or
+// 2, or when c1 < 0.2, with 5% of the labels flipped. Built once per process,
+// the same at every run.
+#pragma once
+
+#include <string>
+
+#include "Random.h"
+#include "UBaseClasseApprentissage.h"
+#include "UCalcParameters.h"
+#include "UListeIndividus.h"
+#include "UListeVariable.h"
+
+namespace varnel::bench {
+
+inline constexpr int32_t kSyntheticExamples = 1'000'000;
+
+struct TSyntheticLearningSet {
+  TSyntheticLearningSet() {
+    platform::RandomSeed(42);
+    Columns.Init(kSyntheticExamples, 0);
+    Attributes.OwnsItems = false;
+    for (int a = 0; a < 10; ++a) {
+      auto c = Columns.NewColumn("c" + std::to_string(a), kSyntheticExamples, 0);
+      for (int32_t i = 1; i <= kSyntheticExamples; ++i) c->SetValue(i, float(platform::RandomUniform()));
+      Attributes.Add(Columns.AddVariable(std::move(c)));
+    }
+    for (int a = 0; a < 10; ++a) {
+      auto d = Columns.NewColumn("d" + std::to_string(a), kSyntheticExamples, 1);
+      for (int32_t code = 1; code <= 4; ++code) d->Categories->AddCategory(code, "v" + std::to_string(code));
+      for (int32_t i = 1; i <= kSyntheticExamples; ++i) d->SetValue(i, float(1 + platform::RandomBelow(4)));
+      Attributes.Add(Columns.AddVariable(std::move(d)));
+    }
+    auto y = Columns.NewColumn("class", kSyntheticExamples, 1);
+    y->Categories->AddCategory(1, "yes");
+    y->Categories->AddCategory(2, "no");
+    const TDataVar& c0 = *Columns.GetVariable(0);
+    const TDataVar& c1 = *Columns.GetVariable(1);
+    const TDataVar& d0 = *Columns.GetVariable(10);
+    for (int32_t i = 1; i <= kSyntheticExamples; ++i) {
+      bool yes = (c0.GetValue(i) > 0.5f && d0.GetValue(i) <= 2) || c1.GetValue(i) < 0.2f;
+      if (platform::RandomUniform() < 0.05) yes = !yes;
+      y->SetValue(i, yes ? 1.0f : 2.0f);
+    }
+    Class = Columns.AddVariable(std::move(y));
+    Examples.FillAll();
+  }
+  TListeVariable Columns;
+  TObjectList Attributes;
+  TDataVar* Class = nullptr;
+  TListeIndividus Examples{kSyntheticExamples};
+};
+
+inline TSyntheticLearningSet& SharedLearningSet() {
+  static TSyntheticLearningSet data;
+  return data;
+}
+
+// The learner arguments over the set, the store's "Parameters" filled by the
+// method's dialog with its defaults.
+template <class Dialog>
+TLearningArgs ChooseMethod(TSyntheticLearningSet& data, TAlgoParameter& parameters) {
+  Dialog dialog("Parameters");
+  dialog.Parameters = &parameters;
+  dialog.Confirm();
+  TLearningArgs args;
+  args.Section = "Parameters";
+  args.Store = &parameters.Store;
+  args.Attributes = &data.Attributes;
+  args.ClassAttribute = data.Class;
+  return args;
+}
+
+}  // namespace varnel::bench

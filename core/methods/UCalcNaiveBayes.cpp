@@ -1,0 +1,165 @@
+#include "UCalcNaiveBayes.h"
+
+#include <cmath>
+#include <exception>
+
+#include "CodePage.h"
+#include "UCalcComiteLearning.h"
+#include "UFrmNaiveBayes.h"
+#include "UListeIndividus.h"
+#include "UListeVariable.h"
+#include "UStreams.h"
+#include "UiPort.h"
+
+namespace varnel {
+
+// -------------------------------------------------------------------- TTableProba
+
+TTableProba::TTableProba(std::string_view attributeName, std::unique_ptr<TTableauCroise> probabilities,
+                         std::unique_ptr<TListePremisse> premisses)
+    : Premisses(std::move(premisses)),
+      Probabilities(std::move(probabilities)),
+      AttributeName(platform::Utf8Cut(attributeName, kNameMaxChars)) {}
+
+void SmoothProbabilities(TTableauCroise& table, double m) {
+  const int32_t p = table.C;
+  for (int32_t k = 0; k <= table.R; ++k) {
+    const double denominator = double(table.GetValue(k, 0)) + p * m;
+    for (int32_t j = 1; j <= p; ++j) table.SetValue(k, j, float((double(table.GetValue(k, j)) + m) / denominator));
+  }
+}
+
+// -------------------------------------------------------------------- TNaiveBayes
+
+TNaiveBayes::TNaiveBayes(const TLearningArgs& args)
+    : TLearning(args), Priors(args.ClassAttribute ? args.ClassAttribute->Categories->Count() : 0) {
+  if (!ClassAttribute) throw ELearningError("The learner has no class attribute");
+  PriorsMode = args.Store ? args.Store->ReadInteger(args.Section, KeyPriors, PriorsClassDistribution)
+                          : PriorsClassDistribution;
+  if (PriorsMode != PriorsUserDefined && PriorsMode != PriorsEqual) PriorsMode = PriorsClassDistribution;
+}
+
+TNaiveBayes::~TNaiveBayes() {
+  // The window lets go of the tables before they go.
+  if (ResultForm) ResultForm->Release();
+}
+
+void TNaiveBayes::CreateResultForm() { ResultForm = std::make_shared<TFrmNaiveBayes>(); }
+
+void TNaiveBayes::ComputePriors(const TListeIndividus& examples) {
+  const int32_t k = ClassAttribute->Categories->Count();
+  const double m = NaiveBayesSmoothing;
+  Priors = TVecteur(k);
+  switch (PriorsMode) {
+    case PriorsUserDefined: {
+      const TVecteur* user = Context ? Context->Priors : nullptr;
+      if (!user || user->K != k) throw ELearningError(SUserPriorsUnusable);
+      double sum = 0;
+      for (int32_t c = 1; c <= k; ++c) {
+        if (!(user->GetValue(c) >= 0)) throw ELearningError(SUserPriorsUnusable);
+        sum += user->GetValue(c);
+      }
+      if (!(sum > 0)) throw ELearningError(SUserPriorsUnusable);
+      for (int32_t c = 1; c <= k; ++c) Priors.SetValue(c, sum != 1 ? float(user->GetValue(c) / sum) : user->GetValue(c));
+      break;
+    }
+    case PriorsEqual:
+      for (int32_t c = 1; c <= k; ++c) Priors.SetValue(c, float(1.0 / k));
+      break;
+    default: {
+      TVecteur counts(k);
+      counts.CountExamples(examples, *ClassAttribute);
+      const double n = counts.GetValue(0);
+      for (int32_t c = 1; c <= k; ++c) Priors.SetValue(c, float((counts.GetValue(c) + m) / (n + m * k)));
+      break;
+    }
+  }
+  Priors.SetValue(0, 1.0f);
+}
+
+void TNaiveBayes::DetachPremises() {
+  if (!Attributes) return;
+  for (TObject* item : *Attributes) static_cast<TDataVar*>(item)->Premisses.reset();
+}
+
+void TNaiveBayes::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
+  const int32_t k = ClassAttribute->Categories->Count();
+  ComputePriors(examples);
+  Tables.FreeAll();
+  try {
+    BuildAllPremises(examples);
+    if (Attributes)
+      for (TObject* item : *Attributes) {
+        auto& attribute = *static_cast<TDataVar*>(item);
+        auto* premises = dynamic_cast<TListePremisse*>(attribute.Premisses.get());
+        if (!premises) throw ELearningError("No premises for the attribute " + attribute.Name);
+        auto table = std::make_unique<TTableauCroise>(k, premises->Count());
+        table->FillFromPremisses(examples, *ClassAttribute, *Attributes, attribute);
+        SmoothProbabilities(*table);
+        attribute.Premisses.release();
+        Tables.AddNew(std::make_unique<TTableProba>(attribute.Name, std::move(table),
+                                                    std::unique_ptr<TListePremisse>(premises)));
+      }
+  } catch (...) {
+    // No premise list stays on the dataset's columns.
+    DetachPremises();
+    throw;
+  }
+  ShowModel(grid);
+}
+
+void TNaiveBayes::ShowModel(TAnalysisGrid* grid) {
+  if (!ResultForm) return;
+  TObjectList model;
+  model.OwnsItems = false;
+  model.Add(&Priors);
+  model.Add(&Tables);
+  ResultForm->ShowModel(&model, ClassAttribute, grid, Attributes);
+  ResultForm->Changed();
+  platform::Port().ProcessMessages();
+}
+
+void TNaiveBayes::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction,
+                           TVecteur& distribution, double& confidence) {
+  const TListeModalite& classes = *ClassAttribute->Categories;
+  const int32_t k = classes.Count();
+  if (distribution.K != k) distribution.SetSize(k);
+  distribution.SetValue(0, 0);
+
+  const int32_t tableCount = Tables.Count();
+  Covering.resize(size_t(tableCount));
+  for (int32_t t = 0; t < tableCount; ++t) Covering[size_t(t)] = GetTable(t)->Premisses->FirstCovering(attributes, example);
+
+  const int32_t n = attributes.Count();
+  double best = -1.7e308;
+  int32_t predicted = 0;
+  for (int32_t c = 1; c <= k; ++c) {
+    // ln 0 is minus infinity: a class of prior 0 is never predicted.
+    double s = std::log(double(Priors.GetValue(c)));
+    for (int32_t t = 0; t < tableCount; ++t) {
+      const int32_t j = Covering[size_t(t)];
+      if (j > 0) s += std::log(double(GetTable(t)->Probabilities->GetValue(c, j)));
+    }
+    if (s > best) {
+      best = s;
+      predicted = c;
+    }
+    float share = 0;
+    if (n > 0) {
+      const double e = std::exp(s / n);
+      if (std::isfinite(e)) share = float(e);
+    }
+    distribution.SetValue(c, share);
+    distribution.SetValue(0, distribution.GetValue(0) + share);
+  }
+  prediction = predicted > 0 ? classes.GetModalite(predicted - 1) : nullptr;
+  const float total = distribution.GetValue(0);
+  if (total > 0)
+    for (int32_t c = 1; c <= k; ++c) distribution.SetValue(c, distribution.GetValue(c) / total);
+  distribution.SetValue(0, 1.0f);
+  confidence = predicted > 0 ? distribution.GetValue(predicted) : 0.0;
+}
+
+void RegisterNaiveBayesLearners() { RegisterLearningClass<TNaiveBayes>("TNaiveBayes"); }
+
+}  // namespace varnel

@@ -1,0 +1,113 @@
+// Naive Bayes over attributes of any kind.
+//
+// Every input attribute is first turned into a list of premises by the learner
+// base: one premise per category of a discrete attribute, one premise per
+// supervised interval (MDLPC cut points) of a continuous one. For each
+// attribute the learner counts the classes against the premises, turns the
+// counts into Laplace-smoothed conditional probabilities and keeps table and
+// premises together in a TTableProba. An example is classified by the sum of
+// the logarithms of the prior and of the probabilities of the premises that
+// cover it.
+//
+// The oblivious trees derive from TNaiveBayes and reuse its priors, its
+// smoothing and its tables.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UBaseClasseApprentissage.h"
+#include "UObjectList.h"
+#include "UProposition.h"
+#include "UTableauCroise.h"
+#include "UVecteur.h"
+
+namespace varnel {
+
+inline constexpr const char* SNaiveBayesName = "Naive Bayes";
+// The learning error when "User defined" priors are chosen but cannot be
+// used: none were set (all 0), or one is negative.
+inline constexpr const char* SUserPriorsUnusable =
+    "The user-defined priors cannot be used: they must be set, none negative";
+
+// Keys of the section "Parameters".
+inline constexpr const char* KeyPriors = "Priors";
+
+// The choices of "Priors".
+enum TPriorsMode : int32_t { PriorsUserDefined = 0, PriorsEqual = 1, PriorsClassDistribution = 2 };
+
+// The Laplace constant of the priors and of the conditional probabilities.
+inline constexpr double NaiveBayesSmoothing = 1.0;
+
+// An attribute's premise list with its classes x premises table of smoothed
+// conditional probabilities.
+class TTableProba : public TObject {
+ public:
+  // Takes the table and the premises; the name is cut to 25 characters.
+  TTableProba(std::string_view attributeName, std::unique_ptr<TTableauCroise> probabilities,
+              std::unique_ptr<TListePremisse> premisses);
+  std::string_view ClassName() const override { return "TTableProba"; }
+
+  std::unique_ptr<TListePremisse> Premisses;
+  // K rows (classes in category order), P columns (premises in list order):
+  // cell (k, j) the probability of premise j given class k, row 0 that of
+  // premise j over all classes; column 0 keeps the counts.
+  std::unique_ptr<TTableauCroise> Probabilities;
+  std::string AttributeName;
+};
+
+// Laplace smoothing of a class x premise table: for every row k from 0 to K
+// and every column j from 1 to P, cell (k, j) := (cell (k, j) + m) / (cell
+// (k, 0) + P m). Column 0 keeps its counts.
+void SmoothProbabilities(TTableauCroise& table, double m = NaiveBayesSmoothing);
+
+class TNaiveBayes : public TLearning {
+ public:
+  // Reads "Priors" (default 2; any value other than 0, 1 and 2 counts as 2).
+  explicit TNaiveBayes(const TLearningArgs& args);
+  ~TNaiveBayes() override;
+  std::string_view ClassName() const override { return "TNaiveBayes"; }
+
+  // The model window "Naive Bayes".
+  void CreateResultForm() override;
+  // Priors by PriorsMode: 0 the analysis object's user-defined priors
+  // normalised to sum 1 (SUserPriorsUnusable when they are not set or one is
+  // negative), 1 equal, 2 (n_k + m) / (N + m K) from the examples' classes.
+  // Entry 0 := 1.
+  virtual void ComputePriors(const TListeIndividus& examples);
+  // The priors, the premises of every input attribute, then one smoothed
+  // table per attribute, in attribute order; the attributes' premise lists
+  // pass to the tables. Shows the model in the window, if any.
+  void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
+  // For each class: ln(prior) + the sum, over the tables, of ln(probability of
+  // the first premise that covers the example); a table none of whose
+  // premises covers the example (a missing value, a value outside the
+  // learned intervals) adds nothing. The first class of the largest sum is
+  // predicted; a class whose prior is 0 never is. Distribution(k) :=
+  // exp(sum / n) (n the number of attributes in the list; 0 when n is 0),
+  // then normalised; entry 0 := 1; confidence := the predicted class's entry.
+  void Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,
+                double& confidence) override;
+
+  TTableProba* GetTable(int32_t i) const { return Tables.GetAs<TTableProba>(i); }
+
+  int32_t PriorsMode = PriorsClassDistribution;
+  TVecteur Priors;     // K entries; entry 0 is 1 after learning
+  TObjectList Tables;  // owning; one TTableProba per input attribute
+
+ protected:
+  // Hands Priors and Tables to the model window, if any.
+  void ShowModel(TAnalysisGrid* grid);
+  // Frees the premise lists still attached to the input attributes.
+  void DetachPremises();
+
+ private:
+  std::vector<int32_t> Covering;  // classification scratch: the premise of each table
+};
+
+// Registers TNaiveBayes.
+void RegisterNaiveBayesLearners();
+
+}  // namespace varnel

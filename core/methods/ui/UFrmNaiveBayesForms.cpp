@@ -1,0 +1,171 @@
+#include "UFrmNaiveBayesForms.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "QtPort.h"
+#include "U_SaveCopyGridView.h"
+
+namespace varnel::methods {
+
+using platform::qt::ToQ;
+
+// ----------------------------------------------------------------------- dialog
+
+TFrmDlgNaiveBayesForm::TFrmDlgNaiveBayesForm(TFrmDlgNaiveBayes& request, QWidget* parent)
+    : TFormParametersForm(request, parent), Request(request) {
+  setWindowTitle(QStringLiteral("Naive Bayes Parameters"));
+  auto* layout = new QVBoxLayout(this);
+  auto* box = new QGroupBox(QStringLiteral(" Priors "), this);
+  box->setObjectName(QStringLiteral("RgPriors"));
+  auto* radios = new QVBoxLayout(box);
+  RgPriors = new QButtonGroup(box);
+  const char* items[] = {"&User defined", "&Same of all classes", "Unconditional &Class Distribtion"};
+  for (int i = 0; i < 3; ++i) {
+    auto* radio = new QRadioButton(QString::fromUtf8(items[i]), box);
+    RgPriors->addButton(radio, i);
+    radios->addWidget(radio);
+  }
+  if (auto* button = RgPriors->button(request.Priors)) button->setChecked(true);
+  layout->addWidget(box);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BitBtn1"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+void TFrmDlgNaiveBayesForm::accept() {
+  Request.Priors = RgPriors->checkedId();
+  TFormParametersForm::accept();
+}
+
+// ------------------------------------------------------------------ model window
+
+int TProbasModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Window.ProbasRowCount; }
+
+int TProbasModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : Window.ProbasColCount;
+}
+
+QVariant TProbasModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole) return ToQ(Window.ProbasCellText(index.column(), index.row()));
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role == Qt::BackgroundRole && (index.row() == 0 || index.column() == 0))
+    return QPalette().brush(QPalette::Button);
+  return {};
+}
+
+TFrmNaiveBayesForm::TFrmNaiveBayesForm(std::shared_ptr<TFrmLearning> window, QWidget* parent)
+    : TPointerform(std::move(window), parent) {
+  setObjectName(QStringLiteral("FrmNaiveBayes"));
+  setWindowTitle(QString::fromUtf8(SNaiveBayesCaption));
+  TFrmNaiveBayes& model = Model();
+
+  SvPriors = new data::TSaveCopyGridView(this, model.SvPriors);
+  SvPriors->setObjectName(QStringLiteral("SvPriors"));
+  SvPriors->horizontalHeader()->setDefaultSectionSize(100);
+
+  auto* expand = new QToolButton(this);
+  expand->setObjectName(QStringLiteral("ToolButton1"));
+  expand->setText(QStringLiteral("+"));
+  expand->setToolTip(QStringLiteral("Expand all"));
+  auto* collapse = new QToolButton(this);
+  collapse->setObjectName(QStringLiteral("ToolButton2"));
+  collapse->setText(QStringLiteral("-"));
+  collapse->setToolTip(QStringLiteral("Collapse all"));
+
+  TreeNaive = new QTreeWidget(this);
+  TreeNaive->setObjectName(QStringLiteral("TreeNaive"));
+  TreeNaive->setHeaderHidden(true);
+  // Long premise texts scroll rather than being cut.
+  TreeNaive->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TreeNaive->header()->setStretchLastSection(false);
+  connect(expand, &QToolButton::clicked, TreeNaive, &QTreeWidget::expandAll);
+  connect(collapse, &QToolButton::clicked, TreeNaive, &QTreeWidget::collapseAll);
+  connect(TreeNaive, &QTreeWidget::currentItemChanged, this, &TFrmNaiveBayesForm::CurrentItemChanged);
+
+  ProbasModel = new TProbasModel(model, this);
+  Probas = new QTableView(this);
+  Probas->setObjectName(QStringLiteral("Probas"));
+  Probas->setModel(ProbasModel);
+  Probas->horizontalHeader()->hide();
+  Probas->verticalHeader()->hide();
+  Probas->verticalHeader()->setDefaultSectionSize(18);
+  Probas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Probas->hide();
+
+  auto* left = new QWidget(this);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->addWidget(SvPriors);
+  auto* tools = new QHBoxLayout;
+  tools->addWidget(expand);
+  tools->addWidget(collapse);
+  tools->addStretch();
+  leftLayout->addLayout(tools);
+  leftLayout->addWidget(TreeNaive, 1);
+
+  auto* splitter = new QSplitter(this);
+  splitter->addWidget(left);
+  splitter->addWidget(Probas);
+  splitter->setStretchFactor(1, 1);
+  (new QVBoxLayout(this))->addWidget(splitter);
+  ModelChanged();
+}
+
+void TFrmNaiveBayesForm::ModelChanged() {
+  const TFrmNaiveBayes& model = Model();
+  {
+    const QSignalBlocker block(TreeNaive);
+    TreeNaive->clear();
+    std::vector<QTreeWidgetItem*> items;
+    items.reserve(model.TreeNaive.size());
+    for (size_t i = 0; i < model.TreeNaive.size(); ++i) {
+      const TFrmNaiveBayes::TTreeItem& node = model.TreeNaive[i];
+      QTreeWidgetItem* item = node.Parent < 0 ? new QTreeWidgetItem(TreeNaive)
+                                              : new QTreeWidgetItem(items[size_t(node.Parent)]);
+      item->setText(0, ToQ(node.Text));
+      item->setData(0, Qt::UserRole, int(i));
+      items.push_back(item);
+    }
+    if (!items.empty()) items.front()->setExpanded(true);
+  }
+  ProbasModel->Refresh();
+  Probas->setVisible(model.ProbasVisible);
+  update();
+}
+
+void TFrmNaiveBayesForm::CurrentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+  if (!current) return;
+  TFrmNaiveBayes& model = Model();
+  if (!model.CanSelect(current->data(0, Qt::UserRole).toInt())) {
+    const QSignalBlocker block(TreeNaive);
+    TreeNaive->setCurrentItem(previous);
+    return;
+  }
+  model.SelectItem(current->data(0, Qt::UserRole).toInt());
+  ProbasModel->Refresh();
+  Probas->setVisible(model.ProbasVisible);
+}
+
+void RegisterNaiveBayesForms() {
+  workbench::RegisterParameterForm<TFrmDlgNaiveBayesForm, TFrmDlgNaiveBayes>("TFrmDlgNaiveBayes");
+  workbench::RegisterModelWindow("TFrmNaiveBayes",
+                                 [](std::shared_ptr<TFrmLearning> window, QWidget* parent) -> workbench::TPointerform* {
+                                   return new TFrmNaiveBayesForm(std::move(window), parent);
+                                 });
+}
+
+}  // namespace varnel::methods
