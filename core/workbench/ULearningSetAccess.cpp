@@ -15,4 +15,12 @@ TDataVar& TLearningSetGrid::AppendAttribute() {
   return *Grid.GetDataset().GetVariable(Grid.GetDataset().Count() - 1);
 }
 
+TDataVar& TLearningSetGrid::AddColumn(std::unique_ptr<TDataVar> column) {
+  Grid.CommitEdit();
+  TDataVar& added = TAnalysisGrid::AddColumn(std::move(column));
+  Grid.SetDimensions(Grid.GetExampleCount(), Grid.GetDataset().Count());
+  Grid.Invalidate();
+  return added;
+}
+
 }  // namespace varnel

@@ -37,6 +37,9 @@ class TLearningSetGrid : public TLearningSetAccess, public TAnalysisGrid {
   TTableauCroise* GetCosts() const override { return Grid.Costs.get(); }
   // The grid widens by one column "Var_<p>" of missing values.
   TDataVar& AppendAttribute() override;
+  // The column goes to the dataset under a unique name and the grid widens to show it.
+  TDataVar& AddColumn(std::unique_ptr<TDataVar> column) override;
+  TStatGrid* GetStatGrid() const override { return &Grid; }
 
  private:
   TApprentissageGrid& Grid;

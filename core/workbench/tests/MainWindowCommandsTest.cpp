@@ -614,6 +614,17 @@ TEST_F(MainLearning, TheLearningSetGridIsTheAnalysisGridOfTheMainWindow) {
   TDataVar& added = access.AppendAttribute();
   EXPECT_EQ(grid.GetVariableCount(), 3);
   EXPECT_EQ(&added, grid.GetDataset().GetVariable(2));
+  // A column built by a command (the classification's prediction column, a
+  // node's examples) keeps its values, gets a name of its own and is shown;
+  // the node commands reach the grid itself.
+  auto prediction = grid.GetDataset().NewColumn("play", grid.GetExampleCount(), 0);
+  prediction->SetValue(1, 7);
+  TDataVar& shown = access.AddColumn(std::move(prediction));
+  EXPECT_EQ(shown.Name, "play_2");
+  EXPECT_EQ(shown.GetValue(1), 7);
+  EXPECT_EQ(grid.GetVariableCount(), 4);
+  EXPECT_EQ(grid.ColCount(), 5);
+  EXPECT_EQ(access.GetStatGrid(), &grid);
 
   // Stopping unlocks it; clearing the selection keeps the columns.
   Commands.StopAnalysis();
@@ -621,6 +632,6 @@ TEST_F(MainLearning, TheLearningSetGridIsTheAnalysisGridOfTheMainWindow) {
   access.ClearAttributeSelection();
   EXPECT_EQ(grid.ClassAttribute, nullptr);
   EXPECT_EQ(grid.PredictiveAttributes.Count(), 0);
-  EXPECT_EQ(grid.GetVariableCount(), 3);
+  EXPECT_EQ(grid.GetVariableCount(), 4);
   Commands.SetLearningSet(&Grid);
 }
