@@ -125,9 +125,11 @@ void TApprentissageGrid::DefineAttributes(int32_t mode) {
 
 void TApprentissageGrid::CheckAnalysisDefinition() {
   const TListeVariable& dataset = GetDataset();
-  std::unordered_set<const TDataVar*> columns;
+  // Freed columns are compared as addresses only: their objects are gone, so
+  // not even a checked downcast may look at them.
+  std::unordered_set<const TObject*> columns;
   for (int32_t j = 0; j < dataset.Count(); ++j) columns.insert(dataset.GetVariable(j));
-  auto gone = [&](const TDataVar* column) { return column && !columns.count(column); };
+  auto gone = [&](const TObject* column) { return column && !columns.count(column); };
 
   bool changed = false;
   if (gone(ClassAttribute)) {
@@ -138,7 +140,7 @@ void TApprentissageGrid::CheckAnalysisDefinition() {
     changed = true;
   }
   for (int32_t i = PredictiveAttributes.Count() - 1; i >= 0; --i)
-    if (gone(PredictiveAttributes.GetAs<TDataVar>(i))) {
+    if (gone(PredictiveAttributes.Get(i))) {
       PredictiveAttributes.Delete(i);
       changed = true;
     }

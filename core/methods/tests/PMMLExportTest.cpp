@@ -398,7 +398,7 @@ TEST(PMMLExport, ANonRootNodeWithAnEmptyPremiseGetsTrueAndTheFileIsReplacedWhole
   auto c = ThreeLevelCase(false);
   auto tree = c->Learned<TArbreDecision>();
   TNode* child = tree->Nodes->Root()->GetChild(0);
-  child->SplitPremise->Clear();
+  child->SplitPremise->FreeAll();
   const XmlElement pmml = XmlReader(PMMLDocument(*tree->Nodes)).Document();
   EXPECT_EQ(PredicateOf(*pmml.First("TreeModel")->First("Node")->All("Node")[0]).Name, "True");
 
