@@ -34,6 +34,7 @@ function(varnel_subsystem)
   if(test_src)
     add_executable(${A_NAME}_tests ${test_src})
     target_link_libraries(${A_NAME}_tests PRIVATE ${A_NAME} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_options(${A_NAME}_tests PRIVATE ${VARNEL_TEST_COMPILE_OPTIONS})
     target_compile_definitions(${A_NAME}_tests PRIVATE VARNEL_TEST_DATA="${PROJECT_SOURCE_DIR}/testdata")
     gtest_discover_tests(${A_NAME}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS core)
@@ -71,6 +72,7 @@ function(varnel_subsystem)
     if(ui_test_src)
       add_executable(${A_NAME}_ui_tests ${ui_test_src})
       set_target_properties(${A_NAME}_ui_tests PROPERTIES AUTOMOC ON)
+      target_compile_options(${A_NAME}_ui_tests PRIVATE ${VARNEL_TEST_COMPILE_OPTIONS})
       target_link_libraries(${A_NAME}_ui_tests PRIVATE ${A_NAME}_ui varnel_qt_test_main
                             GTest::gtest GTest::gmock Qt6::Test)
       target_compile_definitions(${A_NAME}_ui_tests PRIVATE

@@ -441,8 +441,9 @@ TEST_F(TreeLearnersOnData, PMMLOfLearnedTreesClassifiesAsTheLearner) {
     const std::string file = (folder / (std::string(k.Dialog) + "_" + k.File + ".xml")).string();
     WritePMMLFile(nodes, file);
     EXPECT_EQ(Conclusions(nodes), before);
-    if (haveXmllint)
+    if (haveXmllint) {
       EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0) << file;
+    }
     std::string text;
     ASSERT_TRUE(platform::ReadWholeFile(file, text));
     XmlElement pmml;

@@ -166,7 +166,9 @@ TEST_F(ClassDefinition, CostsMustBeWholeNumbers) {
     EXPECT_EQ(Port.MessageTexts(), c.Valid ? std::vector<std::string>{}
                                            : std::vector<std::string>{"One (or several) costs values are wrong"})
         << c.Text;
-    if (!c.Valid) EXPECT_EQ(Port.Messages[0].Kind, MessageKind::Error);
+    if (!c.Valid) {
+      EXPECT_EQ(Port.Messages[0].Kind, MessageKind::Error);
+    }
   }
 
   // Cancel after a refused OK: the dialog may close.
