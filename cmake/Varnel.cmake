@@ -3,7 +3,7 @@
 # varnel_subsystem(NAME <lib> DEPS <libs...> [UI_DEPS <libs...>] [PROGRAMS <name>...])
 #   <lib>        Qt-free library from <dir>/*.cpp
 #   <lib>_ui     Qt library from <dir>/ui/*.cpp (programs' main files excluded)
-#   <lib>_tests  GoogleTest executable from <dir>/tests/*.cpp
+#   <lib>_tests  GoogleTest executable from <dir>/tests/*.cpp (not with VARNEL_TSAN)
 #   <lib>_ui_tests  GoogleTest + Qt executable from <dir>/ui/tests/*.cpp, run offscreen
 #   PROGRAMS     each <name> is built from <dir>/ui/<name>.cpp, linked with <lib>_ui
 #                and PROGRAM_DEPS (libraries of the layers above, defined later)
@@ -31,7 +31,8 @@ function(varnel_subsystem)
   set_property(GLOBAL APPEND PROPERTY VARNEL_QT_FREE_LIBS ${A_NAME})
 
   file(GLOB test_src CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
-  if(test_src)
+  # The ThreadSanitizer build makes its own test executable (core/methods).
+  if(test_src AND NOT VARNEL_TSAN)
     add_executable(${A_NAME}_tests ${test_src})
     target_link_libraries(${A_NAME}_tests PRIVATE ${A_NAME} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_options(${A_NAME}_tests PRIVATE ${VARNEL_TEST_COMPILE_OPTIONS})

@@ -1,9 +1,14 @@
 // learn: a learning method through the workbench's analysis object.
 //   varnel-bench learn FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2]
+//                     [--threads N]
 // The store's "Parameters" section gets the start-up values of the method's
 // dialog (the dialog whose OK writes CLASSNAME as "MethodClassName"), then
-// the given keys; every other column is a predictive attribute. Prints
+// the given keys; every other column is a predictive attribute. --threads
+// sets the process-wide split-search thread count (1..16) before the learner
+// is built: the multithreaded ChAID keeps it, every other tree learner puts it
+// back to 1. Prints
 //   learn_ms T
+//   threads N                      (with --threads: the count after learning)
 //   nodes N, leaves L, root NAME   (tree learners; root "-" for a single leaf)
 //   confusion <predicted labels>
 //   <actual label> <counts>        (one line per class)
@@ -78,6 +83,7 @@ TListeIndividus AllExamples(const TAnalysisGrid& grid) {
 int LearnCommand(const Args& args) {
   std::string className, method, testFile;
   std::vector<std::pair<std::string, std::string>> settings;
+  int threads = 0;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--class" && i + 1 < args.size()) {
       className = args[++i];
@@ -85,6 +91,11 @@ int LearnCommand(const Args& args) {
       method = args[++i];
     } else if (args[i] == "--test" && i + 1 < args.size()) {
       testFile = args[++i];
+    } else if (args[i] == "--threads" && i + 1 < args.size()) {
+      const std::string& text = args[++i];
+      const auto r = std::from_chars(text.data(), text.data() + text.size(), threads);
+      if (r.ec != std::errc() || r.ptr != text.data() + text.size() || threads < 1 || threads > 16)
+        throw std::runtime_error("--threads needs a number from 1 to 16, not \"" + text + "\"");
     } else if (args[i] == "--set" && i + 1 < args.size()) {
       const std::string& setting = args[++i];
       const size_t eq = setting.find('=');
@@ -105,6 +116,8 @@ int LearnCommand(const Args& args) {
   if (!LearningClasses().Contains(method)) throw std::runtime_error("no learner class \"" + method + "\"");
   ChooseMethod(method);
   for (const auto& [key, value] : settings) AlgoParameters().Store.WriteString(SectionParameters, key, value);
+  // After the dialogs, whose OK may set it too.
+  if (threads > 0) SetSplitSearchThreadCount(threads);
 
   const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(args[0]);
   TDatasetAnalysisGrid grid(*dataset, args[0]);
@@ -117,6 +130,7 @@ int LearnCommand(const Args& args) {
   analysis->Learn(learning, &grid);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::string out = "learn_ms " + Number(ms) + "\n";
+  if (threads > 0) out += "threads " + std::to_string(SplitSearchThreadCount()) + "\n";
   if (const auto* tree = dynamic_cast<const TArbreDecision*>(analysis->GetMember(0))) {
     const TNode* root = tree->Nodes->Root();
     std::string rootName = "-";

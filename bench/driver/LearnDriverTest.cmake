@@ -8,7 +8,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
 # The node lines only for the tree learners.
 function(learn)
   run(learn ${ARGN})
-  if(NOT out MATCHES "^learn_ms ${num}\n(nodes [0-9]+\nleaves [0-9]+\nroot [^\n]+\n)?confusion( [^ \n]+)+\n([^ \n]+( [0-9]+)+\n)+error ${num}\n$")
+  if(NOT out MATCHES "^learn_ms ${num}\n(threads [0-9]+\n)?(nodes [0-9]+\nleaves [0-9]+\nroot [^\n]+\n)?confusion( [^ \n]+)+\n([^ \n]+( [0-9]+)+\n)+error ${num}\n$")
     message(FATAL_ERROR "unexpected output:\n${out}")
   endif()
   set(out "${out}" PARENT_SCOPE)
@@ -42,6 +42,24 @@ foreach(method TArbreDecisionChAID TArbreDecisionMultithreadChAID)
   expect("\nroot tear-prod-rate\n")
 endforeach()
 
+# --threads: the multithreaded ChAID keeps the count and grows the tree of one
+# thread; another tree learner puts the count back to 1.
+set(chaid ${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionMultithreadChAID --set Split=0.05
+    --set MinSizeBS=2 --set MinSizeAS=1 --set EnablePostPruning=0)
+learn(${chaid} --threads 1)
+expect("^learn_ms ${num}\nthreads 1\nnodes [0-9]+\nleaves [0-9]+\nroot tear-prod-rate\n")
+string(REGEX REPLACE "^learn_ms [^\n]*\nthreads 1\n" "" sequential "${out}")
+foreach(threads 3 16)
+  learn(${chaid} --threads ${threads})
+  expect("^learn_ms ${num}\nthreads ${threads}\n")
+  string(REGEX REPLACE "^learn_ms [^\n]*\nthreads ${threads}\n" "" threaded "${out}")
+  if(NOT threaded STREQUAL sequential)
+    message(FATAL_ERROR "${threads} threads grew another tree:\n${threaded}\nthan one thread:\n${sequential}")
+  endif()
+endforeach()
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionID3 --threads 4)
+expect("^learn_ms ${num}\nthreads 1\nnodes 5\n")
+
 # Naive Bayes with the class distribution as priors misses one "no" of the
 # weather examples; with equal priors it makes the errors of ID3 on the
 # contact lenses.
@@ -63,4 +81,8 @@ expect("\nnodes 5\nleaves 3\nroot tear-prod-rate\n")
 refused("no attribute \"nope\"" learn ${DATA}/weather.nominal.arff --class nope --method TArbreDecisionID3)
 refused("no learner class \"TNoSuchTree\"" learn ${DATA}/weather.nominal.arff --class play --method TNoSuchTree)
 refused("--set needs KEY=VALUE" learn ${DATA}/weather.nominal.arff --class play --method TArbreDecisionID3 --set Depth)
+foreach(bad 0 17 x 2x)
+  refused("--threads needs a number from 1 to 16, not \"${bad}\"" learn ${DATA}/weather.nominal.arff --class play
+          --method TArbreDecisionMultithreadChAID --threads ${bad})
+endforeach()
 refused("--class NAME and --method CLASSNAME are required" learn ${DATA}/weather.nominal.arff --method TArbreDecisionID3 --set a=1)

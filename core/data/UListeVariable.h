@@ -178,6 +178,9 @@ class TDataVar : public TObject {
 
   int32_t Count() const { return FCount; }
   bool Locked() const { return FLocked; }
+  // A paged column keeps its values in a page file and caches one page: it is
+  // not to be read from several threads at once.
+  bool Paged() const { return FPaged; }
   bool IsContinuous() const { return Kind == 0; }
   bool IsDiscrete() const { return Kind != 0; }
 

@@ -10,8 +10,9 @@
 //                                 minimum sizes before and after a split, and
 //                                 optional priors.
 //   TArbreDecisionMultithreadChAID "Multithreaded ChAID (Tschuprow)": Improved
-//                                 ChAID followed by optional post-pruning (its
-//                                 split search is sequential for now).
+//                                 ChAID whose split search runs on the
+//                                 split-search workers (UThreadExogenous.h),
+//                                 followed by optional post-pruning.
 //
 // Merging drops the children that no example reaches first: an empty child
 // tells nothing about its category and would otherwise stay a child of its

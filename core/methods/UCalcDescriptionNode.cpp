@@ -15,6 +15,7 @@
 #include "UNumberFormat.h"
 #include "UTableauCroise.h"
 #include "UToolTraceLog.h"
+#include "UThreadExogenous.h"
 #include "UTreeCanvas.h"
 #include "UiPort.h"
 
@@ -42,8 +43,19 @@ CountScratch& Scratch() {
 }
 
 std::atomic<int32_t>& ThreadCount() {
-  static std::atomic<int32_t> count{std::max(1, int32_t(std::thread::hardware_concurrency()) - 1)};
+  static std::atomic<int32_t> count{std::max(1, ProcessorCount() - 1)};
   return count;
+}
+
+// Set at start-up, with the processor count.
+[[maybe_unused]] const int32_t GInitialThreadCount = ThreadCount().load();
+
+// Whether the candidate beats the best so far: a greater goodness, or an equal
+// one with a greater second value. Candidates are met in attribute order, so
+// among equals the earlier one stays.
+bool Beats(const TAttributeChildNode& candidate, double bestGoodness, double bestSecond) {
+  return candidate.Goodness > bestGoodness ||
+         (candidate.Goodness == bestGoodness && candidate.SecondValue > bestSecond);
 }
 
 }  // namespace
@@ -108,6 +120,11 @@ int32_t TCandidateAttribute::Add(TObject* item) {
   if (GoodnessColumn && AddedCount <= GoodnessColumn->Count())
     GoodnessColumn->SetValue(AddedCount, float(static_cast<TAttributeChildNode*>(item)->Goodness));
   return TObjectList::Add(item);
+}
+
+void TCandidateAttribute::Truncate(int32_t count) {
+  while (Count() > std::max(count, 0)) FreeAt(Count() - 1);
+  AddedCount = Count();
 }
 
 void TCandidateAttribute::EndExploration() {
@@ -266,7 +283,66 @@ void TNode::SetConclusion(const TDataVar& classAttribute, const TVecteur*, const
 int32_t TNode::FindBestSplit() {
   if (Total() <= 1 || Distribution.Entropy() == 0) return -1;
   if (Explored()) return Candidates.BestIndex;
-  return ExploreSplit();
+  return SearchesThreaded() ? ExploreSplitThreaded() : ExploreSplit();
+}
+
+bool TNode::SearchesThreaded() const {
+  if (SplitSearchThreadCount() <= 1 || !Attributes || Attributes->Count() == 0 || ClassAttribute->Paged())
+    return false;
+  for (int32_t i = 0; i < Attributes->Count(); ++i)
+    if (Attributes->GetAs<TDataVar>(i)->Paged()) return false;
+  return true;
+}
+
+void TNode::ThreadAttributes() {
+  TThreadManageExogenous manager(SplitSearchThreadCount());
+  const int32_t n = Attributes ? Attributes->Count() : 0;
+  try {
+    for (int32_t i = 0; i < n; ++i) manager.AddJob(*this, i, *Attributes->GetAs<TDataVar>(i));
+    manager.Run();
+  } catch (...) {
+    // The search did not run through: no candidate may look explored.
+    Candidates.Truncate(0);
+    throw;
+  }
+  if (const TExogenous* failure = manager.FirstFailure()) {
+    // The sequential search stops at the failing candidate.
+    Candidates.Truncate(failure->AttributeIndex);
+    try {
+      std::rethrow_exception(failure->Error);
+    } catch (const std::exception& e) {
+      Trace("ERROR, TNode.TryAttribute(" + failure->Attribute->Name + ") --> " + e.what());
+      throw EVarnelError(e.what());
+    }
+  }
+}
+
+int32_t TNode::ExploreSplitThreaded() {
+  try {
+    ThreadAttributes();
+  } catch (const std::exception& e) {
+    Trace(std::string("ERROR, TNode.ExploreSplitThreaded() :: self.ThreadAttributes() = ") + e.what());
+    throw EVarnelError(e.what());
+  }
+  try {
+    double bestGoodness = 0, bestSecond = -1e38;
+    int32_t best = -1;
+    for (int32_t i = 0; i < Candidates.Count(); ++i) {
+      const TAttributeChildNode& candidate = *Candidates.GetCandidate(i);
+      if (candidate.Accepted && Beats(candidate, bestGoodness, bestSecond)) {
+        bestGoodness = candidate.Goodness;
+        bestSecond = candidate.SecondValue;
+        best = i;
+      }
+    }
+    Candidates.BestIndex = best;
+    if (IsTerminal()) Candidates.BestIndex = -1;
+    Candidates.EndExploration();
+  } catch (const std::exception& e) {
+    Trace(std::string("ERROR, TNode.ExploreSplitThreaded() >>> ") + e.what());
+    throw EVarnelError(e.what());
+  }
+  return Candidates.BestIndex;
 }
 
 int32_t TNode::ExploreSplit() {
@@ -282,8 +358,7 @@ int32_t TNode::ExploreSplit() {
       } unlock{attribute};
       const bool accepted = TryAttribute(attribute);
       const TAttributeChildNode* candidate = Candidates.GetCandidate(Candidates.Count() - 1);
-      if (accepted && (candidate->Goodness > bestGoodness ||
-                       (candidate->Goodness == bestGoodness && candidate->SecondValue > bestSecond))) {
+      if (accepted && Beats(*candidate, bestGoodness, bestSecond)) {
         bestGoodness = candidate->Goodness;
         bestSecond = candidate->SecondValue;
         best = Candidates.Count() - 1;

@@ -158,6 +158,9 @@ class TCandidateAttribute : public TObjectList {
   bool HasNoSplit() const { return AddedCount > 0 && BestIndex < 0; }
   // Sorts Order by decreasing goodness and frees GoodnessColumn.
   void EndExploration();
+  // Frees the candidates from position `count` on and counts only the ones
+  // left: the state of an exploration that stopped at that candidate.
+  void Truncate(int32_t count);
 
   int32_t AddedCount = 0;
   int32_t BestIndex = -1;
@@ -228,6 +231,18 @@ class TNode : public TObject {
   double Total() const { return Distribution.GetValue(0); }
   // The sequential exploration of every input attribute.
   int32_t ExploreSplit();
+  // The threaded exploration (UThreadExogenous.h): every candidate built on
+  // the split-search workers, then the best one chosen as ExploreSplit
+  // chooses it. An error of a candidate is raised once every worker has
+  // ended: the first in attribute order, the node left as ExploreSplit leaves
+  // it (the candidates before the failing one).
+  int32_t ExploreSplitThreaded();
+  // Builds every candidate on at most SplitSearchThreadCount() workers and
+  // waits for them.
+  void ThreadAttributes();
+  // Whether exploring runs threaded: a thread count above 1, at least one
+  // input attribute and only in-memory columns.
+  bool SearchesThreaded() const;
   // Examples := the examples of the list's root that reach this node. True
   // when at least one does.
   bool RebuildExamples();
@@ -383,7 +398,8 @@ std::string RunningProgramFile();
 std::string FindProgram(const std::string& folder, const std::string& programFile);
 
 // The split-search thread count: one process-wide setting, at start the
-// number of processors less one (at least 1).
+// number of processors less one (at least 1; ProcessorCount(),
+// UThreadExogenous.h).
 int32_t SplitSearchThreadCount();
 void SetSplitSearchThreadCount(int32_t count);
 

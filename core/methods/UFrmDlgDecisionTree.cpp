@@ -1,13 +1,13 @@
 #include "UFrmDlgDecisionTree.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "UCalcArbreDecision.h"
 #include "UCalcChAID.h"
 #include "UCalcGID3Assistant86.h"
 #include "UCalcParameters.h"
 #include "UNumberFormat.h"
+#include "UThreadExogenous.h"
 
 namespace varnel {
 
@@ -113,7 +113,7 @@ void TFrmDlgMultithreadChAID::Confirm() {
 }
 
 int TFrmDlgMultithreadChAID::CoresThreadCount() {
-  return std::max(1, std::min(16, int(std::thread::hardware_concurrency()) - 1));
+  return std::max(1, std::min(16, ProcessorCount() - 1));
 }
 
 void TFrmDlgGID3::Confirm() {

@@ -1,0 +1,105 @@
+#include "UThreadExogenous.h"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "UCalcDescriptionNode.h"
+#include "UExceptions.h"
+#include "UListeVariable.h"
+#include "UToolTraceLog.h"
+
+namespace varnel {
+
+namespace {
+
+int32_t ReadProcessorCount() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? int32_t(std::min(n, 4096u)) : 1;
+}
+
+// Read once, at module start-up.
+const int32_t GProcessorCount = ReadProcessorCount();
+
+}  // namespace
+
+int32_t ProcessorCount() {
+  // Callers during static initialisation of other modules read it directly.
+  return GProcessorCount > 0 ? GProcessorCount : ReadProcessorCount();
+}
+
+TThreadManageExogenous::TThreadManageExogenous(int32_t threadCount) : FThreadCount(std::max(1, threadCount)) {}
+
+TThreadManageExogenous::~TThreadManageExogenous() = default;
+
+void TThreadManageExogenous::AddJob(TNode& node, int32_t index, TDataVar& attribute) {
+  TExogenous job;
+  job.Node = &node;
+  job.Attribute = &attribute;
+  job.AttributeIndex = index;
+  TCandidateAttribute& candidates = node.Candidates;
+  job.Candidate = candidates.AddNew(node.CandidateClass(attribute, node));
+  // Add stored the goodness at position AddedCount; the job overwrites it.
+  if (candidates.GoodnessColumn && candidates.AddedCount <= candidates.GoodnessColumn->Count())
+    job.ResultSlot = candidates.GoodnessColumn->Values() + candidates.AddedCount;
+  FJobs.push_back(job);
+}
+
+void TThreadManageExogenous::Execute(TExogenous& job) {
+  TNode& node = *job.Node;
+  TAttributeChildNode& candidate = *job.Candidate;
+  try {
+    if (job.Attribute->IsDiscrete())
+      node.CreateChildDiscrete(*job.Attribute, candidate);
+    else
+      node.CreateChildContinuous(*job.Attribute, candidate, node.CutCriterion);
+  } catch (const std::exception& e) {
+    Trace("[ERROR during computation for \"" + job.Attribute->Name + "\"] TThreadExogenous.execute - Calculs = " +
+          e.what());
+    job.Error = std::current_exception();
+  } catch (...) {
+    job.Error = std::current_exception();
+  }
+  // A candidate whose building failed is never a split.
+  if (job.Error) candidate.Accepted = 0;
+  if (job.ResultSlot) *job.ResultSlot = float(candidate.Goodness);
+}
+
+void TThreadManageExogenous::Work() {
+  const int32_t n = int32_t(FJobs.size());
+  for (int32_t j = FNextJob.fetch_add(1, std::memory_order_relaxed); j < n;
+       j = FNextJob.fetch_add(1, std::memory_order_relaxed))
+    Execute(FJobs[size_t(j)]);
+}
+
+void TThreadManageExogenous::Run() {
+  FNextJob.store(0);
+  FStarted = 0;
+  const int32_t wanted = std::min(FThreadCount, int32_t(FJobs.size()));
+  std::vector<std::thread> workers;
+  workers.reserve(size_t(std::max(wanted, 0)));
+  std::string failure;
+  for (int32_t i = 0; i < wanted; ++i) {
+    try {
+      workers.emplace_back([this] { Work(); });
+      ++FStarted;
+    } catch (const std::system_error& e) {
+      failure = e.what();
+      break;
+    }
+  }
+  // No worker outlives the search: the started ones take every job left.
+  for (std::thread& worker : workers) worker.join();
+  if (!failure.empty()) {
+    Trace("[ERROR] TNode.ThreadAttributes :: thread.startComputation = " + failure);
+    throw EVarnelError(failure);
+  }
+}
+
+const TExogenous* TThreadManageExogenous::FirstFailure() const {
+  for (const TExogenous& job : FJobs)
+    if (job.Error) return &job;
+  return nullptr;
+}
+
+}  // namespace varnel

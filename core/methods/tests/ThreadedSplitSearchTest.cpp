@@ -1,0 +1,343 @@
+// The threaded split search: the same split and the same tree as the
+// sequential search whatever the thread count, at most the thread count of
+// workers at once, the sequential search where threads cannot be used, and
+// a failing candidate raised as the sequential search raises it.
+//
+// These tests also make the ThreadSanitizer build (VARNEL_TSAN, README).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LearnerDataFixtures.h"
+#include "Random.h"
+#include "TreeFixtures.h"
+#include "UBufferedDataVar.h"
+#include "UExceptions.h"
+#include "UThreadExogenous.h"
+
+using namespace varnel;
+using namespace varnel::treetest;
+
+namespace {
+
+// Restores the process-wide thread count at the end of a test.
+struct ThreadCountGuard {
+  int32_t Saved = SplitSearchThreadCount();
+  ~ThreadCountGuard() { SetSplitSearchThreadCount(Saved); }
+};
+
+// ------------------------------------------------------------------ probe candidates
+
+// What the probe candidates saw, shared by every worker.
+struct ProbeRecord {
+  std::atomic<int32_t> Running{0}, MostRunning{0}, Evaluations{0};
+  std::mutex Lock;
+  std::set<std::thread::id> Threads;
+  std::chrono::milliseconds Pause{0};
+
+  void Reset(std::chrono::milliseconds pause) {
+    Running = 0;
+    MostRunning = 0;
+    Evaluations = 0;
+    Threads.clear();
+    Pause = pause;
+  }
+};
+ProbeRecord Probe;
+
+// The base candidate (information gain) that notes the thread it runs on and
+// how many run at once, and fails on an attribute whose name starts with
+// "fail".
+class TProbeCandidate : public TAttributeChildNode {
+ public:
+  using TAttributeChildNode::TAttributeChildNode;
+  bool Evaluate(const TTreeParameters& parameters, TListeNode& nodeList) override {
+    const int32_t now = ++Probe.Running;
+    for (int32_t most = Probe.MostRunning; now > most && !Probe.MostRunning.compare_exchange_weak(most, now);) {
+    }
+    {
+      std::lock_guard<std::mutex> lock(Probe.Lock);
+      Probe.Threads.insert(std::this_thread::get_id());
+    }
+    if (Probe.Pause.count() > 0) std::this_thread::sleep_for(Probe.Pause);
+    ++Probe.Evaluations;
+    --Probe.Running;
+    if (Attribute->Name.rfind("fail", 0) == 0) throw EVarnelError("cannot evaluate " + Attribute->Name);
+    return TAttributeChildNode::Evaluate(parameters, nodeList);
+  }
+};
+
+class TProbeNode : public TNode {
+ public:
+  explicit TProbeNode(TNodeArgs& args) : TNode(args) { CandidateClass = CandidateClassOf<TProbeCandidate>(); }
+};
+
+// 24 examples, the class alternating in blocks; discrete attributes named
+// as given (every one splits the examples differently) and one continuous.
+struct ProbeCase {
+  explicit ProbeCase(const std::vector<std::string>& names, bool paged = false)
+      : Case("yyyynnnnyyyynnnnyynnyynn") {
+    for (size_t a = 0; a < names.size(); ++a) {
+      std::vector<float> values;
+      for (int32_t e = 0; e < Case.Count(); ++e) values.push_back(float(1 + (e / int32_t(a + 1)) % 3));
+      auto column = Discrete(names[a], {"p", "q", "r"}, values);
+      if (paged) {
+        auto buffered = std::make_unique<TBufferedDataVar>(names[a], nullptr, Case.Count(), 1);
+        for (int32_t c = 1; c <= 3; ++c) buffered->Categories->AddCategory(c, column->Categories->GetModalite(c - 1)->Label);
+        for (int32_t e = 1; e <= Case.Count(); ++e) buffered->SetValue(e, column->GetValue(e));
+        Case.Add(std::move(buffered));
+      } else {
+        Case.Add(std::move(column));
+      }
+    }
+    Nodes = std::make_unique<TListeNode>(*Case.Class, Parameters, NodeClassOf<TProbeNode>(), &Case.Attributes);
+    Nodes->CreateRoot(Case.All());
+  }
+  TNode& Root() { return *Nodes->Root(); }
+
+  TreeCase Case;
+  TTreeParameters Parameters;
+  std::unique_ptr<TListeNode> Nodes;
+};
+
+std::vector<std::string> Names(int32_t n, const std::string& prefix = "a") {
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < n; ++i) names.push_back(prefix + std::to_string(i));
+  return names;
+}
+
+}  // namespace
+
+TEST(ThreadedSplitSearch, RunsEveryJobOnAtMostTheThreadCountOfWorkers) {
+  struct Row {
+    int32_t Threads, Attributes, Workers;
+  };
+  for (const Row r : {Row{4, 2, 2}, Row{3, 8, 3}, Row{1, 5, 1}, Row{16, 3, 3}, Row{2, 7, 2}}) {
+    ProbeCase c(Names(r.Attributes));
+    Probe.Reset(std::chrono::milliseconds(5));
+    TThreadManageExogenous manager(r.Threads);
+    for (int32_t i = 0; i < r.Attributes; ++i) manager.AddJob(c.Root(), i, *c.Case.Attributes.GetAs<TDataVar>(i));
+    manager.Run();
+    SCOPED_TRACE(std::to_string(r.Threads) + " threads, " + std::to_string(r.Attributes) + " attributes");
+    EXPECT_EQ(manager.StartedWorkers(), r.Workers);
+    EXPECT_EQ(Probe.Evaluations, r.Attributes);
+    EXPECT_LE(Probe.MostRunning, r.Threads);
+    EXPECT_LE(int32_t(Probe.Threads.size()), r.Workers);
+    EXPECT_EQ(Probe.Threads.count(std::this_thread::get_id()), 0u);
+    EXPECT_EQ(manager.FirstFailure(), nullptr);
+    // The candidates are in attribute order, each with its goodness in its slot.
+    ASSERT_EQ(c.Root().Candidates.Count(), r.Attributes);
+    for (int32_t i = 0; i < r.Attributes; ++i) {
+      const TAttributeChildNode& candidate = *c.Root().Candidates.GetCandidate(i);
+      EXPECT_EQ(candidate.Attribute, c.Case.Attributes.GetAs<TDataVar>(i));
+      EXPECT_EQ(candidate.Count(), 3);
+      EXPECT_EQ(c.Root().Candidates.GoodnessColumn->GetValue(i + 1), float(candidate.Goodness));
+    }
+  }
+}
+
+TEST(ThreadedSplitSearch, ThreadsOnlyWithMoreThanOneThreadAndInMemoryColumns) {
+  ThreadCountGuard guard;
+  struct Row {
+    int32_t Threads;
+    bool Paged, Threaded;
+  };
+  for (const Row r : {Row{1, false, false}, Row{4, false, true}, Row{4, true, false}}) {
+    SetSplitSearchThreadCount(r.Threads);
+    ProbeCase c(Names(6), r.Paged);
+    Probe.Reset(std::chrono::milliseconds(0));
+    EXPECT_EQ(c.Root().SearchesThreaded(), r.Threaded);
+    const int32_t threaded = c.Root().FindBestSplit();
+    EXPECT_EQ(Probe.Threads.count(std::this_thread::get_id()) == 1, !r.Threaded) << r.Threads << " " << r.Paged;
+    EXPECT_EQ(Probe.Evaluations, 6);
+
+    // The same choice as the sequential search.
+    SetSplitSearchThreadCount(1);
+    ProbeCase sequential(Names(6), r.Paged);
+    EXPECT_EQ(sequential.Root().FindBestSplit(), threaded);
+    EXPECT_GE(threaded, 0);
+  }
+}
+
+TEST(ThreadedSplitSearch, EqualCandidatesGoToTheEarlierAttribute) {
+  // Every attribute the same column: equal goodness and second value, so
+  // whichever worker ends first the first attribute is chosen.
+  ThreadCountGuard guard;
+  for (int32_t threads : {1, 2, 3, 8, 16}) {
+    SetSplitSearchThreadCount(threads);
+    TreeCase c("yyyynnnnyynn");
+    for (int32_t a = 0; a < 8; ++a)
+      c.Add(Discrete("same" + std::to_string(a), {"p", "q"}, {1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 2, 2}));
+    TTreeParameters parameters;
+    TListeNode nodes(*c.Class, parameters, NodeClassOf<TNode>(), &c.Attributes);
+    nodes.CreateRoot(c.All());
+    EXPECT_EQ(nodes.Root()->FindBestSplit(), 0) << threads;
+  }
+}
+
+TEST(ThreadedSplitSearch, AFailingCandidateIsRaisedAfterEveryWorkerEndedAsTheSequentialSearchRaisesIt) {
+  ThreadCountGuard guard;
+  // Two failing attributes: the first in attribute order is the one raised.
+  const std::vector<std::string> names = {"a0", "a1", "fail2", "a3", "fail4", "a5", "a6"};
+  for (int32_t threads : {1, 2, 3, 8, 16}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    SetSplitSearchThreadCount(threads);
+    ProbeCase c(names);
+    Probe.Reset(std::chrono::milliseconds(threads > 1 ? 2 : 0));
+    std::string message;
+    try {
+      c.Root().FindBestSplit();
+    } catch (const EVarnelError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, "cannot evaluate fail2");
+    EXPECT_EQ(Probe.Running, 0);
+    // The node is left as the sequential search leaves it: the candidates
+    // before the failing one, none chosen.
+    TNode& root = c.Root();
+    EXPECT_EQ(root.Candidates.Count(), 2);
+    EXPECT_EQ(root.Candidates.AddedCount, 2);
+    EXPECT_EQ(root.Candidates.BestIndex, -1);
+    EXPECT_EQ(root.BestCandidate(), nullptr);
+    // The sequential search stops at the failure; the workers finish every job.
+    EXPECT_EQ(Probe.Evaluations, threads > 1 ? 7 : 3);
+    // A growth step raises it too and splits nothing.
+    ProbeCase grown(names);
+    EXPECT_THROW(grown.Nodes->SplitBestLeaf(), EVarnelError);
+    EXPECT_EQ(grown.Nodes->Count(), 1);
+  }
+}
+
+TEST(ThreadedSplitSearch, AFailingJobLeavesItsCandidateRejected) {
+  ProbeCase c({"a0", "fail1", "a2"});
+  Probe.Reset(std::chrono::milliseconds(0));
+  TThreadManageExogenous manager(3);
+  for (int32_t i = 0; i < 3; ++i) manager.AddJob(c.Root(), i, *c.Case.Attributes.GetAs<TDataVar>(i));
+  manager.Run();
+  ASSERT_NE(manager.FirstFailure(), nullptr);
+  EXPECT_EQ(manager.FirstFailure()->AttributeIndex, 1);
+  EXPECT_EQ(c.Root().Candidates.GetCandidate(1)->Accepted, 0);
+  EXPECT_EQ(c.Root().Candidates.GetCandidate(0)->Accepted, 1);
+  EXPECT_EQ(c.Root().Candidates.GetCandidate(2)->Accepted, 1);
+}
+
+TEST(ThreadedSplitSearch, TheProcessorCountGivesTheCoresButton) {
+  const int32_t processors = ProcessorCount();
+  EXPECT_EQ(processors, std::max(1, int32_t(std::thread::hardware_concurrency())));
+  EXPECT_EQ(TFrmDlgMultithreadChAID::CoresThreadCount(), std::clamp(processors - 1, 1, 16));
+}
+
+// ----------------------------------------------------------------- public datasets
+
+namespace {
+
+std::string Exact(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%a", v);
+  return text;
+}
+
+// Every node of the tree in list order, with its candidates as the search
+// left them (attribute, goodness, second value, acceptance, children and
+// their counts) and the order of the node information window.
+std::vector<std::string> Fingerprint(const TListeNode& nodes) {
+  std::vector<std::string> lines = TreeText(nodes);
+  for (int32_t i = 0; i < nodes.Count(); ++i) {
+    const TNode& node = *nodes.GetNode(i);
+    const TCandidateAttribute& candidates = node.Candidates;
+    std::string line = "node " + std::to_string(node.Level) + "." + std::to_string(node.Position) + " best " +
+                       std::to_string(candidates.BestIndex) + " order";
+    for (const int32_t a : candidates.Order) line += " " + std::to_string(a);
+    lines.push_back(line);
+    for (int32_t j = 0; j < candidates.Count(); ++j) {
+      const TAttributeChildNode& c = *candidates.GetCandidate(j);
+      std::string text = "  " + c.Attribute->Name + " " + Exact(c.Goodness) + " " + Exact(c.SecondValue) + " " +
+                         std::to_string(c.Accepted) + " [";
+      for (int32_t k = 0; k < c.Count(); ++k) {
+        text += c.GetChild(k)->Premise->GetText() + ":";
+        for (int32_t v = 0; v <= c.GetChild(k)->Distribution.K; ++v)
+          text += " " + Exact(c.GetChild(k)->Distribution.GetValue(v));
+        text += ";";
+      }
+      lines.push_back(text + "]");
+    }
+  }
+  return lines;
+}
+
+struct Grown {
+  std::vector<std::string> Tree, Report;
+  bool RootThreaded = false;
+};
+
+// The multithreaded ChAID with its dialog's settings and the keys, learned
+// on every example with the given thread count.
+Grown GrowChAID(datatest::Dataset& d, int32_t threads,
+                const std::vector<std::pair<std::string, std::string>>& keys) {
+  platform::ScopedScriptedPort port;
+  TAlgoParameter parameters("threads.ini");
+  TFrmDlgMultithreadChAID dialog("Parameters");
+  dialog.Parameters = &parameters;
+  dialog.Confirm();
+  for (const auto& [key, value] : keys) parameters.Store.WriteString("Parameters", key, value);
+  SetSplitSearchThreadCount(threads);
+  TLearningArgs args;
+  args.Section = "Parameters";
+  args.Store = &parameters.Store;
+  args.Attributes = &d.Grid.GetPredictiveAttributes();
+  args.ClassAttribute = &d.Class();
+  auto learner = NewLearning<TArbreDecisionMultithreadChAID>(args);
+  platform::RandomSeed(7);  // ties of the conclusions are drawn at random
+  learner->Learning(d.All(), nullptr);
+  Grown grown;
+  grown.Tree = Fingerprint(*learner->Nodes);
+  grown.Report = port.ReportLines;
+  grown.RootThreaded = learner->Nodes->Root()->SearchesThreaded();
+  return grown;
+}
+
+}  // namespace
+
+class ThreadedSplitSearchOnData : public datatest::LearnersOnData {};
+
+TEST_F(ThreadedSplitSearchOnData, GrowsTheSequentialTreeWithAnyThreadCount) {
+  ThreadCountGuard guard;
+  struct Row {
+    const char* File;
+    std::vector<std::pair<std::string, std::string>> Keys;
+  };
+  const Row rows[] = {
+      {"vote.arff", {{"EnablePostPruning", "0"}}},
+      {"credit-g.arff", {{"EnablePostPruning", "0"}, {"Split", "0.05"}, {"MinSizeAS", "5"}}},
+      {"diabetes.arff", {{"MaxDepth", "8"}, {"Split", "0.05"}}},
+      {"soybean.arff", {{"EnablePostPruning", "0"}, {"Split", "0.05"}, {"MinSizeBS", "10"}, {"MinSizeAS", "3"}}},
+      {"breast-cancer.arff", {{"Split", "0.1"}, {"MinSizeAS", "5"}}},
+      // A simple random sample of each node, drawn on the calling thread.
+      {"credit-g.arff", {{"EnablePostPruning", "0"}, {"Sampling", "1"}, {"SamplingPart", "300"}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.File);
+    datatest::Dataset d(r.File);
+    const Grown sequential = GrowChAID(d, 1, r.Keys);
+    ASSERT_FALSE(sequential.RootThreaded);
+    // A tree worth comparing: the root was split.
+    ASSERT_GT(sequential.Tree.size(), 2u);
+    for (int32_t threads : {2, 3, 8, 16}) {
+      const Grown threaded = GrowChAID(d, threads, r.Keys);
+      EXPECT_TRUE(threaded.RootThreaded);
+      EXPECT_EQ(threaded.Tree, sequential.Tree) << threads << " threads";
+      // The report differs by the thread count line only.
+      ASSERT_EQ(threaded.Report.size(), sequential.Report.size());
+      EXPECT_EQ(threaded.Report.front(), "Number of THREADS used = " + std::to_string(threads));
+      EXPECT_TRUE(std::equal(threaded.Report.begin() + 1, threaded.Report.end(), sequential.Report.begin() + 1));
+    }
+  }
+}
