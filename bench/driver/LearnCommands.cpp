@@ -23,7 +23,8 @@
 //   cv_error E          --cv K: K-fold cross-validation (folds cut from a
 //   cv_std S            shuffle, or stratified on the class with
 //   cv_ms T             --stratified); the mean and standard deviation of
-//                       the fold errors, and the time of the K learnings
+//                       the K fold errors, and the time of the K learnings
+//                       and tests
 //   bootstrap632_error E       --bootstrap B: B replicates drawn with
 //   bootstrap632plus_error E   replacement, each tested on the examples it
 //   bootstrap_std S            left out; the .632 and .632+ estimates from
@@ -32,13 +33,13 @@
 //                              (replicates and resubstitution learning)
 // Times in milliseconds. The generator is seeded with S before each estimate
 // when --seed is given (the same figures at every run), from the clock
-// otherwise. K must lie in 2..(number of examples), B be at least 1.
+// otherwise. K must lie in 2..(number of examples), B in 1..1000000.
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
