@@ -56,7 +56,7 @@ void ChooseLearner(const std::string& className) {
 }
 
 struct Fixture {
-  Fixture() : Data(kExamples), Grid(Data.Columns, "synthetic") {
+  Fixture() : Data(10, kExamples), Grid(Data.Columns, "synthetic") {
     InitCalcParameters(TProgramKind::Workbench);
     RegisterLearningFramework();
     RegisterTreeLearners();
