@@ -1,6 +1,6 @@
 // learn: a learning method through the workbench's analysis object.
 //   varnel-bench learn FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2]
-//                     [--threads N]
+//                     [--threads N] [--cv K [--stratified]] [--bootstrap B] [--seed S]
 // The store's "Parameters" section gets the start-up values of the method's
 // dialog (the dialog whose OK writes CLASSNAME as "MethodClassName"), then
 // the given keys; every other column is a predictive attribute. --threads
@@ -14,18 +14,45 @@
 //   <actual label> <counts>        (one line per class)
 //   error E
 // the confusion matrix and error on the learning examples, or on FILE2's
-// examples with --test.
+// examples with --test. FILE2 is matched to FILE by attribute name (its
+// other columns are ignored) and its categories take FILE's codes by label:
+// the readers code categories in their order of appearance, which differs
+// from file to file. A category of a predictive attribute that FILE lacks
+// goes down the tree as far as a split on it, where its node answers; a class
+// label that FILE lacks is refused (the model has neither a prediction nor a
+// cost for it).
+//
+// The error estimates of the workbench's "&Error measurements" commands on
+// all the examples of FILE follow:
+//   cv_error E          --cv K: K-fold cross-validation (folds cut from a
+//   cv_std S            shuffle, or stratified on the class with
+//   cv_ms T             --stratified); the mean and standard deviation of
+//                       the K fold errors, and the time of the K learnings
+//                       and tests
+//   bootstrap632_error E       --bootstrap B: B replicates drawn with
+//   bootstrap632plus_error E   replacement, each tested on the examples it
+//   bootstrap_std S            left out; the .632 and .632+ estimates from
+//   bootstrap_ms T             the same replicates, the standard deviation of
+//                              the replicate errors, and the time of the run
+//                              (replicates and resubstitution learning)
+// Times in milliseconds. The generator is seeded with S before each estimate
+// when --seed is given (the same figures at every run), from the clock
+// otherwise. K must lie in 2..(number of examples), B in 1..1000000.
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "Commands.h"
 #include "DataFormats.h"
+#include "Random.h"
 #include "UAnalysisGrid.h"
 #include "UCalcArbreDecision.h"
+#include "UCalcBootstrap.h"
 #include "UCalcComiteLearning.h"
 #include "UCalcNaiveBayes.h"
 #include "UCalcParameters.h"
@@ -78,14 +105,100 @@ TListeIndividus AllExamples(const TAnalysisGrid& grid) {
   return examples;
 }
 
+// The grid over a test file: the learning grid's class and predictive
+// attributes found by name, in the learning grid's order (the model reads
+// them by position), their categories recoded to the learning file's by label.
+void MatchAnalysis(TDatasetAnalysisGrid& testGrid, TListeVariable& testDataset, TAnalysisGrid& grid,
+                   const std::string& file, const std::string& testFile) {
+  auto match = [&](const TDataVar& reference) {
+    TDataVar* found = testDataset.FindVariable(reference.Name);
+    if (!found) throw std::runtime_error("no attribute \"" + reference.Name + "\" in " + testFile);
+    if (found->IsDiscrete() != reference.IsDiscrete())
+      throw std::runtime_error("the attribute \"" + reference.Name + "\" is " +
+                               (reference.IsDiscrete() ? "discrete" : "continuous") + " in " + file + " but not in " +
+                               testFile);
+    RemapCategoriesByLabel(*found, reference);
+    return found;
+  };
+  const TDataVar& classAttribute = *grid.GetClassAttribute();
+  TDataVar* testClass = match(classAttribute);
+  std::string unknown;
+  for (int32_t c = classAttribute.Categories->Count(); c < testClass->Categories->Count(); ++c)
+    unknown += (unknown.empty() ? "\"" : ", \"") + testClass->Categories->GetModalite(c)->Label + "\"";
+  if (!unknown.empty())
+    throw std::runtime_error("the class of " + testFile + " has values that " + file + " has not: " + unknown);
+  testGrid.SetClassAttribute(testClass);
+  testGrid.GetPredictiveAttributes().OwnsItems = false;
+  const TObjectList& predictive = grid.GetPredictiveAttributes();
+  for (int32_t i = 0; i < predictive.Count(); ++i)
+    testGrid.GetPredictiveAttributes().Add(match(*predictive.GetAs<TDataVar>(i)));
+}
+
+// A whole number option's value.
+int64_t WholeNumber(const std::string& option, const std::string& text) {
+  int64_t value = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+    throw std::runtime_error(option + " needs a whole number, not \"" + text + "\"");
+  return value;
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One bootstrap run that gives both estimates: the replicates and the
+// resubstitution learning are shared, the .632 error stays in the mean record.
+class TBothBootstraps : public TBootstrap {
+ public:
+  using TBootstrap::TBootstrap;
+  void CorrectError(const TListeIndividus& examples, int32_t rowCount, TAnalysisGrid& grid,
+                    TObjectList& results) override {
+    std::unique_ptr<TTableauCroise> matrix;
+    const double e = Resubstitution(examples, rowCount, grid, matrix);
+    auto* mean = results.GetAs<TResultTest>(0);
+    Plus = matrix ? Estimate632Plus(mean->Error, e, *matrix) : Estimate632(mean->Error, e);
+    mean->Error = Estimate632(mean->Error, e);
+  }
+  double Plus = 1.0;
+};
+
+// The standard deviation record of a resampling run.
+double StdError(const TObjectList& records) {
+  return records.Count() > 2 ? records.GetAs<TResultTest>(1)->Error : 0.0;
+}
+
+void Reseed(const std::optional<uint64_t>& seed) {
+  if (seed)
+    platform::RandomSeed(*seed);
+  else
+    platform::RandomizeFromClock();
+}
+
 }  // namespace
 
 int LearnCommand(const Args& args) {
   std::string className, method, testFile;
   std::vector<std::pair<std::string, std::string>> settings;
   int threads = 0;
+  int64_t folds = 0, replicates = 0;
+  bool stratified = false;
+  std::optional<uint64_t> seed;
   for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--class" && i + 1 < args.size()) {
+    if (args[i] == "--cv" && i + 1 < args.size()) {
+      folds = WholeNumber("--cv", args[++i]);
+      if (folds < 2) throw std::runtime_error("--cv needs at least 2 folds, not " + args[i]);
+    } else if (args[i] == "--bootstrap" && i + 1 < args.size()) {
+      replicates = WholeNumber("--bootstrap", args[++i]);
+      if (replicates < 1) throw std::runtime_error("--bootstrap needs at least 1 replicate, not " + args[i]);
+      if (replicates > 1'000'000) throw std::runtime_error("--bootstrap allows at most 1000000 replicates");
+    } else if (args[i] == "--seed" && i + 1 < args.size()) {
+      const int64_t value = WholeNumber("--seed", args[++i]);
+      if (value < 0) throw std::runtime_error("--seed needs a number from 0 on, not " + args[i]);
+      seed = static_cast<uint64_t>(value);
+    } else if (args[i] == "--stratified") {
+      stratified = true;
+    } else if (args[i] == "--class" && i + 1 < args.size()) {
       className = args[++i];
     } else if (args[i] == "--method" && i + 1 < args.size()) {
       method = args[++i];
@@ -106,6 +219,7 @@ int LearnCommand(const Args& args) {
     }
   }
   if (className.empty() || method.empty()) throw std::runtime_error("--class NAME and --method CLASSNAME are required");
+  if (stratified && folds == 0) throw std::runtime_error("--stratified goes with --cv K");
 
   InitCalcParameters(TProgramKind::Workbench);
   RegisterLearningFramework();
@@ -122,6 +236,10 @@ int LearnCommand(const Args& args) {
   const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(args[0]);
   TDatasetAnalysisGrid grid(*dataset, args[0]);
   DefineAnalysis(grid, *dataset, className, args[0]);
+  const int32_t exampleCount = grid.GetClassAttribute()->Count();
+  if (folds > exampleCount)
+    throw std::runtime_error("--cv " + std::to_string(folds) + " asks for more folds than the " +
+                             std::to_string(exampleCount) + " examples of " + args[0]);
   std::unique_ptr<TComiteLearning> analysis = BuildAnalysisObject(grid, false);
   if (!analysis) throw std::runtime_error(SBuildLearningError);
 
@@ -145,9 +263,7 @@ int LearnCommand(const Args& args) {
   if (!testFile.empty()) {
     testDataset = LoadDatasetFile(testFile);
     testGrid = std::make_unique<TDatasetAnalysisGrid>(*testDataset, testFile);
-    DefineAnalysis(*testGrid, *testDataset, className, testFile);
-    if (testGrid->GetPredictiveAttributes().Count() != grid.GetPredictiveAttributes().Count())
-      throw std::runtime_error(testFile + " has other attributes than " + args[0]);
+    MatchAnalysis(*testGrid, *testDataset, grid, args[0], testFile);
     tested = testGrid.get();
   }
   const TListeIndividus examples = AllExamples(*tested);
@@ -168,6 +284,43 @@ int LearnCommand(const Args& args) {
   }
   out += "error " + Number(error) + "\n";
   std::fputs(out.c_str(), stdout);
+  std::fflush(stdout);
+  analysis.reset();
+
+  // The estimates run on fresh analysis objects built from the same store.
+  const TListeIndividus all = AllExamples(grid);
+  if (folds > 0) {
+    TResamplingOptions options;
+    options.FoldCount = static_cast<int32_t>(folds);
+    options.Sampling = stratified ? 1 : 0;
+    options.StratificationAttribute1 = grid.GetClassAttribute();
+    TCrossValidation cv(nullptr, options, grid);
+    TObjectList records;
+    Reseed(seed);
+    const auto cvStart = std::chrono::steady_clock::now();
+    const double cvError = cv.Run(all, grid.GetExampleCount(), grid, records);
+    const double cvMs = Milliseconds(cvStart);
+    const std::string lines =
+        "cv_error " + Number(cvError) + "\ncv_std " + Number(StdError(records)) + "\ncv_ms " + Number(cvMs) + "\n";
+    std::fputs(lines.c_str(), stdout);
+    std::fflush(stdout);
+  }
+  if (replicates > 0) {
+    TResamplingOptions options;
+    options.ReplicationCount = static_cast<int32_t>(replicates);
+    TBothBootstraps bootstrap(nullptr, options, grid);
+    TObjectList records;
+    Reseed(seed);
+    const auto bootStart = std::chrono::steady_clock::now();
+    const double plain = bootstrap.Run(all, grid.GetExampleCount(), grid, records);
+    const double bootMs = Milliseconds(bootStart);
+    if (records.Count() <= 2)
+      throw std::runtime_error("no bootstrap replicate left an example out to test on");
+    const std::string lines = "bootstrap632_error " + Number(plain) + "\nbootstrap632plus_error " +
+                              Number(bootstrap.Plus) + "\nbootstrap_std " + Number(StdError(records)) +
+                              "\nbootstrap_ms " + Number(bootMs) + "\n";
+    std::fputs(lines.c_str(), stdout);
+  }
   return 0;
 }
 

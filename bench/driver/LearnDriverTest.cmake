@@ -1,14 +1,22 @@
 # Runs varnel-bench learn with the tree learners and naive Bayes on small
 # public datasets: the output lines in their order, the root splits that the
-# datasets are known for, --set and --test, and the refusals.
+# datasets are known for, --set and --test (on a file whose reader codes the
+# categories in another order), the cross-validation and bootstrap estimates,
+# and the refusals.
 # (execute_process hands the output over with CR LF turned into LF.)
-#   cmake -DBENCH=<varnel-bench> -DDATA=<testdata> -P LearnDriverTest.cmake
+#   cmake -DBENCH=<varnel-bench> -DDATA=<testdata> -DWORK=<scratch> -P LearnDriverTest.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
 
-# The node lines only for the tree learners.
+# The node lines only for the tree learners, the estimates' lines only when
+# asked for.
 function(learn)
   run(learn ${ARGN})
-  if(NOT out MATCHES "^learn_ms ${num}\n(threads [0-9]+\n)?(nodes [0-9]+\nleaves [0-9]+\nroot [^\n]+\n)?confusion( [^ \n]+)+\n([^ \n]+( [0-9]+)+\n)+error ${num}\n$")
+  if(NOT out MATCHES "^learn_ms ${num}\n(threads [0-9]+\n)?(nodes [0-9]+\nleaves [0-9]+\nroot [^\n]+\n)?confusion( [^ \n]+)+\n([^ \n]+( [0-9]+)+\n)+error ${num}\n")
+    message(FATAL_ERROR "unexpected output:\n${out}")
+  endif()
+  string(REGEX REPLACE "^.*\nerror [^\n]+\n" "" estimates "${out}")
+  set(n "-?[0-9.]+e?[-+]?[0-9]*")
+  if(NOT estimates MATCHES "^(cv_error ${n}\ncv_std ${n}\ncv_ms ${n}\n)?(bootstrap632_error ${n}\nbootstrap632plus_error ${n}\nbootstrap_std ${n}\nbootstrap_ms ${n}\n)?$")
     message(FATAL_ERROR "unexpected output:\n${out}")
   endif()
   set(out "${out}" PARENT_SCOPE)
@@ -31,6 +39,27 @@ expect("\nconfusion none soft hard\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0
 # The same examples given as a test file give the same matrix.
 learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionID3 --test ${DATA}/contact-lenses.arff)
 expect("\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0\\.125\n")
+
+# The same examples with the class first, the columns in another order and
+# the rows sorted by class: its reader codes hard, soft, none as 1, 2, 3 and
+# normal before reduced. Matched by name and recoded by label, it gives the
+# matrix of the learning file.
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionID3
+      --test ${DATA}/contact-lenses-reordered.arff)
+expect("\nconfusion none soft hard\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0\\.125\n")
+
+# A category the model never saw stops at the split on it, whose node
+# answers with its majority (none at the root); a class label that the
+# learning file lacks is refused.
+file(READ ${DATA}/contact-lenses-reordered.arff reordered)
+string(REPLACE "soft,normal,no,myope,young" "soft,high,no,myope,young" unseen "${reordered}")
+file(WRITE ${WORK}/unseen-category.arff "${unseen}")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionID3 --test ${WORK}/unseen-category.arff)
+expect("\nconfusion none soft hard\nnone 12 1 2\nsoft 1 4 0\nhard 0 0 4\nerror 0\\.1666666")
+string(REPLACE "hard,normal,yes,myope,young" "bifocal,normal,yes,myope,young" unseen "${unseen}")
+file(WRITE ${WORK}/unseen-class.arff "${unseen}")
+refused("the class of .*unseen-class.arff has values that .*contact-lenses.arff has not: \"bifocal\"" learn
+        ${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionID3 --test ${WORK}/unseen-class.arff)
 
 # 14 examples: Improved ChAID's start-up minimum node size (20) leaves one leaf.
 learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionImprovedChAID)
@@ -77,6 +106,55 @@ learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecision
 expect("\nnodes 1\nleaves 1\nroot -\n")
 learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionGID3 --set p-value=0.05)
 expect("\nnodes 5\nleaves 3\nroot tear-prod-rate\n")
+
+# Estimates. Improved ChAID keeps one leaf on the weather examples, the
+# majority of its learning set: leaving one out, each of the 5 "no" is missed
+# and none of the 9 "yes", whatever the order: 5/14, with the standard
+# deviation sqrt(5/14 x 9/14) of the 0/1 fold errors.
+learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionImprovedChAID --cv 14)
+expect("\nerror 0\\.357142857[0-9]*\ncv_error 0\\.357142857[0-9]*\ncv_std 0\\.47915742[0-9]*\ncv_ms ${num}\n$")
+
+# A majority leaf is no better than the class distribution: the .632+
+# correction is nil and both bootstrap estimates are equal. One seed gives
+# the same figures at every run, whether cross-validation runs before or not.
+learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionImprovedChAID --bootstrap 25 --seed 7)
+string(REGEX MATCH "bootstrap632_error ([^\n]+)\nbootstrap632plus_error ([^\n]+)\nbootstrap_std ([^\n]+)" estimates "${out}")
+if(NOT CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_2)
+  message(FATAL_ERROR ".632 and .632+ differ for a majority leaf:\n${out}")
+endif()
+set(first "${estimates}")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionID3 --cv 4 --bootstrap 25 --seed 7)
+set(id3 "${out}")
+learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionImprovedChAID --cv 3 --bootstrap 25 --seed 7)
+string(REGEX MATCH "bootstrap632_error ([^\n]+)\nbootstrap632plus_error ([^\n]+)\nbootstrap_std ([^\n]+)" estimates "${out}")
+if(NOT estimates STREQUAL first)
+  message(FATAL_ERROR "--seed 7 gave other estimates:\n${first}\n${estimates}")
+endif()
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionID3 --cv 4 --bootstrap 25 --seed 7)
+string(REGEX REPLACE "_ms [^\n]+" "" a "${id3}")
+string(REGEX REPLACE "_ms [^\n]+" "" b "${out}")
+if(NOT a STREQUAL b)
+  message(FATAL_ERROR "--seed 7 gave other estimates:\n${a}\n${b}")
+endif()
+# ID3 fits the contact lenses better than it predicts them: .632+ at least .632.
+string(REGEX MATCH "bootstrap632_error ([^\n]+)\nbootstrap632plus_error ([^\n]+)" estimates "${out}")
+if(CMAKE_MATCH_2 LESS CMAKE_MATCH_1)
+  message(FATAL_ERROR ".632+ below .632 for an overfitting tree:\n${out}")
+endif()
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionID3 --cv 3 --stratified --seed 1)
+expect("\ncv_error ${num}\ncv_std ${num}\ncv_ms ${num}\n$")
+
+refused("--cv needs at least 2 folds" learn ${DATA}/weather.nominal.arff --class play --method TArbreDecisionID3 --cv 1)
+refused("--cv 15 asks for more folds than the 14 examples" learn ${DATA}/weather.nominal.arff --class play
+        --method TArbreDecisionID3 --cv 15)
+refused("--cv needs a whole number, not \"ten\"" learn ${DATA}/weather.nominal.arff --class play
+        --method TArbreDecisionID3 --cv ten)
+refused("--bootstrap needs at least 1 replicate" learn ${DATA}/weather.nominal.arff --class play
+        --method TArbreDecisionID3 --bootstrap 0)
+refused("--stratified goes with --cv K" learn ${DATA}/weather.nominal.arff --class play --method TArbreDecisionID3
+        --stratified)
+refused("no attribute \"play\" in .*contact-lenses" learn ${DATA}/weather.nominal.arff --class play
+        --method TArbreDecisionID3 --test ${DATA}/contact-lenses.arff)
 
 refused("no attribute \"nope\"" learn ${DATA}/weather.nominal.arff --class nope --method TArbreDecisionID3)
 refused("no learner class \"TNoSuchTree\"" learn ${DATA}/weather.nominal.arff --class play --method TNoSuchTree)

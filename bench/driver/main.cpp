@@ -17,7 +17,10 @@ const Command Commands[] = {
     {"convert", "IN OUT", 2, 2, ConvertCommand},
     {"assoc", "FILE [--attributes A,B,...] --support S --confidence C --length K --consequent M [--beta B]", 1, 13,
      AssocCommand},
-    {"learn", "FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2] [--threads N]", 5, 199, LearnCommand},
+    {"learn",
+     "FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2] [--threads N] [--cv K [--stratified]] "
+     "[--bootstrap B] [--seed S]",
+     5, 199, LearnCommand},
     {"ols", "FILE --y NAME --x A,B,... [--no-constant] [--report]", 5, 7, OlsCommand},
 };
 

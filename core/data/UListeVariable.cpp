@@ -8,6 +8,7 @@
 
 #include "CodePage.h"
 #include "System.h"
+#include "UCategoryCode.h"
 
 namespace varnel {
 
@@ -275,6 +276,39 @@ std::vector<std::string> CategoryLabels(const TDataVar& column) {
   labels.reserve(column.Categories->Count());
   for (int32_t i = 0; i < column.Categories->Count(); ++i) labels.push_back(column.Categories->GetModalite(i)->Label);
   return labels;
+}
+
+int32_t RemapCategoriesByLabel(TDataVar& target, const TDataVar& reference) {
+  if (!target.IsDiscrete() || !reference.IsDiscrete() || &target == &reference) return 0;
+  const TListeModalite& from = *target.Categories;
+  const TListeModalite& to = *reference.Categories;
+  int32_t next = 1;
+  for (int32_t i = 0; i < to.Count(); ++i) next = std::max(next, to.GetModalite(i)->Code + 1);
+  // The new code of each category of the target, by its position in the list.
+  std::vector<int32_t> newCode(static_cast<size_t>(from.Count()) + 1, MissingCode);
+  auto categories = std::make_unique<TListeModalite>();
+  for (int32_t i = 0; i < to.Count(); ++i) categories->AddCategory(to.GetModalite(i)->Code, to.GetModalite(i)->Label);
+  int32_t appended = 0;
+  for (int32_t i = 0; i < from.Count(); ++i) {
+    const TModalite& category = *from.GetModalite(i);
+    int32_t code = to.CodeOfLabel(category.Label);
+    if (code == MissingCode) {
+      code = next++;
+      categories->AddCategory(code, category.Label);
+      ++appended;
+    }
+    newCode[static_cast<size_t>(i) + 1] = code;
+  }
+  for (int32_t row = 1; row <= target.Count(); ++row) {
+    const float value = target.GetValue(row);
+    int32_t code = 0;
+    if (!CategoryCodeOf(value, code)) continue;
+    const int32_t position = from.PositionOfCode(code);
+    target.SetValue(row, position > 0 ? static_cast<float>(newCode[static_cast<size_t>(position)]) : MissingValue);
+  }
+  target.Premisses.reset();
+  target.Categories = std::move(categories);
+  return appended;
 }
 
 const TDataVarClass DataVarClass{

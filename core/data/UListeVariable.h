@@ -238,6 +238,18 @@ class TDataVar : public TObject {
 void UpdateMinMax(TDataVar& column);
 // The labels of a column's categories, in list order (none for a continuous one).
 std::vector<std::string> CategoryLabels(const TDataVar& column);
+// Gives a discrete column the category codes of a reference column by label,
+// so that the codes of two files read apart (whose readers code categories in
+// order of first appearance) mean the same categories. Afterwards the target's
+// category list holds the reference's categories (same codes and labels, so
+// the same positions), then the target's labels that the reference lacks,
+// coded from the reference's highest code + 1 on, in the target's code order;
+// those stay distinct categories that the reference never saw, neither merged
+// nor lost. Every value is recoded; missing values stay missing, and a value
+// whose code has no category in the target becomes missing. The column's
+// candidate conditions are dropped (they named the old codes). Nothing when
+// either column is continuous. Returns the number of labels appended.
+int32_t RemapCategoriesByLabel(TDataVar& target, const TDataVar& reference);
 
 // ---- example labels -------------------------------------------------------------
 

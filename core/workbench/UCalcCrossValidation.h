@@ -95,8 +95,9 @@ class TCrossValidation : public TBaseResampling {
   // The order the folds are cut from: k passes that each hold every category
   // of the first stratification attribute in proportion, then the leftovers.
   virtual std::vector<int32_t> OrderExamples(const TListeIndividus& examples, TDataVar* first, TDataVar* second);
-  // The fold's test set (ordered positions C[fold-1]+1 .. C[fold]) and
-  // learning set (every other ordered entry), in ordered position order.
+  // The fold's test set (ordered positions C[fold-1]+1 .. C[fold]), in
+  // ordered position order, and learning set (every other ordered entry), in
+  // example order.
   virtual void SplitFold(int32_t fold, const std::vector<int32_t>& ordered, const std::vector<int32_t>& cumulative,
                          TListeIndividus& learning, TListeIndividus& test);
   // Fold sizes n div k, plus 1 for the first n mod k folds, made cumulative

@@ -116,6 +116,9 @@ bool TAnotherDataset::Open(const TObjectList& predictive) {
       Loaded = 0;
       break;
     }
+    // The file's reader coded its categories in its own order of appearance:
+    // the model knows them by the learning set's codes.
+    RemapCategoriesByLabel(*found, *predictive.GetAs<TDataVar>(j));
     Analysis->GetPredictiveAttributes().Add(found);
   }
   if (!Loaded) platform::ShowError("Some attributes are missing");
@@ -167,6 +170,8 @@ std::shared_ptr<TAnotherDataset> ScoresOtherDataset(TLearningSetAccess& access) 
   if (!other->Open(grid.GetPredictiveAttributes())) return nullptr;
   TFrmPrmScores dialog;
   if (TDataVar* cls = other->Grid.GetDataset().FindVariable(grid.GetClassAttribute()->Name)) {
+    // The chosen value is a position among the model's classes.
+    RemapCategoriesByLabel(*cls, *grid.GetClassAttribute());
     other->Analysis->SetClassAttribute(cls);
     ListLabels(*cls, dialog);
   } else {

@@ -56,7 +56,9 @@ class TAnotherDataset : public platform::ResultObject {
   // Asks for a native data file and reads it, then finds every predictive
   // attribute of the main grid by its exact name. False when the choice is
   // cancelled, the file does not read, or an attribute is missing ("Some
-  // attributes are missing"); the window is then not shown.
+  // attributes are missing"); the window is then not shown. The file's
+  // discrete attributes found take the main grid's category codes by label
+  // (RemapCategoriesByLabel), so that the model reads them as it learned them.
   bool Open(const TObjectList& predictive);
   // Every example 1..m classified into a new "C_" column of the dataset.
   void Classify(TComiteLearning& analysis);

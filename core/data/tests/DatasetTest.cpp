@@ -283,6 +283,89 @@ TEST_F(DatasetTest, UpdateMinMaxCountsMissingValues) {
   EXPECT_EQ(empty.Max, -3.4e38f);
 }
 
+namespace {
+
+// A discrete column of the labels, coded 1, 2, ... in order of first
+// appearance as the text readers code them; "" is a missing value.
+std::unique_ptr<TDataVar> ReadInOrder(const std::vector<std::string>& labels) {
+  auto column = std::make_unique<TDataVar>("colour", nullptr, static_cast<int32_t>(labels.size()), 1);
+  for (size_t i = 0; i < labels.size(); ++i) {
+    float value = MissingValue;
+    if (!labels[i].empty()) {
+      int32_t code = column->Categories->CodeOfLabel(labels[i]);
+      if (code == MissingCode) column->Categories->AddCategory(code = column->Categories->Count() + 1, labels[i]);
+      value = static_cast<float>(code);
+    }
+    column->SetValue(static_cast<int32_t>(i) + 1, value);
+  }
+  return column;
+}
+
+std::vector<std::string> LabelsOfValues(const TDataVar& column) {
+  std::vector<std::string> labels;
+  for (int32_t i = 1; i <= column.Count(); ++i)
+    labels.push_back(IsMissing(column.GetValue(i)) ? ""
+                                                   : column.Categories->LabelOfCode(static_cast<int32_t>(column.GetValue(i))));
+  return labels;
+}
+
+}  // namespace
+
+// Two files whose rows come in other orders code the same labels apart; the
+// remap gives the second the first one's codes and positions, keeps every
+// value's label, and appends a label the reference lacks after its codes.
+TEST_F(DatasetTest, RemapCategoriesByLabelFollowsTheReferenceCodes) {
+  const auto reference = ReadInOrder({"red", "green", "blue", "red"});
+  const std::vector<std::string> values{"blue", "", "violet", "green", "red", "blue"};
+  auto target = ReadInOrder(values);
+  ASSERT_EQ(target->Categories->CodeOfLabel("blue"), 1);
+  ASSERT_EQ(reference->Categories->CodeOfLabel("blue"), 3);
+  target->SetValue(2, 9);  // a code without category
+
+  EXPECT_EQ(RemapCategoriesByLabel(*target, *reference), 1);
+  EXPECT_EQ(CategoryLabels(*target), (std::vector<std::string>{"red", "green", "blue", "violet"}));
+  EXPECT_EQ(Codes(*target->Categories), (std::vector<int32_t>{1, 2, 3, 4}));
+  for (const char* label : {"red", "green", "blue"})
+    EXPECT_EQ(target->Categories->PositionOfCode(target->Categories->CodeOfLabel(label)),
+              reference->Categories->PositionOfCode(reference->Categories->CodeOfLabel(label)))
+        << label;
+  std::vector<std::string> expected = values;
+  expected[1] = "";  // the code without category is now missing
+  EXPECT_EQ(LabelsOfValues(*target), expected);
+  EXPECT_TRUE(IsMissing(target->GetValue(2)));
+  EXPECT_EQ(target->GetValue(1), 3.0f);
+  EXPECT_EQ(target->GetValue(3), 4.0f);
+
+  // Remapping again, or onto itself, changes nothing.
+  EXPECT_EQ(RemapCategoriesByLabel(*target, *reference), 1);
+  EXPECT_EQ(LabelsOfValues(*target), expected);
+  EXPECT_EQ(RemapCategoriesByLabel(*target, *target), 0);
+  EXPECT_EQ(LabelsOfValues(*target), expected);
+}
+
+// Appended codes start past the reference's highest code, not its count; a
+// reference missing a target's category leaves its own categories in place;
+// continuous columns are left alone.
+TEST_F(DatasetTest, RemapCategoriesByLabelEdgeCases) {
+  TDataVar reference("r", nullptr, 0, 1);
+  reference.Categories->AddCategory(7, "b");
+  reference.Categories->AddCategory(40, "a");
+  auto target = ReadInOrder({"a", "c", "b", "d"});
+  EXPECT_EQ(RemapCategoriesByLabel(*target, reference), 2);
+  EXPECT_EQ(Codes(*target->Categories), (std::vector<int32_t>{7, 40, 41, 42}));
+  EXPECT_EQ(LabelsOfValues(*target), (std::vector<std::string>{"a", "c", "b", "d"}));
+
+  TDataVar continuous("x", nullptr, 2, 0);
+  continuous.SetValue(1, 1.5f);
+  continuous.SetValue(2, 2.0f);
+  EXPECT_EQ(RemapCategoriesByLabel(continuous, reference), 0);
+  EXPECT_EQ(continuous.GetValue(1), 1.5f);
+  EXPECT_EQ(continuous.Categories->Count(), 0);
+  auto discrete = ReadInOrder({"b", "a"});
+  EXPECT_EQ(RemapCategoriesByLabel(*discrete, continuous), 0);
+  EXPECT_EQ(discrete->GetValue(1), 1.0f);
+}
+
 TEST_F(DatasetTest, InitMakesMissingColumnsAndNumberedLabels) {
   TListeVariable dataset;
   dataset.Init(3, 2);

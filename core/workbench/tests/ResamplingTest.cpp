@@ -2,6 +2,7 @@
 // class of the examples it learned (so that every fold's error can be known).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -106,7 +107,14 @@ TEST_F(Resampling, CrossValidationTestsEveryExampleOnceAndAveragesTheFolds) {
     total += Record(f).Confusion->GetValue(0, 0);
     // Each fold learns on the examples it does not test.
     EXPECT_EQ(gLearned[size_t(f - 2)].size() + size_t(Record(f).Confusion->GetValue(0, 0)), 23u);
+    // ... listed in example order, whatever the shuffle.
+    EXPECT_TRUE(std::is_sorted(gLearned[size_t(f - 2)].begin(), gLearned[size_t(f - 2)].end()));
   }
+  std::map<int32_t, int> learnedBy;
+  for (const auto& learned : gLearned)
+    for (int32_t example : learned) ++learnedBy[example];
+  ASSERT_EQ(learnedBy.size(), 23u);
+  for (const auto& [example, folds] : learnedBy) EXPECT_EQ(folds, 9) << example;
   EXPECT_EQ(total, 23);
   EXPECT_DOUBLE_EQ(error, sum / 10);
   EXPECT_DOUBLE_EQ(Record(0).Error, sum / 10);

@@ -192,3 +192,58 @@ TEST_F(TestCommands, ScoresOnAnotherDatasetWithoutTheClassArePureScores) {
   EXPECT_TRUE(values.IsDiscrete());
   EXPECT_EQ(values.GetValue(1), 0.0f);  // a is not the positive value b
 }
+
+// The other file's reader coded its categories in its own order: the class
+// and a discrete attribute coded b before a come back with the learning
+// set's codes, so the scores dialog lists the model's classes in the model's
+// order and the attribute's values keep their labels.
+TEST_F(TestCommands, AnotherDatasetTakesTheLearningSetCodesByLabel) {
+  TListeVariable copy;
+  LoadNativeFile(copy, WriteOther({}));
+  auto colour = std::make_unique<TDataVar>("colour", nullptr, 6, 1);
+  colour->Categories->AddCategory(1, "b");
+  colour->Categories->AddCategory(2, "a");
+  TDataVar& cls = *copy.FindVariable("class");
+  cls.Categories = std::make_unique<TListeModalite>();
+  cls.Categories->AddCategory(1, "b");
+  cls.Categories->AddCategory(2, "a");
+  for (int32_t i = 1; i <= 6; ++i) {
+    const float v = cls.GetValue(i);
+    const float swapped = IsMissing(v) ? v : 3.0f - v;  // a (1) is now 2, b (2) now 1
+    cls.SetValue(i, swapped);
+    colour->SetValue(i, swapped);
+  }
+  copy.AddVariable(std::move(colour));
+  SaveNativeFile(copy, OtherFile);
+
+  Port.Files.push_back(OtherFile);
+  Port.Dialogs.push_back([](DialogRequest& r) {
+    auto& d = dynamic_cast<TFrmPrmScores&>(r);
+    EXPECT_EQ(d.LstValuesClass, (std::vector<std::string>{"a", "b"}));
+    d.Selected = 1;  // b
+    d.RgPrm = 1;
+    return true;
+  });
+  auto other = ScoresOtherDataset(access);
+  ASSERT_NE(other, nullptr);
+  const TDataVar& otherClass = *other->Grid.GetDataset().FindVariable("class");
+  EXPECT_EQ(otherClass.Categories->CodeOfLabel("a"), 1);
+  EXPECT_EQ(otherClass.GetValue(1), 1.0f);
+  EXPECT_EQ(otherClass.GetValue(4), 2.0f);
+
+  // A discrete predictive attribute of the main grid, found in the file.
+  TDataVar reference("colour", nullptr, 0, 1);
+  reference.Categories->AddCategory(1, "a");
+  reference.Categories->AddCategory(2, "b");
+  TObjectList predictive;
+  predictive.OwnsItems = false;
+  predictive.Add(&reference);
+  Port.Files.push_back(OtherFile);
+  TAnotherDataset again;
+  ASSERT_TRUE(again.Open(predictive));
+  const TDataVar& found = *again.Grid.GetDataset().FindVariable("colour");
+  EXPECT_EQ(CategoryLabels(found), (std::vector<std::string>{"a", "b"}));
+  std::vector<std::string> labels;
+  for (int32_t i = 1; i <= 5; ++i) labels.push_back(found.Categories->LabelOfCode(int32_t(found.GetValue(i))));
+  EXPECT_EQ(labels, (std::vector<std::string>{"a", "a", "a", "b", "b"}));
+}
