@@ -1,8 +1,9 @@
-// The synthetic learning set of the learners' benchmarks: 1,000,000 examples
+// The synthetic learning sets of the learners' benchmarks: 1,000,000 examples
 // x 20 attributes (10 continuous uniform on [0, 1), 10 discrete of 4
-// categories); the class (2 categories) is "yes" when c0 > 0.5 and d0 is 1 or
-// 2, or when c1 < 0.2, with 5% of the labels flipped. Built once per process,
-// the same at every run.
+// categories), or x 32 attributes (16 and 16) for the wide set; the class (2
+// categories) is "yes" when c0 > 0.5 and d0 is 1 or 2, or when c1 < 0.2, with
+// 5% of the labels flipped. Each is built once per process, the same at every
+// run.
 #pragma once
 
 #include <string>
@@ -18,16 +19,16 @@ namespace varnel::bench {
 inline constexpr int32_t kSyntheticExamples = 1'000'000;
 
 struct TSyntheticLearningSet {
-  TSyntheticLearningSet() {
+  explicit TSyntheticLearningSet(int perKind = 10) {
     platform::RandomSeed(42);
     Columns.Init(kSyntheticExamples, 0);
     Attributes.OwnsItems = false;
-    for (int a = 0; a < 10; ++a) {
+    for (int a = 0; a < perKind; ++a) {
       auto c = Columns.NewColumn("c" + std::to_string(a), kSyntheticExamples, 0);
       for (int32_t i = 1; i <= kSyntheticExamples; ++i) c->SetValue(i, float(platform::RandomUniform()));
       Attributes.Add(Columns.AddVariable(std::move(c)));
     }
-    for (int a = 0; a < 10; ++a) {
+    for (int a = 0; a < perKind; ++a) {
       auto d = Columns.NewColumn("d" + std::to_string(a), kSyntheticExamples, 1);
       for (int32_t code = 1; code <= 4; ++code) d->Categories->AddCategory(code, "v" + std::to_string(code));
       for (int32_t i = 1; i <= kSyntheticExamples; ++i) d->SetValue(i, float(1 + platform::RandomBelow(4)));
@@ -38,7 +39,7 @@ struct TSyntheticLearningSet {
     y->Categories->AddCategory(2, "no");
     const TDataVar& c0 = *Columns.GetVariable(0);
     const TDataVar& c1 = *Columns.GetVariable(1);
-    const TDataVar& d0 = *Columns.GetVariable(10);
+    const TDataVar& d0 = *Columns.GetVariable(perKind);
     for (int32_t i = 1; i <= kSyntheticExamples; ++i) {
       bool yes = (c0.GetValue(i) > 0.5f && d0.GetValue(i) <= 2) || c1.GetValue(i) < 0.2f;
       if (platform::RandomUniform() < 0.05) yes = !yes;
@@ -55,6 +56,12 @@ struct TSyntheticLearningSet {
 
 inline TSyntheticLearningSet& SharedLearningSet() {
   static TSyntheticLearningSet data;
+  return data;
+}
+
+// 1,000,000 examples x 32 attributes.
+inline TSyntheticLearningSet& WideLearningSet() {
+  static TSyntheticLearningSet data(16);
   return data;
 }
 

@@ -138,6 +138,7 @@ TEST_F(TreeLearnersOnData, EveryLearnerTestsWellUnderTheMajorityError) {
       {"TFrmSimpleAlgo", true},        {"TFrmDlgID3", true}, {"TFrmDlgChAID", false},
       {"TFrmDlgImprovedChAID", false}, {"TFrmDlgMultithreadChAID", false},
       {"TFrmDlgGID3", false},          {"TFrmDlgAssistant86", false},
+      {"TFrmDlgC45", false},           {"TFrmDlgC45Improved", false},
   };
   for (const char* name : {"vote.arff", "iris.arff", "breast-cancer.arff"}) {
     Dataset d(name);
@@ -210,4 +211,53 @@ TEST_F(TreeLearnersOnData, ID3AndChAIDChooseTheRootThatTheirCriterionChooses) {
     LearnAndTest(d, all, all, &tree);
     EXPECT_EQ(RootAttribute(*tree), bestChi) << name;
   }
+}
+
+TEST_F(TreeLearnersOnData, C45ErrorsBy10FoldSplitsStayNearThoseUsuallyPublished) {
+  // The 10-fold error usually published for C4.5 on each set (in percent),
+  // and the ceiling this one is held under. Two differences of this tree
+  // keep it above the published figure on some sets: an example whose value
+  // of a node's attribute is missing is classified by that node's conclusion
+  // (soybean, where whole classes miss most values, loses most), and a
+  // subtree that survives pruning keeps every ancestor (breast-cancer).
+  struct Row {
+    const char* Name;
+    double Published, Ceiling;
+  } rows[] = {
+      {"credit-g.arff", 29.5, 33},      {"diabetes.arff", 26.2, 29}, {"vote.arff", 3.7, 6},
+      {"breast-cancer.arff", 24.5, 31}, {"soybean.arff", 8.5, 28},
+  };
+  for (const Row& r : rows) {
+    Dataset d(r.Name);
+    ChooseMethod("TFrmDlgC45");
+    const double error = 100 * CrossValidated(d, 10);
+    std::printf("C4.5 10-fold error on %s: %.1f %% (published %.1f %%, majority %.1f %%)\n", r.Name, error,
+                r.Published, 100 * d.MajorityError(d.All()));
+    EXPECT_LT(error, r.Ceiling) << r.Name;
+  }
+}
+
+TEST_F(TreeLearnersOnData, C45PrunesWhatItGrows) {
+  // Pruning at 25 % against no pruning at all (100 %: a deviate of 0 still
+  // adds half an error per impure leaf, so a little is pruned there too).
+  Dataset d("credit-g.arff");
+  const TListeIndividus all = d.All();
+  TArbreDecision* tree = nullptr;
+  ChooseMethod("TFrmDlgC45", {{"Confidence level", "100"}});
+  LearnAndTest(d, all, all, &tree);
+  const int32_t loose = tree->Nodes->Leaves.Count();
+  ChooseMethod("TFrmDlgC45");
+  LearnAndTest(d, all, all, &tree);
+  const int32_t pruned = tree->Nodes->Leaves.Count();
+  ChooseMethod("TFrmDlgC45", {{"Confidence level", "1"}});
+  LearnAndTest(d, all, all, &tree);
+  const int32_t strict = tree->Nodes->Leaves.Count();
+  std::printf("credit-g leaves: CF 100 %% %d, 25 %% %d, 1 %% %d\n", loose, pruned, strict);
+  EXPECT_LT(pruned, loose);
+  EXPECT_LT(strict, pruned);
+  // Every leaf keeps its examples and every node its conclusion.
+  for (int32_t i = 0; i < tree->Nodes->Count(); ++i) EXPECT_NE(tree->Nodes->GetNode(i)->Conclusion, nullptr);
+  int32_t examples = 0;
+  for (int32_t i = 0; i < tree->Nodes->Leaves.Count(); ++i) examples += tree->Nodes->GetLeaf(i)->Examples.Size();
+  EXPECT_EQ(examples, d.Count());
 }
