@@ -1,7 +1,10 @@
 #include "UCalcC45.h"
 
+#include <algorithm>
 #include <cmath>
+#include <queue>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "UTableauCroise.h"
 #include "UToolTraceLog.h"
 #include "UVecteur.h"
+#include "UiPort.h"
 
 namespace varnel {
 
@@ -147,7 +151,91 @@ void TListeNodeC45::Pruning(double level) {
     if (LevelPositions.size() < size_t(node->Level)) LevelPositions.resize(size_t(node->Level), 0);
     LevelPositions[size_t(node->Level) - 1] = std::max(LevelPositions[size_t(node->Level) - 1], node->Position);
   }
-  RebuildEmptyLeaves();
+  RebuildEmptyLeavesAtOnce();
+}
+
+void TListeNodeC45::RebuildEmptyLeavesAtOnce() {
+  TNode* root = Root();
+  if (!root || root->IsLeaf()) return;
+  std::unordered_map<TNode*, std::vector<int32_t>> reached;
+  for (TObject* item : Leaves)
+    if (static_cast<TNode*>(item)->Examples.Size() == 0) reached[static_cast<TNode*>(item)];
+  if (reached.empty()) return;
+  platform::BusyCursor cursor;
+  for (const int32_t e : root->Examples) {
+    TNode* node = root;
+    while (node && !node->IsLeaf()) node = node->RouteExample(e);
+    if (!node) continue;
+    if (auto it = reached.find(node); it != reached.end()) it->second.push_back(e);
+  }
+  for (auto& [leaf, examples] : reached) {
+    leaf->Examples.SetSize(int32_t(examples.size()));
+    for (size_t i = 0; i < examples.size(); ++i) leaf->Examples.Put(int32_t(i) + 1, examples[i]);
+  }
+}
+
+// -------------------------------------------------------------------------- growth
+
+void TListeNodeC45::Grow() { SetCapacity(Capacity() + std::max(GrowStep, Capacity() / 2)); }
+
+void TListeNodeC45::RestoreLeaves() {
+  int32_t leaves = 0;
+  for (TObject* item : *this) leaves += static_cast<TNode*>(item)->IsLeaf() ? 1 : 0;
+  Leaves.Clear();
+  Leaves.SetCapacity(leaves);
+  for (TObject* item : *this)
+    if (static_cast<TNode*>(item)->IsLeaf()) Leaves.Add(item);
+}
+
+void TListeNodeC45::GrowAll() {
+  ClassAttribute->Lock(ColumnBuffer2());
+  struct Unlock {
+    TDataVar& Column;
+    ~Unlock() { Column.Unlock(); }
+  } unlock{*ClassAttribute};
+
+  // SplitBestLeaf takes the leaf of highest goodness (above 0), the first in
+  // Leaves among equals. Leaves keeps its leaves in the order they were
+  // created, so a leaf's creation rank stands for its place in Leaves; a
+  // leaf's best split never changes once explored.
+  struct Ready {
+    double Goodness;
+    int64_t Rank;
+    TNode* Leaf;
+    bool operator<(const Ready& other) const {
+      return Goodness != other.Goodness ? Goodness < other.Goodness : Rank > other.Rank;
+    }
+  };
+  std::priority_queue<Ready> ready;
+  std::vector<TNode*> fresh;
+  for (TObject* leaf : Leaves) fresh.push_back(static_cast<TNode*>(leaf));
+  int64_t rank = 0;
+  try {
+    for (;;) {
+      for (TNode* leaf : fresh) {
+        const int64_t own = rank++;
+        const int32_t best = leaf->FindBestSplit();
+        if (best < 0) continue;
+        const double goodness = leaf->Candidates.GetCandidate(best)->Goodness;
+        if (goodness > 0) ready.push({goodness, own, leaf});
+      }
+      fresh.clear();
+      if (ready.empty()) break;
+      TNode* leaf = ready.top().Leaf;
+      ready.pop();
+      Leaves.Clear();
+      Leaves.Add(leaf);
+      ActivateSplit(0);
+      if (leaf != Root()) leaf->Examples.SetSize(0);
+      // The children, in order; a leaf that gained none cannot be split again.
+      for (TObject* child : Leaves)
+        if (child != leaf) fresh.push_back(static_cast<TNode*>(child));
+    }
+  } catch (...) {
+    RestoreLeaves();
+    throw;
+  }
+  RestoreLeaves();
 }
 
 // ------------------------------------------------------------------------ learners
@@ -160,7 +248,11 @@ TArbreDecisionC45::TArbreDecisionC45(const TLearningArgs& args) : TArbreDecision
 
 void TArbreDecisionC45::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
   try {
-    GrowFully(examples);
+    StartTree(examples);
+    if (auto* nodes = dynamic_cast<TListeNodeC45*>(Nodes.get()))
+      nodes->GrowAll();
+    else
+      Grow(-1);
     Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
     Trace("[C4.5] growing process, number of leaves = " + std::to_string(Nodes->Leaves.Count()));
     Nodes->Pruning(Parameters[ParamConfidenceFactor]);

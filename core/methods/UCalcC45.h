@@ -102,6 +102,24 @@ class TListeNodeC45 : public TListeNodeID3 {
   // of its children's (an empty child counting for an equal share of the
   // node's). The nodes must be TNodeC45.
   void Pruning(double level) override;
+  // Splits the best leaf until none can be split: the tree that repeated
+  // SplitBestLeaf grows, node for node and in the same order, without going
+  // over every leaf at each step. While it runs, Leaves holds only the leaf
+  // being split and then its children; at the end, and when an error stops
+  // it, Leaves is every leaf in list order again.
+  void GrowAll();
+
+ protected:
+  // The list grows by half its capacity: a grown tree may have hundreds of
+  // thousands of nodes.
+  void Grow() override;
+
+  // The examples of every leaf whose list is empty, as RebuildExamples gives
+  // them, from one walk of the root's examples down the tree.
+  void RebuildEmptyLeavesAtOnce();
+
+ private:
+  void RestoreLeaves();
 };
 
 class TArbreDecisionC45 : public TArbreDecisionID3 {

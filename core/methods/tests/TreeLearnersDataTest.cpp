@@ -11,6 +11,7 @@
 
 #include "LOISTAT.h"
 #include "LearnerDataFixtures.h"
+#include "UCalcC45.h"
 
 using namespace varnel;
 using namespace varnel::datatest;
@@ -257,7 +258,53 @@ TEST_F(TreeLearnersOnData, C45PrunesWhatItGrows) {
   EXPECT_LT(strict, pruned);
   // Every leaf keeps its examples and every node its conclusion.
   for (int32_t i = 0; i < tree->Nodes->Count(); ++i) EXPECT_NE(tree->Nodes->GetNode(i)->Conclusion, nullptr);
+  // The leaves made by the pruning got theirs back in one walk: the lists
+  // that RebuildExamples gives each.
   int32_t examples = 0;
-  for (int32_t i = 0; i < tree->Nodes->Leaves.Count(); ++i) examples += tree->Nodes->GetLeaf(i)->Examples.Size();
+  for (int32_t i = 0; i < tree->Nodes->Leaves.Count(); ++i) {
+    TNode& leaf = *tree->Nodes->GetLeaf(i);
+    examples += leaf.Examples.Size();
+    const std::vector<int32_t> kept(leaf.Examples.begin(), leaf.Examples.end());
+    leaf.RebuildExamples();
+    EXPECT_EQ(std::vector<int32_t>(leaf.Examples.begin(), leaf.Examples.end()), kept) << i;
+  }
   EXPECT_EQ(examples, d.Count());
+}
+
+TEST_F(TreeLearnersOnData, C45GrowsTheTreeThatSplittingTheBestLeafStepByStepGrows) {
+  // GrowAll against SplitBestLeaf called until -1: the same nodes in the same
+  // order, at the same levels and positions, with the same conditions and
+  // counts, and the same leaves in the same order. Soybean has many equal
+  // goodnesses (pure splits), diabetes continuous attributes.
+  auto describe = [](const TListeNode& nodes) {
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < nodes.Count(); ++i) {
+      const TNode& n = *nodes.GetNode(i);
+      std::string line = std::to_string(n.Level) + "/" + std::to_string(n.Position) + " " +
+                         n.SplitPremise->GetText() + " " + std::to_string(n.Total()) + " " +
+                         std::to_string(n.Children.Count());
+      lines.push_back(line);
+    }
+    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i)
+      lines.push_back("leaf " + std::to_string(nodes.IndexOf(nodes.GetLeaf(i))));
+    return lines;
+  };
+  for (const char* name : {"soybean.arff", "diabetes.arff", "vote.arff"}) {
+    Dataset d(name);
+    TTreeParameters parameters;
+    parameters.Clear();
+    parameters[ParamLeafSize] = 2;
+    parameters[ParamAttributeCount] = float(d.Grid.GetPredictiveAttributes().Count());
+    TObjectList& attributes = d.Grid.GetPredictiveAttributes();
+    TListeNodeC45 stepwise(d.Class(), parameters, NodeClassOf<TNodeC45>(), &attributes);
+    stepwise.CreateRoot(d.All());
+    int32_t steps = 0;
+    while (stepwise.Expand() != -1) ++steps;
+    TListeNodeC45 whole(d.Class(), parameters, NodeClassOf<TNodeC45>(), &attributes);
+    whole.CreateRoot(d.All());
+    whole.GrowAll();
+    EXPECT_GT(steps, 5) << name;
+    EXPECT_EQ(whole.Count(), stepwise.Count()) << name;
+    EXPECT_EQ(describe(whole), describe(stepwise)) << name;
+  }
 }
