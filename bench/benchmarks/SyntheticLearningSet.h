@@ -1,5 +1,4 @@
 // The synthetic learning sets of the learners' benchmarks: 1,000,000 examples
-// The synthetic learning sets of the learners' benchmarks: 1,000,000 examples
 // (or the count given) x 20 attributes (10 continuous uniform on [0, 1), 10
 // discrete of 4 categories), or x 32 attributes (16 and 16) for the wide set;
 // the class (2 categories) is "yes" when c0 > 0.5 and d0 is 1 or 2, or when

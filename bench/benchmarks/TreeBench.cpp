@@ -11,6 +11,7 @@
 #include "ScriptedPort.h"
 #include "SyntheticLearningSet.h"
 #include "UCalcArbreDecision.h"
+#include "UCalcC45.h"
 #include "UCalcChAID.h"
 #include "UCalcGID3Assistant86.h"
 #include "UCalcParameters.h"
@@ -23,8 +24,7 @@ namespace {
 using namespace varnel;
 
 template <class Learner, class Dialog>
-void LearnTree(benchmark::State& state) {
-  bench::TSyntheticLearningSet& data = bench::SharedLearningSet();
+void LearnTree(benchmark::State& state, bench::TSyntheticLearningSet& data = bench::SharedLearningSet()) {
   platform::ScopedScriptedPort port;
   TAlgoParameter parameters("bench.ini");
   const TLearningArgs args = bench::ChooseMethod<Dialog>(data, parameters);
@@ -50,10 +50,16 @@ void BM_LearnAssistant86(benchmark::State& state) {
   LearnTree<TArbreDecisionAssistant86, TFrmDlgAssistant86>(state);
 }
 
+// C4.5 grown and pruned on the wide set (32 attributes).
+void BM_LearnC45Wide(benchmark::State& state) {
+  LearnTree<TArbreDecisionC45, TFrmDlgC45>(state, bench::WideLearningSet());
+}
+
 BENCHMARK(BM_LearnID3)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LearnChAID)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LearnImprovedChAID)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LearnGID3)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LearnAssistant86)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LearnC45Wide)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

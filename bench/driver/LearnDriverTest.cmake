@@ -155,6 +155,30 @@ refused("--stratified goes with --cv K" learn ${DATA}/weather.nominal.arff --cla
         --stratified)
 refused("no attribute \"play\" in .*contact-lenses" learn ${DATA}/weather.nominal.arff --class play
         --method TArbreDecisionID3 --test ${DATA}/contact-lenses.arff)
+# C4.5 grows outlook, then humidity under sunny and windy under rainy; the
+# pruning at 25 % keeps the five pure leaves. With leaves of 3 examples the
+# two mixed outlooks cannot be split and the tree is pruned back to its root.
+learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionC45)
+expect("\nnodes 8\nleaves 5\nroot outlook\nconfusion no yes\nno 5 0\nyes 0 9\nerror 0\n")
+learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionC45 --set "Leaf size=3")
+expect("\nnodes 1\nleaves 1\nroot -\n")
+# On the contact lenses C4.5 keeps tear-prod-rate, astigmatism and the
+# spectacle prescription: four leaves.
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionC45)
+expect("\nnodes 7\nleaves 4\nroot tear-prod-rate\n")
+expect("\nnone 14 1 0\nsoft 0 5 0\nhard 1 0 3\nerror 0\\.08333")
+# Improved C4.5: the plain rank reduction with Rho 0 (the majority's error
+# rate) picks tear-prod-rate and with Rho 2 astigmatism; the ratio, whose
+# terms are taken with Rho 1, picks astigmatism whatever Rho.
+foreach(setting "Improved gain ratio=0;Rho=0;tear-prod-rate" "Improved gain ratio=0;Rho=2;astigmatism"
+        "Improved gain ratio=1;Rho=0;astigmatism" "Improved gain ratio=1;Rho=5;astigmatism")
+  list(GET setting 0 ratio)
+  list(GET setting 1 rho)
+  list(GET setting 2 root)
+  learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionC45Improved --set "${ratio}"
+        --set "${rho}")
+  expect("\nroot ${root}\n")
+endforeach()
 
 refused("no attribute \"nope\"" learn ${DATA}/weather.nominal.arff --class nope --method TArbreDecisionID3)
 refused("no learner class \"TNoSuchTree\"" learn ${DATA}/weather.nominal.arff --class play --method TNoSuchTree)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "UCalcC45.h"
 #include "UCalcChAID.h"
 #include "UCalcGID3Assistant86.h"
 #include "UCalcComiteLearning.h"
@@ -165,6 +166,7 @@ void RegisterTreeLearners() {
   RegisterLearningClass<TArbreDecisionID3>("TArbreDecisionID3");
   RegisterChAIDLearners();
   RegisterGID3Assistant86Learners();
+  RegisterC45Learners();
 }
 
 }  // namespace varnel

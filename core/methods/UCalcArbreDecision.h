@@ -119,8 +119,8 @@ class TArbreDecisionID3 : public TArbreDecision {
   void GrowFully(const TListeIndividus& examples);
 };
 
-// Registers the tree learners of this module, of the ChAID module and of the
-// GID3 and ASSISTANT 86 module.
+// Registers the tree learners of this module, of the ChAID module, of the
+// GID3 and ASSISTANT 86 module and of the C4.5 module.
 void RegisterTreeLearners();
 
 }  // namespace varnel

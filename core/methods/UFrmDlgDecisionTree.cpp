@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "UCalcArbreDecision.h"
+#include "UCalcC45.h"
 #include "UCalcChAID.h"
 #include "UCalcGID3Assistant86.h"
 #include "UCalcParameters.h"
@@ -131,6 +132,21 @@ void TFrmDlgAssistant86::Confirm() {
   WriteSampling(store, Section, Sampling, SamplingPart);
 }
 
+void TFrmDlgC45::Confirm() {
+  auto& store = StartMethod(*this, SC45Name, "TArbreDecisionC45", 5, 0);
+  store.WriteInteger(Section, KeyConfidenceLevel, std::clamp(ConfidenceLevel, 1, 100));
+  store.WriteInteger(Section, KeyLeafSize, LeafSize);
+  WriteSampling(store, Section, Sampling, SamplingPart);
+}
+
+void TFrmDlgC45Improved::Confirm() {
+  auto& store = StartMethod(*this, SC45ImprovedName, "TArbreDecisionC45Improved", 6, 0);
+  store.WriteInteger(Section, KeyConfidenceLevel, std::clamp(ConfidenceLevel, 1, 100));
+  store.WriteString(Section, KeyRho, Rho);
+  store.WriteInteger(Section, KeyImprovedGainRatio, ImprovedGainRatio ? 1 : 0);
+  WriteSampling(store, Section, Sampling, SamplingPart);
+}
+
 void RegisterTreeDialogs() {
   auto& dialogs = ParameterDialogClasses();
   dialogs.RegisterClass<TFrmSimpleAlgo>("TFrmSimpleAlgo");
@@ -140,6 +156,8 @@ void RegisterTreeDialogs() {
   dialogs.RegisterClass<TFrmDlgMultithreadChAID>("TFrmDlgMultithreadChAID");
   dialogs.RegisterClass<TFrmDlgGID3>("TFrmDlgGID3");
   dialogs.RegisterClass<TFrmDlgAssistant86>("TFrmDlgAssistant86");
+  dialogs.RegisterClass<TFrmDlgC45>("TFrmDlgC45");
+  dialogs.RegisterClass<TFrmDlgC45Improved>("TFrmDlgC45Improved");
 }
 
 }  // namespace varnel

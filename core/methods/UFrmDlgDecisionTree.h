@@ -1,5 +1,6 @@
 // The parameter dialogs of the tree learners: the limited search, ID3-IV,
-// ChAID, Improved ChAID, the multithreaded ChAID, GID3 and ASSISTANT 86. Each is the dialog's
+// ChAID, Improved ChAID, the multithreaded ChAID, GID3, ASSISTANT 86, C4.5 and
+// improved C4.5. Each is the dialog's
 // settings with their defaults; its Qt form (ui/) edits them, and Confirm
 // (the OK button) erases the section and writes the method and its keys.
 #pragma once
@@ -123,7 +124,32 @@ struct TFrmDlgAssistant86 : TFormParameters {
   int SamplingPart = 5000;
 };
 
-// Registers the seven dialogs under their class names.
+// "C4.5 parameters" of C4.5.
+struct TFrmDlgC45 : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmDlgC45"; }
+  void Confirm() override;
+
+  int ConfidenceLevel = 25;  // " C.L. for pessimistic pruning ", percent, 1..100
+  int LeafSize = 2;          // "Size of leaves :"
+  int Sampling = SamplingAll;
+  int SamplingPart = 5000;
+};
+
+// "C4.5 parameters" of improved C4.5. Rho is written as typed; no leaf size.
+struct TFrmDlgC45Improved : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmDlgC45Improved"; }
+  void Confirm() override;
+
+  int ConfidenceLevel = 25;  // "C.L. for pruning", percent, 1..100
+  std::string Rho = "2";     // the "Beta" edit
+  bool ImprovedGainRatio = true;
+  int Sampling = SamplingAll;
+  int SamplingPart = 5000;
+};
+
+// Registers the nine dialogs under their class names.
 void RegisterTreeDialogs();
 
 }  // namespace varnel

@@ -11,6 +11,7 @@
 
 #include "LOISTAT.h"
 #include "LearnerDataFixtures.h"
+#include "UCalcC45.h"
 
 using namespace varnel;
 using namespace varnel::datatest;
@@ -138,6 +139,7 @@ TEST_F(TreeLearnersOnData, EveryLearnerTestsWellUnderTheMajorityError) {
       {"TFrmSimpleAlgo", true},        {"TFrmDlgID3", true}, {"TFrmDlgChAID", false},
       {"TFrmDlgImprovedChAID", false}, {"TFrmDlgMultithreadChAID", false},
       {"TFrmDlgGID3", false},          {"TFrmDlgAssistant86", false},
+      {"TFrmDlgC45", false},           {"TFrmDlgC45Improved", false},
   };
   for (const char* name : {"vote.arff", "iris.arff", "breast-cancer.arff"}) {
     Dataset d(name);
@@ -209,5 +211,100 @@ TEST_F(TreeLearnersOnData, ID3AndChAIDChooseTheRootThatTheirCriterionChooses) {
     ChooseMethod("TFrmDlgChAID");
     LearnAndTest(d, all, all, &tree);
     EXPECT_EQ(RootAttribute(*tree), bestChi) << name;
+  }
+}
+
+TEST_F(TreeLearnersOnData, C45ErrorsBy10FoldSplitsStayNearThoseUsuallyPublished) {
+  // The 10-fold error usually published for C4.5 on each set (in percent),
+  // and the ceiling this one is held under. Two differences of this tree
+  // keep it above the published figure on some sets: an example whose value
+  // of a node's attribute is missing is classified by that node's conclusion
+  // (soybean, where whole classes miss most values, loses most), and a
+  // subtree that survives pruning keeps every ancestor (breast-cancer).
+  struct Row {
+    const char* Name;
+    double Published, Ceiling;
+  } rows[] = {
+      {"credit-g.arff", 29.5, 33},      {"diabetes.arff", 26.2, 29}, {"vote.arff", 3.7, 6},
+      {"breast-cancer.arff", 24.5, 31}, {"soybean.arff", 8.5, 28},
+  };
+  for (const Row& r : rows) {
+    Dataset d(r.Name);
+    ChooseMethod("TFrmDlgC45");
+    const double error = 100 * CrossValidated(d, 10);
+    std::printf("C4.5 10-fold error on %s: %.1f %% (published %.1f %%, majority %.1f %%)\n", r.Name, error,
+                r.Published, 100 * d.MajorityError(d.All()));
+    EXPECT_LT(error, r.Ceiling) << r.Name;
+  }
+}
+
+TEST_F(TreeLearnersOnData, C45PrunesWhatItGrows) {
+  // Pruning at 25 % against no pruning at all (100 %: a deviate of 0 still
+  // adds half an error per impure leaf, so a little is pruned there too).
+  Dataset d("credit-g.arff");
+  const TListeIndividus all = d.All();
+  TArbreDecision* tree = nullptr;
+  ChooseMethod("TFrmDlgC45", {{"Confidence level", "100"}});
+  LearnAndTest(d, all, all, &tree);
+  const int32_t loose = tree->Nodes->Leaves.Count();
+  ChooseMethod("TFrmDlgC45");
+  LearnAndTest(d, all, all, &tree);
+  const int32_t pruned = tree->Nodes->Leaves.Count();
+  ChooseMethod("TFrmDlgC45", {{"Confidence level", "1"}});
+  LearnAndTest(d, all, all, &tree);
+  const int32_t strict = tree->Nodes->Leaves.Count();
+  std::printf("credit-g leaves: CF 100 %% %d, 25 %% %d, 1 %% %d\n", loose, pruned, strict);
+  EXPECT_LT(pruned, loose);
+  EXPECT_LT(strict, pruned);
+  // Every leaf keeps its examples and every node its conclusion.
+  for (int32_t i = 0; i < tree->Nodes->Count(); ++i) EXPECT_NE(tree->Nodes->GetNode(i)->Conclusion, nullptr);
+  // The leaves made by the pruning got theirs back in one walk: the lists
+  // that RebuildExamples gives each.
+  int32_t examples = 0;
+  for (int32_t i = 0; i < tree->Nodes->Leaves.Count(); ++i) {
+    TNode& leaf = *tree->Nodes->GetLeaf(i);
+    examples += leaf.Examples.Size();
+    const std::vector<int32_t> kept(leaf.Examples.begin(), leaf.Examples.end());
+    leaf.RebuildExamples();
+    EXPECT_EQ(std::vector<int32_t>(leaf.Examples.begin(), leaf.Examples.end()), kept) << i;
+  }
+  EXPECT_EQ(examples, d.Count());
+}
+
+TEST_F(TreeLearnersOnData, C45GrowsTheTreeThatSplittingTheBestLeafStepByStepGrows) {
+  // GrowAll against SplitBestLeaf called until -1: the same nodes in the same
+  // order, at the same levels and positions, with the same conditions and
+  // counts, and the same leaves in the same order. Soybean has many equal
+  // goodnesses (pure splits), diabetes continuous attributes.
+  auto describe = [](const TListeNode& nodes) {
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < nodes.Count(); ++i) {
+      const TNode& n = *nodes.GetNode(i);
+      std::string line = std::to_string(n.Level) + "/" + std::to_string(n.Position) + " " +
+                         n.SplitPremise->GetText() + " " + std::to_string(n.Total()) + " " +
+                         std::to_string(n.Children.Count());
+      lines.push_back(line);
+    }
+    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i)
+      lines.push_back("leaf " + std::to_string(nodes.IndexOf(nodes.GetLeaf(i))));
+    return lines;
+  };
+  for (const char* name : {"soybean.arff", "diabetes.arff", "vote.arff"}) {
+    Dataset d(name);
+    TTreeParameters parameters;
+    parameters.Clear();
+    parameters[ParamLeafSize] = 2;
+    parameters[ParamAttributeCount] = float(d.Grid.GetPredictiveAttributes().Count());
+    TObjectList& attributes = d.Grid.GetPredictiveAttributes();
+    TListeNodeC45 stepwise(d.Class(), parameters, NodeClassOf<TNodeC45>(), &attributes);
+    stepwise.CreateRoot(d.All());
+    int32_t steps = 0;
+    while (stepwise.Expand() != -1) ++steps;
+    TListeNodeC45 whole(d.Class(), parameters, NodeClassOf<TNodeC45>(), &attributes);
+    whole.CreateRoot(d.All());
+    whole.GrowAll();
+    EXPECT_GT(steps, 5) << name;
+    EXPECT_EQ(whole.Count(), stepwise.Count()) << name;
+    EXPECT_EQ(describe(whole), describe(stepwise)) << name;
   }
 }

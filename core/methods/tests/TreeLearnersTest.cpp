@@ -375,6 +375,15 @@ TEST(TreeDialogs, EachWritesItsMethodAndDefaultsIntoAnErasedSection) {
         {"MethodClassName", "TArbreDecisionAssistant86"}, {"Hdl", "3"}, {"Attribute suitability", "3"},
         {"Class frequency", "90"}, {"Node weight", "5"}, {"Sampling", "0"}, {"SamplingPart", "5000"}},
        0},
+      {"TFrmDlgC45",
+       {{"MethodName", "C4.5 (Harrowby - 1993)"}, {"MethodClassName", "TArbreDecisionC45"}, {"Hdl", "5"},
+        {"Confidence level", "25"}, {"Leaf size", "2"}, {"Sampling", "0"}, {"SamplingPart", "5000"}},
+       0},
+      {"TFrmDlgC45Improved",
+       {{"MethodName", "Improved C4.5 (Quessander & Dunmere - 1999)"}, {"MethodClassName", "TArbreDecisionC45Improved"},
+        {"Hdl", "6"}, {"Confidence level", "25"}, {"Rho", "2"}, {"Improved gain ratio", "1"}, {"Sampling", "0"},
+        {"SamplingPart", "5000"}},
+       0},
   };
   for (const DialogCase& c : cases) {
     SetSplitSearchThreadCount(2);

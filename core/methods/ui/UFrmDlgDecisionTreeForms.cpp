@@ -301,6 +301,69 @@ void TFrmDlgAssistant86Form::accept() {
   TFormParametersForm::accept();
 }
 
+// ------------------------------------------------------------------- C4.5, improved
+
+TFrmDlgC45Form::TFrmDlgC45Form(TFrmDlgC45& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      Confidence(Spin(this, "SpinConfidence", request.ConfidenceLevel, 1, 100)),
+      LeafSize(Spin(this, "SpinLeafSize", request.LeafSize, INT_MIN, kUnbounded)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+  setWindowTitle(QStringLiteral("C4.5 parameters"));
+  auto* layout = new QVBoxLayout(this);
+  auto* tabs = new QTabWidget(this);
+  auto* learning = new QWidget(tabs);
+  auto* page = new QVBoxLayout(learning);
+  auto* confidence = new QGroupBox(QStringLiteral(" C.L. for pessimistic pruning "), learning);
+  (new QVBoxLayout(confidence))->addWidget(Confidence);
+  page->addWidget(confidence);
+  auto* leaves = new QFormLayout;
+  leaves->addRow(QStringLiteral("Size of leaves :"), LeafSize);
+  page->addLayout(leaves);
+  AddSampling(learning, page, request.Sampling, Sampling, Size);
+  tabs->addTab(learning, QStringLiteral("Learning"));
+  layout->addWidget(tabs);
+  layout->addWidget(Buttons(this));
+}
+
+void TFrmDlgC45Form::accept() {
+  Request.ConfidenceLevel = Confidence->value();
+  Request.LeafSize = LeafSize->value();
+  Request.Sampling = Sampling->checkedId();
+  Request.SamplingPart = Size->value();
+  TFormParametersForm::accept();
+}
+
+TFrmDlgC45ImprovedForm::TFrmDlgC45ImprovedForm(TFrmDlgC45Improved& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      Confidence(Spin(this, "SpinConfidence", request.ConfidenceLevel, 1, 100)),
+      Rho(Edit(this, "EditRho", request.Rho)),
+      Ratio(new QCheckBox(QStringLiteral("Improved Gain ratio"), this)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+  setWindowTitle(QStringLiteral("C4.5 parameters"));
+  Ratio->setObjectName(QStringLiteral("CheckImprovedGainRatio"));
+  Ratio->setChecked(request.ImprovedGainRatio);
+  auto* layout = new QVBoxLayout(this);
+  auto* parameters = new QGroupBox(QStringLiteral(" Parameters "), this);
+  auto* form = new QFormLayout(parameters);
+  form->addRow(QStringLiteral("C.L. for pruning"), Confidence);
+  form->addRow(QStringLiteral("Beta"), Rho);
+  form->addRow(Ratio);
+  layout->addWidget(parameters);
+  AddSampling(this, layout, request.Sampling, Sampling, Size);
+  layout->addWidget(Buttons(this));
+}
+
+void TFrmDlgC45ImprovedForm::accept() {
+  Request.ConfidenceLevel = Confidence->value();
+  Request.Rho = Text(Rho);
+  Request.ImprovedGainRatio = Ratio->isChecked();
+  Request.Sampling = Sampling->checkedId();
+  Request.SamplingPart = Size->value();
+  TFormParametersForm::accept();
+}
+
 void RegisterTreeForms() {
   using workbench::RegisterParameterForm;
   RegisterParameterForm<TFrmSimpleAlgoForm, TFrmSimpleAlgo>("TFrmSimpleAlgo");
@@ -310,6 +373,8 @@ void RegisterTreeForms() {
   RegisterParameterForm<TFrmDlgMultithreadChAIDForm, TFrmDlgMultithreadChAID>("TFrmDlgMultithreadChAID");
   RegisterParameterForm<TFrmDlgGID3Form, TFrmDlgGID3>("TFrmDlgGID3");
   RegisterParameterForm<TFrmDlgAssistant86Form, TFrmDlgAssistant86>("TFrmDlgAssistant86");
+  RegisterParameterForm<TFrmDlgC45Form, TFrmDlgC45>("TFrmDlgC45");
+  RegisterParameterForm<TFrmDlgC45ImprovedForm, TFrmDlgC45Improved>("TFrmDlgC45Improved");
   RegisterTreeWindows();
 }
 

@@ -126,6 +126,35 @@ class TFrmDlgAssistant86Form : public workbench::TFormParametersForm {
   QSpinBox* Size;
 };
 
+class TFrmDlgC45Form : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TFrmDlgC45Form(TFrmDlgC45& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmDlgC45& Request;
+  QSpinBox* Confidence;
+  QSpinBox* LeafSize;
+  QButtonGroup* Sampling;
+  QSpinBox* Size;
+};
+
+class TFrmDlgC45ImprovedForm : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TFrmDlgC45ImprovedForm(TFrmDlgC45Improved& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmDlgC45Improved& Request;
+  QSpinBox* Confidence;
+  QLineEdit* Rho;
+  QCheckBox* Ratio;
+  QButtonGroup* Sampling;
+  QSpinBox* Size;
+};
+
 // Registers the tree learners' dialog forms with the Qt port.
 void RegisterTreeForms();
 

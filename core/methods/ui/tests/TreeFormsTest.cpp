@@ -171,3 +171,46 @@ TEST_F(TreeForms, Assistant86KeepsItsPercentsWithin0And100) {
   EXPECT_EQ(AlgoParameters().PriorsUsable, 0);
 }
 
+
+TEST_F(TreeForms, C45WritesItsLevelAndLeafSize) {
+  Run("TFrmDlgC45", [](QDialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("C4.5 parameters"));
+    QSpinBox* confidence = Child<QSpinBox>(form, "SpinConfidence");
+    EXPECT_EQ(confidence->value(), 25);
+    EXPECT_EQ(confidence->minimum(), 1);
+    EXPECT_EQ(confidence->maximum(), 100);
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinLeafSize")->value(), 2);
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinSize")->value(), 5000);
+    confidence->setValue(10);
+    Child<QSpinBox>(form, "SpinLeafSize")->setValue(7);
+    CheckRadio(form, "RadioSampling", 1);
+  });
+  EXPECT_EQ(Key("MethodName"), "C4.5 (Harrowby - 1993)");
+  EXPECT_EQ(Key("MethodClassName"), "TArbreDecisionC45");
+  EXPECT_EQ(Key("Hdl"), "5");
+  EXPECT_EQ(Key("Confidence level"), "10");
+  EXPECT_EQ(Key("Leaf size"), "7");
+  EXPECT_EQ(Key("Sampling"), "1");
+  EXPECT_EQ(Key("SamplingPart"), "5000");
+}
+
+TEST_F(TreeForms, ImprovedC45WritesRhoAsTypedAndTheRatioChoice) {
+  Run("TFrmDlgC45Improved", [](QDialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("C4.5 parameters"));
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinConfidence")->value(), 25);
+    EXPECT_EQ(Child<QLineEdit>(form, "EditRho")->text(), QStringLiteral("2"));
+    QCheckBox* ratio = Child<QCheckBox>(form, "CheckImprovedGainRatio");
+    EXPECT_EQ(ratio->text(), QStringLiteral("Improved Gain ratio"));
+    EXPECT_TRUE(ratio->isChecked());
+    ratio->setChecked(false);
+    Child<QLineEdit>(form, "EditRho")->setText(QStringLiteral("0,5"));
+    Child<QSpinBox>(form, "SpinConfidence")->setValue(100);
+  });
+  EXPECT_EQ(Key("MethodName"), "Improved C4.5 (Quessander & Dunmere - 1999)");
+  EXPECT_EQ(Key("MethodClassName"), "TArbreDecisionC45Improved");
+  EXPECT_EQ(Key("Hdl"), "6");
+  EXPECT_EQ(Key("Rho"), "0,5");
+  EXPECT_EQ(Key("Improved gain ratio"), "0");
+  EXPECT_EQ(Key("Confidence level"), "100");
+  EXPECT_EQ(Key("Leaf size"), "?");
+}

@@ -1,0 +1,281 @@
+#include "UCalcC45.h"
+
+#include <algorithm>
+#include <cmath>
+#include <queue>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "UCalcComiteLearning.h"
+#include "UIntervalle.h"
+#include "UListeVariable.h"
+#include "UNumberFormat.h"
+#include "UTableauCroise.h"
+#include "UToolTraceLog.h"
+#include "UVecteur.h"
+#include "UiPort.h"
+
+namespace varnel {
+
+namespace {
+
+// The number of children holding at least (or, when strict, more than) `size`
+// examples reaches two.
+bool TwoChildrenHold(const TAttributeChildNode& candidate, double size, bool strict) {
+  int32_t holding = 0;
+  for (int32_t i = 0; i < candidate.Count() && holding < 2; ++i) {
+    const double n = candidate.GetChild(i)->Distribution.GetValue(0);
+    if (strict ? n > size : n >= size) ++holding;
+  }
+  return holding >= 2;
+}
+
+// Level descending, then position descending: the work list's order.
+int32_t CompareDeepestFirst(const TNode& a, const TNode& b) {
+  if (a.Level != b.Level) return a.Level > b.Level ? -1 : 1;
+  if (a.Position != b.Position) return a.Position > b.Position ? -1 : 1;
+  return 0;
+}
+
+struct DeepestFirst {
+  bool operator()(const TNodeC45* a, const TNodeC45* b) const { return CompareDeepestFirst(*a, *b) < 0; }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------- candidates
+
+bool TAttributeCNC45::Evaluate(const TTreeParameters& parameters, TListeNode&) {
+  auto table = StartEvaluation();
+  if (!table) return false;
+  Goodness = table->GainRatio();
+  Accepted = TwoChildrenHold(*this, parameters[ParamLeafSize], false) ? 1 : 0;
+  return Accepted != 0;
+}
+
+bool TAttributeCNC45Improved::Evaluate(const TTreeParameters& parameters, TListeNode&) {
+  auto table = StartEvaluation();
+  if (!table) return false;
+  const float rho = parameters[ParamSignedRho];
+  // The sign carries the choice: -0 still asks for the ratio.
+  Goodness = std::signbit(rho) ? table->RankReductionRatio() : table->RankReduction(rho);
+  Accepted = TwoChildrenHold(*this, 2.0, true) ? 1 : 0;
+  return Accepted != 0;
+}
+
+// --------------------------------------------------------------------------- nodes
+
+TNodeC45::TNodeC45(TNodeArgs& args) : TNodeID3(args) {
+  CandidateClass = CandidateClassOf<TAttributeCNC45>();
+  CutCriterion = CutGainLog;
+}
+
+double TNodeC45::GetLeafErrors(const TDataVar& classAttribute) {
+  SetConclusion(classAttribute, nullptr, nullptr);
+  if (!Conclusion) return Total();
+  const int32_t position = classAttribute.Categories->IndexOf(Conclusion) + 1;
+  return Total() - Distribution.GetValue(position);
+}
+
+double TNodeC45::GetAddedErrors(double cf, double e, double n) const { return PessimisticErrors(cf, e, n); }
+
+double TNodeC45::GetEstimatedErrors(const TDataVar& classAttribute, double cf) {
+  const double leafErrors = GetLeafErrors(classAttribute);
+  return leafErrors + GetAddedErrors(cf, leafErrors, Total());
+}
+
+TNodeC45Improved::TNodeC45Improved(TNodeArgs& args) : TNodeC45(args) {
+  CandidateClass = CandidateClassOf<TAttributeCNC45Improved>();
+}
+
+// ------------------------------------------------------------------------- pruning
+
+int32_t TSortedLeaves::Compare(const void* key1, const void* key2) const {
+  return CompareDeepestFirst(*static_cast<const TNode*>(key1), *static_cast<const TNode*>(key2));
+}
+
+void TListeNodeC45::Pruning(double level) {
+  const double cf = level;
+  // The work list in the order of TSortedLeaves, held in a balanced tree: a
+  // grown tree may have tens of thousands of leaves, each taken from the front.
+  std::set<TNodeC45*, DeepestFirst> work;
+  for (TObject* leaf : Leaves) work.insert(static_cast<TNodeC45*>(leaf));
+  Leaves.Clear();
+  // Freed once the work is done, in one pass over the list.
+  std::unordered_set<const TNode*> pruned;
+
+  while (!work.empty()) {
+    TNodeC45* x = *work.begin();
+    TNode* parent = x->GetParent();
+    if (!parent) {
+      work.erase(work.begin());
+      continue;
+    }
+    auto& p = static_cast<TNodeC45&>(*parent);
+    const int32_t n = p.Children.Count();
+    bool allLeaves = true;
+    for (int32_t i = 0; i < n && allLeaves; ++i) allLeaves = p.GetChild(i)->IsLeaf();
+    if (!allLeaves) {
+      for (int32_t i = 0; i < n; ++i) work.erase(static_cast<TNodeC45*>(p.GetChild(i)));
+      continue;
+    }
+    const double e = p.GetEstimatedErrors(*ClassAttribute, cf);
+    double h = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      auto& child = static_cast<TNodeC45&>(*p.GetChild(i));
+      h += child.Total() > 0 ? child.GetEstimatedErrors(*ClassAttribute, cf) : e / n;
+    }
+    for (int32_t i = 0; i < n; ++i) work.erase(static_cast<TNodeC45*>(p.GetChild(i)));
+    if (e > h) continue;
+    for (int32_t i = 0; i < n; ++i) pruned.insert(p.GetChild(i));
+    p.Children.Clear();
+    p.FallbackChild = -1;
+    work.insert(&p);
+  }
+
+  // The pruned nodes leave the list, the others keep their order.
+  std::vector<TObject*> kept, freed;
+  kept.reserve(size_t(Count()));
+  for (TObject* item : *this) (pruned.count(static_cast<const TNode*>(item)) ? freed : kept).push_back(item);
+  Clear();
+  SetCapacity(int32_t(kept.size()));
+  for (TObject* item : kept) TObjectList::Add(item);
+  for (TObject* item : freed) FreeItem(item);
+
+  LevelPositions.clear();
+  for (TObject* item : *this) {
+    auto* node = static_cast<TNode*>(item);
+    if (node->IsLeaf()) Leaves.Add(node);
+    if (LevelPositions.size() < size_t(node->Level)) LevelPositions.resize(size_t(node->Level), 0);
+    LevelPositions[size_t(node->Level) - 1] = std::max(LevelPositions[size_t(node->Level) - 1], node->Position);
+  }
+  RebuildEmptyLeavesAtOnce();
+}
+
+void TListeNodeC45::RebuildEmptyLeavesAtOnce() {
+  TNode* root = Root();
+  if (!root || root->IsLeaf()) return;
+  std::unordered_map<TNode*, std::vector<int32_t>> reached;
+  for (TObject* item : Leaves)
+    if (static_cast<TNode*>(item)->Examples.Size() == 0) reached[static_cast<TNode*>(item)];
+  if (reached.empty()) return;
+  platform::BusyCursor cursor;
+  for (const int32_t e : root->Examples) {
+    TNode* node = root;
+    while (node && !node->IsLeaf()) node = node->RouteExample(e);
+    if (!node) continue;
+    if (auto it = reached.find(node); it != reached.end()) it->second.push_back(e);
+  }
+  for (auto& [leaf, examples] : reached) {
+    leaf->Examples.SetSize(int32_t(examples.size()));
+    for (size_t i = 0; i < examples.size(); ++i) leaf->Examples.Put(int32_t(i) + 1, examples[i]);
+  }
+}
+
+// -------------------------------------------------------------------------- growth
+
+void TListeNodeC45::Grow() { SetCapacity(Capacity() + std::max(GrowStep, Capacity() / 2)); }
+
+void TListeNodeC45::RestoreLeaves() {
+  int32_t leaves = 0;
+  for (TObject* item : *this) leaves += static_cast<TNode*>(item)->IsLeaf() ? 1 : 0;
+  Leaves.Clear();
+  Leaves.SetCapacity(leaves);
+  for (TObject* item : *this)
+    if (static_cast<TNode*>(item)->IsLeaf()) Leaves.Add(item);
+}
+
+void TListeNodeC45::GrowAll() {
+  ClassAttribute->Lock(ColumnBuffer2());
+  struct Unlock {
+    TDataVar& Column;
+    ~Unlock() { Column.Unlock(); }
+  } unlock{*ClassAttribute};
+
+  // SplitBestLeaf takes the leaf of highest goodness (above 0), the first in
+  // Leaves among equals. Leaves keeps its leaves in the order they were
+  // created, so a leaf's creation rank stands for its place in Leaves; a
+  // leaf's best split never changes once explored.
+  struct Ready {
+    double Goodness;
+    int64_t Rank;
+    TNode* Leaf;
+    bool operator<(const Ready& other) const {
+      return Goodness != other.Goodness ? Goodness < other.Goodness : Rank > other.Rank;
+    }
+  };
+  std::priority_queue<Ready> ready;
+  std::vector<TNode*> fresh;
+  for (TObject* leaf : Leaves) fresh.push_back(static_cast<TNode*>(leaf));
+  int64_t rank = 0;
+  try {
+    for (;;) {
+      for (TNode* leaf : fresh) {
+        const int64_t own = rank++;
+        const int32_t best = leaf->FindBestSplit();
+        if (best < 0) continue;
+        const double goodness = leaf->Candidates.GetCandidate(best)->Goodness;
+        if (goodness > 0) ready.push({goodness, own, leaf});
+      }
+      fresh.clear();
+      if (ready.empty()) break;
+      TNode* leaf = ready.top().Leaf;
+      ready.pop();
+      Leaves.Clear();
+      Leaves.Add(leaf);
+      ActivateSplit(0);
+      if (leaf != Root()) leaf->Examples.SetSize(0);
+      // The children, in order; a leaf that gained none cannot be split again.
+      for (TObject* child : Leaves)
+        if (child != leaf) fresh.push_back(static_cast<TNode*>(child));
+    }
+  } catch (...) {
+    RestoreLeaves();
+    throw;
+  }
+  RestoreLeaves();
+}
+
+// ------------------------------------------------------------------------ learners
+
+TArbreDecisionC45::TArbreDecisionC45(const TLearningArgs& args) : TArbreDecisionID3(args) {
+  Parameters[ParamConfidenceFactor] = float(Store->ReadInteger(Section, KeyConfidenceLevel, 25)) / 100.0f;
+  Parameters[ParamLeafSize] = float(Store->ReadInteger(Section, KeyLeafSize, 2));
+  Nodes = std::make_unique<TListeNodeC45>(*ClassAttribute, Parameters, NodeClassOf<TNodeC45>(), Attributes);
+}
+
+void TArbreDecisionC45::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
+  try {
+    StartTree(examples);
+    if (auto* nodes = dynamic_cast<TListeNodeC45*>(Nodes.get()))
+      nodes->GrowAll();
+    else
+      Grow(-1);
+    Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
+    Trace("[C4.5] growing process, number of leaves = " + std::to_string(Nodes->Leaves.Count()));
+    Nodes->Pruning(Parameters[ParamConfidenceFactor]);
+    Trace("[C4.5] pruning process, number of leaves = " + std::to_string(Nodes->Leaves.Count()));
+  } catch (...) {
+    Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
+    ShowTree(grid);
+    throw;
+  }
+  ShowTree(grid);
+}
+
+TArbreDecisionC45Improved::TArbreDecisionC45Improved(const TLearningArgs& args) : TArbreDecisionC45(args) {
+  double rho = 2;
+  if (!ReadFloatText(*Store, Section, KeyRho, "2", rho)) rho = 2;
+  const int32_t ratio = Store->ReadInteger(Section, KeyImprovedGainRatio, 1);
+  Parameters[ParamSignedRho] = ratio < 1 ? float(rho) : -float(rho);
+  Nodes = std::make_unique<TListeNodeC45>(*ClassAttribute, Parameters, NodeClassOf<TNodeC45Improved>(), Attributes);
+}
+
+void RegisterC45Learners() {
+  RegisterLearningClass<TArbreDecisionC45>("TArbreDecisionC45");
+  RegisterLearningClass<TArbreDecisionC45Improved>("TArbreDecisionC45Improved");
+}
+
+}  // namespace varnel

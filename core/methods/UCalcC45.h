@@ -1,0 +1,147 @@
+// C4.5 and improved C4.5.
+//
+//   TArbreDecisionC45          "C4.5 (Harrowby - 1993)": splits scored by their
+//                              gain ratio, admitted when at least two branches
+//                              hold "Leaf size" examples; continuous attributes
+//                              cut in two where the gain exceeds log2(n - 1) / n;
+//                              the grown tree is pruned bottom-up by the
+//                              pessimistic error estimate at the confidence
+//                              level CF.
+//   TArbreDecisionC45Improved  "Improved C4.5 (Quessander & Dunmere - 1999)": the
+//                              growth and pruning of C4.5, splits scored by the
+//                              rank reduction of the class (plain with Rho, or
+//                              as a ratio over the attribute's own rank
+//                              concentration) and admitted when at least two
+//                              branches hold more than 2 examples.
+//
+// Tree parameters: 2 number of input attributes, 3 CF (a fraction), 4 leaf
+// size; the improved learner adds 1: +Rho for the plain measure, -Rho for the
+// ratio. The ratio is that of the contingency tables' measures, both of its
+// terms taken with Rho = 1 whatever the Rho given.
+#pragma once
+
+#include "UCalcArbreDecision.h"
+
+namespace varnel {
+
+inline constexpr const char* SC45Name = "C4.5 (Harrowby - 1993)";
+inline constexpr const char* SC45ImprovedName = "Improved C4.5 (Quessander & Dunmere - 1999)";
+
+// Tree parameter indices of the two learners.
+inline constexpr int32_t ParamSignedRho = 1;         // improved C4.5
+inline constexpr int32_t ParamConfidenceFactor = 3;  // CF, a fraction
+inline constexpr int32_t ParamLeafSize = 4;
+
+// Parameter keys.
+inline constexpr const char* KeyConfidenceLevel = "Confidence level";
+inline constexpr const char* KeyLeafSize = "Leaf size";
+inline constexpr const char* KeyRho = "Rho";
+inline constexpr const char* KeyImprovedGainRatio = "Improved gain ratio";
+
+class TAttributeCNC45 : public TAttributeChildNodeID3 {
+ public:
+  using TAttributeChildNodeID3::TAttributeChildNodeID3;
+  std::string_view ClassName() const override { return "TAttributeCNC45"; }
+  // Fewer than two children: 0, not accepted. Otherwise Goodness := the gain
+  // ratio of the children x class table; accepted when at least two children
+  // hold at least the leaf size (index 4).
+  bool Evaluate(const TTreeParameters& parameters, TListeNode& nodeList) override;
+};
+
+class TAttributeCNC45Improved : public TAttributeCNC45 {
+ public:
+  using TAttributeCNC45::TAttributeCNC45;
+  std::string_view ClassName() const override { return "TAttributeCNC45Improved"; }
+  // Fewer than two children: 0, not accepted. Otherwise Goodness := the rank
+  // reduction with Rho = index 1 when index 1 is positive or +0, the rank
+  // reduction ratio when it is negative or -0; accepted when at least two
+  // children hold more than 2 examples.
+  bool Evaluate(const TTreeParameters& parameters, TListeNode& nodeList) override;
+};
+
+class TNodeC45 : public TNodeID3 {
+ public:
+  // The C4.5 candidates; continuous attributes cut by CutGainLog.
+  explicit TNodeC45(TNodeArgs& args);
+  std::string_view ClassName() const override { return "TNodeC45"; }
+
+  // The node as a leaf: its conclusion := the majority class (no priors, no
+  // costs); the examples not of that class.
+  virtual double GetLeafErrors(const TDataVar& classAttribute);
+  // The extra errors of C4.5's upper confidence bound for e errors among n
+  // examples at the level cf (0 when n <= 0).
+  virtual double GetAddedErrors(double cf, double e, double n) const;
+  // GetLeafErrors plus GetAddedErrors for the node's total.
+  double GetEstimatedErrors(const TDataVar& classAttribute, double cf);
+};
+
+class TNodeC45Improved : public TNodeC45 {
+ public:
+  explicit TNodeC45Improved(TNodeArgs& args);
+  std::string_view ClassName() const override { return "TNodeC45Improved"; }
+};
+
+// The pruning work list: the nodes themselves as keys, the deeper node first,
+// on equal levels the one of higher position; a node equal in both is a
+// duplicate and is not added twice.
+class TSortedLeaves : public TSortedObjectList {
+ public:
+  TSortedLeaves() : TSortedObjectList(dupIgnore) { OwnsItems = false; }
+  std::string_view ClassName() const override { return "TSortedLeaves"; }
+  const void* KeyOf(const TObject* item) const override { return item; }
+  int32_t Compare(const void* key1, const void* key2) const override;
+  TNodeC45* GetNode(int32_t i) const { return GetAs<TNodeC45>(i); }
+};
+
+class TListeNodeC45 : public TListeNodeID3 {
+ public:
+  using TListeNodeID3::TListeNodeID3;
+  std::string_view ClassName() const override { return "TListeNodeC45"; }
+  // Subtree replacement, bottom-up: a node whose children are all leaves
+  // becomes a leaf when its estimated errors as a leaf do not exceed the sum
+  // of its children's (an empty child counting for an equal share of the
+  // node's). The nodes must be TNodeC45.
+  void Pruning(double level) override;
+  // Splits the best leaf until none can be split: the tree that repeated
+  // SplitBestLeaf grows, node for node and in the same order, without going
+  // over every leaf at each step. While it runs, Leaves holds only the leaf
+  // being split and then its children; at the end, and when an error stops
+  // it, Leaves is every leaf in list order again.
+  void GrowAll();
+
+ protected:
+  // The list grows by half its capacity: a grown tree may have hundreds of
+  // thousands of nodes.
+  void Grow() override;
+
+  // The examples of every leaf whose list is empty, as RebuildExamples gives
+  // them, from one walk of the root's examples down the tree.
+  void RebuildEmptyLeavesAtOnce();
+
+ private:
+  void RestoreLeaves();
+};
+
+class TArbreDecisionC45 : public TArbreDecisionID3 {
+ public:
+  // Reads "Confidence level" (percent, default 25) into index 3 as a fraction
+  // and "Leaf size" (default 2) into index 4.
+  explicit TArbreDecisionC45(const TLearningArgs& args);
+  std::string_view ClassName() const override { return "TArbreDecisionC45"; }
+  // The ID3 growth, the conclusions with the priors and costs, the pruning
+  // at CF, then the tree is shown. Each stage leaves a line in the trace log.
+  void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
+};
+
+class TArbreDecisionC45Improved : public TArbreDecisionC45 {
+ public:
+  // Reads "Rho" (text, default "2"; 2 when it does not parse) and "Improved
+  // gain ratio" (default 1): index 1 := Rho when the latter is below 1,
+  // otherwise -Rho.
+  explicit TArbreDecisionC45Improved(const TLearningArgs& args);
+  std::string_view ClassName() const override { return "TArbreDecisionC45Improved"; }
+};
+
+void RegisterC45Learners();
+
+}  // namespace varnel
