@@ -35,7 +35,7 @@ using namespace varnel;
 
 // The learner under measure: any registered learner class whose dialog
 // writes this name.
-constexpr const char* kLearnerClass = "TArbreDecisionChAID";
+constexpr const char* kLearnerClass = "TArbreDecisionC45";
 constexpr int32_t kExamples = 100'000;
 constexpr int32_t kFolds = 10;
 
@@ -143,8 +143,8 @@ void BM_CrossValidation10(benchmark::State& state) {
   state.SetLabel(kLearnerClass);
 }
 
-BENCHMARK(BM_LearnNinetyPercent)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LearnNinetyPercentShuffled)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CrossValidation10)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LearnNinetyPercent)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LearnNinetyPercentShuffled)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CrossValidation10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -181,10 +181,6 @@ void TCrossValidation::SplitFold(int32_t fold, const std::vector<int32_t>& order
   std::vector<int32_t> in, out;
   for (int32_t p = 0; p < static_cast<int32_t>(ordered.size()); ++p)
     (p >= low && p < high ? out : in).push_back(ordered[p]);
-  // The learners read the columns at the examples of their list: in example
-  // order they read them front to back (a tree learns about a third faster
-  // than on the shuffled order), with the same counts.
-  std::sort(in.begin(), in.end());
   Assign(learning, in);
   Assign(test, out);
 }

@@ -107,8 +107,6 @@ TEST_F(Resampling, CrossValidationTestsEveryExampleOnceAndAveragesTheFolds) {
     total += Record(f).Confusion->GetValue(0, 0);
     // Each fold learns on the examples it does not test.
     EXPECT_EQ(gLearned[size_t(f - 2)].size() + size_t(Record(f).Confusion->GetValue(0, 0)), 23u);
-    // ... listed in example order, whatever the shuffle.
-    EXPECT_TRUE(std::is_sorted(gLearned[size_t(f - 2)].begin(), gLearned[size_t(f - 2)].end()));
   }
   std::map<int32_t, int> learnedBy;
   for (const auto& learned : gLearned)
