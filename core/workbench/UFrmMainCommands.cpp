@@ -231,6 +231,10 @@ void TMainCommands::ApplyMethodDialog(const std::string& caption) {
   if (auto dialog = CreateParameterDialog(MethodRegistry(), caption, SectionParameters)) {
     store.PositiveValueNeeded = 0;
     dialog->Execute();
+  } else if (!MethodRegistry().DialogClassOf(caption).empty()) {
+    // A method of the catalogue whose learner this version does not have: the
+    // current method stays, and the user is told so.
+    platform::ShowInformation("\"" + caption + "\" is not available in this version");
   }
 
   ShowMethodName(store.Store.ReadString(SectionParameters, KeyMethodName, ""));

@@ -283,15 +283,21 @@ TEST_F(MainCommands, CancelledDialogStillRefreshesAndChecksTheCurrentMethod) {
   EXPECT_TRUE(Port.Messages.empty());
   EXPECT_EQ(Grid.Class, &c);
 
-  // A caption without a dialog class shows no dialog and changes nothing, but
-  // the check still runs against the method in force (discrete only here).
+  // A method whose dialog this version does not have shows no dialog and
+  // changes nothing but says so; the check still runs against the method in
+  // force (discrete only here).
   AlgoParameters().KindMode = 1;
   AlgoParameters().PositiveValueNeeded = 1;
   Commands.ApplyMethodDialog("Improved ChAID for Rule Extractor");
   EXPECT_EQ(Port.DialogClasses.size(), 1u);
   EXPECT_EQ(AlgoParameters().PositiveValueNeeded, 1);
   EXPECT_EQ(Port.MessageTexts(),
-            std::vector<std::string>{"Active attribute selection is not compatible with this algorithm"});
+            (std::vector<std::string>{"\"Improved ChAID for Rule Extractor\" is not available in this version",
+                                      "Active attribute selection is not compatible with this algorithm"}));
+  // A caption that is no method at all: nothing to say.
+  Port.Messages.clear();
+  Commands.ApplyMethodDialog("No such method");
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{});
   EXPECT_EQ(Grid.Class, nullptr);
 }
 

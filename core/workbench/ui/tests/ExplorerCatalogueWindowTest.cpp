@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -213,14 +214,22 @@ TEST(WorkbenchExplorerAndCatalogue, TheStartedWorkbenchUsesTheRealWindows) {
             QStringLiteral("MethodName=Improved ChAID (Tschuprow Goodness of Split)"));
 
   // "&Standard algorithm..." shows the catalogue of the run on the method in
-  // force; a caption without a dialog of its own changes nothing.
-  OnModal([catalogue](QWidget* modal) {
+  // force; a method this version does not have changes nothing and says so.
+  QString told;
+  OnModal([catalogue, &told](QWidget* modal) {
     EXPECT_EQ(modal, catalogue);
     EXPECT_EQ(catalogue->PnlSelected()->text(), QStringLiteral("Improved ChAID (Tschuprow Goodness of Split)"));
     catalogue->List(5)->setCurrentRow(0);
+    OnModal([&told](QWidget* box) {
+      if (auto* message = qobject_cast<QMessageBox*>(box)) {
+        told = message->text();
+        message->accept();
+      }
+    });
     catalogue->accept();
   });
   main.Action(TMainItem::StandardAlgorithm)->trigger();
+  EXPECT_TRUE(told.endsWith(QStringLiteral("\" is not available in this version"))) << told.toStdString();
   EXPECT_EQ(main.StatusPanelText(0), QStringLiteral("Improved ChAID (Tschuprow Goodness of Split)"));
   EXPECT_EQ(Items(explorer->LstBoxParameters()).first(),
             QStringLiteral("MethodName=Improved ChAID (Tschuprow Goodness of Split)"));
