@@ -127,6 +127,24 @@ void TCandidateAttribute::Truncate(int32_t count) {
   AddedCount = Count();
 }
 
+void TCandidateAttribute::Release() {
+  FreeAll();
+  SetCapacity(0);
+  GoodnessColumn.reset();
+  Released = true;
+}
+
+void TCandidateAttribute::Reset() {
+  const int32_t n = Order.Size();
+  FreeAll();
+  AddedCount = 0;
+  BestIndex = -1;
+  Released = false;
+  GoodnessColumn = std::make_unique<TDataVar>("", nullptr, n, 0);
+  Order = TListeIndividus(n);
+  Order.FillAll();
+}
+
 void TCandidateAttribute::EndExploration() {
   if (!GoodnessColumn) return;
   Order.SortOnPair(*GoodnessColumn, nullptr, false);
@@ -159,18 +177,6 @@ TNode::TNode(TNodeArgs& args)
   if (args.Parent) Parents.Add(args.Parent);
   if (args.Child) SplitPremise->AddCopies(*args.Child->Premise);
 
-  Rules = std::make_unique<TBaseRegle>(*ClassAttribute);
-  if (TNode* parent = GetParent())
-    Rules->AddCopies(*parent->Rules);
-  else
-    Rules->AddRegle(NewRegle(*ClassAttribute));
-  for (int32_t i = 0; i < Rules->Count(); ++i) Rules->GetRegle(i)->AddCopies(*SplitPremise);
-
-  if (Attributes) {
-    const TNode* root = GetParent() ? NodeList->Root() : nullptr;
-    Characterisation = BuildNodeCharacterisation(*ClassAttribute, *Attributes, Examples,
-                                                 root ? root->Characterisation.get() : nullptr);
-  }
 
   if (TNode* parent = GetParent()) {
     Level = parent->Level + 1;
@@ -282,7 +288,10 @@ void TNode::SetConclusion(const TDataVar& classAttribute, const TVecteur*, const
 
 int32_t TNode::FindBestSplit() {
   if (Total() <= 1 || Distribution.Entropy() == 0) return -1;
-  if (Explored()) return Candidates.BestIndex;
+  if (Explored()) {
+    if (Candidates.Released && Candidates.BestIndex >= 0) RestoreCandidates();
+    return Candidates.BestIndex;
+  }
   return SearchesThreaded() ? ExploreSplitThreaded() : ExploreSplit();
 }
 
@@ -512,6 +521,89 @@ bool TNode::RebuildExamples() {
 
 void TNode::ResolveAttributes(const TObjectList& attributes) { SplitPremise->ResolveAttributes(attributes); }
 
+void TNode::ReleaseCandidates() {
+  if (!IsRoot() && Explored() && !Candidates.Released) Candidates.Release();
+}
+
+void TNode::RestoreCandidates() {
+  if (!Candidates.Released) return;
+  const int32_t added = Candidates.AddedCount, best = Candidates.BestIndex;
+  TListeIndividus created = ExamplesAsCreated();
+  std::swap(Examples, created);
+  struct GiveBack {
+    TListeIndividus& Kept;
+    TListeIndividus& Current;
+    ~GiveBack() { std::swap(Current, Kept); }
+  } giveBack{created, Examples};
+  Candidates.Reset();
+  try {
+    if (SearchesThreaded())
+      ExploreSplitThreaded();
+    else
+      ExploreSplit();
+  } catch (...) {
+    Candidates.Release();
+    Candidates.AddedCount = added;
+    Candidates.BestIndex = best;
+    throw;
+  }
+  Candidates.BestIndex = best;
+}
+
+TListeIndividus TNode::ExamplesAsCreated() const {
+  const TNode* root = NodeList ? NodeList->Root() : nullptr;
+  std::vector<const TNode*> path;
+  for (const TNode* node = this; node; node = node->GetParent()) path.push_back(node);
+  std::reverse(path.begin(), path.end());
+  if (path.front() != root) return TListeIndividus();
+
+  std::vector<int32_t> current(root->Examples.begin(), root->Examples.end()), next, uncovered;
+  for (size_t step = 1; step < path.size(); ++step) {
+    const TNode& parent = *path[step - 1];
+    const int32_t index = parent.Children.IndexOf(path[step]);
+    next.clear();
+    uncovered.clear();
+    for (const int32_t e : current) {
+      int32_t to = -1;
+      for (int32_t i = 0; i < parent.Children.Count() && to < 0; ++i)
+        if (CoversOnOwnColumns(*parent.GetChild(i)->SplitPremise, e)) to = i;
+      if (to < 0)
+        uncovered.push_back(e);
+      else if (to == index)
+        next.push_back(e);
+    }
+    if (index == parent.FallbackChild) next.insert(next.end(), uncovered.begin(), uncovered.end());
+    current.swap(next);
+  }
+  TListeIndividus examples(int32_t(current.size()));
+  for (size_t i = 0; i < current.size(); ++i) examples.Put(int32_t(i) + 1, current[i]);
+  return examples;
+}
+
+std::unique_ptr<TBaseRegle> TNode::BuildRules() const {
+  std::vector<const TNode*> path;
+  for (const TNode* node = this; node; node = node->GetParent()) path.push_back(node);
+  auto rules = std::make_unique<TBaseRegle>(*ClassAttribute);
+  rules->AddRegle(NewRegle(*ClassAttribute));
+  TRegle& rule = *rules->GetRegle(0);
+  for (auto it = path.rbegin(); it != path.rend(); ++it) rule.AddCopies(*(*it)->SplitPremise);
+  return rules;
+}
+
+TLstStatDesComp* TNode::Characterisation() {
+  if (!CharacterisationCache && Attributes) {
+    TNode* root = GetParent() && NodeList ? NodeList->Root() : nullptr;
+    const TLstStatDesComp* global = root && root != this ? root->Characterisation() : nullptr;
+    if (IsRoot()) {
+      CharacterisationCache = BuildNodeCharacterisation(*ClassAttribute, *Attributes, Examples, nullptr);
+    } else {
+      const TListeIndividus examples = ExamplesAsCreated();
+      CharacterisationCache = BuildNodeCharacterisation(*ClassAttribute, *Attributes, examples, global);
+    }
+  }
+  return CharacterisationCache.get();
+}
+
 TAttributeChildNode* TNode::BestCandidate() const {
   const int32_t best = Candidates.BestIndex;
   return best >= 0 && best < Candidates.Count() ? Candidates.GetCandidate(best) : nullptr;
@@ -608,7 +700,12 @@ int32_t TListeNode::SplitBestLeaf() {
   for (int32_t i = 0; i < Leaves.Count(); ++i) {
     TNode* leaf = GetLeaf(i);
     const int32_t b = leaf->FindBestSplit();
-    if (b < 0) continue;
+    if (b < 0) {
+      // Explored without a split: the node information window builds its
+      // candidates again when it shows them.
+      leaf->ReleaseCandidates();
+      continue;
+    }
     const double goodness = leaf->Candidates.GetCandidate(b)->Goodness;
     if (goodness > best) {
       best = goodness;
@@ -627,6 +724,7 @@ int32_t TListeNode::SplitBestLeaf() {
 
 void TListeNode::ActivateSplit(int32_t leafIndex) {
   TNode* leaf = GetLeaf(leafIndex);
+  leaf->RestoreCandidates();
   TAttributeChildNode* candidate = leaf->BestCandidate();
   if (!candidate || candidate->Count() == 0) return;
   const int32_t n = candidate->Count();
@@ -671,6 +769,8 @@ void TListeNode::ActivateSplit(int32_t leafIndex) {
     AddNode(NewNode(args));
   }
   leaf->FallbackChild = fallback;
+  // The new children hold copies of what they need of the split.
+  leaf->ReleaseCandidates();
 }
 
 void TListeNode::AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs) {
@@ -694,7 +794,7 @@ void TListeNode::CutBelow(TNode& node) {
 std::unique_ptr<TBaseRegle> TListeNode::BuildRuleBase() {
   auto rules = std::make_unique<TBaseRegle>(*ClassAttribute);
   for (int32_t i = 0; i < Leaves.Count(); ++i) {
-    rules->AddCopies(*GetLeaf(i)->Rules);
+    rules->AddCopies(*GetLeaf(i)->BuildRules());
     platform::Port().SetStatusText(1, std::to_string(i) + " generated rules");
     platform::Port().ProcessMessages();
   }

@@ -161,9 +161,15 @@ class TCandidateAttribute : public TObjectList {
   // Frees the candidates from position `count` on and counts only the ones
   // left: the state of an exploration that stopped at that candidate.
   void Truncate(int32_t count);
+  // Frees every candidate of a finished exploration, keeping its outcome
+  // (AddedCount, BestIndex): TNode::RestoreCandidates builds them again.
+  void Release();
+  // Back to the state of a node never explored.
+  void Reset();
 
   int32_t AddedCount = 0;
   int32_t BestIndex = -1;
+  bool Released = false;  // explored, the candidates freed since
   std::unique_ptr<TDataVar> GoodnessColumn;  // while exploring
   TListeIndividus Order;
 };
@@ -194,10 +200,8 @@ class TNode : public TObject {
   // distribution; takes the examples; draws the working sample by the
   // sampling mode (index 10): 0 all examples, 2 a balanced sample, any other
   // value a simple random sample, of the size at index 11; copies the child's
-  // premise as SplitPremise; sets Level and Position; the rules: one empty
-  // rule at the root, below it copies of the parent's rules with the split
-  // premise's conditions appended; the characterisation of its examples
-  // (compared with the root's below the root).
+  // premise as SplitPremise; sets Level and Position. The rules and the
+  // characterisation are built when asked for (BuildRules, Characterisation).
   explicit TNode(TNodeArgs& args);
   ~TNode() override;
   std::string_view ClassName() const override { return "TNode"; }
@@ -214,7 +218,8 @@ class TNode : public TObject {
   // and costs are not used.
   virtual void SetConclusion(const TDataVar& classAttribute, const TVecteur* priors, const TTableauCroise* costs);
   // Index of the best candidate, or -1 (pure node, at most one example,
-  // terminal); explores on the first call.
+  // terminal); explores on the first call, and builds the candidates again
+  // when they were released and there is a best one.
   virtual int32_t FindBestSplit();
   // Builds, fills and adds one candidate on the attribute; its Accepted flag.
   virtual bool TryAttribute(TDataVar& attribute);
@@ -224,6 +229,26 @@ class TNode : public TObject {
   virtual void RemoveChildren(TListeNode& list);
 
   bool IsRoot() const { return Parents.Count() == 0; }
+  // The candidates of a node whose exploration was released, built again as
+  // the exploration built them (from ExamplesAsCreated, or the working sample),
+  // the best index kept. Nothing when they are there.
+  void RestoreCandidates();
+  // Frees the candidates of an explored node that is not the root; the root
+  // keeps its own.
+  void ReleaseCandidates();
+  // The examples that reached the node when it was created, in that order:
+  // the root's examples routed down the path as the splits routed them
+  // (FallbackChild taking the uncovered ones at the end). Empty when the node
+  // is not below its list's root.
+  TListeIndividus ExamplesAsCreated() const;
+  // The rules leading from the root here, one per path: at the root one empty
+  // rule, below it the split premises' conditions from the top down. Built on
+  // each call; the caller owns them.
+  std::unique_ptr<TBaseRegle> BuildRules() const;
+  // The characterisation of the node's examples as created (compared with the
+  // root's below the root), built on the first call and kept; nullptr without
+  // attributes.
+  TLstStatDesComp* Characterisation();
   bool Explored() const { return !Candidates.IsEmpty(); }
   TNode* GetChild(int32_t i) const { return Children.GetAs<TNode>(i); }
   TNode* GetParent() const { return Parents.Count() ? Parents.GetAs<TNode>(0) : nullptr; }
@@ -285,8 +310,7 @@ class TNode : public TObject {
   std::unique_ptr<TListeIndividus> Sample;  // the working sample, when sampling
   TCandidateAttribute Candidates;
   std::unique_ptr<TPremisse> SplitPremise;  // empty for the root
-  std::unique_ptr<TBaseRegle> Rules;        // the rules leading from the root here, one per path
-  std::unique_ptr<TLstStatDesComp> Characterisation;
+  std::unique_ptr<TLstStatDesComp> CharacterisationCache;  // see Characterisation
   TCandidateClass CandidateClass;
   int32_t FallbackChild = -1;  // index in Children; see the routing note above
   // The box in drawing units and its colours.

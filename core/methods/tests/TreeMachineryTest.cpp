@@ -226,6 +226,6 @@ TEST(TreeMachinery, TheRuleBaseHasOneRuleOfTheWholePathPerLeaf) {
   EXPECT_EQ(port.StatusTexts[1].front(), "0 generated rules");
   EXPECT_EQ(port.StatusTexts[1].back(), "evaluate rules end");
   // The nodes' characterisations: the class and the two attributes.
-  EXPECT_EQ(nodes.Root()->Characterisation->Count(), 3);
-  EXPECT_EQ(nodes.GetLeaf(0)->Characterisation->Count(), 3);
+  EXPECT_EQ(nodes.Root()->Characterisation()->Count(), 3);
+  EXPECT_EQ(nodes.GetLeaf(0)->Characterisation()->Count(), 3);
 }
