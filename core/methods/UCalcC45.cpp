@@ -215,7 +215,7 @@ void TListeNodeC45::GrowAll() {
       for (TNode* leaf : fresh) {
         const int64_t own = rank++;
         const int32_t best = leaf->FindBestSplit();
-        const double goodness = best < 0 ? 0 : leaf->Candidates.GetCandidate(best)->Goodness;
+        const double goodness = best < 0 ? 0 : leaf->Candidates.BestGoodness();
         if (goodness > 0)
           ready.push({goodness, own, leaf});
         else

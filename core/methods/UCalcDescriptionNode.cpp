@@ -127,7 +127,13 @@ void TCandidateAttribute::Truncate(int32_t count) {
   AddedCount = Count();
 }
 
+double TCandidateAttribute::BestGoodness() const {
+  if (Released) return ReleasedBestGoodness;
+  return BestIndex >= 0 && BestIndex < Count() ? GetCandidate(BestIndex)->Goodness : 0;
+}
+
 void TCandidateAttribute::Release() {
+  ReleasedBestGoodness = BestGoodness();
   FreeAll();
   SetCapacity(0);
   GoodnessColumn.reset();
@@ -288,10 +294,7 @@ void TNode::SetConclusion(const TDataVar& classAttribute, const TVecteur*, const
 
 int32_t TNode::FindBestSplit() {
   if (Total() <= 1 || Distribution.Entropy() == 0) return -1;
-  if (Explored()) {
-    if (Candidates.Released && Candidates.BestIndex >= 0) RestoreCandidates();
-    return Candidates.BestIndex;
-  }
+  if (Explored()) return Candidates.BestIndex;
   return SearchesThreaded() ? ExploreSplitThreaded() : ExploreSplit();
 }
 
@@ -528,6 +531,7 @@ void TNode::ReleaseCandidates() {
 void TNode::RestoreCandidates() {
   if (!Candidates.Released) return;
   const int32_t added = Candidates.AddedCount, best = Candidates.BestIndex;
+  const double goodness = Candidates.ReleasedBestGoodness;
   TListeIndividus created = ExamplesAsCreated();
   std::swap(Examples, created);
   struct GiveBack {
@@ -542,12 +546,16 @@ void TNode::RestoreCandidates() {
     else
       ExploreSplit();
   } catch (...) {
-    Candidates.Release();
+    Candidates.FreeAll();
+    Candidates.GoodnessColumn.reset();
+    Candidates.Released = true;
     Candidates.AddedCount = added;
     Candidates.BestIndex = best;
+    Candidates.ReleasedBestGoodness = goodness;
     throw;
   }
   Candidates.BestIndex = best;
+  Candidates.ReleasedBestGoodness = 0;
 }
 
 TListeIndividus TNode::ExamplesAsCreated() const {
@@ -706,7 +714,7 @@ int32_t TListeNode::SplitBestLeaf() {
       leaf->ReleaseCandidates();
       continue;
     }
-    const double goodness = leaf->Candidates.GetCandidate(b)->Goodness;
+    const double goodness = leaf->Candidates.BestGoodness();
     if (goodness > best) {
       best = goodness;
       index = i;

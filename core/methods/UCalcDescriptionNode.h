@@ -162,14 +162,18 @@ class TCandidateAttribute : public TObjectList {
   // left: the state of an exploration that stopped at that candidate.
   void Truncate(int32_t count);
   // Frees every candidate of a finished exploration, keeping its outcome
-  // (AddedCount, BestIndex): TNode::RestoreCandidates builds them again.
+  // (AddedCount, BestIndex, the best goodness): TNode::RestoreCandidates
+  // builds them again.
   void Release();
+  // The goodness of the best candidate, 0 when there is none.
+  double BestGoodness() const;
   // Back to the state of a node never explored.
   void Reset();
 
   int32_t AddedCount = 0;
   int32_t BestIndex = -1;
   bool Released = false;  // explored, the candidates freed since
+  double ReleasedBestGoodness = 0;
   std::unique_ptr<TDataVar> GoodnessColumn;  // while exploring
   TListeIndividus Order;
 };
@@ -218,8 +222,8 @@ class TNode : public TObject {
   // and costs are not used.
   virtual void SetConclusion(const TDataVar& classAttribute, const TVecteur* priors, const TTableauCroise* costs);
   // Index of the best candidate, or -1 (pure node, at most one example,
-  // terminal); explores on the first call, and builds the candidates again
-  // when they were released and there is a best one.
+  // terminal); explores on the first call. The candidates may have been
+  // released since (Candidates.BestGoodness still holds).
   virtual int32_t FindBestSplit();
   // Builds, fills and adds one candidate on the attribute; its Accepted flag.
   virtual bool TryAttribute(TDataVar& attribute);

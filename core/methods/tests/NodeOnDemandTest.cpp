@@ -122,11 +122,22 @@ TEST_F(NodesOnDemand, RulesCharacterisationAndCandidatesAreThoseBuiltWhileGrowin
       TObjectList& attributes = d.Grid.GetPredictiveAttributes();
       TListeNodeC45 nodes(d.Class(), parameters, NodeClassOf<TRecordingNode>(), &attributes);
       nodes.CreateRoot(d.All());
-      if (whole)
+      auto releasedCount = [&nodes] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < nodes.Count(); ++i) n += nodes.GetNode(i)->Candidates.Released ? 1 : 0;
+        return n;
+      };
+      if (whole) {
         nodes.GrowAll();
-      else
+        // A growth step after the whole growth splits nothing, and reads the
+        // released leaves' best goodness without building their candidates.
+        const int32_t released = releasedCount();
+        EXPECT_EQ(nodes.Expand(), -1);
+        EXPECT_EQ(releasedCount(), released);
+      } else {
         while (nodes.Expand() != -1) {
         }
+      }
       nodes.AssignConclusions(true, nullptr, nullptr);
       const int32_t grown = nodes.Count();
       nodes.Pruning(0.25);
