@@ -108,14 +108,16 @@ void TAttributeChildNode::ComputeSecondValue() {
 
 // ------------------------------------------------------------ TCandidateAttribute
 
-TCandidateAttribute::TCandidateAttribute(int32_t attributeCount)
-    : GoodnessColumn(std::make_unique<TDataVar>("", nullptr, attributeCount, 0)), Order(attributeCount) {
-  Order.FillAll();
-}
+TCandidateAttribute::TCandidateAttribute(int32_t attributeCount) : AttributeCount(attributeCount) {}
 
 TCandidateAttribute::~TCandidateAttribute() = default;
 
 int32_t TCandidateAttribute::Add(TObject* item) {
+  if (AddedCount == 0 && !GoodnessColumn) {
+    GoodnessColumn = std::make_unique<TDataVar>("", nullptr, AttributeCount, 0);
+    Order = TListeIndividus(AttributeCount);
+    Order.FillAll();
+  }
   ++AddedCount;
   if (GoodnessColumn && AddedCount <= GoodnessColumn->Count())
     GoodnessColumn->SetValue(AddedCount, float(static_cast<TAttributeChildNode*>(item)->Goodness));
@@ -137,18 +139,17 @@ void TCandidateAttribute::Release() {
   FreeAll();
   SetCapacity(0);
   GoodnessColumn.reset();
+  Order = TListeIndividus();
   Released = true;
 }
 
 void TCandidateAttribute::Reset() {
-  const int32_t n = Order.Size();
   FreeAll();
   AddedCount = 0;
   BestIndex = -1;
   Released = false;
-  GoodnessColumn = std::make_unique<TDataVar>("", nullptr, n, 0);
-  Order = TListeIndividus(n);
-  Order.FillAll();
+  GoodnessColumn.reset();
+  Order = TListeIndividus();
 }
 
 void TCandidateAttribute::EndExploration() {
@@ -548,6 +549,7 @@ void TNode::RestoreCandidates() {
   } catch (...) {
     Candidates.FreeAll();
     Candidates.GoodnessColumn.reset();
+    Candidates.Order = TListeIndividus();
     Candidates.Released = true;
     Candidates.AddedCount = added;
     Candidates.BestIndex = best;

@@ -143,14 +143,15 @@ TCandidateClass CandidateClassOf() {
 // The candidates of one node, one per input attribute, in attribute order.
 class TCandidateAttribute : public TObjectList {
  public:
-  // Order := 1..n (n input attributes); GoodnessColumn holds n values.
+  // For n input attributes. Nothing is allocated before the first candidate
+  // is added: then Order := 1..n and GoodnessColumn holds n values.
   explicit TCandidateAttribute(int32_t attributeCount);
   ~TCandidateAttribute() override;
   std::string_view ClassName() const override { return "TCandidateAttribute"; }
 
   TAttributeChildNode* GetCandidate(int32_t i) const { return GetAs<TAttributeChildNode>(i); }
-  // Counts the candidate, stores its goodness in GoodnessColumn at that count,
-  // then keeps it.
+  // Counts the candidate, stores its goodness in GoodnessColumn at that count
+  // (the first one starts the exploration), then keeps it.
   int32_t Add(TObject* item) override;
   // No candidate was added: the node was never explored.
   bool IsEmpty() const { return AddedCount == 0; }
@@ -161,9 +162,9 @@ class TCandidateAttribute : public TObjectList {
   // Frees the candidates from position `count` on and counts only the ones
   // left: the state of an exploration that stopped at that candidate.
   void Truncate(int32_t count);
-  // Frees every candidate of a finished exploration, keeping its outcome
-  // (AddedCount, BestIndex, the best goodness): TNode::RestoreCandidates
-  // builds them again.
+  // Frees every candidate of a finished exploration and Order, keeping its
+  // outcome (AddedCount, BestIndex, the best goodness):
+  // TNode::RestoreCandidates builds them again.
   void Release();
   // The goodness of the best candidate, 0 when there is none.
   double BestGoodness() const;
@@ -175,7 +176,8 @@ class TCandidateAttribute : public TObjectList {
   bool Released = false;  // explored, the candidates freed since
   double ReleasedBestGoodness = 0;
   std::unique_ptr<TDataVar> GoodnessColumn;  // while exploring
-  TListeIndividus Order;
+  TListeIndividus Order;                     // once explored: the window's order of the candidates
+  int32_t AttributeCount = 0;
 };
 
 // What a node is created from.
