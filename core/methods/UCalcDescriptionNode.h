@@ -8,6 +8,14 @@
 // growth step explores every unexplored leaf once (candidates are cached) and
 // splits the one leaf whose best candidate has the highest goodness.
 //
+// Memory: a grown tree may have hundreds of thousands of nodes, so a node
+// keeps only what the growth and the pruning need. Once a node below the root
+// is split, or explored without a split the growth will take, its candidates
+// are freed (the outcome of the exploration stays: best index and goodness);
+// the node information window and a split by hand build them again, by the
+// same search over the same examples (ExamplesAsCreated). A node's rules and
+// the characterisation of its examples are built when asked for.
+//
 // A learner specialises the machinery by subclassing:
 //   - its candidate class overrides Evaluate (goodness and acceptance);
 //   - its node class sets CandidateClass in its constructor and may override
