@@ -563,7 +563,15 @@ void TNode::RestoreCandidates() {
 TListeIndividus TNode::ExamplesAsCreated() const {
   const TNode* root = NodeList ? NodeList->Root() : nullptr;
   std::vector<const TNode*> path;
-  for (const TNode* node = this; node; node = node->GetParent()) path.push_back(node);
+  for (const TNode* node = this; node; node = node->GetParent()) {
+    if (node->Parents.Count() > 1) {
+      // Reached through several parents: no single path to route along.
+      TListeIndividus kept;
+      kept.CopyFrom(Examples);
+      return kept;
+    }
+    path.push_back(node);
+  }
   std::reverse(path.begin(), path.end());
   if (path.front() != root) return TListeIndividus();
 
@@ -591,12 +599,11 @@ TListeIndividus TNode::ExamplesAsCreated() const {
 }
 
 std::unique_ptr<TBaseRegle> TNode::BuildRules() const {
-  std::vector<const TNode*> path;
-  for (const TNode* node = this; node; node = node->GetParent()) path.push_back(node);
   auto rules = std::make_unique<TBaseRegle>(*ClassAttribute);
-  rules->AddRegle(NewRegle(*ClassAttribute));
-  TRegle& rule = *rules->GetRegle(0);
-  for (auto it = path.rbegin(); it != path.rend(); ++it) rule.AddCopies(*(*it)->SplitPremise);
+  if (Parents.Count() == 0)
+    rules->AddRegle(NewRegle(*ClassAttribute));
+  for (TObject* parent : Parents) rules->AddCopies(*static_cast<const TNode*>(parent)->BuildRules());
+  for (int32_t i = 0; i < rules->Count(); ++i) rules->GetRegle(i)->AddCopies(*SplitPremise);
   return rules;
 }
 

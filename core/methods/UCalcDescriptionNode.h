@@ -253,11 +253,13 @@ class TNode : public TObject {
   // The examples that reached the node when it was created, in that order:
   // the root's examples routed down the path as the splits routed them
   // (FallbackChild taking the uncovered ones at the end). Empty when the node
-  // is not below its list's root.
+  // is not below its list's root; a copy of Examples when the node or one
+  // above it has several parents.
   TListeIndividus ExamplesAsCreated() const;
   // The rules leading from the root here, one per path: at the root one empty
-  // rule, below it the split premises' conditions from the top down. Built on
-  // each call; the caller owns them.
+  // rule, below it copies of every parent's rules in order, each with the
+  // split premise's conditions appended. Built on each call; the caller owns
+  // them.
   std::unique_ptr<TBaseRegle> BuildRules() const;
   // The characterisation of the node's examples as created (compared with the
   // root's below the root), built on the first call and kept; nullptr without
