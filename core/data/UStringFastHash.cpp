@@ -4,11 +4,11 @@
 
 namespace varnel {
 
-namespace {
-constexpr std::size_t kBuckets = 256;
-}
-
-TFastHashedStrings::TFastHashedStrings() : Index(kBuckets) {}
+// The index starts without buckets: it allocates them with its first entry.
+// Every discrete condition of a tree keeps a category list of its own, most
+// of them a handful of labels, and hundreds of thousands of them may live at
+// once.
+TFastHashedStrings::TFastHashedStrings() = default;
 
 const TFastHashedStrings::Entry& TFastHashedStrings::At(int32_t index) const {
   if (index < 0 || index >= Count())

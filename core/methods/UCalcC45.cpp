@@ -215,9 +215,13 @@ void TListeNodeC45::GrowAll() {
       for (TNode* leaf : fresh) {
         const int64_t own = rank++;
         const int32_t best = leaf->FindBestSplit();
-        if (best < 0) continue;
-        const double goodness = leaf->Candidates.GetCandidate(best)->Goodness;
-        if (goodness > 0) ready.push({goodness, own, leaf});
+        const double goodness = best < 0 ? 0 : leaf->Candidates.BestGoodness();
+        if (goodness > 0)
+          ready.push({goodness, own, leaf});
+        else
+          // Never split by the growth: the node information window builds
+          // the candidates again when it shows them.
+          leaf->ReleaseCandidates();
       }
       fresh.clear();
       if (ready.empty()) break;

@@ -108,14 +108,16 @@ void TAttributeChildNode::ComputeSecondValue() {
 
 // ------------------------------------------------------------ TCandidateAttribute
 
-TCandidateAttribute::TCandidateAttribute(int32_t attributeCount)
-    : GoodnessColumn(std::make_unique<TDataVar>("", nullptr, attributeCount, 0)), Order(attributeCount) {
-  Order.FillAll();
-}
+TCandidateAttribute::TCandidateAttribute(int32_t attributeCount) : AttributeCount(attributeCount) {}
 
 TCandidateAttribute::~TCandidateAttribute() = default;
 
 int32_t TCandidateAttribute::Add(TObject* item) {
+  if (AddedCount == 0 && !GoodnessColumn) {
+    GoodnessColumn = std::make_unique<TDataVar>("", nullptr, AttributeCount, 0);
+    Order = TListeIndividus(AttributeCount);
+    Order.FillAll();
+  }
   ++AddedCount;
   if (GoodnessColumn && AddedCount <= GoodnessColumn->Count())
     GoodnessColumn->SetValue(AddedCount, float(static_cast<TAttributeChildNode*>(item)->Goodness));
@@ -125,6 +127,29 @@ int32_t TCandidateAttribute::Add(TObject* item) {
 void TCandidateAttribute::Truncate(int32_t count) {
   while (Count() > std::max(count, 0)) FreeAt(Count() - 1);
   AddedCount = Count();
+}
+
+double TCandidateAttribute::BestGoodness() const {
+  if (Released) return ReleasedBestGoodness;
+  return BestIndex >= 0 && BestIndex < Count() ? GetCandidate(BestIndex)->Goodness : 0;
+}
+
+void TCandidateAttribute::Release() {
+  ReleasedBestGoodness = BestGoodness();
+  FreeAll();
+  SetCapacity(0);
+  GoodnessColumn.reset();
+  Order = TListeIndividus();
+  Released = true;
+}
+
+void TCandidateAttribute::Reset() {
+  FreeAll();
+  AddedCount = 0;
+  BestIndex = -1;
+  Released = false;
+  GoodnessColumn.reset();
+  Order = TListeIndividus();
 }
 
 void TCandidateAttribute::EndExploration() {
@@ -159,18 +184,6 @@ TNode::TNode(TNodeArgs& args)
   if (args.Parent) Parents.Add(args.Parent);
   if (args.Child) SplitPremise->AddCopies(*args.Child->Premise);
 
-  Rules = std::make_unique<TBaseRegle>(*ClassAttribute);
-  if (TNode* parent = GetParent())
-    Rules->AddCopies(*parent->Rules);
-  else
-    Rules->AddRegle(NewRegle(*ClassAttribute));
-  for (int32_t i = 0; i < Rules->Count(); ++i) Rules->GetRegle(i)->AddCopies(*SplitPremise);
-
-  if (Attributes) {
-    const TNode* root = GetParent() ? NodeList->Root() : nullptr;
-    Characterisation = BuildNodeCharacterisation(*ClassAttribute, *Attributes, Examples,
-                                                 root ? root->Characterisation.get() : nullptr);
-  }
 
   if (TNode* parent = GetParent()) {
     Level = parent->Level + 1;
@@ -512,6 +525,102 @@ bool TNode::RebuildExamples() {
 
 void TNode::ResolveAttributes(const TObjectList& attributes) { SplitPremise->ResolveAttributes(attributes); }
 
+void TNode::ReleaseCandidates() {
+  if (!IsRoot() && Explored() && !Candidates.Released) Candidates.Release();
+}
+
+void TNode::RestoreCandidates() {
+  if (!Candidates.Released) return;
+  const int32_t added = Candidates.AddedCount, best = Candidates.BestIndex;
+  const double goodness = Candidates.ReleasedBestGoodness;
+  TListeIndividus created = ExamplesAsCreated();
+  std::swap(Examples, created);
+  struct GiveBack {
+    TListeIndividus& Kept;
+    TListeIndividus& Current;
+    ~GiveBack() { std::swap(Current, Kept); }
+  } giveBack{created, Examples};
+  Candidates.Reset();
+  try {
+    if (SearchesThreaded())
+      ExploreSplitThreaded();
+    else
+      ExploreSplit();
+  } catch (...) {
+    Candidates.FreeAll();
+    Candidates.GoodnessColumn.reset();
+    Candidates.Order = TListeIndividus();
+    Candidates.Released = true;
+    Candidates.AddedCount = added;
+    Candidates.BestIndex = best;
+    Candidates.ReleasedBestGoodness = goodness;
+    throw;
+  }
+  Candidates.BestIndex = best;
+  Candidates.ReleasedBestGoodness = 0;
+}
+
+TListeIndividus TNode::ExamplesAsCreated() const {
+  const TNode* root = NodeList ? NodeList->Root() : nullptr;
+  std::vector<const TNode*> path;
+  for (const TNode* node = this; node; node = node->GetParent()) {
+    if (node->Parents.Count() > 1) {
+      // Reached through several parents: no single path to route along.
+      TListeIndividus kept;
+      kept.CopyFrom(Examples);
+      return kept;
+    }
+    path.push_back(node);
+  }
+  std::reverse(path.begin(), path.end());
+  if (path.front() != root) return TListeIndividus();
+
+  std::vector<int32_t> current(root->Examples.begin(), root->Examples.end()), next, uncovered;
+  for (size_t step = 1; step < path.size(); ++step) {
+    const TNode& parent = *path[step - 1];
+    const int32_t index = parent.Children.IndexOf(path[step]);
+    next.clear();
+    uncovered.clear();
+    for (const int32_t e : current) {
+      int32_t to = -1;
+      for (int32_t i = 0; i < parent.Children.Count() && to < 0; ++i)
+        if (CoversOnOwnColumns(*parent.GetChild(i)->SplitPremise, e)) to = i;
+      if (to < 0)
+        uncovered.push_back(e);
+      else if (to == index)
+        next.push_back(e);
+    }
+    if (index == parent.FallbackChild) next.insert(next.end(), uncovered.begin(), uncovered.end());
+    current.swap(next);
+  }
+  TListeIndividus examples(int32_t(current.size()));
+  for (size_t i = 0; i < current.size(); ++i) examples.Put(int32_t(i) + 1, current[i]);
+  return examples;
+}
+
+std::unique_ptr<TBaseRegle> TNode::BuildRules() const {
+  auto rules = std::make_unique<TBaseRegle>(*ClassAttribute);
+  if (Parents.Count() == 0)
+    rules->AddRegle(NewRegle(*ClassAttribute));
+  for (TObject* parent : Parents) rules->AddCopies(*static_cast<const TNode*>(parent)->BuildRules());
+  for (int32_t i = 0; i < rules->Count(); ++i) rules->GetRegle(i)->AddCopies(*SplitPremise);
+  return rules;
+}
+
+TLstStatDesComp* TNode::Characterisation() {
+  if (!CharacterisationCache && Attributes) {
+    TNode* root = GetParent() && NodeList ? NodeList->Root() : nullptr;
+    const TLstStatDesComp* global = root && root != this ? root->Characterisation() : nullptr;
+    if (IsRoot()) {
+      CharacterisationCache = BuildNodeCharacterisation(*ClassAttribute, *Attributes, Examples, nullptr);
+    } else {
+      const TListeIndividus examples = ExamplesAsCreated();
+      CharacterisationCache = BuildNodeCharacterisation(*ClassAttribute, *Attributes, examples, global);
+    }
+  }
+  return CharacterisationCache.get();
+}
+
 TAttributeChildNode* TNode::BestCandidate() const {
   const int32_t best = Candidates.BestIndex;
   return best >= 0 && best < Candidates.Count() ? Candidates.GetCandidate(best) : nullptr;
@@ -608,8 +717,13 @@ int32_t TListeNode::SplitBestLeaf() {
   for (int32_t i = 0; i < Leaves.Count(); ++i) {
     TNode* leaf = GetLeaf(i);
     const int32_t b = leaf->FindBestSplit();
-    if (b < 0) continue;
-    const double goodness = leaf->Candidates.GetCandidate(b)->Goodness;
+    if (b < 0) {
+      // Explored without a split: the node information window builds its
+      // candidates again when it shows them.
+      leaf->ReleaseCandidates();
+      continue;
+    }
+    const double goodness = leaf->Candidates.BestGoodness();
     if (goodness > best) {
       best = goodness;
       index = i;
@@ -627,6 +741,7 @@ int32_t TListeNode::SplitBestLeaf() {
 
 void TListeNode::ActivateSplit(int32_t leafIndex) {
   TNode* leaf = GetLeaf(leafIndex);
+  leaf->RestoreCandidates();
   TAttributeChildNode* candidate = leaf->BestCandidate();
   if (!candidate || candidate->Count() == 0) return;
   const int32_t n = candidate->Count();
@@ -671,6 +786,8 @@ void TListeNode::ActivateSplit(int32_t leafIndex) {
     AddNode(NewNode(args));
   }
   leaf->FallbackChild = fallback;
+  // The new children hold copies of what they need of the split.
+  leaf->ReleaseCandidates();
 }
 
 void TListeNode::AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs) {
@@ -694,7 +811,7 @@ void TListeNode::CutBelow(TNode& node) {
 std::unique_ptr<TBaseRegle> TListeNode::BuildRuleBase() {
   auto rules = std::make_unique<TBaseRegle>(*ClassAttribute);
   for (int32_t i = 0; i < Leaves.Count(); ++i) {
-    rules->AddCopies(*GetLeaf(i)->Rules);
+    rules->AddCopies(*GetLeaf(i)->BuildRules());
     platform::Port().SetStatusText(1, std::to_string(i) + " generated rules");
     platform::Port().ProcessMessages();
   }

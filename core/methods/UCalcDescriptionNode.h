@@ -8,6 +8,14 @@
 // growth step explores every unexplored leaf once (candidates are cached) and
 // splits the one leaf whose best candidate has the highest goodness.
 //
+// Memory: a grown tree may have hundreds of thousands of nodes, so a node
+// keeps only what the growth and the pruning need. Once a node below the root
+// is split, or explored without a split the growth will take, its candidates
+// are freed (the outcome of the exploration stays: best index and goodness);
+// the node information window and a split by hand build them again, by the
+// same search over the same examples (ExamplesAsCreated). A node's rules and
+// the characterisation of its examples are built when asked for.
+//
 // A learner specialises the machinery by subclassing:
 //   - its candidate class overrides Evaluate (goodness and acceptance);
 //   - its node class sets CandidateClass in its constructor and may override
@@ -143,14 +151,15 @@ TCandidateClass CandidateClassOf() {
 // The candidates of one node, one per input attribute, in attribute order.
 class TCandidateAttribute : public TObjectList {
  public:
-  // Order := 1..n (n input attributes); GoodnessColumn holds n values.
+  // For n input attributes. Nothing is allocated before the first candidate
+  // is added: then Order := 1..n and GoodnessColumn holds n values.
   explicit TCandidateAttribute(int32_t attributeCount);
   ~TCandidateAttribute() override;
   std::string_view ClassName() const override { return "TCandidateAttribute"; }
 
   TAttributeChildNode* GetCandidate(int32_t i) const { return GetAs<TAttributeChildNode>(i); }
-  // Counts the candidate, stores its goodness in GoodnessColumn at that count,
-  // then keeps it.
+  // Counts the candidate, stores its goodness in GoodnessColumn at that count
+  // (the first one starts the exploration), then keeps it.
   int32_t Add(TObject* item) override;
   // No candidate was added: the node was never explored.
   bool IsEmpty() const { return AddedCount == 0; }
@@ -161,11 +170,22 @@ class TCandidateAttribute : public TObjectList {
   // Frees the candidates from position `count` on and counts only the ones
   // left: the state of an exploration that stopped at that candidate.
   void Truncate(int32_t count);
+  // Frees every candidate of a finished exploration and Order, keeping its
+  // outcome (AddedCount, BestIndex, the best goodness):
+  // TNode::RestoreCandidates builds them again.
+  void Release();
+  // The goodness of the best candidate, 0 when there is none.
+  double BestGoodness() const;
+  // Back to the state of a node never explored.
+  void Reset();
 
   int32_t AddedCount = 0;
   int32_t BestIndex = -1;
+  bool Released = false;  // explored, the candidates freed since
+  double ReleasedBestGoodness = 0;
   std::unique_ptr<TDataVar> GoodnessColumn;  // while exploring
-  TListeIndividus Order;
+  TListeIndividus Order;                     // once explored: the window's order of the candidates
+  int32_t AttributeCount = 0;
 };
 
 // What a node is created from.
@@ -194,10 +214,8 @@ class TNode : public TObject {
   // distribution; takes the examples; draws the working sample by the
   // sampling mode (index 10): 0 all examples, 2 a balanced sample, any other
   // value a simple random sample, of the size at index 11; copies the child's
-  // premise as SplitPremise; sets Level and Position; the rules: one empty
-  // rule at the root, below it copies of the parent's rules with the split
-  // premise's conditions appended; the characterisation of its examples
-  // (compared with the root's below the root).
+  // premise as SplitPremise; sets Level and Position. The rules and the
+  // characterisation are built when asked for (BuildRules, Characterisation).
   explicit TNode(TNodeArgs& args);
   ~TNode() override;
   std::string_view ClassName() const override { return "TNode"; }
@@ -214,7 +232,8 @@ class TNode : public TObject {
   // and costs are not used.
   virtual void SetConclusion(const TDataVar& classAttribute, const TVecteur* priors, const TTableauCroise* costs);
   // Index of the best candidate, or -1 (pure node, at most one example,
-  // terminal); explores on the first call.
+  // terminal); explores on the first call. The candidates may have been
+  // released since (Candidates.BestGoodness still holds).
   virtual int32_t FindBestSplit();
   // Builds, fills and adds one candidate on the attribute; its Accepted flag.
   virtual bool TryAttribute(TDataVar& attribute);
@@ -224,6 +243,28 @@ class TNode : public TObject {
   virtual void RemoveChildren(TListeNode& list);
 
   bool IsRoot() const { return Parents.Count() == 0; }
+  // The candidates of a node whose exploration was released, built again as
+  // the exploration built them (from ExamplesAsCreated, or the working sample),
+  // the best index kept. Nothing when they are there.
+  void RestoreCandidates();
+  // Frees the candidates of an explored node that is not the root; the root
+  // keeps its own.
+  void ReleaseCandidates();
+  // The examples that reached the node when it was created, in that order:
+  // the root's examples routed down the path as the splits routed them
+  // (FallbackChild taking the uncovered ones at the end). Empty when the node
+  // is not below its list's root; a copy of Examples when the node or one
+  // above it has several parents.
+  TListeIndividus ExamplesAsCreated() const;
+  // The rules leading from the root here, one per path: at the root one empty
+  // rule, below it copies of every parent's rules in order, each with the
+  // split premise's conditions appended. Built on each call; the caller owns
+  // them.
+  std::unique_ptr<TBaseRegle> BuildRules() const;
+  // The characterisation of the node's examples as created (compared with the
+  // root's below the root), built on the first call and kept; nullptr without
+  // attributes.
+  TLstStatDesComp* Characterisation();
   bool Explored() const { return !Candidates.IsEmpty(); }
   TNode* GetChild(int32_t i) const { return Children.GetAs<TNode>(i); }
   TNode* GetParent() const { return Parents.Count() ? Parents.GetAs<TNode>(0) : nullptr; }
@@ -285,8 +326,7 @@ class TNode : public TObject {
   std::unique_ptr<TListeIndividus> Sample;  // the working sample, when sampling
   TCandidateAttribute Candidates;
   std::unique_ptr<TPremisse> SplitPremise;  // empty for the root
-  std::unique_ptr<TBaseRegle> Rules;        // the rules leading from the root here, one per path
-  std::unique_ptr<TLstStatDesComp> Characterisation;
+  std::unique_ptr<TLstStatDesComp> CharacterisationCache;  // see Characterisation
   TCandidateClass CandidateClass;
   int32_t FallbackChild = -1;  // index in Children; see the routing note above
   // The box in drawing units and its colours.

@@ -64,6 +64,7 @@ void TFrmShowDecisionGraph::ExpandAll() {
     }
     Nodes->AssignConclusions(false, nullptr, nullptr);
     Nodes->Layout();
+    NodeInformation.CandidatesChanged();
   }
   Changed();
 }

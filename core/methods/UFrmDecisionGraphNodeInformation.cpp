@@ -15,8 +15,9 @@ const char* const kCandidateHeaders[] = {"", "Goodness of split", "Correlation",
 
 std::vector<std::string> NodeRuleTexts(const TNode& node) {
   std::vector<std::string> lines;
-  for (int32_t i = 0; i < node.Rules->Count(); ++i) {
-    const std::string text = node.Rules->GetRegle(i)->GetText();
+  const auto rules = node.BuildRules();
+  for (int32_t i = 0; i < rules->Count(); ++i) {
+    const std::string text = rules->GetRegle(i)->GetText();
     lines.push_back(text.substr(0, text.find("THEN")));
   }
   return lines;
@@ -57,15 +58,23 @@ void TFrmNodeInformation::Fill(TNode* node) {
   ExamplesText = FormatFloatFixed(node->Total(), 0) + " examples (" + FormatFloatFixed(share, 2) +
                  "% of the learning set)";
   RuleLines = NodeRuleTexts(*node);
-  if (node->Characterisation) {
-    ContinuousHTML = node->Characterisation->ContinuousHTML();
-    DiscreteHTML = node->Characterisation->DiscreteHTML();
+  // A node explored during the growth may have given its candidates back.
+  node->RestoreCandidates();
+  if (const TLstStatDesComp* characterisation = node->Characterisation()) {
+    ContinuousHTML = characterisation->ContinuousHTML();
+    DiscreteHTML = characterisation->DiscreteHTML();
   } else {
     ContinuousHTML.clear();
     DiscreteHTML.clear();
   }
   Visible = true;
   SelectCandidateRow(1);
+}
+
+void TFrmNodeInformation::CandidatesChanged() {
+  if (!Node) return;
+  Node->RestoreCandidates();
+  SelectCandidateRow(CandidateRow);
 }
 
 int32_t TFrmNodeInformation::CandidateRowCount() const {
@@ -125,6 +134,7 @@ std::string SplitGridCell(const TAttributeChildNode* candidate, const TDataVar& 
 
 void TFrmChooseSplit::SetNode(TNode* node) {
   Node = node;
+  if (node) node->RestoreCandidates();
   Candidate = nullptr;
   OkEnabled = false;
 }
@@ -179,6 +189,7 @@ bool TFrmNodeInformation::ManualSplit() {
     child->SetConclusion(*Nodes->ClassAttribute, nullptr, nullptr);
     child->FindBestSplit();
   }
+  CandidatesChanged();
   Nodes->Layout();
   if (TreeWindow) TreeWindow->Changed();
   Notify();

@@ -70,6 +70,9 @@ class TFrmNodeInformation {
   bool ManualSplit();
   // Empties the window (the learner let go of the tree).
   void Clear();
+  // After the tree grew: a node split since it was shown gave its candidates
+  // back; they are built again and the current row selected anew.
+  void CandidatesChanged();
 
   // The candidate grid: a header row and one row per input attribute; row r
   // shows the candidate at position Order[r]. Columns: the attribute's name,

@@ -247,10 +247,12 @@ std::string Exact(double v) {
 
 // Every node of the tree in list order, with its candidates as the search
 // left them (attribute, goodness, second value, acceptance, children and
-// their counts) and the order of the node information window.
+// their counts; built again, by the same search, where the node gave them
+// back) and the order of the node information window.
 std::vector<std::string> Fingerprint(const TListeNode& nodes) {
   std::vector<std::string> lines = TreeText(nodes);
   for (int32_t i = 0; i < nodes.Count(); ++i) {
+    nodes.GetNode(i)->RestoreCandidates();
     const TNode& node = *nodes.GetNode(i);
     const TCandidateAttribute& candidates = node.Candidates;
     std::string line = "node " + std::to_string(node.Level) + "." + std::to_string(node.Position) + " best " +

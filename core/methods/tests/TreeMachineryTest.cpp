@@ -226,6 +226,52 @@ TEST(TreeMachinery, TheRuleBaseHasOneRuleOfTheWholePathPerLeaf) {
   EXPECT_EQ(port.StatusTexts[1].front(), "0 generated rules");
   EXPECT_EQ(port.StatusTexts[1].back(), "evaluate rules end");
   // The nodes' characterisations: the class and the two attributes.
-  EXPECT_EQ(nodes.Root()->Characterisation->Count(), 3);
-  EXPECT_EQ(nodes.GetLeaf(0)->Characterisation->Count(), 3);
+  EXPECT_EQ(nodes.Root()->Characterisation()->Count(), 3);
+  EXPECT_EQ(nodes.GetLeaf(0)->Characterisation()->Count(), 3);
+}
+
+TEST(TreeMachinery, ANodeOfSeveralParentsHasOneRulePerPathAndKeepsItsOwnExamples) {
+  // As an induction graph joins two branches: the node's rules are those of
+  // each parent in order with its own condition appended.
+  platform::ScopedScriptedPort port;
+  TreeCase c("yynnyn");
+  c.Add(Discrete("a", {"1", "2"}, {1, 1, 2, 2, 1, 2}));
+  TDataVar& b = c.Add(Discrete("b", {"1", "2"}, {1, 2, 1, 2, 2, 1}));
+  PlainTree t(c);
+  ASSERT_EQ(t.Root->FindBestSplit(), 0);
+  t.List.ActivateSplit(0);
+  ASSERT_EQ(t.Root->Children.Count(), 2);
+  TNode& left = *t.Root->GetChild(0);
+  TNode& right = *t.Root->GetChild(1);
+  const float code[] = {1};
+  auto premise = std::make_unique<TPremisse>();
+  premise->AddProposition(std::make_unique<TDiscreteProposition>(b, code, TProposition::opIn));
+  TVecteur counts(2);
+  counts.CountExamples(Range(1, 3), *c.Class);
+  TChildNode child(std::move(premise), &left, counts);
+  TNodeArgs args;
+  args.ClassAttribute = c.Class;
+  args.Parameters = &t.Parameters;
+  args.NodeList = &t.List;
+  args.Child = &child;
+  args.Parent = &left;
+  args.Distribution = &counts;
+  args.Examples = Range(1, 3);
+  args.Attributes = &c.Attributes;
+  TNode* joined = t.List.AddNode(t.List.NewNode(args));
+  joined->Parents.Add(&right);
+  right.Children.Add(joined);
+
+  const auto rules = joined->BuildRules();
+  ASSERT_EQ(rules->Count(), 2);
+  EXPECT_EQ(rules->GetRegle(0)->Count(), 2);
+  EXPECT_EQ(rules->GetRegle(0)->GetProposition(0)->GetText(), left.SplitPremise->GetProposition(0)->GetText());
+  EXPECT_EQ(rules->GetRegle(0)->GetProposition(1)->GetText(), "b in [1]");
+  EXPECT_EQ(rules->GetRegle(1)->GetProposition(0)->GetText(), right.SplitPremise->GetProposition(0)->GetText());
+  EXPECT_EQ(rules->GetRegle(1)->GetProposition(1)->GetText(), "b in [1]");
+  // No single path routes the examples to it: it keeps its own.
+  const TListeIndividus examples = joined->ExamplesAsCreated();
+  EXPECT_EQ(std::vector<int32_t>(examples.begin(), examples.end()), (std::vector<int32_t>{1, 2, 3}));
+  ASSERT_NE(joined->Characterisation(), nullptr);
+  EXPECT_EQ(joined->Characterisation()->Count(), 3);
 }
