@@ -149,7 +149,9 @@ TEST_F(NodesOnDemand, RulesCharacterisationAndCandidatesAreThoseBuiltWhileGrowin
         const Eager& eager = Record.at({node.Level, node.Position});
         SCOPED_TRACE("node " + std::to_string(node.Level) + "." + std::to_string(node.Position));
         // Every node but the root gives its candidates back once explored.
-        if (!node.IsRoot() && node.Explored()) EXPECT_TRUE(node.Candidates.Released);
+        if (!node.IsRoot() && node.Explored()) {
+          EXPECT_TRUE(node.Candidates.Released);
+        }
         if (node.Candidates.Released) {
           ++released;
           EXPECT_EQ(node.Candidates.Count(), 0);
