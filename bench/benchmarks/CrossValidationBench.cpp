@@ -39,29 +39,13 @@ constexpr const char* kLearnerClass = "TArbreDecisionC45";
 constexpr int32_t kExamples = 100'000;
 constexpr int32_t kFolds = 10;
 
-// The store's "Parameters" := what the learner's dialog writes on OK with its
-// start-up values; only the class name when no dialog names it.
-void ChooseLearner(const std::string& className) {
-  platform::TMemIniFile& store = AlgoParameters().Store;
-  const TCaptionRegistry& methods = MethodRegistry();
-  for (size_t i = 0; i < methods.Count(); ++i) {
-    auto dialog = ParameterDialogClasses().Create(methods[i].DialogClass, SectionParameters);
-    if (!dialog) continue;
-    dialog->Parameters = &AlgoParameters();
-    dialog->Confirm();
-    if (platform::SameText(store.ReadString(SectionParameters, KeyMethodClassName, ""), className)) return;
-  }
-  store.EraseSection(SectionParameters);
-  store.WriteString(SectionParameters, KeyMethodClassName, className);
-}
-
 struct Fixture {
   Fixture() : Data(10, 10, kExamples), Grid(Data.Columns, "synthetic") {
     InitCalcParameters(TProgramKind::Workbench);
     RegisterLearningFramework();
     RegisterTreeLearners();
     RegisterTreeDialogs();
-    ChooseLearner(kLearnerClass);
+    ChooseMethodByClassName(kLearnerClass);
     Grid.SetClassAttribute(Data.Class);
     Grid.GetPredictiveAttributes().OwnsItems = false;
     for (int32_t i = 0; i < Data.Attributes.Count(); ++i) Grid.GetPredictiveAttributes().Add(Data.Attributes[i]);
@@ -93,7 +77,8 @@ Fixture& Shared() {
   return fixture;
 }
 
-void BM_LearnNinetyPercent(benchmark::State& state) {
+// One learning of the examples of the list, timed.
+void LearnList(benchmark::State& state, const TListeIndividus& examples) {
   Fixture& f = Shared();
   for (auto _ : state) {
     auto analysis = BuildAnalysisObject(f.Grid, false);
@@ -101,27 +86,17 @@ void BM_LearnNinetyPercent(benchmark::State& state) {
       state.SkipWithError("the learner cannot be built");
       return;
     }
-    analysis->Learn(f.NinetyPercent, &f.Grid);
+    analysis->Learn(examples, &f.Grid);
     benchmark::DoNotOptimize(analysis.get());
   }
   state.SetLabel(kLearnerClass);
 }
 
+void BM_LearnNinetyPercent(benchmark::State& state) { LearnList(state, Shared().NinetyPercent); }
+
 // The same examples listed in the shuffled order that a fold's learning set
 // keeps: the learners read the columns out of order.
-void BM_LearnNinetyPercentShuffled(benchmark::State& state) {
-  Fixture& f = Shared();
-  for (auto _ : state) {
-    auto analysis = BuildAnalysisObject(f.Grid, false);
-    if (!analysis) {
-      state.SkipWithError("the learner cannot be built");
-      return;
-    }
-    analysis->Learn(f.NinetyPercentShuffled, &f.Grid);
-    benchmark::DoNotOptimize(analysis.get());
-  }
-  state.SetLabel(kLearnerClass);
-}
+void BM_LearnNinetyPercentShuffled(benchmark::State& state) { LearnList(state, Shared().NinetyPercentShuffled); }
 
 void BM_CrossValidation10(benchmark::State& state) {
   Fixture& f = Shared();

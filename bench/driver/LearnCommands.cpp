@@ -71,22 +71,6 @@ std::string Number(double v) {
   return std::string(text, r.ptr);
 }
 
-// The store's "Parameters" := what the dialog of the learner class writes on
-// OK with its start-up values; only the class name when no dialog names it.
-void ChooseMethod(const std::string& className) {
-  platform::TMemIniFile& store = AlgoParameters().Store;
-  const TCaptionRegistry& methods = MethodRegistry();
-  for (size_t i = 0; i < methods.Count(); ++i) {
-    auto dialog = ParameterDialogClasses().Create(methods[i].DialogClass, SectionParameters);
-    if (!dialog) continue;
-    dialog->Parameters = &AlgoParameters();
-    dialog->Confirm();
-    if (platform::SameText(store.ReadString(SectionParameters, KeyMethodClassName, ""), className)) return;
-  }
-  store.EraseSection(SectionParameters);
-  store.WriteString(SectionParameters, KeyMethodClassName, className);
-}
-
 // The grid over the dataset: the class attribute, every other column predictive.
 void DefineAnalysis(TDatasetAnalysisGrid& grid, TListeVariable& dataset, const std::string& className,
                     const std::string& file) {
@@ -228,7 +212,7 @@ int LearnCommand(const Args& args) {
   RegisterNaiveBayesLearners();
   RegisterNaiveBayesDialogs();
   if (!LearningClasses().Contains(method)) throw std::runtime_error("no learner class \"" + method + "\"");
-  ChooseMethod(method);
+  ChooseMethodByClassName(method);
   for (const auto& [key, value] : settings) AlgoParameters().Store.WriteString(SectionParameters, key, value);
   // After the dialogs, whose OK may set it too.
   if (threads > 0) SetSplitSearchThreadCount(threads);

@@ -230,6 +230,20 @@ std::unique_ptr<TFormParameters> CreateParameterDialog(const TCaptionRegistry& r
   return dialog;
 }
 
+void ChooseMethodByClassName(const std::string& className) {
+  platform::TMemIniFile& store = AlgoParameters().Store;
+  const TCaptionRegistry& methods = MethodRegistry();
+  for (size_t i = 0; i < methods.Count(); ++i) {
+    auto dialog = ParameterDialogClasses().Create(methods[i].DialogClass, SectionParameters);
+    if (!dialog) continue;
+    dialog->Parameters = &AlgoParameters();
+    dialog->Confirm();
+    if (platform::SameText(store.ReadString(SectionParameters, KeyMethodClassName, ""), className)) return;
+  }
+  store.EraseSection(SectionParameters);
+  store.WriteString(SectionParameters, KeyMethodClassName, className);
+}
+
 // ------------------------------------------------------------- plug-in chooser
 
 void TFrmChooseAlgorithm::FillFromRegistry() {

@@ -160,6 +160,11 @@ std::unique_ptr<TFormParameters> CreateParameterDialog(const TCaptionRegistry& r
                                                        const std::string& caption,
                                                        const std::string& section);
 
+// For batch runs: the store's "Parameters" := what the dialog of the method
+// whose learner class is className writes on OK with its start-up values;
+// only the class name when no registered dialog writes it.
+void ChooseMethodByClassName(const std::string& className);
+
 // "Choose an induction method": the captions of the plug-in methods listed in
 // the registry and the chosen row (0-based, -1 for none).
 struct TFrmChooseAlgorithm : platform::DialogRequest {
