@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "QtPort.h"
 #include "UGridView.h"
@@ -259,15 +260,17 @@ TFrmChangeNamesForm::TFrmChangeNamesForm(TFrmChangeNames& request, QWidget* pare
   setProperty("HelpContext", TFrmChangeNames::HelpContext);
   Width->setObjectName(QStringLiteral("EdtWidth"));
   TLabelGrid& grid = *request.Grid;
-  auto refreshAfter = [this](void (TLabelGrid::*op)()) {
-    return [this, op] {
-      (View->Grid().*op)();
+  // The operation goes in as a function object, not as a member pointer that
+  // a nested lambda would capture (read from the enclosing call's frame).
+  auto refreshAfter = [this](std::function<void(TLabelGrid&)> op) {
+    return [this, op = std::move(op)] {
+      op(View->Grid());
       View->Refresh();
     };
   };
-  Menu->addAction(QStringLiteral("Couper"), this, refreshAfter(&TLabelGrid::CutLabels));
-  Menu->addAction(QStringLiteral("Copier"), this, refreshAfter(&TLabelGrid::CopyLabels));
-  Menu->addAction(QStringLiteral("Coller"), this, refreshAfter(&TLabelGrid::PasteLabels));
+  Menu->addAction(QStringLiteral("Couper"), this, refreshAfter([](TLabelGrid& g) { g.CutLabels(); }));
+  Menu->addAction(QStringLiteral("Copier"), this, refreshAfter([](TLabelGrid& g) { g.CopyLabels(); }));
+  Menu->addAction(QStringLiteral("Coller"), this, refreshAfter([](TLabelGrid& g) { g.PasteLabels(); }));
   View->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(View, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { Menu->exec(View->viewport()->mapToGlobal(p)); });

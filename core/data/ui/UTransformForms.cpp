@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "QtPort.h"
 #include "TransformDialogs.h"
@@ -286,18 +287,20 @@ TFrmSamplesForm::TFrmSamplesForm(TFrmSamples& request, QWidget* parent) : QDialo
   SpinEdEch1->findChild<QLineEdit*>()->setReadOnly(true);
   SpinEdEch2->findChild<QLineEdit*>()->setReadOnly(true);
   Buttons(this, layout);
-  auto on = [this](QSpinBox* box, void (TFrmSamples::*set)(int32_t)) {
-    connect(box, &QSpinBox::valueChanged, this, [this, set](int value) {
+  // The setter goes in as a function object: a member pointer captured by the
+  // nested lambda was read from the enclosing call's frame after it ended.
+  auto on = [this](QSpinBox* box, std::function<void(int32_t)> set) {
+    connect(box, &QSpinBox::valueChanged, this, [this, set = std::move(set)](int value) {
       if (Updating) return;
-      (Request.*set)(value);
+      set(value);
       Show();
     });
   };
-  on(SpinEdEch1, &TFrmSamples::SetSample1);
-  on(SpinEdEch2, &TFrmSamples::SetSample2);
-  on(SpinEdNb1, &TFrmSamples::SetSubsampleCount);
-  on(SpinEdNb2, &TFrmSamples::SetSampleCount);
-  on(SpinEdTaille, &TFrmSamples::SetSampleSize);
+  on(SpinEdEch1, [this](int32_t v) { Request.SetSample1(v); });
+  on(SpinEdEch2, [this](int32_t v) { Request.SetSample2(v); });
+  on(SpinEdNb1, [this](int32_t v) { Request.SetSubsampleCount(v); });
+  on(SpinEdNb2, [this](int32_t v) { Request.SetSampleCount(v); });
+  on(SpinEdTaille, [this](int32_t v) { Request.SetSampleSize(v); });
   connect(RGMethod, &QButtonGroup::idClicked, this, [this](int id) { Request.RGMethod = id; });
   Show();
 }
