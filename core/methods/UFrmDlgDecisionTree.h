@@ -152,4 +152,24 @@ struct TFrmDlgC45Improved : TFormParameters {
 // Registers the nine dialogs under their class names.
 void RegisterTreeDialogs();
 
+// "FTree parameters" of the one-versus-all F-measure tree. The positive class
+// written is the learning-set grid's (PositiveClass, set by the caller), or,
+// without a grid, the one the store already holds.
+struct TFrmDlgFTreeParameters : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmDlgFTreeParameters"; }
+  // A weight or threshold that does not parse resets both to "1.75" and
+  // "0.0001" before they are written as floats.
+  void Confirm() override;
+
+  int MaxDepth = 10;                 // "Max. depth :", 0..100
+  int MinSizeBS = 20;                // "Min size of node to split :"
+  int MinSizeAS = 10;                // "Min size of leaves :"
+  std::string Threshold = "0.0001";  // "Threshold :"
+  std::string Alpha = "1.75";        // "Weight coefficient :"
+};
+
+// Registers the one-versus-all tree's dialog.
+void RegisterFTreeDialog();
+
 }  // namespace varnel
