@@ -188,3 +188,17 @@ foreach(bad 0 17 x 2x)
           --method TArbreDecisionMultithreadChAID --threads ${bad})
 endforeach()
 refused("--class NAME and --method CLASSNAME are required" learn ${DATA}/weather.nominal.arff --method TArbreDecisionID3 --set a=1)
+
+# The cost-sensitive trees under the default costs (1 off the diagonal). The
+# cost-sensitive C4.5 keeps the tree of C4.5; growing by cost gains at Lambda
+# 0 and leaf size 1, its leaves' costs are their plain error rates and the
+# tree grows one split more. The cost-sensitive ChAID stops at its dialog's
+# 20 examples before a split.
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreCostSensitiveC45)
+expect("\nnodes 5\nleaves 3\nroot tear-prod-rate\n")
+expect("\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0\\.125\n")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreCostSensitiveC45 --set Lambda=0
+      --set "Leaf size=1" --set Growing=1 --cv 4 --seed 1)
+expect("\nnodes 7\nleaves 4\nroot tear-prod-rate\n")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionCostSensitive --set CostActivate=1)
+expect("\nnodes 3\nleaves 2\nroot tear-prod-rate\nconfusion none soft hard\nnone 12 3 0\nsoft 0 5 0\nhard 0 4 0\n")
