@@ -3,6 +3,7 @@
 // without a cost matrix or with one of the wrong size.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "ScriptedPort.h"
@@ -255,4 +256,28 @@ TEST(CostSensitiveC45, LearnsWithoutACostMatrixAndRefusesOneOfTheWrongSize) {
   c->Set("CostActivate", "1");
   WithCosts<TArbreDecisionCostSensitive> chaid(*c, wrong.get());
   EXPECT_THROW(chaid.Learned(*c), EVarnelError);
+}
+
+TEST(CostSensitiveC45, AnEmptyLeafWithoutSmoothingHasAFiniteCost) {
+  platform::ScopedScriptedPort port;
+  // Category 3 of a has no example: its leaf is empty, and at Lambda 0 its
+  // class probabilities would be 0 / 0.
+  TreeCase c(std::string(10, 'n') + std::string(8, 'y') + std::string(2, 'n'));
+  std::vector<float> a(20, 1.0f);
+  std::fill(a.begin() + 10, a.end(), 2.0f);
+  c.Add(Discrete("a", {"1", "2", "3"}, a));
+  c.Set("Lambda", "0");
+  auto costs = UnitCosts(2);
+  WithCosts<TArbreCostSensitiveC45> tree(c, costs.get());
+  tree.Learned(c);
+  ASSERT_EQ(tree.Learner->Nodes->Count(), 4);
+  for (int32_t i = 0; i < tree.Learner->Nodes->Count(); ++i) {
+    auto& node = static_cast<TNodeCostSensitiveC45&>(*tree.Learner->Nodes->GetNode(i));
+    const double cost = node.NodeCost(*c.Class, costs.get());
+    EXPECT_TRUE(std::isfinite(cost)) << i;
+    if (node.Total() == 0) {
+      EXPECT_EQ(node.SmoothedProbability(1), 0.5);
+      EXPECT_EQ(node.Conclusion, tree.Learner->Nodes->Root()->Conclusion);
+    }
+  }
 }
