@@ -203,3 +203,16 @@ learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionFTree --s
 expect("\nnodes 1\nleaves 1\nroot -\n")
 refused("The positive class value is not a category of the class attribute" learn ${DATA}/weather.nominal.arff
         --class play --method TArbreDecisionFTree --set pos_value=2)
+# The cost-sensitive trees under the default costs (1 off the diagonal). The
+# cost-sensitive C4.5 keeps the tree of C4.5; growing by cost gains at Lambda
+# 0 and leaf size 1, its leaves' costs are their plain error rates and the
+# tree grows one split more. The cost-sensitive ChAID stops at its dialog's
+# 20 examples before a split.
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreCostSensitiveC45)
+expect("\nnodes 5\nleaves 3\nroot tear-prod-rate\n")
+expect("\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0\\.125\n")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreCostSensitiveC45 --set Lambda=0
+      --set "Leaf size=1" --set Growing=1 --cv 4 --seed 1)
+expect("\nnodes 7\nleaves 4\nroot tear-prod-rate\n")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionCostSensitive --set CostActivate=1)
+expect("\nnodes 3\nleaves 2\nroot tear-prod-rate\nconfusion none soft hard\nnone 12 3 0\nsoft 0 5 0\nhard 0 4 0\n")

@@ -4,6 +4,7 @@
 
 #include "UCalcC45.h"
 #include "UCalcChAID.h"
+#include "UCalcCostSensitive.h"
 #include "UCalcFTree.h"
 #include "UCalcGID3Assistant86.h"
 #include "UCalcComiteLearning.h"
@@ -169,6 +170,7 @@ void RegisterTreeLearners() {
   RegisterGID3Assistant86Learners();
   RegisterC45Learners();
   RegisterFTreeLearners();
+  RegisterCostSensitiveLearners();
 }
 
 }  // namespace varnel

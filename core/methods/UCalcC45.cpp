@@ -96,6 +96,17 @@ int32_t TSortedLeaves::Compare(const void* key1, const void* key2) const {
   return CompareDeepestFirst(*static_cast<const TNode*>(key1), *static_cast<const TNode*>(key2));
 }
 
+bool TListeNodeC45::ReplacesChildren(TNodeC45& p, double cf) {
+  const int32_t n = p.Children.Count();
+  const double e = p.GetEstimatedErrors(*ClassAttribute, cf);
+  double h = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    auto& child = static_cast<TNodeC45&>(*p.GetChild(i));
+    h += child.Total() > 0 ? child.GetEstimatedErrors(*ClassAttribute, cf) : e / n;
+  }
+  return e <= h;
+}
+
 void TListeNodeC45::Pruning(double level) {
   const double cf = level;
   // The work list in the order of TSortedLeaves, held in a balanced tree: a
@@ -121,14 +132,9 @@ void TListeNodeC45::Pruning(double level) {
       for (int32_t i = 0; i < n; ++i) work.erase(static_cast<TNodeC45*>(p.GetChild(i)));
       continue;
     }
-    const double e = p.GetEstimatedErrors(*ClassAttribute, cf);
-    double h = 0;
-    for (int32_t i = 0; i < n; ++i) {
-      auto& child = static_cast<TNodeC45&>(*p.GetChild(i));
-      h += child.Total() > 0 ? child.GetEstimatedErrors(*ClassAttribute, cf) : e / n;
-    }
+    const bool replace = ReplacesChildren(p, cf);
     for (int32_t i = 0; i < n; ++i) work.erase(static_cast<TNodeC45*>(p.GetChild(i)));
-    if (e > h) continue;
+    if (!replace) continue;
     for (int32_t i = 0; i < n; ++i) pruned.insert(p.GetChild(i));
     p.Children.Clear();
     p.FallbackChild = -1;

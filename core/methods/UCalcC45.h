@@ -118,6 +118,12 @@ class TListeNodeC45 : public TListeNodeID3 {
   // them, from one walk of the root's examples down the tree.
   void RebuildEmptyLeavesAtOnce();
 
+  // Whether the pruning makes the node, whose children are all leaves, a
+  // leaf: its estimated errors as a leaf at the level do not exceed the sum
+  // of its children's (an empty child counting for an equal share of the
+  // node's).
+  virtual bool ReplacesChildren(TNodeC45& parent, double level);
+
  private:
   void RestoreLeaves();
 };

@@ -5,6 +5,7 @@
 #include "UCalcArbreDecision.h"
 #include "UCalcC45.h"
 #include "UCalcChAID.h"
+#include "UCalcCostSensitive.h"
 #include "UCalcFTree.h"
 #include "UCalcGID3Assistant86.h"
 #include "UCalcParameters.h"
@@ -160,6 +161,40 @@ void RegisterTreeDialogs() {
   dialogs.RegisterClass<TFrmDlgC45>("TFrmDlgC45");
   dialogs.RegisterClass<TFrmDlgC45Improved>("TFrmDlgC45Improved");
   RegisterFTreeDialog();
+  RegisterCostTreeDialogs();
+}
+
+// ---------------------------------------------------------------- cost-sensitive trees
+
+void TFrmDlgCostTree::Confirm() {
+  if (!LevelsParse()) ResetLevels();
+  auto& store = StartMethod(*this, SCostSensitiveTreeName, "TArbreDecisionCostSensitive", 9, 0);
+  store.WriteString(Section, "Merge", Merge);
+  store.WriteString(Section, "Split", Split);
+  store.WriteInteger(Section, "TypeBonferroni", 1);
+  store.WriteInteger(Section, "ValueBonferroni", 1);
+  store.WriteInteger(Section, "MaxDepth", MaxDepth);
+  store.WriteInteger(Section, "MinSizeBS", MinSizeBS);
+  WriteSampling(store, Section, Sampling, SamplingPart);
+  store.WriteInteger(Section, KeyCostActivate, CostActivate ? 1 : 0);
+  Parameters->CostsUsable = 1;
+}
+
+void TFrmDlgCostSensitiveC45::Confirm() {
+  auto& store = StartMethod(*this, SCostSensitiveC45Name, "TArbreCostSensitiveC45", 10, 0);
+  store.WriteInteger(Section, KeyConfidenceLevel, std::clamp(ConfidenceLevel, 1, 100));
+  store.WriteInteger(Section, KeyLeafSize, LeafSize);
+  store.WriteString(Section, KeyLambda, Lambda);
+  WriteSampling(store, Section, Sampling, SamplingPart);
+  store.WriteInteger(Section, KeyGrowing, Growing ? 1 : 0);
+  store.WriteInteger(Section, KeyPruning, Pruning ? 1 : 0);
+  Parameters->CostsUsable = 1;
+}
+
+void RegisterCostTreeDialogs() {
+  auto& dialogs = ParameterDialogClasses();
+  dialogs.RegisterClass<TFrmDlgCostTree>("TFrmDlgCostTree");
+  dialogs.RegisterClass<TFrmDlgCostSensitiveC45>("TFrmDlgCostSensitiveC45");
 }
 
 // ---------------------------------------------------------- one-versus-all tree

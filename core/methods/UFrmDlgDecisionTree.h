@@ -172,4 +172,37 @@ struct TFrmDlgFTreeParameters : TFormParameters {
 // Registers the one-versus-all tree's dialog.
 void RegisterFTreeDialog();
 
+// ---- cost-sensitive trees ---------------------------------------------------------
+
+// "Parameters Cost Sensitive Tree": the Improved ChAID dialog whose "Min size
+// of leaves :" is shown but not written and whose "Priors" page is hidden; the
+// method uses the cost matrix.
+struct TFrmDlgCostTree : TFrmDlgImprovedChAID {
+  using TFrmDlgImprovedChAID::TFrmDlgImprovedChAID;
+  std::string ClassName() const override { return "TFrmDlgCostTree"; }
+  // The method, the levels (reset when either does not parse), "TypeBonferroni"
+  // and "ValueBonferroni" 1, "MaxDepth", "MinSizeBS", the sampling and
+  // "CostActivate"; no "MinSizeAS", no "Priors"; costs usable.
+  void Confirm() override;
+
+  bool CostActivate = false;  // "User defined cost matrix"
+};
+
+// "Cost sensitive C4.5": the C4.5 dialog whose confidence spin is hidden (its
+// 25 still written), with "Lambda :" (written as typed) and the " Handling
+// Costs " choices; the method uses the cost matrix.
+struct TFrmDlgCostSensitiveC45 : TFrmDlgC45 {
+  using TFrmDlgC45::TFrmDlgC45;
+  std::string ClassName() const override { return "TFrmDlgCostSensitiveC45"; }
+  void Confirm() override;
+
+  std::string Lambda = "3";
+  bool Growing = false;
+  bool Pruning = true;
+};
+
+// Registers the two dialogs of the cost-sensitive trees (RegisterTreeDialogs
+// calls it).
+void RegisterCostTreeDialogs();
+
 }  // namespace varnel

@@ -522,3 +522,71 @@ TEST(TreeDialogs, FTreeResetsBothNumbersWhenOneDoesNotParseAndKeepsTheStoredClas
     EXPECT_EQ(store.ReadInteger("Parameters", "MaxDepth", -1), 100);
   }
 }
+// ---------------------------------------------------------------- cost-sensitive trees
+
+TEST(TreeDialogs, CostSensitiveDialogsWriteTheirKeysAndDeclareTheCosts) {
+  RegisterTreeDialogs();
+  const DialogCase cases[] = {
+      // No "MinSizeAS", no "Priors".
+      {"TFrmDlgCostTree",
+       {{"MethodName", "Cost sensitive decision tree (Quessander & Ferrovin - 2001)"},
+        {"MethodClassName", "TArbreDecisionCostSensitive"}, {"Hdl", "9"}, {"Merge", "0.05"}, {"Split", "0.001"},
+        {"TypeBonferroni", "1"}, {"ValueBonferroni", "1"}, {"MaxDepth", "4"}, {"MinSizeBS", "20"},
+        {"Sampling", "0"}, {"SamplingPart", "5000"}, {"CostActivate", "0"}},
+       0},
+      {"TFrmDlgCostSensitiveC45",
+       {{"MethodName", "Cost sensitive C4.5 (Quessander & Ferrovin - 2001)"},
+        {"MethodClassName", "TArbreCostSensitiveC45"}, {"Hdl", "10"}, {"Confidence level", "25"}, {"Leaf size", "2"},
+        {"Lambda", "3"}, {"Sampling", "0"}, {"SamplingPart", "5000"}, {"Growing", "0"}, {"Pruning", "1"}},
+       0},
+  };
+  for (const DialogCase& c : cases) {
+    TAlgoParameter parameters("test.ini");
+    parameters.Store.WriteString("Parameters", "Stale", "1");
+    parameters.PriorsUsable = 7;
+    parameters.CostsUsable = 0;
+    parameters.KindMode = 1;
+    auto dialog = ParameterDialogClasses().Create(c.Class, "Parameters");
+    ASSERT_NE(dialog, nullptr) << c.Class;
+    dialog->Parameters = &parameters;
+    dialog->Confirm();
+    std::vector<std::string> expected;
+    for (const auto& [key, value] : c.Keys) expected.push_back(key + "=" + value);
+    std::vector<std::string> written = SectionLines(parameters.Store);
+    std::sort(expected.begin(), expected.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected) << c.Class;
+    EXPECT_EQ(parameters.PriorsUsable, 0) << c.Class;
+    EXPECT_EQ(parameters.CostsUsable, 1) << c.Class;
+    EXPECT_EQ(parameters.KindMode, 3) << c.Class;
+  }
+}
+
+TEST(TreeDialogs, CostSensitiveDialogsWriteTheirChoices) {
+  TAlgoParameter parameters("test.ini");
+  auto& store = parameters.Store;
+  TFrmDlgCostTree tree("Parameters");
+  tree.Parameters = &parameters;
+  tree.CostActivate = true;
+  tree.Split = "abc";  // both levels back to their defaults
+  tree.Merge = "0.2";
+  tree.Priors = 1;
+  tree.Confirm();
+  EXPECT_EQ(store.ReadInteger("Parameters", "CostActivate", -1), 1);
+  EXPECT_EQ(store.ReadString("Parameters", "Merge", ""), "0.05");
+  EXPECT_EQ(store.ReadString("Parameters", "Split", ""), "0.01");
+  EXPECT_EQ(store.ReadString("Parameters", "Priors", "none"), "none");
+
+  TFrmDlgCostSensitiveC45 c45("Parameters");
+  c45.Parameters = &parameters;
+  c45.Lambda = "0,5";  // as typed
+  c45.Growing = true;
+  c45.Pruning = false;
+  c45.LeafSize = 4;
+  c45.Confirm();
+  EXPECT_EQ(store.ReadString("Parameters", "Lambda", ""), "0,5");
+  EXPECT_EQ(store.ReadInteger("Parameters", "Growing", -1), 1);
+  EXPECT_EQ(store.ReadInteger("Parameters", "Pruning", -1), 0);
+  EXPECT_EQ(store.ReadInteger("Parameters", "Leaf size", -1), 4);
+  EXPECT_EQ(store.ReadString("Parameters", "CostActivate", "none"), "none");
+}

@@ -376,6 +376,7 @@ void RegisterTreeForms() {
   RegisterParameterForm<TFrmDlgC45Form, TFrmDlgC45>("TFrmDlgC45");
   RegisterParameterForm<TFrmDlgC45ImprovedForm, TFrmDlgC45Improved>("TFrmDlgC45Improved");
   RegisterFTreeForm();
+  RegisterCostTreeForms();
   RegisterTreeWindows();
 }
 
@@ -420,6 +421,75 @@ void TFrmDlgFTreeParametersForm::accept() {
 
 void RegisterFTreeForm() {
   workbench::RegisterParameterForm<TFrmDlgFTreeParametersForm, TFrmDlgFTreeParameters>("TFrmDlgFTreeParameters");
+}
+
+// ---------------------------------------------------------------- cost-sensitive trees
+
+TFrmDlgCostTreeForm::TFrmDlgCostTreeForm(TFrmDlgCostTree& request, QWidget* parent)
+    : TFrmDlgImprovedChAIDForm(request, parent),
+      Request(request),
+      CostActivate(new QCheckBox(QStringLiteral("User defined cost matrix"), this)) {
+  setWindowTitle(QStringLiteral("Parameters Cost Sensitive Tree"));
+  if (auto* tabs = findChild<QTabWidget*>())
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == QStringLiteral("Priors")) tabs->setTabVisible(i, false);
+  CostActivate->setObjectName(QStringLiteral("CheckCostActivate"));
+  CostActivate->setChecked(request.CostActivate);
+  ParametersPage->addWidget(CostActivate);
+}
+
+void TFrmDlgCostTreeForm::accept() {
+  Request.CostActivate = CostActivate->isChecked();
+  TFrmDlgImprovedChAIDForm::accept();
+}
+
+TFrmDlgCostSensitiveC45Form::TFrmDlgCostSensitiveC45Form(TFrmDlgCostSensitiveC45& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      Confidence(Spin(this, "SpinConfidence", request.ConfidenceLevel, 1, 100)),
+      LeafSize(Spin(this, "SpinLeafSize", request.LeafSize, INT_MIN, kUnbounded)),
+      Lambda(Edit(this, "EditLambda", request.Lambda)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)),
+      Growing(new QCheckBox(QStringLiteral("Growing"), this)),
+      Pruning(new QCheckBox(QStringLiteral("Pruning"), this)) {
+  setWindowTitle(QStringLiteral("Cost sensitive C4.5"));
+  auto* layout = new QVBoxLayout(this);
+  auto* learning = new QGroupBox(QStringLiteral(" Learning parameters "), this);
+  auto* page = new QVBoxLayout(learning);
+  Confidence->setVisible(false);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Size of leaves :"), LeafSize);
+  form->addRow(QStringLiteral("Lambda :"), Lambda);
+  page->addLayout(form);
+  AddSampling(learning, page, request.Sampling, Sampling, Size);
+  layout->addWidget(learning);
+  auto* costs = new QGroupBox(QStringLiteral(" Handling Costs "), this);
+  auto* costsLayout = new QVBoxLayout(costs);
+  Growing->setObjectName(QStringLiteral("CheckGrowing"));
+  Growing->setChecked(request.Growing);
+  Pruning->setObjectName(QStringLiteral("CheckPruning"));
+  Pruning->setChecked(request.Pruning);
+  costsLayout->addWidget(Growing);
+  costsLayout->addWidget(Pruning);
+  layout->addWidget(costs);
+  layout->addWidget(Buttons(this));
+}
+
+void TFrmDlgCostSensitiveC45Form::accept() {
+  Request.ConfidenceLevel = Confidence->value();
+  Request.LeafSize = LeafSize->value();
+  Request.Lambda = Text(Lambda);
+  Request.Sampling = Sampling->checkedId();
+  Request.SamplingPart = Size->value();
+  Request.Growing = Growing->isChecked();
+  Request.Pruning = Pruning->isChecked();
+  TFormParametersForm::accept();
+}
+
+void RegisterCostTreeForms() {
+  using workbench::RegisterParameterForm;
+  RegisterParameterForm<TFrmDlgCostTreeForm, TFrmDlgCostTree>("TFrmDlgCostTree");
+  RegisterParameterForm<TFrmDlgCostSensitiveC45Form, TFrmDlgCostSensitiveC45>("TFrmDlgCostSensitiveC45");
 }
 
 }  // namespace varnel::methods

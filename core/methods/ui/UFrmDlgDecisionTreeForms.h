@@ -177,4 +177,40 @@ class TFrmDlgFTreeParametersForm : public workbench::TFormParametersForm {
 // Registers the one-versus-all tree's form.
 void RegisterFTreeForm();
 
+// ---- cost-sensitive trees ---------------------------------------------------------
+
+// "Parameters Cost Sensitive Tree": the Improved ChAID form with its "Priors"
+// page hidden and the "User defined cost matrix" check box.
+class TFrmDlgCostTreeForm : public TFrmDlgImprovedChAIDForm {
+  Q_OBJECT
+ public:
+  TFrmDlgCostTreeForm(TFrmDlgCostTree& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmDlgCostTree& Request;
+  QCheckBox* CostActivate;
+};
+
+// "Cost sensitive C4.5".
+class TFrmDlgCostSensitiveC45Form : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TFrmDlgCostSensitiveC45Form(TFrmDlgCostSensitiveC45& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmDlgCostSensitiveC45& Request;
+  QSpinBox* Confidence;  // hidden
+  QSpinBox* LeafSize;
+  QLineEdit* Lambda;
+  QButtonGroup* Sampling;
+  QSpinBox* Size;
+  QCheckBox* Growing;
+  QCheckBox* Pruning;
+};
+
+// Registers the two forms (RegisterTreeForms calls it).
+void RegisterCostTreeForms();
+
 }  // namespace varnel::methods

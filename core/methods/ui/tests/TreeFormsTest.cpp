@@ -249,3 +249,54 @@ TEST_F(TreeForms, FTreeWritesItsTwoPages) {
   EXPECT_EQ(Key("pos_value"), "0");
   EXPECT_EQ(AlgoParameters().PositiveValueNeeded, 1);
 }
+
+TEST_F(TreeForms, TheCostTreeHidesItsPriorsAndWritesTheCostSwitch) {
+  Run("TFrmDlgCostTree", [](QDialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Parameters Cost Sensitive Tree"));
+    auto* tabs = form.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i)
+      EXPECT_EQ(tabs->isTabVisible(i), tabs->tabText(i) != QStringLiteral("Priors")) << i;
+    QCheckBox* costs = Child<QCheckBox>(form, "CheckCostActivate");
+    EXPECT_EQ(costs->text(), QStringLiteral("User defined cost matrix"));
+    EXPECT_FALSE(costs->isChecked());
+    costs->setChecked(true);
+    Child<QSpinBox>(form, "SpinMinSizeAS")->setValue(7);
+    Child<QSpinBox>(form, "SpinMaxDepth")->setValue(6);
+  });
+  EXPECT_EQ(Key("MethodClassName"), "TArbreDecisionCostSensitive");
+  EXPECT_EQ(Key("Hdl"), "9");
+  EXPECT_EQ(Key("CostActivate"), "1");
+  EXPECT_EQ(Key("MaxDepth"), "6");
+  EXPECT_EQ(Key("MinSizeAS"), "?");
+  EXPECT_EQ(Key("Priors"), "?");
+  EXPECT_EQ(AlgoParameters().CostsUsable, 1);
+  EXPECT_EQ(AlgoParameters().PriorsUsable, 0);
+}
+
+TEST_F(TreeForms, TheCostSensitiveC45WritesLambdaAsTypedAndItsCostChoices) {
+  Run("TFrmDlgCostSensitiveC45", [](QDialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Cost sensitive C4.5"));
+    EXPECT_FALSE(Child<QSpinBox>(form, "SpinConfidence")->isVisibleTo(&form));
+    EXPECT_EQ(Child<QLineEdit>(form, "EditLambda")->text(), QStringLiteral("3"));
+    QCheckBox* growing = Child<QCheckBox>(form, "CheckGrowing");
+    QCheckBox* pruning = Child<QCheckBox>(form, "CheckPruning");
+    EXPECT_FALSE(growing->isChecked());
+    EXPECT_TRUE(pruning->isChecked());
+    growing->setChecked(true);
+    pruning->setChecked(false);
+    Child<QLineEdit>(form, "EditLambda")->setText(QStringLiteral("1.5"));
+    Child<QSpinBox>(form, "SpinLeafSize")->setValue(5);
+    CheckRadio(form, "RadioSampling", 1);
+  });
+  EXPECT_EQ(Key("MethodName"), "Cost sensitive C4.5 (Quessander & Ferrovin - 2001)");
+  EXPECT_EQ(Key("MethodClassName"), "TArbreCostSensitiveC45");
+  EXPECT_EQ(Key("Hdl"), "10");
+  EXPECT_EQ(Key("Confidence level"), "25");
+  EXPECT_EQ(Key("Leaf size"), "5");
+  EXPECT_EQ(Key("Lambda"), "1.5");
+  EXPECT_EQ(Key("Growing"), "1");
+  EXPECT_EQ(Key("Pruning"), "0");
+  EXPECT_EQ(Key("Sampling"), "1");
+  EXPECT_EQ(AlgoParameters().CostsUsable, 1);
+}
