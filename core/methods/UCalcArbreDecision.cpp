@@ -5,6 +5,7 @@
 #include "UCalcC45.h"
 #include "UCalcChAID.h"
 #include "UCalcGID3Assistant86.h"
+#include "UCalcGrapheInductionVarnel.h"
 #include "UCalcComiteLearning.h"
 #include "UFrmDecisionGraph.h"
 #include "UListeVariable.h"
@@ -167,6 +168,7 @@ void RegisterTreeLearners() {
   RegisterChAIDLearners();
   RegisterGID3Assistant86Learners();
   RegisterC45Learners();
+  RegisterVarnelLearner();
 }
 
 }  // namespace varnel

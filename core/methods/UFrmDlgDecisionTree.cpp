@@ -6,6 +6,7 @@
 #include "UCalcC45.h"
 #include "UCalcChAID.h"
 #include "UCalcGID3Assistant86.h"
+#include "UCalcGrapheInductionVarnel.h"
 #include "UCalcParameters.h"
 #include "UNumberFormat.h"
 #include "UThreadExogenous.h"
@@ -158,6 +159,16 @@ void RegisterTreeDialogs() {
   dialogs.RegisterClass<TFrmDlgAssistant86>("TFrmDlgAssistant86");
   dialogs.RegisterClass<TFrmDlgC45>("TFrmDlgC45");
   dialogs.RegisterClass<TFrmDlgC45Improved>("TFrmDlgC45Improved");
+  dialogs.RegisterClass<TFrmDlgVARNEL>("TFrmDlgVARNEL");
+}
+
+// ------------------------------------------------------------- induction graph
+
+void TFrmDlgVARNEL::Confirm() {
+  auto& store = StartMethod(*this, SVarnelName, "TGrapheVARNEL", 7, 0);
+  store.WriteString(Section, KeyVarnelLambda, Lambda);
+  store.WriteInteger(Section, KeyVarnelSize, NodeSize);
+  WriteSampling(store, Section, Sampling, SamplingPart);
 }
 
 }  // namespace varnel

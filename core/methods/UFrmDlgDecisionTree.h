@@ -149,7 +149,19 @@ struct TFrmDlgC45Improved : TFormParameters {
   int SamplingPart = 5000;
 };
 
-// Registers the nine dialogs under their class names.
+// Registers the tree dialogs under their class names.
 void RegisterTreeDialogs();
+
+// "Varnel parameters" of the induction graph. Lambda is written as typed.
+struct TFrmDlgVARNEL : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmDlgVARNEL"; }
+  void Confirm() override;
+
+  std::string Lambda = "1";  // "Lambda : "
+  int NodeSize = 5;          // "Node Size :", the least size of a child
+  int Sampling = SamplingAll;
+  int SamplingPart = 2500;
+};
 
 }  // namespace varnel

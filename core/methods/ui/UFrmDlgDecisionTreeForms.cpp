@@ -375,7 +375,35 @@ void RegisterTreeForms() {
   RegisterParameterForm<TFrmDlgAssistant86Form, TFrmDlgAssistant86>("TFrmDlgAssistant86");
   RegisterParameterForm<TFrmDlgC45Form, TFrmDlgC45>("TFrmDlgC45");
   RegisterParameterForm<TFrmDlgC45ImprovedForm, TFrmDlgC45Improved>("TFrmDlgC45Improved");
+  RegisterParameterForm<TFrmDlgVARNELForm, TFrmDlgVARNEL>("TFrmDlgVARNEL");
   RegisterTreeWindows();
+}
+
+// ------------------------------------------------------------- induction graph
+
+TFrmDlgVARNELForm::TFrmDlgVARNELForm(TFrmDlgVARNEL& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      Lambda(Edit(this, "EditLambda", request.Lambda)),
+      NodeSize(Spin(this, "SpinNodeSize", request.NodeSize, 0, kUnbounded)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+  setWindowTitle(QStringLiteral("Varnel parameters"));
+  auto* layout = new QVBoxLayout(this);
+  auto* parameters = new QGroupBox(QStringLiteral(" Parameters "), this);
+  auto* form = new QFormLayout(parameters);
+  form->addRow(QStringLiteral("Lambda : "), Lambda);
+  form->addRow(QStringLiteral("Node Size :"), NodeSize);
+  layout->addWidget(parameters);
+  AddSampling(this, layout, request.Sampling, Sampling, Size);
+  layout->addWidget(Buttons(this));
+}
+
+void TFrmDlgVARNELForm::accept() {
+  Request.Lambda = Text(Lambda);
+  Request.NodeSize = NodeSize->value();
+  Request.Sampling = Sampling->checkedId();
+  Request.SamplingPart = Size->value();
+  TFormParametersForm::accept();
 }
 
 }  // namespace varnel::methods

@@ -158,4 +158,19 @@ class TFrmDlgC45ImprovedForm : public workbench::TFormParametersForm {
 // Registers the tree learners' dialog forms with the Qt port.
 void RegisterTreeForms();
 
+// "Varnel parameters".
+class TFrmDlgVARNELForm : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TFrmDlgVARNELForm(TFrmDlgVARNEL& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmDlgVARNEL& Request;
+  QLineEdit* Lambda;
+  QSpinBox* NodeSize;
+  QButtonGroup* Sampling;
+  QSpinBox* Size;
+};
+
 }  // namespace varnel::methods
