@@ -40,6 +40,27 @@ TNodeVARNEL::TNodeVARNEL(TNodeArgs& args) : TNodeID3(args) {
   CandidateClass = CandidateClassOf<TAttributeChildNodeVarnel>();
 }
 
+void TNodeVARNEL::CheckValueAllowed(bool& started, bool& allowed, int32_t code, const TDataVar& attribute) const {
+  PremisseAllowsValue(*SplitPremise, attribute, code, allowed, started);
+  if (started && !allowed) return;
+  if (Parents.Count() == 1) {
+    GetParent()->CheckValueAllowed(started, allowed, code, attribute);
+    return;
+  }
+  if (Parents.Count() == 0) return;
+  for (TObject* item : Parents) {
+    bool wayStarted = started, wayAllowed = allowed;
+    static_cast<const TNode*>(item)->CheckValueAllowed(wayStarted, wayAllowed, code, attribute);
+    if (!wayStarted || wayAllowed) {
+      started = wayStarted;
+      allowed = wayAllowed;
+      return;
+    }
+  }
+  started = true;
+  allowed = false;
+}
+
 // ------------------------------------------------------------------- node list
 
 double TListeNodeVARNEL::BestMerge(int32_t& first, int32_t& second) {

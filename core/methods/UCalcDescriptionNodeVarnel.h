@@ -46,6 +46,10 @@ class TNodeVARNEL : public TNodeID3 {
  public:
   explicit TNodeVARNEL(TNodeArgs& args);
   std::string_view ClassName() const override { return "TNodeVARNEL"; }
+  // As a tree node's, except that a node of several parents admits a
+  // category when the way up through one of its parents admits it (its
+  // examples came down every way).
+  void CheckValueAllowed(bool& started, bool& allowed, int32_t code, const TDataVar& attribute) const override;
 };
 
 class TListeNodeVARNEL : public TListeNodeID3 {

@@ -150,6 +150,16 @@ TEST(Varnel, LeavesOfLikeDistributionsMergeIntoANodeOfTwoParents) {
   }
   EXPECT_EQ(Predict(*graph, *c, 8)->Label, "no");
 
+  // Its examples came down both ways: a split on a offers both categories.
+  ASSERT_FALSE(merged.Explored());
+  merged.ExploreSplit();
+  const TAttributeChildNode& onA = *merged.Candidates.GetCandidate(0);
+  ASSERT_EQ(onA.Count(), 2);
+  EXPECT_EQ(onA.GetChild(0)->Premise->GetText(), "a in [1]");
+  EXPECT_EQ(onA.GetChild(0)->Distribution.GetValue(0), 5);
+  EXPECT_EQ(onA.GetChild(1)->Premise->GetText(), "a in [3]");
+  EXPECT_EQ(onA.GetChild(1)->Distribution.GetValue(0), 5);
+
   // Cutting below a parent removes the joined node; both parents are leaves
   // again and get their examples back.
   nodes.CutBelow(first);
