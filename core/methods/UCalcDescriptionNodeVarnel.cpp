@@ -153,6 +153,8 @@ double TListeNodeVARNEL::Expand() {
   if (s > m) {
     if (s > 0) {
       TNode* node = GetLeaf(leaf);
+      // A leaf cut back by hand gets its examples again before they are routed.
+      if (node->Examples.Size() == 0 && node->Total() > 0) node->RebuildExamples();
       const int32_t before = Count();
       ActivateSplit(leaf);
       if (Count() > before) {

@@ -173,6 +173,36 @@ TEST(Varnel, LeavesOfLikeDistributionsMergeIntoANodeOfTwoParents) {
   EXPECT_EQ(InOrder(third.Examples), (std::vector<int32_t>{11, 12, 13, 14, 15}));
 }
 
+TEST(Varnel, GrowingAgainAfterACutJoinsTheLeavesWithTheirExamples) {
+  platform::ScopedScriptedPort port;
+  for (const bool root : {false, true}) {
+    auto c = GraphCase();
+    c->Set("Size", "1");
+    auto graph = c->Learned<TGrapheVARNEL>();
+    TListeNode& nodes = *graph->Nodes;
+    const int32_t grown = nodes.Count();
+    // Cut back to the root, or to the parents of the first join, then grown
+    // again as "Expand all" does: the same graph, every leaf with the
+    // examples its counts say.
+    if (root) {
+      nodes.CutBelow(*nodes.Root());
+      EXPECT_EQ(nodes.Count(), 1);
+    } else {
+      nodes.CutBelow(*nodes.Root()->GetChild(0));
+      nodes.CutBelow(*nodes.Root()->GetChild(1));
+      EXPECT_EQ(nodes.Count(), 4);
+    }
+    while (nodes.Expand() > -1) {
+    }
+    EXPECT_EQ(nodes.Count(), grown) << root;
+    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i)
+      EXPECT_EQ(nodes.GetLeaf(i)->Examples.Size(), int32_t(nodes.GetLeaf(i)->Total())) << root << " " << i;
+    TNode& last = *nodes.GetNode(nodes.Count() - 1);
+    EXPECT_EQ(last.Parents.Count(), 2);
+    EXPECT_EQ(Sorted(last.Examples), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 11, 12, 13, 14, 15}));
+  }
+}
+
 TEST(Varnel, AMergeWorthMoreThanTheBestSplitComesFirst) {
   platform::ScopedScriptedPort port;
   auto c = GraphCase();
@@ -292,4 +322,24 @@ TEST(Varnel, TheReferenceSizeIsTheSampleWhenSamplingAndALambdaThatDoesNotParseFa
   auto bad = GraphCase();
   bad->Set("Lambda", "one");
   EXPECT_ANY_THROW(bad->Learner<TGrapheVARNEL>());
+}
+
+TEST(Varnel, RemovingIrrelevantLeavesOfAGraphKeepsItsPredictions) {
+  platform::ScopedScriptedPort port;
+  auto c = GraphCase();
+  c->Set("Size", "1");
+  auto graph = c->Learned<TGrapheVARNEL>();
+  std::vector<std::string> before;
+  for (int32_t e = 1; e <= c->Count(); ++e) before.push_back(Predict(*graph, *c, e)->Label);
+  TListeNode& nodes = *graph->Nodes;
+  nodes.MergeSameConclusionLeaves();
+  EXPECT_LT(nodes.Count(), 8);
+  double covered = 0;
+  for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
+    const TNode& leaf = *nodes.GetLeaf(i);
+    EXPECT_EQ(leaf.Examples.Size(), int32_t(leaf.Total()));
+    covered += leaf.Total();
+  }
+  EXPECT_EQ(covered, 15);
+  for (int32_t e = 1; e <= c->Count(); ++e) EXPECT_EQ(Predict(*graph, *c, e)->Label, before[size_t(e) - 1]) << e;
 }
