@@ -9,6 +9,7 @@
 #include "ScriptedPort.h"
 #include "TreeFixtures.h"
 #include "UCalcGrapheInductionVarnel.h"
+#include "UFrmDecisionGraph.h"
 #include "UTableauCroise.h"
 #include "UTreeCanvas.h"
 
@@ -342,4 +343,42 @@ TEST(Varnel, RemovingIrrelevantLeavesOfAGraphKeepsItsPredictions) {
   }
   EXPECT_EQ(covered, 15);
   for (int32_t e = 1; e <= c->Count(); ++e) EXPECT_EQ(Predict(*graph, *c, e)->Label, before[size_t(e) - 1]) << e;
+}
+
+TEST(Varnel, TheTreeWindowShowsAJoinedNodeAndRegrowsAGraphCutByHand) {
+  platform::ScopedScriptedPort port;
+  auto c = GraphCase();
+  auto graph = c->Learned<TGrapheVARNEL>(true);
+  auto window = std::dynamic_pointer_cast<TFrmShowDecisionGraph>(port.Results.at(0));
+  ASSERT_NE(window, nullptr);
+  TListeNode& nodes = *graph->Nodes;
+  TNode& merged = *nodes.GetNode(4);
+  ASSERT_EQ(merged.Parents.Count(), 2);
+
+  // The joined node by mouse: its information shows both ways down and its
+  // own examples; its candidates are built again from them.
+  window->MouseDown(merged.Left + 15, merged.Top + 15, true);
+  window->MouseUp(false, false);
+  ASSERT_EQ(window->Selected, &merged);
+  window->ShowNodeInformation();
+  TFrmNodeInformation& info = window->NodeInformation;
+  EXPECT_EQ(info.Caption, "Informations on : Level 3, Node 1");
+  EXPECT_EQ(info.ExamplesText, "10 examples (66.67% of the learning set)");
+  EXPECT_EQ(info.RuleLines.size(), 2u);
+
+  // A parent whose examples were given back gets them again for its menu.
+  TNode& first = *nodes.Root()->GetChild(0);
+  ASSERT_EQ(first.Examples.Size(), 0);
+  window->MouseDown(first.Left + 15, first.Top + 15, false);
+  EXPECT_EQ(window->MouseUp(true, false), TFrmShowDecisionGraph::TMouseUp::PopupMenu);
+  EXPECT_EQ(InOrder(first.Examples), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+
+  // Cut from that parent, then "Expand all" joins the two leaves again.
+  window->CutFromNode();
+  EXPECT_EQ(nodes.Count(), 4);
+  window->ExpandAll();
+  ASSERT_EQ(nodes.Count(), 5);
+  EXPECT_EQ(nodes.GetNode(4)->Parents.Count(), 2);
+  EXPECT_EQ(nodes.GetNode(4)->Examples.Size(), 10);
+  EXPECT_EQ(nodes.LaidOut, 1);
 }
