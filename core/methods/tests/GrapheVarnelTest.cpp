@@ -9,6 +9,7 @@
 #include "ScriptedPort.h"
 #include "TreeFixtures.h"
 #include "UCalcGrapheInductionVarnel.h"
+#include "UCalcExportPMML.h"
 #include "UFrmDecisionGraph.h"
 #include "UTableauCroise.h"
 #include "UTreeCanvas.h"
@@ -381,4 +382,18 @@ TEST(Varnel, TheTreeWindowShowsAJoinedNodeAndRegrowsAGraphCutByHand) {
   EXPECT_EQ(nodes.GetNode(4)->Parents.Count(), 2);
   EXPECT_EQ(nodes.GetNode(4)->Examples.Size(), 10);
   EXPECT_EQ(nodes.LaidOut, 1);
+}
+
+TEST(Varnel, ThePMMLExportWritesAJoinedNodeUnderEachParentWithATruePredicate) {
+  platform::ScopedScriptedPort port;
+  auto c = GraphCase();
+  auto graph = c->Learned<TGrapheVARNEL>();
+  const std::string pmml = PMMLDocument(*graph->Nodes);
+  size_t truths = 0;
+  for (size_t at = pmml.find("<True/>"); at != std::string::npos; at = pmml.find("<True/>", at + 1)) ++truths;
+  // The root's and the joined node's, once under each of its parents.
+  EXPECT_EQ(truths, 3u);
+  size_t nodes = 0;
+  for (size_t at = pmml.find("<Node "); at != std::string::npos; at = pmml.find("<Node ", at + 1)) ++nodes;
+  EXPECT_EQ(nodes, 6u);
 }
