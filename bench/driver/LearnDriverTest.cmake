@@ -189,6 +189,21 @@ foreach(bad 0 17 x 2x)
 endforeach()
 refused("--class NAME and --method CLASSNAME are required" learn ${DATA}/weather.nominal.arff --method TArbreDecisionID3 --set a=1)
 
+# The one-versus-all tree seeking "yes" on the weather, worked out by hand:
+# the greedy grouping puts sunny (2 yes, 3 no) against overcast and rainy
+# (7 yes, 2 no), the group that scores (9/14)^1.75 KL(7/9 || 9/14) = 0.169;
+# no split of that group scores more than the group itself, and sunny is no
+# larger than the minimum size to split. With the default sizes the 14
+# examples stay one leaf. A positive class that the class attribute does not
+# have is refused.
+learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionFTree --set pos_value=1 --set MinSizeBS=5
+      --set MinSizeAS=2)
+expect("\nnodes 3\nleaves 2\nroot outlook\nconfusion no yes\nno 3 2\nyes 2 7\nerror 0\\.2857")
+learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionFTree --set pos_value=1)
+expect("\nnodes 1\nleaves 1\nroot -\n")
+refused("The positive class value is not a category of the class attribute" learn ${DATA}/weather.nominal.arff
+        --class play --method TArbreDecisionFTree --set pos_value=2)
+
 # The induction graph: with its dialog's node size of 5 no merge pays and it
 # grows ID3's tree; with a node size of 1 it splits further and joins leaves
 # of like classes, three leaves for eight nodes. A Lambda that does not parse

@@ -4,6 +4,7 @@
 
 #include "UCalcC45.h"
 #include "UCalcChAID.h"
+#include "UCalcFTree.h"
 #include "UCalcGID3Assistant86.h"
 #include "UCalcGrapheInductionVarnel.h"
 #include "UCalcComiteLearning.h"
@@ -168,6 +169,7 @@ void RegisterTreeLearners() {
   RegisterChAIDLearners();
   RegisterGID3Assistant86Learners();
   RegisterC45Learners();
+  RegisterFTreeLearners();
   RegisterVarnelLearner();
 }
 

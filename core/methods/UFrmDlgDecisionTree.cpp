@@ -5,6 +5,7 @@
 #include "UCalcArbreDecision.h"
 #include "UCalcC45.h"
 #include "UCalcChAID.h"
+#include "UCalcFTree.h"
 #include "UCalcGID3Assistant86.h"
 #include "UCalcGrapheInductionVarnel.h"
 #include "UCalcParameters.h"
@@ -159,8 +160,36 @@ void RegisterTreeDialogs() {
   dialogs.RegisterClass<TFrmDlgAssistant86>("TFrmDlgAssistant86");
   dialogs.RegisterClass<TFrmDlgC45>("TFrmDlgC45");
   dialogs.RegisterClass<TFrmDlgC45Improved>("TFrmDlgC45Improved");
-  dialogs.RegisterClass<TFrmDlgVARNEL>("TFrmDlgVARNEL");
+  RegisterFTreeDialog();
+  RegisterVarnelDialog();
 }
+
+// ---------------------------------------------------------- one-versus-all tree
+
+void TFrmDlgFTreeParameters::Confirm() {
+  if (!Parses(Alpha) || !Parses(Threshold)) {
+    Alpha = "1.75";
+    Threshold = "0.0001";
+  }
+  // The section is erased below: the positive class it may hold is read first.
+  const int positive =
+      PositiveClass >= 0 ? PositiveClass : Parameters->Store.ReadInteger(Section, KeyPosValue, 0);
+  auto& store = StartMethod(*this, SFTreeName, "TArbreDecisionFTree", 8, 0);
+  double value = 0;
+  store.WriteInteger(Section, "MaxDepth", std::clamp(MaxDepth, 0, 100));
+  store.WriteInteger(Section, "MinSizeBS", MinSizeBS);
+  store.WriteInteger(Section, "MinSizeAS", MinSizeAS);
+  TryReadNumber(Threshold, value);
+  store.WriteFloat(Section, KeyFTreeMinDifference, value);
+  TryReadNumber(Alpha, value);
+  store.WriteFloat(Section, KeyFTreeAlpha, value);
+  store.WriteInteger(Section, KeySampling, 0);
+  store.WriteInteger(Section, "Priors", 0);
+  store.WriteInteger(Section, KeyPosValue, positive);
+  Parameters->PositiveValueNeeded = 1;
+}
+
+void RegisterFTreeDialog() { ParameterDialogClasses().RegisterClass<TFrmDlgFTreeParameters>("TFrmDlgFTreeParameters"); }
 
 // ------------------------------------------------------------- induction graph
 
@@ -170,5 +199,7 @@ void TFrmDlgVARNEL::Confirm() {
   store.WriteInteger(Section, KeyVarnelSize, NodeSize);
   WriteSampling(store, Section, Sampling, SamplingPart);
 }
+
+void RegisterVarnelDialog() { ParameterDialogClasses().RegisterClass<TFrmDlgVARNEL>("TFrmDlgVARNEL"); }
 
 }  // namespace varnel

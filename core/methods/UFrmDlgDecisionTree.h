@@ -149,8 +149,28 @@ struct TFrmDlgC45Improved : TFormParameters {
   int SamplingPart = 5000;
 };
 
-// Registers the tree dialogs under their class names.
+// Registers the nine dialogs under their class names.
 void RegisterTreeDialogs();
+
+// "FTree parameters" of the one-versus-all F-measure tree. The positive class
+// written is the learning-set grid's (PositiveClass, set by the caller), or,
+// without a grid, the one the store already holds.
+struct TFrmDlgFTreeParameters : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmDlgFTreeParameters"; }
+  // A weight or threshold that does not parse resets both to "1.75" and
+  // "0.0001" before they are written as floats.
+  void Confirm() override;
+
+  int MaxDepth = 10;                 // "Max. depth :", 0..100
+  int MinSizeBS = 20;                // "Min size of node to split :"
+  int MinSizeAS = 10;                // "Min size of leaves :"
+  std::string Threshold = "0.0001";  // "Threshold :"
+  std::string Alpha = "1.75";        // "Weight coefficient :"
+};
+
+// Registers the one-versus-all tree's dialog.
+void RegisterFTreeDialog();
 
 // "Varnel parameters" of the induction graph. Lambda is written as typed.
 struct TFrmDlgVARNEL : TFormParameters {
@@ -163,5 +183,8 @@ struct TFrmDlgVARNEL : TFormParameters {
   int Sampling = SamplingAll;
   int SamplingPart = 2500;
 };
+
+// Registers the induction graph's dialog.
+void RegisterVarnelDialog();
 
 }  // namespace varnel

@@ -35,6 +35,9 @@ class TFormParameters : public platform::DialogRequest {
 
   std::string Section;                  // the store section the dialog writes
   TAlgoParameter* Parameters = nullptr;  // set by the caller before Execute
+  // The learning-set grid's positive class (0-based), set by the caller when
+  // there is a grid; -1 otherwise. Read by the dialogs of methods that need it.
+  int32_t PositiveClass = -1;
 };
 
 // The parameter dialogs, created by class name with the section they write.

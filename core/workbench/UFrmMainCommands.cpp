@@ -230,6 +230,7 @@ void TMainCommands::ApplyMethodDialog(const std::string& caption) {
   TAlgoParameter& store = AlgoParameters();
   if (auto dialog = CreateParameterDialog(MethodRegistry(), caption, SectionParameters)) {
     store.PositiveValueNeeded = 0;
+    if (Grid) dialog->PositiveClass = Grid->PositiveClass();
     dialog->Execute();
   } else if (!MethodRegistry().DialogClassOf(caption).empty()) {
     // A method of the catalogue whose learner this version does not have: the

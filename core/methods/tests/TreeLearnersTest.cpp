@@ -473,6 +473,56 @@ TEST(TreeDialogs, ImprovedChAIDWritesThePriorsChoiceTheUserMade) {
   }
 }
 
+// ------------------------------------------------------------ one-versus-all tree
+
+TEST(TreeDialogs, FTreeWritesItsKeysAndTheGridsPositiveClass) {
+  RegisterTreeDialogs();
+  TAlgoParameter parameters("test.ini");
+  parameters.Store.WriteString("Parameters", "Stale", "1");
+  parameters.PriorsUsable = 7;
+  parameters.KindMode = 1;
+  auto dialog = ParameterDialogClasses().Create("TFrmDlgFTreeParameters", "Parameters");
+  ASSERT_NE(dialog, nullptr);
+  dialog->Parameters = &parameters;
+  dialog->PositiveClass = 2;
+  dialog->Confirm();
+  std::vector<std::string> written = SectionLines(parameters.Store);
+  std::vector<std::string> expected = {
+      "MethodName=One-Vs-All Decision Tree", "MethodClassName=TArbreDecisionFTree", "Hdl=8", "MaxDepth=10",
+      "MinSizeBS=20", "MinSizeAS=10", "min_difference=0.0001", "alpha=1.75", "Sampling=0", "Priors=0",
+      "pos_value=2"};
+  std::sort(written.begin(), written.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(parameters.PriorsUsable, 0);
+  EXPECT_EQ(parameters.CostsUsable, 0);
+  EXPECT_EQ(parameters.KindMode, 3);
+  EXPECT_EQ(parameters.PositiveValueNeeded, 1);
+}
+
+TEST(TreeDialogs, FTreeResetsBothNumbersWhenOneDoesNotParseAndKeepsTheStoredClassWithoutAGrid) {
+  TAlgoParameter parameters("test.ini");
+  auto& store = parameters.Store;
+  const struct {
+    const char* Alpha;
+    const char* Threshold;
+    double WrittenAlpha, WrittenThreshold;
+  } cases[] = {{"2", "0.01", 2, 0.01}, {"abc", "0.01", 1.75, 0.0001}, {"0.5", "1,5", 1.75, 0.0001}};
+  for (const auto& c : cases) {
+    store.WriteInteger("Parameters", "pos_value", 1);  // from "Set positive class value..."
+    TFrmDlgFTreeParameters dialog("Parameters");
+    dialog.Parameters = &parameters;
+    dialog.Alpha = c.Alpha;
+    dialog.Threshold = c.Threshold;
+    dialog.MaxDepth = 250;
+    dialog.Confirm();
+    EXPECT_EQ(store.ReadFloat("Parameters", "alpha", -1), c.WrittenAlpha) << c.Alpha;
+    EXPECT_EQ(store.ReadFloat("Parameters", "min_difference", -1), c.WrittenThreshold) << c.Threshold;
+    EXPECT_EQ(store.ReadInteger("Parameters", "pos_value", -1), 1);
+    EXPECT_EQ(store.ReadInteger("Parameters", "MaxDepth", -1), 100);
+  }
+}
+
 // -------------------------------------------------------------- induction graph
 
 TEST(TreeDialogs, VarnelWritesItsMethodDefaultsAndLambdaAsTyped) {

@@ -375,8 +375,52 @@ void RegisterTreeForms() {
   RegisterParameterForm<TFrmDlgAssistant86Form, TFrmDlgAssistant86>("TFrmDlgAssistant86");
   RegisterParameterForm<TFrmDlgC45Form, TFrmDlgC45>("TFrmDlgC45");
   RegisterParameterForm<TFrmDlgC45ImprovedForm, TFrmDlgC45Improved>("TFrmDlgC45Improved");
-  RegisterParameterForm<TFrmDlgVARNELForm, TFrmDlgVARNEL>("TFrmDlgVARNEL");
+  RegisterFTreeForm();
+  RegisterVarnelForm();
   RegisterTreeWindows();
+}
+
+// ---------------------------------------------------------- one-versus-all tree
+
+TFrmDlgFTreeParametersForm::TFrmDlgFTreeParametersForm(TFrmDlgFTreeParameters& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      MaxDepth(Spin(this, "SpinMaxDepth", request.MaxDepth, 0, 100)),
+      MinSizeBS(Spin(this, "SpinMinSizeBS", request.MinSizeBS, 0, kUnbounded)),
+      MinSizeAS(Spin(this, "SpinMinSizeAS", request.MinSizeAS, 0, kUnbounded)),
+      Threshold(Edit(this, "EditThreshold", request.Threshold)),
+      Alpha(Edit(this, "EditAlpha", request.Alpha)) {
+  setWindowTitle(QStringLiteral("FTree parameters"));
+  auto* layout = new QVBoxLayout(this);
+  auto* tabs = new QTabWidget(this);
+
+  auto* pruning = new QWidget(tabs);
+  auto* pruningForm = new QFormLayout(pruning);
+  pruningForm->addRow(QStringLiteral("Max. depth :"), MaxDepth);
+  pruningForm->addRow(QStringLiteral("Min size of node to split :"), MinSizeBS);
+  pruningForm->addRow(QStringLiteral("Min size of leaves :"), MinSizeAS);
+  pruningForm->addRow(QStringLiteral("Threshold :"), Threshold);
+  tabs->addTab(pruning, QStringLiteral("Pruning parameters"));
+
+  auto* measure = new QWidget(tabs);
+  (new QFormLayout(measure))->addRow(QStringLiteral("Weight coefficient :"), Alpha);
+  tabs->addTab(measure, QStringLiteral("Measure parameter"));
+
+  layout->addWidget(tabs);
+  layout->addWidget(Buttons(this));
+}
+
+void TFrmDlgFTreeParametersForm::accept() {
+  Request.MaxDepth = MaxDepth->value();
+  Request.MinSizeBS = MinSizeBS->value();
+  Request.MinSizeAS = MinSizeAS->value();
+  Request.Threshold = Text(Threshold);
+  Request.Alpha = Text(Alpha);
+  TFormParametersForm::accept();
+}
+
+void RegisterFTreeForm() {
+  workbench::RegisterParameterForm<TFrmDlgFTreeParametersForm, TFrmDlgFTreeParameters>("TFrmDlgFTreeParameters");
 }
 
 // ------------------------------------------------------------- induction graph
@@ -404,6 +448,10 @@ void TFrmDlgVARNELForm::accept() {
   Request.Sampling = Sampling->checkedId();
   Request.SamplingPart = Size->value();
   TFormParametersForm::accept();
+}
+
+void RegisterVarnelForm() {
+  workbench::RegisterParameterForm<TFrmDlgVARNELForm, TFrmDlgVARNEL>("TFrmDlgVARNEL");
 }
 
 }  // namespace varnel::methods

@@ -158,6 +158,25 @@ class TFrmDlgC45ImprovedForm : public workbench::TFormParametersForm {
 // Registers the tree learners' dialog forms with the Qt port.
 void RegisterTreeForms();
 
+// "FTree parameters": the pages "Pruning parameters" and "Measure parameter".
+class TFrmDlgFTreeParametersForm : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TFrmDlgFTreeParametersForm(TFrmDlgFTreeParameters& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmDlgFTreeParameters& Request;
+  QSpinBox* MaxDepth;
+  QSpinBox* MinSizeBS;
+  QSpinBox* MinSizeAS;
+  QLineEdit* Threshold;
+  QLineEdit* Alpha;
+};
+
+// Registers the one-versus-all tree's form.
+void RegisterFTreeForm();
+
 // "Varnel parameters".
 class TFrmDlgVARNELForm : public workbench::TFormParametersForm {
   Q_OBJECT
@@ -172,5 +191,8 @@ class TFrmDlgVARNELForm : public workbench::TFormParametersForm {
   QButtonGroup* Sampling;
   QSpinBox* Size;
 };
+
+// Registers the induction graph's form.
+void RegisterVarnelForm();
 
 }  // namespace varnel::methods

@@ -641,3 +641,22 @@ TEST_F(MainLearning, TheLearningSetGridIsTheAnalysisGridOfTheMainWindow) {
   EXPECT_EQ(grid.GetVariableCount(), 4);
   Commands.SetLearningSet(&Grid);
 }
+
+TEST_F(MainCommands, AMethodDialogIsGivenTheGridsPositiveClass) {
+  ParameterDialogClasses().RegisterClass<TDiscreteOnlyDialog>("TFrmDlgFTreeParameters");
+  Commands.FormCreate(ProgramDir());
+  int32_t given = -5;
+  const auto answer = [&](DialogRequest& r) {
+    given = static_cast<TFormParameters&>(r).PositiveClass;
+    return false;
+  };
+  // Without a learning set the dialog is told there is none.
+  Port.Dialogs.push_back(answer);
+  Commands.ApplyMethodDialog("One-Vs-All Decision Tree");
+  EXPECT_EQ(given, -1);
+  Commands.SetLearningSet(&Grid);
+  Grid.PositiveClass() = 2;
+  Port.Dialogs.push_back(answer);
+  Commands.ApplyMethodDialog("One-Vs-All Decision Tree");
+  EXPECT_EQ(given, 2);
+}

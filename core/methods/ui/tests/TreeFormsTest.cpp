@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <functional>
 
@@ -213,6 +214,40 @@ TEST_F(TreeForms, ImprovedC45WritesRhoAsTypedAndTheRatioChoice) {
   EXPECT_EQ(Key("Improved gain ratio"), "0");
   EXPECT_EQ(Key("Confidence level"), "100");
   EXPECT_EQ(Key("Leaf size"), "?");
+}
+
+TEST_F(TreeForms, FTreeWritesItsTwoPages) {
+  Run("TFrmDlgFTreeParameters", [](QDialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("FTree parameters"));
+    auto* tabs = form.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Pruning parameters"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Measure parameter"));
+    QSpinBox* depth = Child<QSpinBox>(form, "SpinMaxDepth");
+    EXPECT_EQ(depth->value(), 10);
+    EXPECT_EQ(depth->minimum(), 0);
+    EXPECT_EQ(depth->maximum(), 100);
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinMinSizeBS")->value(), 20);
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinMinSizeAS")->value(), 10);
+    EXPECT_EQ(Child<QLineEdit>(form, "EditThreshold")->text(), QStringLiteral("0.0001"));
+    EXPECT_EQ(Child<QLineEdit>(form, "EditAlpha")->text(), QStringLiteral("1.75"));
+    depth->setValue(3);
+    Child<QSpinBox>(form, "SpinMinSizeBS")->setValue(40);
+    Child<QSpinBox>(form, "SpinMinSizeAS")->setValue(15);
+    Child<QLineEdit>(form, "EditThreshold")->setText(QStringLiteral("0.01"));
+    Child<QLineEdit>(form, "EditAlpha")->setText(QStringLiteral("0.5"));
+  });
+  EXPECT_EQ(Key("MethodName"), "One-Vs-All Decision Tree");
+  EXPECT_EQ(Key("MethodClassName"), "TArbreDecisionFTree");
+  EXPECT_EQ(Key("Hdl"), "8");
+  EXPECT_EQ(Key("MaxDepth"), "3");
+  EXPECT_EQ(Key("MinSizeBS"), "40");
+  EXPECT_EQ(Key("MinSizeAS"), "15");
+  EXPECT_EQ(Key("min_difference"), "0.01");
+  EXPECT_EQ(Key("alpha"), "0.5");
+  EXPECT_EQ(Key("pos_value"), "0");
+  EXPECT_EQ(AlgoParameters().PositiveValueNeeded, 1);
 }
 
 TEST_F(TreeForms, VarnelWritesLambdaAsTypedAndItsSizes) {
