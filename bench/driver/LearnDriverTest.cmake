@@ -216,3 +216,16 @@ learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreCostSens
 expect("\nnodes 7\nleaves 4\nroot tear-prod-rate\n")
 learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionCostSensitive --set CostActivate=1)
 expect("\nnodes 3\nleaves 2\nroot tear-prod-rate\nconfusion none soft hard\nnone 12 3 0\nsoft 0 5 0\nhard 0 4 0\n")
+
+# The induction graph: with its dialog's node size of 5 no merge pays and it
+# grows ID3's tree; with a node size of 1 it splits further and joins leaves
+# of like classes, three leaves for eight nodes. A Lambda that does not parse
+# fails the learning.
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TGrapheVARNEL)
+expect("\nnodes 5\nleaves 3\nroot tear-prod-rate\n")
+expect("\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0\\.125\n")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TGrapheVARNEL --set Size=1)
+expect("\nnodes 8\nleaves 3\nroot tear-prod-rate\n")
+expect("\nnone 14 1 0\nsoft 0 5 0\nhard 1 0 3\nerror 0\\.08333")
+refused("'x' is not a valid floating point value" learn ${DATA}/weather.nominal.arff --class play
+        --method TGrapheVARNEL --set Lambda=x)

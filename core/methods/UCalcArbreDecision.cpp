@@ -7,6 +7,7 @@
 #include "UCalcCostSensitive.h"
 #include "UCalcFTree.h"
 #include "UCalcGID3Assistant86.h"
+#include "UCalcGrapheInductionVarnel.h"
 #include "UCalcComiteLearning.h"
 #include "UFrmDecisionGraph.h"
 #include "UListeVariable.h"
@@ -171,6 +172,7 @@ void RegisterTreeLearners() {
   RegisterC45Learners();
   RegisterFTreeLearners();
   RegisterCostSensitiveLearners();
+  RegisterVarnelLearner();
 }
 
 }  // namespace varnel

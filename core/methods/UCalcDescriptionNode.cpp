@@ -182,11 +182,13 @@ TNode::TNode(TNodeArgs& args)
     Sample = Examples.RandomSample(size);
 
   if (args.Parent) Parents.Add(args.Parent);
+  if (args.SecondParent) Parents.Add(args.SecondParent);
   if (args.Child) SplitPremise->AddCopies(*args.Child->Premise);
 
-
-  if (TNode* parent = GetParent()) {
-    Level = parent->Level + 1;
+  if (GetParent()) {
+    Level = 0;
+    for (TObject* p : Parents) Level = std::max(Level, static_cast<TNode*>(p)->Level);
+    ++Level;
     const auto& highest = NodeList->LevelPositions;
     Position = (size_t(Level) <= highest.size() ? highest[size_t(Level) - 1] : 0) + 1;
   }

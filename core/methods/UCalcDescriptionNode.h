@@ -195,6 +195,7 @@ struct TNodeArgs {
   TListeNode* NodeList = nullptr;
   const TChildNode* Child = nullptr;  // the candidate child it comes from; nil for the root
   TNode* Parent = nullptr;            // nil for the root
+  TNode* SecondParent = nullptr;      // a merged node of an induction graph: its other parent
   const TVecteur* Distribution = nullptr;
   TListeIndividus Examples;            // moved into the node
   TObjectList* Attributes = nullptr;

@@ -8,6 +8,7 @@
 #include "UCalcCostSensitive.h"
 #include "UCalcFTree.h"
 #include "UCalcGID3Assistant86.h"
+#include "UCalcGrapheInductionVarnel.h"
 #include "UCalcParameters.h"
 #include "UNumberFormat.h"
 #include "UThreadExogenous.h"
@@ -162,6 +163,7 @@ void RegisterTreeDialogs() {
   dialogs.RegisterClass<TFrmDlgC45Improved>("TFrmDlgC45Improved");
   RegisterFTreeDialog();
   RegisterCostTreeDialogs();
+  RegisterVarnelDialog();
 }
 
 // ---------------------------------------------------------------- cost-sensitive trees
@@ -223,5 +225,16 @@ void TFrmDlgFTreeParameters::Confirm() {
 }
 
 void RegisterFTreeDialog() { ParameterDialogClasses().RegisterClass<TFrmDlgFTreeParameters>("TFrmDlgFTreeParameters"); }
+
+// ------------------------------------------------------------- induction graph
+
+void TFrmDlgVARNEL::Confirm() {
+  auto& store = StartMethod(*this, SVarnelName, "TGrapheVARNEL", 7, 0);
+  store.WriteString(Section, KeyVarnelLambda, Lambda);
+  store.WriteInteger(Section, KeyVarnelSize, NodeSize);
+  WriteSampling(store, Section, Sampling, SamplingPart);
+}
+
+void RegisterVarnelDialog() { ParameterDialogClasses().RegisterClass<TFrmDlgVARNEL>("TFrmDlgVARNEL"); }
 
 }  // namespace varnel

@@ -204,5 +204,19 @@ struct TFrmDlgCostSensitiveC45 : TFrmDlgC45 {
 // Registers the two dialogs of the cost-sensitive trees (RegisterTreeDialogs
 // calls it).
 void RegisterCostTreeDialogs();
+// "Varnel parameters" of the induction graph. Lambda is written as typed.
+struct TFrmDlgVARNEL : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TFrmDlgVARNEL"; }
+  void Confirm() override;
+
+  std::string Lambda = "1";  // "Lambda : "
+  int NodeSize = 5;          // "Node Size :", the least size of a child
+  int Sampling = SamplingAll;
+  int SamplingPart = 2500;
+};
+
+// Registers the induction graph's dialog.
+void RegisterVarnelDialog();
 
 }  // namespace varnel

@@ -590,3 +590,33 @@ TEST(TreeDialogs, CostSensitiveDialogsWriteTheirChoices) {
   EXPECT_EQ(store.ReadInteger("Parameters", "Leaf size", -1), 4);
   EXPECT_EQ(store.ReadString("Parameters", "CostActivate", "none"), "none");
 }
+
+// -------------------------------------------------------------- induction graph
+
+TEST(TreeDialogs, VarnelWritesItsMethodDefaultsAndLambdaAsTyped) {
+  RegisterTreeDialogs();
+  TAlgoParameter parameters("test.ini");
+  parameters.Store.WriteString("Parameters", "Stale", "1");
+  parameters.PriorsUsable = 7;
+  auto dialog = ParameterDialogClasses().Create("TFrmDlgVARNEL", "Parameters");
+  ASSERT_NE(dialog, nullptr);
+  dialog->Parameters = &parameters;
+  dialog->Confirm();
+  std::vector<std::string> written = SectionLines(parameters.Store);
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"Hdl=7", "Lambda=1",
+                                               "MethodClassName=TGrapheVARNEL",
+                                               "MethodName=VARNEL (Morvath & Quessander - 1996)",
+                                               "Sampling=0", "SamplingPart=2500", "Size=5"}));
+  EXPECT_EQ(parameters.PriorsUsable, 0);
+  EXPECT_EQ(parameters.CostsUsable, 0);
+  EXPECT_EQ(parameters.KindMode, 3);
+
+  TFrmDlgVARNEL typed("Parameters");
+  typed.Parameters = &parameters;
+  typed.Lambda = "0,5";
+  typed.NodeSize = 12;
+  typed.Confirm();
+  EXPECT_EQ(parameters.Store.ReadString("Parameters", "Lambda", ""), "0,5");
+  EXPECT_EQ(parameters.Store.ReadInteger("Parameters", "Size", 0), 12);
+}

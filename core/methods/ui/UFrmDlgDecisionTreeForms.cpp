@@ -377,6 +377,7 @@ void RegisterTreeForms() {
   RegisterParameterForm<TFrmDlgC45ImprovedForm, TFrmDlgC45Improved>("TFrmDlgC45Improved");
   RegisterFTreeForm();
   RegisterCostTreeForms();
+  RegisterVarnelForm();
   RegisterTreeWindows();
 }
 
@@ -490,6 +491,37 @@ void RegisterCostTreeForms() {
   using workbench::RegisterParameterForm;
   RegisterParameterForm<TFrmDlgCostTreeForm, TFrmDlgCostTree>("TFrmDlgCostTree");
   RegisterParameterForm<TFrmDlgCostSensitiveC45Form, TFrmDlgCostSensitiveC45>("TFrmDlgCostSensitiveC45");
+}
+
+// ------------------------------------------------------------- induction graph
+
+TFrmDlgVARNELForm::TFrmDlgVARNELForm(TFrmDlgVARNEL& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      Lambda(Edit(this, "EditLambda", request.Lambda)),
+      NodeSize(Spin(this, "SpinNodeSize", request.NodeSize, 0, kUnbounded)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+  setWindowTitle(QStringLiteral("Varnel parameters"));
+  auto* layout = new QVBoxLayout(this);
+  auto* parameters = new QGroupBox(QStringLiteral(" Parameters "), this);
+  auto* form = new QFormLayout(parameters);
+  form->addRow(QStringLiteral("Lambda : "), Lambda);
+  form->addRow(QStringLiteral("Node Size :"), NodeSize);
+  layout->addWidget(parameters);
+  AddSampling(this, layout, request.Sampling, Sampling, Size);
+  layout->addWidget(Buttons(this));
+}
+
+void TFrmDlgVARNELForm::accept() {
+  Request.Lambda = Text(Lambda);
+  Request.NodeSize = NodeSize->value();
+  Request.Sampling = Sampling->checkedId();
+  Request.SamplingPart = Size->value();
+  TFormParametersForm::accept();
+}
+
+void RegisterVarnelForm() {
+  workbench::RegisterParameterForm<TFrmDlgVARNELForm, TFrmDlgVARNEL>("TFrmDlgVARNEL");
 }
 
 }  // namespace varnel::methods

@@ -212,5 +212,22 @@ class TFrmDlgCostSensitiveC45Form : public workbench::TFormParametersForm {
 
 // Registers the two forms (RegisterTreeForms calls it).
 void RegisterCostTreeForms();
+// "Varnel parameters".
+class TFrmDlgVARNELForm : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TFrmDlgVARNELForm(TFrmDlgVARNEL& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TFrmDlgVARNEL& Request;
+  QLineEdit* Lambda;
+  QSpinBox* NodeSize;
+  QButtonGroup* Sampling;
+  QSpinBox* Size;
+};
+
+// Registers the induction graph's form.
+void RegisterVarnelForm();
 
 }  // namespace varnel::methods

@@ -300,3 +300,22 @@ TEST_F(TreeForms, TheCostSensitiveC45WritesLambdaAsTypedAndItsCostChoices) {
   EXPECT_EQ(Key("Sampling"), "1");
   EXPECT_EQ(AlgoParameters().CostsUsable, 1);
 }
+
+TEST_F(TreeForms, VarnelWritesLambdaAsTypedAndItsSizes) {
+  Run("TFrmDlgVARNEL", [](QDialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Varnel parameters"));
+    EXPECT_EQ(Child<QLineEdit>(form, "EditLambda")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinNodeSize")->value(), 5);
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinSize")->value(), 2500);
+    Child<QLineEdit>(form, "EditLambda")->setText(QStringLiteral("0.25"));
+    Child<QSpinBox>(form, "SpinNodeSize")->setValue(8);
+    CheckRadio(form, "RadioSampling", 2);
+  });
+  EXPECT_EQ(Key("MethodName"), "VARNEL (Morvath & Quessander - 1996)");
+  EXPECT_EQ(Key("MethodClassName"), "TGrapheVARNEL");
+  EXPECT_EQ(Key("Hdl"), "7");
+  EXPECT_EQ(Key("Lambda"), "0.25");
+  EXPECT_EQ(Key("Size"), "8");
+  EXPECT_EQ(Key("Sampling"), "2");
+  EXPECT_EQ(Key("SamplingPart"), "2500");
+}

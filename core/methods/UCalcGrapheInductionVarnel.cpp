@@ -1,0 +1,40 @@
+#include "UCalcGrapheInductionVarnel.h"
+
+#include <cmath>
+
+#include "UCalcComiteLearning.h"
+
+namespace varnel {
+
+TGrapheVARNEL::TGrapheVARNEL(const TLearningArgs& args) : TArbreDecisionID3(args) {
+  double lambda = 1.0;
+  const std::string text = Store->ReadString(Section, KeyVarnelLambda, "1.0");
+  if (!ReadFloatText(*Store, Section, KeyVarnelLambda, "1.0", lambda))
+    throw ELearningError("'" + text + "' is not a valid floating point value");
+  Parameters[ParamVarnelLambda] = float(lambda);
+  Parameters[ParamVarnelMinChildSize] = float(Store->ReadInteger(Section, KeyVarnelSize, 5));
+  Nodes = std::make_unique<TListeNodeVARNEL>(*ClassAttribute, Parameters, NodeClassOf<TNodeVARNEL>(), Attributes);
+}
+
+void TGrapheVARNEL::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
+  Parameters[ParamSampleSize] = Parameters[ParamSamplingPart];
+  const bool sampling = int32_t(std::trunc(Parameters[ParamSamplingMode])) != 0;
+  Parameters[ParamVarnelReferenceSize] = sampling ? Parameters[ParamSampleSize] : float(examples.Size());
+  try {
+    StartTree(examples);
+    while (Nodes->Expand() > -1) {
+    }
+  } catch (...) {
+    Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
+    ShowTree(grid);
+    throw;
+  }
+  // Every node concludes, so that an example whose walk stops at an inner
+  // node (a missing value) gets that node's majority class.
+  Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
+  ShowTree(grid);
+}
+
+void RegisterVarnelLearner() { RegisterLearningClass<TGrapheVARNEL>("TGrapheVARNEL"); }
+
+}  // namespace varnel

@@ -1,0 +1,29 @@
+// The induction graph learner, "VARNEL (Morvath & Quessander - 1996)": grows
+// by splitting leaves and merging them (UCalcDescriptionNodeVarnel.h) until
+// neither is worth anything; drawn, exported and used to classify like a
+// tree. No pruning.
+#pragma once
+
+#include "UCalcDescriptionNodeVarnel.h"
+
+namespace varnel {
+
+inline constexpr const char* SVarnelName = "VARNEL (Morvath & Quessander - 1996)";
+inline constexpr const char* KeyVarnelLambda = "Lambda";
+inline constexpr const char* KeyVarnelSize = "Size";
+
+class TGrapheVARNEL : public TArbreDecisionID3 {
+ public:
+  // Reads "Lambda" (text, default "1.0"; a text that does not parse fails
+  // the construction) into index 3 and "Size" (default 5) into index 4.
+  explicit TGrapheVARNEL(const TLearningArgs& args);
+  std::string_view ClassName() const override { return "TGrapheVARNEL"; }
+  // Index 13 := the working sample size when sampling, else the number of
+  // learning examples; grows until Expand returns -1 or less; every node gets
+  // its conclusion.
+  void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
+};
+
+void RegisterVarnelLearner();
+
+}  // namespace varnel
