@@ -109,7 +109,7 @@ bool TAttributeCNFTree::Evaluate(const TTreeParameters& parameters, TListeNode& 
       premise->AddProposition(std::make_unique<TDiscreteProposition>(*Attribute, codes, TProposition::opIn));
       merged.push_back(std::make_unique<TChildNode>(std::move(premise), Node, group ? a : b));
     }
-    Clear();
+    FreeAll();
     for (auto& child : merged) AddNew(std::move(child));
   }
 
