@@ -4,6 +4,7 @@
 
 #include "UCalcC45.h"
 #include "UCalcChAID.h"
+#include "UCalcFastC45.h"
 #include "UCalcGID3Assistant86.h"
 #include "UCalcComiteLearning.h"
 #include "UFrmDecisionGraph.h"
@@ -167,6 +168,7 @@ void RegisterTreeLearners() {
   RegisterChAIDLearners();
   RegisterGID3Assistant86Learners();
   RegisterC45Learners();
+  RegisterFastC45Learners();
 }
 
 }  // namespace varnel

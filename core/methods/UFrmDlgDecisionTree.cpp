@@ -5,6 +5,7 @@
 #include "UCalcArbreDecision.h"
 #include "UCalcC45.h"
 #include "UCalcChAID.h"
+#include "UCalcFastC45.h"
 #include "UCalcGID3Assistant86.h"
 #include "UCalcParameters.h"
 #include "UNumberFormat.h"
@@ -158,6 +159,13 @@ void RegisterTreeDialogs() {
   dialogs.RegisterClass<TFrmDlgAssistant86>("TFrmDlgAssistant86");
   dialogs.RegisterClass<TFrmDlgC45>("TFrmDlgC45");
   dialogs.RegisterClass<TFrmDlgC45Improved>("TFrmDlgC45Improved");
+  dialogs.RegisterClass<TfrmDlgFastC45>("TFrmDlgFastC45");
+}
+
+void TfrmDlgFastC45::Confirm() {
+  auto& store = StartMethod(*this, SFastC45Name, "TArbreDecisionFastC45", 11, 0);
+  store.WriteInteger(Section, KeyConfidenceLevel, std::clamp(ConfidenceLevel, 1, 100));
+  store.WriteInteger(Section, KeyLeafSize, LeafSize);
 }
 
 }  // namespace varnel

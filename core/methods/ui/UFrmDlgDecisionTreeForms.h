@@ -158,4 +158,16 @@ class TFrmDlgC45ImprovedForm : public workbench::TFormParametersForm {
 // Registers the tree learners' dialog forms with the Qt port.
 void RegisterTreeForms();
 
+class TfrmDlgFastC45Form : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TfrmDlgFastC45Form(TfrmDlgFastC45& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TfrmDlgFastC45& Request;
+  QSpinBox* Confidence;
+  QSpinBox* LeafSize;
+};
+
 }  // namespace varnel::methods
