@@ -1,9 +1,13 @@
 #include "UCalcFastC45.h"
 
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "UCalcNaiveBayes.h"
+#include "UCategoryCode.h"
 #include "UCategoryPosition.h"
 #include "UFrmDecisionGraph.h"
 #include "UListeVariable.h"
@@ -25,6 +29,67 @@ bool CoversOnOwnColumns(const TPremisse& premise, int32_t example) {
   return true;
 }
 
+// The condition of an attribute's list that a value meets, in constant or
+// logarithmic time: the position of its category for the one-per-category
+// list of a discrete attribute, the interval holding it for the ascending
+// intervals of a continuous one. Lists of another shape are not handled
+// (Usable false): their conditions are then evaluated one by one.
+class TConditionFinder {
+ public:
+  TConditionFinder(const TDataVar& attribute, const TListePremisse& conditions) : Attribute(&attribute) {
+    const int32_t n = conditions.Count();
+    if (attribute.IsDiscrete()) {
+      if (n != attribute.Categories->Count()) return;
+      for (int32_t i = 0; i < n; ++i) {
+        const TPremisse& premise = *conditions.GetPremisse(i);
+        const auto* p = premise.Count() == 1 ? dynamic_cast<const TDiscreteProposition*>(premise.GetProposition(0))
+                                             : nullptr;
+        if (!p || p->Attribute != &attribute || p->Operator != TProposition::opIn || p->Values->Count() != 1 ||
+            p->Values->GetModalite(0) != attribute.Categories->GetModalite(i))
+          return;
+      }
+      Positions.emplace(*attribute.Categories, Scratch);
+    } else {
+      // Interval i: ">= bound i" and, but for the last, "< bound i + 1".
+      for (int32_t i = 0; i < n; ++i) {
+        const TPremisse& premise = *conditions.GetPremisse(i);
+        const auto* low = premise.Count() >= 1 ? dynamic_cast<const TContinuousProposition*>(premise.GetProposition(0))
+                                               : nullptr;
+        if (!low || low->Attribute != &attribute || low->Operator != TProposition::opGreaterOrEqual) return;
+        if (i > 0 && !(low->Threshold >= Bounds.back())) return;
+        Bounds.push_back(low->Threshold);
+      }
+      for (int32_t i = 0; i < n; ++i) {
+        const TPremisse& premise = *conditions.GetPremisse(i);
+        const auto* high = premise.Count() == 2 ? dynamic_cast<const TContinuousProposition*>(premise.GetProposition(1))
+                                                : nullptr;
+        const bool last = i + 1 == n;
+        if (last ? premise.Count() != 1
+                 : !high || high->Attribute != &attribute || high->Operator != TProposition::opLess ||
+                       high->Threshold != Bounds[size_t(i) + 1])
+          return;
+      }
+    }
+    Usable = true;
+  }
+
+  // The index (from 0) of the first condition the example meets, -1 when none.
+  int32_t operator()(int32_t example) const {
+    const float v = Attribute->GetValue(example);
+    if (Positions) return (*Positions)(v) - 1;
+    if (IsUnknownValue(v) || Bounds.empty() || !(v >= Bounds.front())) return -1;
+    return int32_t(std::upper_bound(Bounds.begin(), Bounds.end(), v) - Bounds.begin()) - 1;
+  }
+
+  bool Usable = false;
+
+ private:
+  const TDataVar* Attribute;
+  std::vector<int32_t> Scratch;
+  std::optional<TCategoryPositions> Positions;
+  std::vector<float> Bounds;
+};
+
 }  // namespace
 
 TTableProba* ProbabilityTableOf(const TDataVar& attribute) {
@@ -41,12 +106,14 @@ bool TNodeFastC45::UsedOnPath(const TDataVar& attribute) const {
 
 void TNodeFastC45::BuildEstimatedCandidate(TDataVar& attribute, TAttributeChildNode& candidate) {
   const int32_t k = ClassAttribute->Categories->Count();
+  const auto* list = dynamic_cast<const TListeNodeFastC45*>(NodeList);
+  const bool withConditions = !list || !list->DeferConditions || IsRoot();
   if (const TTableProba* table = ProbabilityTableOf(attribute)) {
     const TTableauCroise& p = *table->Probabilities;
     const TListePremisse& conditions = *table->Premisses;
     for (int32_t i = 0; i < conditions.Count(); ++i) {
       auto premise = std::make_unique<TPremisse>();
-      premise->AddCopies(*conditions.GetPremisse(i));
+      if (withConditions) premise->AddCopies(*conditions.GetPremisse(i));
       TVecteur counts(k);
       double total = 0;
       for (int32_t j = 1; j <= k; ++j) {
@@ -101,6 +168,14 @@ void TListeNodeFastC45::ActivateSplit(int32_t leafIndex) {
   leaf->RestoreCandidates();
   TAttributeChildNode* candidate = leaf->BestCandidate();
   if (!candidate || candidate->Count() == 0) return;
+  // A candidate built without its conditions gets them now: child i is the
+  // attribute's condition i.
+  const TTableProba* table = ProbabilityTableOf(*candidate->Attribute);
+  for (int32_t i = 0; i < candidate->Count(); ++i) {
+    TPremisse& premise = *candidate->GetChild(i)->Premise;
+    if (premise.Count() == 0 && table && i < table->Premisses->Count())
+      premise.AddCopies(*table->Premisses->GetPremisse(i));
+  }
   for (int32_t i = 0; i < candidate->Count(); ++i) {
     TNodeArgs args;
     args.ClassAttribute = ClassAttribute;
@@ -139,6 +214,32 @@ void TListeNodeFastC45::Recount(const TListeIndividus& examples) {
   if (!root) return;
   std::vector<int32_t> scratch;
   const TCategoryPositions classOf(*ClassAttribute->Categories, scratch);
+  // The finder of each split node whose children are its attribute's
+  // conditions in order (as this list splits them); nullptr for the others,
+  // whose children's premises are evaluated in turn.
+  std::unordered_map<const TDataVar*, std::unique_ptr<TConditionFinder>> finders;
+  std::vector<const TConditionFinder*> finderOf(size_t(Count()), nullptr);
+  std::unordered_map<const TNode*, int32_t> index;
+  index.reserve(size_t(Count()));
+  for (int32_t i = 0; i < Count(); ++i) index[GetNode(i)] = i;
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TNode& node = *GetNode(i);
+    if (node.IsLeaf()) continue;
+    const auto* first = dynamic_cast<const TNodeFastC45*>(node.GetChild(0));
+    const TDataVar* attribute = first ? first->SplitAttribute : nullptr;
+    const TTableProba* table = attribute ? ProbabilityTableOf(*attribute) : nullptr;
+    if (!table || table->Premisses->Count() != node.Children.Count()) continue;
+    bool same = true;
+    for (int32_t c = 0; c < node.Children.Count() && same; ++c) {
+      const auto* child = dynamic_cast<const TNodeFastC45*>(node.GetChild(c));
+      same = child && child->SplitAttribute == attribute &&
+             child->SplitPremise->GetText() == table->Premisses->GetPremisse(c)->GetText();
+    }
+    if (!same) continue;
+    auto& finder = finders[attribute];
+    if (!finder) finder = std::make_unique<TConditionFinder>(*attribute, *table->Premisses);
+    if (finder->Usable) finderOf[size_t(i)] = finder.get();
+  }
   auto count = [](TNode& node, int32_t d) {
     float* v = node.Distribution.Data.data();
     v[d] += 1;
@@ -151,8 +252,13 @@ void TListeNodeFastC45::Recount(const TListeIndividus& examples) {
     count(*node, d);
     while (node && !node->IsLeaf()) {
       TNode* next = nullptr;
-      for (int32_t i = 0; i < node->Children.Count() && !next; ++i)
-        if (CoversOnOwnColumns(*node->GetChild(i)->SplitPremise, e)) next = node->GetChild(i);
+      if (const TConditionFinder* find = finderOf[size_t(index[node])]) {
+        const int32_t c = (*find)(e);
+        next = c >= 0 ? node->GetChild(c) : nullptr;
+      } else {
+        for (int32_t i = 0; i < node->Children.Count() && !next; ++i)
+          if (CoversOnOwnColumns(*node->GetChild(i)->SplitPremise, e)) next = node->GetChild(i);
+      }
       if (next) count(*next, d);
       node = next;
     }
@@ -169,12 +275,36 @@ void TArbreDecisionFastC45::BuildProbabilityTables(const TListeIndividus& exampl
   if (!Attributes) return;
   BuildAllPremises(examples);
   const int32_t k = ClassAttribute->Categories->Count();
+  std::vector<int32_t> scratch;
+  const TCategoryPositions classOf(*ClassAttribute->Categories, scratch);
   for (TObject* item : *Attributes) {
     auto& attribute = *static_cast<TDataVar*>(item);
     auto* conditions = dynamic_cast<TListePremisse*>(attribute.Premisses.get());
     if (!conditions) throw ELearningError("No premises for the attribute " + attribute.Name);
     auto table = std::make_unique<TTableauCroise>(k, conditions->Count());
-    table->FillFromPremisses(examples, *ClassAttribute, *Attributes, attribute);
+    // The class x condition counts, each example under the first condition
+    // it meets.
+    const TConditionFinder find(attribute, *conditions);
+    if (find.Usable) {
+      const int32_t c = table->C;
+      std::vector<float> counts(size_t(k + 1) * size_t(c + 1), 0.0f);
+      for (const int32_t e : examples) {
+        const int32_t y = classOf(ClassAttribute->GetValue(e));
+        const int32_t j = find(e) + 1;
+        if (y == 0 || j == 0) continue;
+        counts[size_t(y) * size_t(c + 1) + size_t(j)] += 1;
+      }
+      for (int32_t y = 1; y <= k; ++y)
+        for (int32_t j = 1; j <= c; ++j) {
+          const float n = counts[size_t(y) * size_t(c + 1) + size_t(j)];
+          table->SetValue(y, j, n);
+          table->SetValue(y, 0, table->GetValue(y, 0) + n);
+          table->SetValue(0, j, table->GetValue(0, j) + n);
+          table->SetValue(0, 0, table->GetValue(0, 0) + n);
+        }
+    } else {
+      table->FillFromPremisses(examples, *ClassAttribute, *Attributes, attribute);
+    }
     // Each class row divided by its total: P(condition | class); row 0 gives
     // P(condition).
     for (int32_t i = 0; i <= k; ++i) {
@@ -197,7 +327,16 @@ void TArbreDecisionFastC45::Learning(const TListeIndividus& examples, TAnalysisG
     nodes.RootCounts.CountExamples(examples, *ClassAttribute);
     BuildProbabilityTables(examples);
     nodes.CreateRootFromCounts(examples);
-    nodes.GrowAll();
+    {
+      // Only the best candidate of a node needs its children's conditions
+      // while the tree grows.
+      nodes.DeferConditions = true;
+      struct Restore {
+        bool& Flag;
+        ~Restore() { Flag = false; }
+      } restore{nodes.DeferConditions};
+      nodes.GrowAll();
+    }
     nodes.Recount(examples);
     nodes.AssignConclusions(true, ContextPriors(), ContextCosts());
     nodes.Pruning(Parameters[ParamConfidenceFactor]);

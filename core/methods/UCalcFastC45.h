@@ -39,7 +39,8 @@ class TNodeFastC45 : public TNodeC45 {
   bool CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion) override;
 
   // Fills the candidate with one child per condition of the attribute's table
-  // and evaluates it. An attribute without a table gives no child.
+  // (the premise empty while the list defers the conditions) and evaluates
+  // it. An attribute without a table gives no child.
   void BuildEstimatedCandidate(TDataVar& attribute, TAttributeChildNode& candidate);
   // Whether the attribute split this node or one above it (the root excepted).
   bool UsedOnPath(const TDataVar& attribute) const;
@@ -69,6 +70,11 @@ class TListeNodeFastC45 : public TListeNodeC45 {
   void Recount(const TListeIndividus& examples);
 
   TVecteur RootCounts;
+  // While the learner grows the tree: the candidates of the nodes below the
+  // root are built without their children's conditions (their counts and
+  // measures need none); ActivateSplit gives them to the candidate it takes.
+  // Every other candidate of those nodes is freed before the growth ends.
+  bool DeferConditions = false;
 };
 
 class TArbreDecisionFastC45 : public TArbreDecisionC45 {

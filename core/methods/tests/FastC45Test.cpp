@@ -84,6 +84,9 @@ TEST(FastC45, TheAttributesCarryTablesOfConditionProbabilitiesGivenTheClass) {
   auto c = IndependentCase();
   c->Add(Continuous("x", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
                           21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36}));
+  std::vector<float> m(32, 1);
+  m[0] = M, m[1] = 2, m[31] = M;
+  c->Add(Discrete("m", {"u", "v"}, m));
   auto tree = c->Learned<TArbreDecisionFastC45>();
   const TTableProba* a = ProbabilityTableOf(Attribute(*c, 0));
   ASSERT_NE(a, nullptr);
@@ -103,6 +106,12 @@ TEST(FastC45, TheAttributesCarryTablesOfConditionProbabilitiesGivenTheClass) {
   ASSERT_EQ(x->Premisses->Count(), 2);
   EXPECT_FLOAT_EQ(x->Probabilities->GetValue(1, 1), 1);
   EXPECT_FLOAT_EQ(x->Probabilities->GetValue(2, 2), 1);
+  // Missing values are under no condition: the rows are over 15 examples.
+  const TTableauCroise& pm = *ProbabilityTableOf(Attribute(*c, 4))->Probabilities;
+  EXPECT_FLOAT_EQ(pm.GetValue(1, 0), 15);
+  EXPECT_FLOAT_EQ(pm.GetValue(1, 2), 1.0f / 15);
+  EXPECT_FLOAT_EQ(pm.GetValue(2, 1), 1);
+  EXPECT_FLOAT_EQ(pm.GetValue(0, 0), 30);
   // x separates the classes: the root splits on it into two pure leaves.
   ASSERT_EQ(tree->Nodes->Count(), 3);
   EXPECT_EQ(tree->Nodes->Root()->GetChild(0)->SplitPremise->GetProposition(0)->Attribute->Name, "x");
@@ -190,6 +199,8 @@ TEST(FastC45, TheTreeShowsTheTrueCountsOfTheLearningExamples) {
   c.Add(Discrete("a", {"p", "q"}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2}));
   c.Add(Discrete("b", {"r", "s"}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 2, 2, 1, 2, 1}));
   c.Add(Continuous("x", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}));
+  // A missing class is counted nowhere.
+  c.Class->SetValue(20, M);
   c.Set("Confidence level", "100");
   c.Set("Leaf size", "1");
   auto tree = c.Learned<TArbreDecisionFastC45>();
@@ -197,13 +208,17 @@ TEST(FastC45, TheTreeShowsTheTrueCountsOfTheLearningExamples) {
   for (int32_t i = 0; i < tree->Nodes->Count(); ++i) {
     const TNode& node = *tree->Nodes->GetNode(i);
     float yes = 0, no = 0;
-    for (int32_t e = 1; e <= c.Count(); ++e)
-      if (PathCovers(node, c.Attributes, e)) (c.Class->GetValue(e) == 1 ? yes : no) += 1;
+    int32_t covered = 0;
+    for (int32_t e = 1; e <= c.Count(); ++e) {
+      if (!PathCovers(node, c.Attributes, e)) continue;
+      ++covered;
+      if (c.Class->GetValue(e) != M) (c.Class->GetValue(e) == 1 ? yes : no) += 1;
+    }
     ExpectCounts(node.Distribution, yes, no, "node " + std::to_string(i));
     EXPECT_NE(node.Conclusion, nullptr);
-    // The leaves have their examples back.
+    // The leaves have their examples back, the one of no class included.
     if (node.IsLeaf()) {
-      EXPECT_EQ(node.Examples.Size(), int32_t(yes + no));
+      EXPECT_EQ(node.Examples.Size(), covered);
     }
   }
 }
