@@ -252,6 +252,17 @@ TEST(FastC45, ThePrunedTreeIsThatOfC45OnTheTrueCounts) {
   EXPECT_EQ(sunny.GetChild(0)->SplitPremise->GetText(), "humidity in [high]");
   ExpectCounts(sunny.GetChild(0)->Distribution, 0, 3, "sunny, high");
   ExpectCounts(sunny.GetChild(1)->Distribution, 2, 0, "sunny, normal");
+  // The node information window builds sunny's candidates again, their
+  // children's conditions with them; the split taken stays the best.
+  auto& node = const_cast<TNode&>(sunny);
+  ASSERT_TRUE(node.Candidates.Released);
+  node.RestoreCandidates();
+  ASSERT_EQ(node.Candidates.Count(), 4);
+  const TAttributeChildNode* best = node.BestCandidate();
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(best->Attribute->Name, "humidity");
+  EXPECT_EQ(best->GetChild(1)->Premise->GetText(), "humidity in [normal]");
+  EXPECT_EQ(node.Candidates.GetCandidate(0)->Accepted, 0);  // outlook, used above
   // No report line but the thread count of each learner built.
   EXPECT_EQ(port.ReportLines, std::vector<std::string>(2, "Number of THREADS used = 1"));
 }
