@@ -12,6 +12,7 @@
 #include "TreeFixtures.h"
 #include "UCalcFastC45.h"
 #include "UCalcNaiveBayes.h"
+#include "UFrmDecisionGraph.h"
 #include "UTableauCroise.h"
 
 using namespace varnel;
@@ -265,6 +266,24 @@ TEST(FastC45, ThePrunedTreeIsThatOfC45OnTheTrueCounts) {
   EXPECT_EQ(node.Candidates.GetCandidate(0)->Accepted, 0);  // outlook, used above
   // No report line but the thread count of each learner built.
   EXPECT_EQ(port.ReportLines, std::vector<std::string>(2, "Number of THREADS used = 1"));
+}
+
+TEST(FastC45, TheTreeWindowShowsTheLearnedTree) {
+  platform::ScopedScriptedPort port;
+  auto c = IndependentCase();
+  c->Set("Leaf size", "1");
+  auto tree = c->Learned<TArbreDecisionFastC45>(true);
+  std::shared_ptr<TFrmShowDecisionGraph> window;
+  for (auto& r : port.Results)
+    if (auto w = std::dynamic_pointer_cast<TFrmShowDecisionGraph>(r)) window = w;
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Nodes, tree->Nodes.get());
+  EXPECT_EQ(tree->Nodes->LaidOut, 1);
+  ASSERT_GT(tree->Nodes->Count(), 1);
+  // The root's child boxes sit below it, side by side.
+  const TNode& root = *tree->Nodes->Root();
+  EXPECT_GT(root.GetChild(0)->Top, root.Bottom);
+  EXPECT_LT(root.GetChild(0)->Right, root.GetChild(1)->Left);
 }
 
 TEST(FastC45, TheThreadedSearchGrowsTheSameTree) {
