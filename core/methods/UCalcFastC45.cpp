@@ -207,6 +207,51 @@ TNode* TListeNodeFastC45::CreateRootFromCounts(const TListeIndividus& examples) 
   return AddNode(NewNode(args));
 }
 
+// The walk of an example down a tree of this list: from a node to the first
+// child whose split premise covers the example, nullptr when none does. A
+// node whose children are its split attribute's conditions in order (as this
+// list splits) finds the child by the condition the value meets; any other
+// evaluates its children's premises in turn.
+class TListeNodeFastC45::TDescent {
+ public:
+  explicit TDescent(const TListeNodeFastC45& list) {
+    std::unordered_map<const TDataVar*, std::unique_ptr<TConditionFinder>> finders;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      const TNode& node = *list.GetNode(i);
+      if (node.IsLeaf()) continue;
+      const auto* first = dynamic_cast<const TNodeFastC45*>(node.GetChild(0));
+      const TDataVar* attribute = first ? first->SplitAttribute : nullptr;
+      const TTableProba* table = attribute ? ProbabilityTableOf(*attribute) : nullptr;
+      if (!table || table->Premisses->Count() != node.Children.Count()) continue;
+      bool same = true;
+      for (int32_t c = 0; c < node.Children.Count() && same; ++c) {
+        const auto* child = dynamic_cast<const TNodeFastC45*>(node.GetChild(c));
+        same = child && child->SplitAttribute == attribute &&
+               child->SplitPremise->GetText() == table->Premisses->GetPremisse(c)->GetText();
+      }
+      if (!same) continue;
+      auto& finder = finders[attribute];
+      if (!finder) finder = std::make_unique<TConditionFinder>(*attribute, *table->Premisses);
+      if (finder->Usable) FinderOf[&node] = finder.get();
+    }
+    for (auto& [attribute, finder] : finders) Finders.push_back(std::move(finder));
+  }
+
+  TNode* Next(const TNode& node, int32_t e) const {
+    if (auto it = FinderOf.find(&node); it != FinderOf.end()) {
+      const int32_t c = (*it->second)(e);
+      return c >= 0 ? node.GetChild(c) : nullptr;
+    }
+    for (int32_t i = 0; i < node.Children.Count(); ++i)
+      if (CoversOnOwnColumns(*node.GetChild(i)->SplitPremise, e)) return node.GetChild(i);
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::unique_ptr<TConditionFinder>> Finders;
+  std::unordered_map<const TNode*, const TConditionFinder*> FinderOf;
+};
+
 void TListeNodeFastC45::Recount(const TListeIndividus& examples) {
   for (TObject* item : *this) static_cast<TNode*>(item)->Distribution.Clear();
   if (Attributes) ResolveAttributes(*Attributes);
@@ -214,32 +259,7 @@ void TListeNodeFastC45::Recount(const TListeIndividus& examples) {
   if (!root) return;
   std::vector<int32_t> scratch;
   const TCategoryPositions classOf(*ClassAttribute->Categories, scratch);
-  // The finder of each split node whose children are its attribute's
-  // conditions in order (as this list splits them); nullptr for the others,
-  // whose children's premises are evaluated in turn.
-  std::unordered_map<const TDataVar*, std::unique_ptr<TConditionFinder>> finders;
-  std::vector<const TConditionFinder*> finderOf(size_t(Count()), nullptr);
-  std::unordered_map<const TNode*, int32_t> index;
-  index.reserve(size_t(Count()));
-  for (int32_t i = 0; i < Count(); ++i) index[GetNode(i)] = i;
-  for (int32_t i = 0; i < Count(); ++i) {
-    const TNode& node = *GetNode(i);
-    if (node.IsLeaf()) continue;
-    const auto* first = dynamic_cast<const TNodeFastC45*>(node.GetChild(0));
-    const TDataVar* attribute = first ? first->SplitAttribute : nullptr;
-    const TTableProba* table = attribute ? ProbabilityTableOf(*attribute) : nullptr;
-    if (!table || table->Premisses->Count() != node.Children.Count()) continue;
-    bool same = true;
-    for (int32_t c = 0; c < node.Children.Count() && same; ++c) {
-      const auto* child = dynamic_cast<const TNodeFastC45*>(node.GetChild(c));
-      same = child && child->SplitAttribute == attribute &&
-             child->SplitPremise->GetText() == table->Premisses->GetPremisse(c)->GetText();
-    }
-    if (!same) continue;
-    auto& finder = finders[attribute];
-    if (!finder) finder = std::make_unique<TConditionFinder>(*attribute, *table->Premisses);
-    if (finder->Usable) finderOf[size_t(i)] = finder.get();
-  }
+  const TDescent descent(*this);
   auto count = [](TNode& node, int32_t d) {
     float* v = node.Distribution.Data.data();
     v[d] += 1;
@@ -251,17 +271,42 @@ void TListeNodeFastC45::Recount(const TListeIndividus& examples) {
     TNode* node = root;
     count(*node, d);
     while (node && !node->IsLeaf()) {
-      TNode* next = nullptr;
-      if (const TConditionFinder* find = finderOf[size_t(index[node])]) {
-        const int32_t c = (*find)(e);
-        next = c >= 0 ? node->GetChild(c) : nullptr;
-      } else {
-        for (int32_t i = 0; i < node->Children.Count() && !next; ++i)
-          if (CoversOnOwnColumns(*node->GetChild(i)->SplitPremise, e)) next = node->GetChild(i);
-      }
-      if (next) count(*next, d);
-      node = next;
+      node = descent.Next(*node, e);
+      if (node) count(*node, d);
     }
+  }
+}
+
+void TListeNodeFastC45::Pruning(double level) {
+  TNode* root = Root();
+  if (!root) return;
+  // The pruning gives every leaf left without examples those of the root
+  // that reach it, walking them down by their premises; here they are
+  // walked down by their conditions, once, after the pruning.
+  TListeIndividus kept;
+  std::swap(kept, root->Examples);
+  try {
+    TListeNodeC45::Pruning(level);
+  } catch (...) {
+    std::swap(kept, root->Examples);
+    throw;
+  }
+  std::swap(kept, root->Examples);
+  if (root->IsLeaf()) return;
+  std::unordered_map<TNode*, std::vector<int32_t>> reached;
+  for (TObject* item : Leaves)
+    if (static_cast<TNode*>(item)->Examples.Size() == 0) reached[static_cast<TNode*>(item)];
+  if (reached.empty()) return;
+  const TDescent descent(*this);
+  for (const int32_t e : root->Examples) {
+    TNode* node = root;
+    while (node && !node->IsLeaf()) node = descent.Next(*node, e);
+    if (!node) continue;
+    if (auto it = reached.find(node); it != reached.end()) it->second.push_back(e);
+  }
+  for (auto& [leaf, examples] : reached) {
+    leaf->Examples.SetSize(int32_t(examples.size()));
+    for (size_t i = 0; i < examples.size(); ++i) leaf->Examples.Put(int32_t(i) + 1, examples[i]);
   }
 }
 

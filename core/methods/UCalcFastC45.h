@@ -68,6 +68,9 @@ class TListeNodeFastC45 : public TListeNodeC45 {
   // then in the first child whose split premise covers it, down to a leaf
   // or to a node none of whose children covers it.
   void Recount(const TListeIndividus& examples);
+  // The pruning of C4.5; the leaves left without examples get those of the
+  // root that reach them.
+  void Pruning(double level) override;
 
   TVecteur RootCounts;
   // While the learner grows the tree: the candidates of the nodes below the
@@ -75,6 +78,9 @@ class TListeNodeFastC45 : public TListeNodeC45 {
   // measures need none); ActivateSplit gives them to the candidate it takes.
   // Every other candidate of those nodes is freed before the growth ends.
   bool DeferConditions = false;
+
+ private:
+  class TDescent;
 };
 
 class TArbreDecisionFastC45 : public TArbreDecisionC45 {

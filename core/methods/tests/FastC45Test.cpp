@@ -245,6 +245,12 @@ TEST(FastC45, ThePrunedTreeIsThatOfC45OnTheTrueCounts) {
   };
   EXPECT_EQ(TreeText(*tree->Nodes), expected);
   EXPECT_EQ(tree->Nodes->ClassName(), "TListeNodeFastC45");
+  // The leaves, pruned back from splits or never split, have their examples.
+  const TNode& root = *tree->Nodes->Root();
+  EXPECT_EQ(Sorted(root.GetChild(0)->Examples), (std::vector<int32_t>{1, 2, 8, 9, 11}));
+  EXPECT_EQ(Sorted(root.GetChild(1)->Examples), (std::vector<int32_t>{3, 7, 12, 13}));
+  EXPECT_EQ(Sorted(root.GetChild(2)->Examples), (std::vector<int32_t>{4, 5, 6, 10, 14}));
+  EXPECT_EQ(root.Examples.Size(), 14);
   // Leaves of 1: sunny splits on humidity into pure leaves, which stay.
   c.Set("Leaf size", "1");
   auto deeper = c.Learned<TArbreDecisionFastC45>();
