@@ -3,6 +3,7 @@
 // counts after learning, the keys, and the learner on public datasets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -13,6 +14,7 @@
 #include "UCalcFastC45.h"
 #include "UCalcNaiveBayes.h"
 #include "UFrmDecisionGraph.h"
+#include "UTreeCanvas.h"
 #include "UTableauCroise.h"
 
 using namespace varnel;
@@ -290,6 +292,33 @@ TEST(FastC45, TheTreeWindowShowsTheLearnedTree) {
   const TNode& root = *tree->Nodes->Root();
   EXPECT_GT(root.GetChild(0)->Top, root.Bottom);
   EXPECT_LT(root.GetChild(0)->Right, root.GetChild(1)->Left);
+}
+
+TEST(FastC45, AnIntervalNodeIsDrawnWithBothBounds) {
+  platform::ScopedScriptedPort port;
+  // x cuts the classes into three intervals: yes up to 5, no up to 10, yes
+  // above.
+  TreeCase c(std::string(40, 'y') + std::string(40, 'n') + std::string(40, 'y'));
+  std::vector<float> x;
+  for (int i = 1; i <= 120; ++i) x.push_back(float(i) / 8);
+  c.Add(Continuous("x", x));
+  auto tree = c.Learned<TArbreDecisionFastC45>();
+  const TNode& root = *tree->Nodes->Root();
+  ASSERT_EQ(root.Children.Count(), 3);
+  EXPECT_EQ(root.GetChild(1)->SplitPremise->GetText(), "x >=5.06 and x < 10.06");
+  struct Texts : TTreeCanvas {
+    void SetFont(int32_t, bool, uint32_t) override {}
+    void Rectangle(int32_t, int32_t, int32_t, int32_t, uint32_t, std::optional<uint32_t>) override {}
+    void Polyline(const std::vector<std::pair<int32_t, int32_t>>&, uint32_t) override {}
+    int32_t TextWidth(const std::string& text) override { return int32_t(text.size()); }
+    void Text(int32_t, int32_t, const std::string& text, std::optional<uint32_t>) override { All.push_back(text); }
+    std::vector<std::string> All;
+  } canvas;
+  TreeDrawing().Decimals = 2;
+  root.GetChild(1)->Draw(*c.Class, 0, canvas, 100, 0);
+  EXPECT_NE(std::find(canvas.All.begin(), canvas.All.end(), ">=5.06 and < 10.06"), canvas.All.end());
+  root.GetChild(2)->Draw(*c.Class, 0, canvas, 100, 0);
+  EXPECT_NE(std::find(canvas.All.begin(), canvas.All.end(), ">=10.06"), canvas.All.end());
 }
 
 TEST(FastC45, TheThreadedSearchGrowsTheSameTree) {
