@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "UCalcNaiveBayes.h"
@@ -100,7 +100,8 @@ TTableProba* ProbabilityTableOf(const TDataVar& attribute) {
 
 bool TNodeFastC45::UsedOnPath(const TDataVar& attribute) const {
   for (const TNode* node = this; node && !node->IsRoot(); node = node->GetParent())
-    if (static_cast<const TNodeFastC45*>(node)->SplitAttribute == &attribute) return true;
+    if (const auto* fast = dynamic_cast<const TNodeFastC45*>(node); fast && fast->SplitAttribute == &attribute)
+      return true;
   return false;
 }
 
