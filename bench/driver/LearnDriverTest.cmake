@@ -229,3 +229,17 @@ expect("\nnodes 8\nleaves 3\nroot tear-prod-rate\n")
 expect("\nnone 14 1 0\nsoft 0 5 0\nhard 1 0 3\nerror 0\\.08333")
 refused("'x' is not a valid floating point value" learn ${DATA}/weather.nominal.arff --class play
         --method TGrapheVARNEL --set Lambda=x)
+# Very fast C4.5 grows on counts estimated from the root's and recounts them
+# before the pruning of C4.5. On the contact lenses the estimates follow the
+# true counts closely: tear-prod-rate, then astigmatism, three leaves. On the
+# weather examples sunny's estimated humidity branch "normal" (1.93 examples)
+# is under the leaf size, the windy split taken instead does not survive the
+# pruning, and the tree goes back to its root; with leaves of 1 sunny splits on
+# humidity and one "no" is missed.
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionFastC45)
+expect("\nnodes 5\nleaves 3\nroot tear-prod-rate\nconfusion none soft hard\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0\\.125\n")
+learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionFastC45)
+expect("\nnodes 1\nleaves 1\nroot -\n")
+learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionFastC45 --set "Leaf size=1" --cv 7 --seed 1)
+expect("\nnodes 10\nleaves 6\nroot outlook\nconfusion no yes\nno 4 1\nyes 0 9\nerror 0\\.0714285714")
+expect("\ncv_error ${num}\ncv_std ${num}\ncv_ms ${num}\n$")

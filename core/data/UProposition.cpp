@@ -201,7 +201,12 @@ std::string TPremisse::GetText() const {
 }
 
 std::string TPremisse::GetPMMLPredicate() const {
-  return Count() > 0 ? GetProposition(0)->GetPMMLPredicate() : std::string();
+  if (Count() <= 1) return Count() > 0 ? GetProposition(0)->GetPMMLPredicate() : std::string();
+  // A conjunction: a node reached by an interval ("x >= a and x < b") must
+  // not take every value above a.
+  std::string text = "<CompoundPredicate booleanOperator=\"and\">";
+  for (int32_t i = 0; i < Count(); ++i) text += "\r\n" + GetProposition(i)->GetPMMLPredicate();
+  return text + "\r\n</CompoundPredicate>";
 }
 
 // ---- TListePremisse -----------------------------------------------------------

@@ -133,7 +133,8 @@ class TPremisse : public TObjectList {
   virtual std::vector<std::string> GetStrings() const;
   // The conditions' texts joined by " and ".
   virtual std::string GetText() const;
-  // The PMML predicate of the first condition; "" for an empty premise.
+  // The PMML predicate of its condition, of a premise of several conditions
+  // a compound "and" predicate of theirs; "" for an empty premise.
   std::string GetPMMLPredicate() const;
 
  protected:

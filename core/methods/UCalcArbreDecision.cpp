@@ -6,6 +6,7 @@
 #include "UCalcChAID.h"
 #include "UCalcCostSensitive.h"
 #include "UCalcFTree.h"
+#include "UCalcFastC45.h"
 #include "UCalcGID3Assistant86.h"
 #include "UCalcGrapheInductionVarnel.h"
 #include "UCalcComiteLearning.h"
@@ -173,6 +174,7 @@ void RegisterTreeLearners() {
   RegisterFTreeLearners();
   RegisterCostSensitiveLearners();
   RegisterVarnelLearner();
+  RegisterFastC45Learners();
 }
 
 }  // namespace varnel

@@ -120,7 +120,8 @@ class TArbreDecisionID3 : public TArbreDecision {
 };
 
 // Registers the tree learners of this module, of the ChAID module, of the
-// GID3 and ASSISTANT 86 module and of the C4.5 module.
+// GID3 and ASSISTANT 86 module, of the C4.5 module and of the very fast C4.5
+// module.
 void RegisterTreeLearners();
 
 }  // namespace varnel

@@ -240,9 +240,12 @@ void TNode::Draw(const TDataVar& classAttribute, int32_t x, TTreeCanvas& canvas,
     canvas.SetFont(fontHeight, true, ColourNavy);
     centred((parent.Left + parent.Right) / 2.0 + x, parent.Bottom + y + 8, condition.GetAttributeName(),
             parent.BrushColour);
+    // An interval ("x >= a and x < b") shows both of its bounds.
+    std::string text = condition.GetConditionTextDecimals(settings.Decimals);
+    for (int32_t i = 1; i < SplitPremise->Count(); ++i)
+      text += " and " + SplitPremise->GetProposition(i)->GetConditionTextDecimals(settings.Decimals);
     canvas.SetFont(fontHeight, false, ColourNavy);
-    centred(centre, Top + y - TTreeDrawingSettings::FontHeight - 4,
-            condition.GetConditionTextDecimals(settings.Decimals), std::nullopt);
+    centred(centre, Top + y - TTreeDrawingSettings::FontHeight - 4, text, std::nullopt);
   }
   const int32_t k = Distribution.K;
   const double total = Total();

@@ -7,6 +7,7 @@
 #include "UCalcChAID.h"
 #include "UCalcCostSensitive.h"
 #include "UCalcFTree.h"
+#include "UCalcFastC45.h"
 #include "UCalcGID3Assistant86.h"
 #include "UCalcGrapheInductionVarnel.h"
 #include "UCalcParameters.h"
@@ -164,6 +165,13 @@ void RegisterTreeDialogs() {
   RegisterFTreeDialog();
   RegisterCostTreeDialogs();
   RegisterVarnelDialog();
+  dialogs.RegisterClass<TfrmDlgFastC45>("TFrmDlgFastC45");
+}
+
+void TfrmDlgFastC45::Confirm() {
+  auto& store = StartMethod(*this, SFastC45Name, "TArbreDecisionFastC45", 11, 0);
+  store.WriteInteger(Section, KeyConfidenceLevel, std::clamp(ConfidenceLevel, 1, 100));
+  store.WriteInteger(Section, KeyLeafSize, LeafSize);
 }
 
 // ---------------------------------------------------------------- cost-sensitive trees

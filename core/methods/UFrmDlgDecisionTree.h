@@ -219,4 +219,15 @@ struct TFrmDlgVARNEL : TFormParameters {
 // Registers the induction graph's dialog.
 void RegisterVarnelDialog();
 
+// "Fast C4.5 parameters" of the very fast C4.5; no sampling keys. Registered
+// as "TFrmDlgFastC45" (class names are looked up whatever their case).
+struct TfrmDlgFastC45 : TFormParameters {
+  using TFormParameters::TFormParameters;
+  std::string ClassName() const override { return "TfrmDlgFastC45"; }
+  void Confirm() override;
+
+  int ConfidenceLevel = 25;  // "Confidence level :", percent, 1..100
+  int LeafSize = 2;          // "Size of leaves :"
+};
+
 }  // namespace varnel

@@ -250,10 +250,18 @@ TEST(Premisse, CopiesAreNewConditionsWithTheSameTest) {
   EXPECT_FALSE(copy.GetProposition(1)->Evaluate(3));
 }
 
-TEST(Premisse, PMMLPredicateOfTheFirstCondition) {
+TEST(Premisse, PMMLPredicateOfTheConditionOrOfTheirConjunction) {
   Dataset d;
   auto premise = Premise(Discrete(d.Color, {3, 1}), Continuous(d.Age, 1, 1));
   EXPECT_EQ(premise->GetPMMLPredicate(),
+            "<CompoundPredicate booleanOperator=\"and\">\r\n"
+            "<SimpleSetPredicate field=\"Color\" booleanOperator=\"isIn\">\r\n"
+            "<Array n=\"2\" type=\"string\">\"red\" \"blue\" </Array>\r\n"
+            "</SimpleSetPredicate>\r\n"
+            "<SimplePredicate field=\"Age\" operator=\"lessThan\" value=\"1.00000000000000E+000\"/>\r\n"
+            "</CompoundPredicate>");
+  auto single = Premise(Discrete(d.Color, {3, 1}));
+  EXPECT_EQ(single->GetPMMLPredicate(),
             "<SimpleSetPredicate field=\"Color\" booleanOperator=\"isIn\">\r\n"
             "<Array n=\"2\" type=\"string\">\"red\" \"blue\" </Array>\r\n"
             "</SimpleSetPredicate>");

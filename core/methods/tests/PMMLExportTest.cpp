@@ -177,6 +177,16 @@ using Record = std::map<std::string, std::string>;
 Truth Evaluate(const XmlElement& predicate, const Record& record) {
   if (predicate.Name == "True") return Truth::True;
   if (predicate.Name == "False") return Truth::False;
+  if (predicate.Name == "CompoundPredicate") {
+    EXPECT_EQ(predicate.Attributes.at("booleanOperator"), "and");
+    Truth all = Truth::True;
+    for (const auto& part : predicate.Children) {
+      const Truth t = Evaluate(part, record);
+      if (t == Truth::False) return Truth::False;
+      if (t == Truth::Unknown) all = Truth::Unknown;
+    }
+    return all;
+  }
   const std::string& value = record.at(predicate.Attributes.at("field"));
   if (value.empty()) return Truth::Unknown;
   if (predicate.Name == "SimplePredicate") {
@@ -428,7 +438,8 @@ TEST_F(TreeLearnersOnData, PMMLOfLearnedTreesClassifiesAsTheLearner) {
   };
   for (const Case& k : {Case{"vote.arff", "TFrmDlgID3"}, Case{"vote.arff", "TFrmDlgChAID"},
                         Case{"breast-cancer.arff", "TFrmDlgChAID"}, Case{"iris.arff", "TFrmDlgID3"},
-                        Case{"diabetes.arff", "TFrmDlgID3"}}) {
+                        Case{"diabetes.arff", "TFrmDlgID3"}, Case{"diabetes.arff", "TFrmDlgFastC45"},
+                        Case{"iris.arff", "TFrmDlgFastC45"}}) {
     SCOPED_TRACE(std::string(k.File) + " " + k.Dialog);
     Dataset d(k.File);
     ChooseMethod(k.Dialog);

@@ -620,3 +620,40 @@ TEST(TreeDialogs, VarnelWritesItsMethodDefaultsAndLambdaAsTyped) {
   EXPECT_EQ(parameters.Store.ReadString("Parameters", "Lambda", ""), "0,5");
   EXPECT_EQ(parameters.Store.ReadInteger("Parameters", "Size", 0), 12);
 }
+
+TEST(TreeDialogs, FastC45WritesItsLevelAndLeafSizeButNoSampling) {
+  RegisterTreeDialogs();
+  TAlgoParameter parameters("test.ini");
+  parameters.Store.WriteString("Parameters", "Sampling", "2");
+  parameters.PriorsUsable = 7;
+  parameters.CostsUsable = 7;
+  // Registered as "TFrmDlgFastC45", the class spells itself "TfrmDlgFastC45".
+  auto dialog = ParameterDialogClasses().Create("TFrmDlgFastC45", "Parameters");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->ClassName(), "TfrmDlgFastC45");
+  dialog->Parameters = &parameters;
+  dialog->Confirm();
+  std::vector<std::string> written = SectionLines(parameters.Store);
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"Confidence level=25", "Hdl=11", "Leaf size=2",
+                                               "MethodClassName=TArbreDecisionFastC45",
+                                               "MethodName=Very fast C4.5 (Naive Bayes assumption)"}));
+  EXPECT_EQ(parameters.PriorsUsable, 0);
+  EXPECT_EQ(parameters.CostsUsable, 0);
+  EXPECT_EQ(parameters.KindMode, 3);
+  auto& fast = static_cast<TfrmDlgFastC45&>(*dialog);
+  fast.ConfidenceLevel = 0;
+  fast.LeafSize = 9;
+  fast.Confirm();
+  EXPECT_EQ(parameters.Store.ReadInteger("Parameters", "Confidence level", 0), 1);
+  EXPECT_EQ(parameters.Store.ReadInteger("Parameters", "Leaf size", 0), 9);
+  // The method registry's row names the dialog; a batch run that asks for
+  // the learner class finds it through it.
+  InitCalcParameters();
+  EXPECT_EQ(MethodRegistry().DialogClassOf("Very fast C4.5 (Naive Bayes assumption)"), "TFrmDlgFastC45");
+  ChooseMethodByClassName("TArbreDecisionFastC45");
+  EXPECT_EQ(AlgoParameters().Store.ReadString("Parameters", "MethodName", ""),
+            "Very fast C4.5 (Naive Bayes assumption)");
+  EXPECT_EQ(AlgoParameters().Store.ReadInteger("Parameters", "Confidence level", 0), 25);
+  FinalizeCalcParameters();
+}

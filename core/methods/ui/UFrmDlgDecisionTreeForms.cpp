@@ -378,6 +378,7 @@ void RegisterTreeForms() {
   RegisterFTreeForm();
   RegisterCostTreeForms();
   RegisterVarnelForm();
+  RegisterParameterForm<TfrmDlgFastC45Form, TfrmDlgFastC45>("TfrmDlgFastC45");
   RegisterTreeWindows();
 }
 
@@ -522,6 +523,30 @@ void TFrmDlgVARNELForm::accept() {
 
 void RegisterVarnelForm() {
   workbench::RegisterParameterForm<TFrmDlgVARNELForm, TFrmDlgVARNEL>("TFrmDlgVARNEL");
+}
+
+// ------------------------------------------------------------------- very fast C4.5
+
+TfrmDlgFastC45Form::TfrmDlgFastC45Form(TfrmDlgFastC45& request, QWidget* parent)
+    : TFormParametersForm(request, parent),
+      Request(request),
+      Confidence(Spin(this, "SpinConfidence", request.ConfidenceLevel, 1, 100)),
+      LeafSize(Spin(this, "SpinLeafSize", request.LeafSize, INT_MIN, kUnbounded)) {
+  setWindowTitle(QStringLiteral("Fast C4.5 parameters"));
+  auto* layout = new QVBoxLayout(this);
+  auto* confidence = new QGroupBox(QStringLiteral(" C.L. for pessimistic pruning "), this);
+  (new QFormLayout(confidence))->addRow(QStringLiteral("Confidence level :"), Confidence);
+  layout->addWidget(confidence);
+  auto* leaves = new QFormLayout;
+  leaves->addRow(QStringLiteral("Size of leaves :"), LeafSize);
+  layout->addLayout(leaves);
+  layout->addWidget(Buttons(this));
+}
+
+void TfrmDlgFastC45Form::accept() {
+  Request.ConfidenceLevel = Confidence->value();
+  Request.LeafSize = LeafSize->value();
+  TFormParametersForm::accept();
 }
 
 }  // namespace varnel::methods

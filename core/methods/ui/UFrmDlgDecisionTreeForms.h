@@ -230,4 +230,16 @@ class TFrmDlgVARNELForm : public workbench::TFormParametersForm {
 // Registers the induction graph's form.
 void RegisterVarnelForm();
 
+class TfrmDlgFastC45Form : public workbench::TFormParametersForm {
+  Q_OBJECT
+ public:
+  TfrmDlgFastC45Form(TfrmDlgFastC45& request, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  TfrmDlgFastC45& Request;
+  QSpinBox* Confidence;
+  QSpinBox* LeafSize;
+};
+
 }  // namespace varnel::methods

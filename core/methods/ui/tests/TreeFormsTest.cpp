@@ -319,3 +319,23 @@ TEST_F(TreeForms, VarnelWritesLambdaAsTypedAndItsSizes) {
   EXPECT_EQ(Key("Sampling"), "2");
   EXPECT_EQ(Key("SamplingPart"), "2500");
 }
+
+TEST_F(TreeForms, FastC45WritesItsLevelAndLeafSize) {
+  Run("TFrmDlgFastC45", [](QDialog& form) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Fast C4.5 parameters"));
+    QSpinBox* confidence = Child<QSpinBox>(form, "SpinConfidence");
+    EXPECT_EQ(confidence->value(), 25);
+    EXPECT_EQ(confidence->minimum(), 1);
+    EXPECT_EQ(confidence->maximum(), 100);
+    EXPECT_EQ(Child<QSpinBox>(form, "SpinLeafSize")->value(), 2);
+    EXPECT_EQ(form.findChild<QSpinBox*>(QStringLiteral("SpinSize")), nullptr);
+    confidence->setValue(150);
+    Child<QSpinBox>(form, "SpinLeafSize")->setValue(6);
+  });
+  EXPECT_EQ(Key("MethodName"), "Very fast C4.5 (Naive Bayes assumption)");
+  EXPECT_EQ(Key("MethodClassName"), "TArbreDecisionFastC45");
+  EXPECT_EQ(Key("Hdl"), "11");
+  EXPECT_EQ(Key("Confidence level"), "100");
+  EXPECT_EQ(Key("Leaf size"), "6");
+  EXPECT_EQ(Key("Sampling"), "?");
+}
