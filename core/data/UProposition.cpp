@@ -176,6 +176,14 @@ bool TPremisse::Covers(const TObjectList& attributes, int32_t example) {
   return true;
 }
 
+bool TPremisse::CoversOnOwnColumns(int32_t example) const {
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TProposition* p = GetProposition(i);
+    if (!p->Evaluate(p->Attribute->GetValue(example))) return false;
+  }
+  return true;
+}
+
 bool TPremisse::CoversIfResolvable(const TObjectList& attributes, int32_t example) {
   if (Count() > 0 && GetProposition(0)->AttributeIndex == -1) ResolveAttributes(attributes);
   for (TObject* item : *this) {

@@ -128,6 +128,9 @@ class TPremisse : public TObjectList {
   // Covers, but false instead of the index error when a condition's attribute
   // is not in the list.
   bool CoversIfResolvable(const TObjectList& attributes, int32_t example);
+  // Whether every condition holds for the example, each read on the column it
+  // was built on (no attribute list, no resolving).
+  bool CoversOnOwnColumns(int32_t example) const;
 
   // One line per condition.
   virtual std::vector<std::string> GetStrings() const;

@@ -23,16 +23,6 @@ namespace varnel {
 
 namespace {
 
-// Whether every condition of the premise holds for the example, each read on
-// the column it was built on (the learning columns).
-bool CoversOnOwnColumns(const TPremisse& premise, int32_t example) {
-  for (int32_t i = 0; i < premise.Count(); ++i) {
-    const TProposition* p = premise.GetProposition(i);
-    if (!p->Evaluate(p->Attribute->GetValue(example))) return false;
-  }
-  return true;
-}
-
 // Counting scratch of the discrete candidates, kept between calls.
 struct CountScratch {
   std::vector<int32_t> AttributeTable, ClassTable, ChildOf;
@@ -503,7 +493,7 @@ void TNode::RemoveChildren(TListeNode& list) {
 
 TNode* TNode::RouteExample(int32_t example) const {
   for (int32_t i = 0; i < Children.Count(); ++i)
-    if (CoversOnOwnColumns(*GetChild(i)->SplitPremise, example)) return GetChild(i);
+    if (GetChild(i)->SplitPremise->CoversOnOwnColumns(example)) return GetChild(i);
   return FallbackChild >= 0 && FallbackChild < Children.Count() ? GetChild(FallbackChild) : nullptr;
 }
 
@@ -589,7 +579,7 @@ TListeIndividus TNode::ExamplesAsCreated() const {
     for (const int32_t e : current) {
       int32_t to = -1;
       for (int32_t i = 0; i < parent.Children.Count() && to < 0; ++i)
-        if (CoversOnOwnColumns(*parent.GetChild(i)->SplitPremise, e)) to = i;
+        if (parent.GetChild(i)->SplitPremise->CoversOnOwnColumns(e)) to = i;
       if (to < 0)
         uncovered.push_back(e);
       else if (to == index)
@@ -757,7 +747,7 @@ void TListeNode::ActivateSplit(int32_t leafIndex) {
   for (const int32_t e : leaf->Examples) {
     int32_t to = -1;
     for (int32_t i = 0; i < n && to < 0; ++i)
-      if (CoversOnOwnColumns(*candidate->GetChild(i)->Premise, e)) to = i;
+      if (candidate->GetChild(i)->Premise->CoversOnOwnColumns(e)) to = i;
     if (to >= 0)
       routed[size_t(to)].push_back(e);
     else

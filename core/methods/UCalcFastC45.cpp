@@ -19,16 +19,6 @@ namespace varnel {
 
 namespace {
 
-// Whether every condition of the premise holds for the example, each read on
-// the column it was built on.
-bool CoversOnOwnColumns(const TPremisse& premise, int32_t example) {
-  for (int32_t i = 0; i < premise.Count(); ++i) {
-    const TProposition* p = premise.GetProposition(i);
-    if (!p->Evaluate(p->Attribute->GetValue(example))) return false;
-  }
-  return true;
-}
-
 // The condition of an attribute's list that a value meets, in constant or
 // logarithmic time: the position of its category for the one-per-category
 // list of a discrete attribute, the interval holding it for the ascending
@@ -244,7 +234,7 @@ class TListeNodeFastC45::TDescent {
       return c >= 0 ? node.GetChild(c) : nullptr;
     }
     for (int32_t i = 0; i < node.Children.Count(); ++i)
-      if (CoversOnOwnColumns(*node.GetChild(i)->SplitPremise, e)) return node.GetChild(i);
+      if (node.GetChild(i)->SplitPremise->CoversOnOwnColumns(e)) return node.GetChild(i);
     return nullptr;
   }
 
