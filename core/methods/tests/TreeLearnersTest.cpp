@@ -335,6 +335,23 @@ struct DialogCase {
 
 std::vector<std::string> SectionLines(platform::TMemIniFile& store) { return store.ReadSectionValues("Parameters"); }
 
+// Confirms the case's dialog over a section holding a stale key: the lines it
+// wrote and the lines expected, both sorted.
+std::pair<std::vector<std::string>, std::vector<std::string>> ConfirmCase(const DialogCase& c,
+                                                                          TAlgoParameter& parameters) {
+  parameters.Store.WriteString("Parameters", "Stale", "1");
+  auto dialog = ParameterDialogClasses().Create(c.Class, "Parameters");
+  if (!dialog) return {};
+  dialog->Parameters = &parameters;
+  dialog->Confirm();
+  std::vector<std::string> expected;
+  for (const auto& [key, value] : c.Keys) expected.push_back(key + "=" + value);
+  std::vector<std::string> written = SectionLines(parameters.Store);
+  std::sort(expected.begin(), expected.end());
+  std::sort(written.begin(), written.end());
+  return {written, expected};
+}
+
 }  // namespace
 
 TEST(TreeDialogs, EachWritesItsMethodAndDefaultsIntoAnErasedSection) {
@@ -388,19 +405,11 @@ TEST(TreeDialogs, EachWritesItsMethodAndDefaultsIntoAnErasedSection) {
   for (const DialogCase& c : cases) {
     SetSplitSearchThreadCount(2);
     TAlgoParameter parameters("test.ini");
-    parameters.Store.WriteString("Parameters", "Stale", "1");
     parameters.PriorsUsable = 7;
     parameters.CostsUsable = 7;
     parameters.KindMode = 1;
-    auto dialog = ParameterDialogClasses().Create(c.Class, "Parameters");
-    ASSERT_NE(dialog, nullptr) << c.Class;
-    dialog->Parameters = &parameters;
-    dialog->Confirm();
-    std::vector<std::string> expected;
-    for (const auto& [key, value] : c.Keys) expected.push_back(key + "=" + value);
-    std::vector<std::string> written = SectionLines(parameters.Store);
-    std::sort(expected.begin(), expected.end());
-    std::sort(written.begin(), written.end());
+    const auto [written, expected] = ConfirmCase(c, parameters);
+    ASSERT_FALSE(expected.empty()) << c.Class;
     EXPECT_EQ(written, expected) << c.Class;
     EXPECT_EQ(parameters.PriorsUsable, c.Priors) << c.Class;
     EXPECT_EQ(parameters.CostsUsable, 0);
@@ -542,19 +551,11 @@ TEST(TreeDialogs, CostSensitiveDialogsWriteTheirKeysAndDeclareTheCosts) {
   };
   for (const DialogCase& c : cases) {
     TAlgoParameter parameters("test.ini");
-    parameters.Store.WriteString("Parameters", "Stale", "1");
     parameters.PriorsUsable = 7;
     parameters.CostsUsable = 0;
     parameters.KindMode = 1;
-    auto dialog = ParameterDialogClasses().Create(c.Class, "Parameters");
-    ASSERT_NE(dialog, nullptr) << c.Class;
-    dialog->Parameters = &parameters;
-    dialog->Confirm();
-    std::vector<std::string> expected;
-    for (const auto& [key, value] : c.Keys) expected.push_back(key + "=" + value);
-    std::vector<std::string> written = SectionLines(parameters.Store);
-    std::sort(expected.begin(), expected.end());
-    std::sort(written.begin(), written.end());
+    const auto [written, expected] = ConfirmCase(c, parameters);
+    ASSERT_FALSE(expected.empty()) << c.Class;
     EXPECT_EQ(written, expected) << c.Class;
     EXPECT_EQ(parameters.PriorsUsable, 0) << c.Class;
     EXPECT_EQ(parameters.CostsUsable, 1) << c.Class;
