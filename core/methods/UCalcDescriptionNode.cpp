@@ -670,11 +670,15 @@ TListeNode::TListeNode(TDataVar& classAttribute, TTreeParameters& parameters, TN
 TListeNode::~TListeNode() { ClearNodes(); }
 
 TNode* TListeNode::CreateRoot(const TListeIndividus& examples) {
+  TVecteur counts(ClassAttribute->Categories->Count());
+  counts.CountExamples(examples, *ClassAttribute);
+  return CreateRoot(examples, counts);
+}
+
+TNode* TListeNode::CreateRoot(const TListeIndividus& examples, const TVecteur& counts) {
   TTreeDrawingSettings& drawing = TreeDrawing();
   drawing.Digits = int32_t(std::to_string(examples.Size()).size());
   drawing.BoxWidth = (drawing.Digits + 5) * 10 + 60;
-  TVecteur counts(ClassAttribute->Categories->Count());
-  counts.CountExamples(examples, *ClassAttribute);
   TNodeArgs args;
   args.ClassAttribute = ClassAttribute;
   args.Parameters = Parameters;

@@ -379,6 +379,9 @@ class TListeNode : public TObjectList {
   // Counts the classes of the examples and adds the root, created through
   // NodeClass on them.
   TNode* CreateRoot(const TListeIndividus& examples);
+  // The same with the class counts given (estimated ones, say) instead of
+  // counted over the examples.
+  TNode* CreateRoot(const TListeIndividus& examples, const TVecteur& counts);
   // Creates a node through NodeClass.
   std::unique_ptr<TNode> NewNode(TNodeArgs& args) { return NodeClass(args); }
   // Links the node to its parent (which leaves Leaves), then keeps it and adds

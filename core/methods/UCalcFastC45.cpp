@@ -185,17 +185,7 @@ void TListeNodeFastC45::ActivateSplit(int32_t leafIndex) {
 }
 
 TNode* TListeNodeFastC45::CreateRootFromCounts(const TListeIndividus& examples) {
-  TTreeDrawingSettings& drawing = TreeDrawing();
-  drawing.Digits = int32_t(std::to_string(examples.Size()).size());
-  drawing.BoxWidth = (drawing.Digits + 5) * 10 + 60;
-  TNodeArgs args;
-  args.ClassAttribute = ClassAttribute;
-  args.Parameters = Parameters;
-  args.NodeList = this;
-  args.Distribution = &RootCounts;
-  args.Examples.CopyFrom(examples);
-  args.Attributes = Attributes;
-  return AddNode(NewNode(args));
+  return CreateRoot(examples, RootCounts);
 }
 
 // The walk of an example down a tree of this list: from a node to the first
