@@ -8,6 +8,7 @@
 #include <numeric>
 #include <set>
 
+#include "DatasetAccess.h"
 #include "Random.h"
 #include "ScriptedPort.h"
 #include "UAnalysisGrid.h"
@@ -265,28 +266,7 @@ TEST(Bootstrap632Plus, TheOverfittingRateCorrection) {
 
 // ---- the main window's commands ------------------------------------------------------------------
 
-namespace {
-
-class Access : public TLearningSetAccess {
- public:
-  explicit Access(TDatasetAnalysisGrid& grid) : Grid(grid) {}
-  TDataVar* ClassAttribute() const override { return Grid.GetClassAttribute(); }
-  const TObjectList& PredictiveAttributes() const override { return Grid.GetPredictiveAttributes(); }
-  void ClearAttributeSelection() override {}
-  void SetEditing(bool) override {}
-  TAnalysisGrid& AnalysisGrid() override { return Grid; }
-  const TListeIndividus& LearningExamples() const override { return Learning; }
-  const TListeIndividus& IdleExamples() const override { return Idle; }
-  void SelectAllExamples() override {
-    Learning.SetSize(Grid.GetExampleCount());
-    Learning.FillAll();
-  }
-  TDatasetAnalysisGrid& Grid;
-  TListeIndividus Learning;
-  TListeIndividus Idle;
-};
-
-}  // namespace
+using Access = test::TDatasetAccess;
 
 TEST_F(Resampling, TheCrossValidationCommandShowsItsResultWindow) {
   Make(20, 12);

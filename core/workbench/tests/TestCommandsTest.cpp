@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "DatasetAccess.h"
 #include "MajorityLearner.h"
 #include "ScriptedPort.h"
 #include "UAnalysisGrid.h"
@@ -19,20 +20,7 @@ using namespace varnel::platform;
 
 namespace {
 
-class Access : public TLearningSetAccess {
- public:
-  explicit Access(TDatasetAnalysisGrid& grid) : Grid(grid) {}
-  TDataVar* ClassAttribute() const override { return Grid.GetClassAttribute(); }
-  const TObjectList& PredictiveAttributes() const override { return Grid.GetPredictiveAttributes(); }
-  void ClearAttributeSelection() override {}
-  void SetEditing(bool) override {}
-  TAnalysisGrid& AnalysisGrid() override { return Grid; }
-  const TListeIndividus& LearningExamples() const override { return Learning; }
-  const TListeIndividus& IdleExamples() const override { return Idle; }
-  void SelectAllExamples() override {}
-  TDatasetAnalysisGrid& Grid;
-  TListeIndividus Learning, Idle;
-};
+using Access = test::TDatasetAccess;
 
 constexpr float M = MissingValue;
 
