@@ -842,26 +842,31 @@ void TListeNode::Layout() {
   LaidOut = 1;
 }
 
-void TListeNode::LayoutSubtree(TNode& node) {
-  const int32_t g = TreeDrawing().HorizontalGap, w = TreeDrawing().BoxWidth;
-  auto fit = [&](TNode& n) {
-    const double right = LevelRight[size_t(n.Level)];
-    if (n.Left < right + g) n.Left = int32_t(std::trunc(right)) + g;
-    n.Right = n.Left + w;
-  };
-  fit(node);
-  const int32_t n = node.Children.Count();
-  if (n == 0) return;
+void TListeNode::FitToLevel(TNode& node, int32_t g) {
+  const double right = LevelRight[size_t(node.Level)];
+  if (node.Left < right + g) node.Left = int32_t(std::trunc(right)) + g;
+  node.Right = node.Left + TreeDrawing().BoxWidth;
+}
+
+void TListeNode::SpreadChildren(TNode& node, int32_t g) {
+  const int32_t w = TreeDrawing().BoxWidth, n = node.Children.Count();
   for (int32_t i = 0; i < n; ++i) {
     TNode& child = *node.GetChild(i);
     child.Left = i == 0 ? w / 2 + node.Left - n * (w + g) / 2 : node.GetChild(i - 1)->Right + g;
     child.Right = child.Left + w;
-    fit(child);
+    FitToLevel(child, g);
     LayoutSubtree(child);
     LevelRight[size_t(child.Level)] = child.Right;
   }
   node.Left = (node.GetChild(0)->Left + node.GetChild(n - 1)->Right) / 2 - w / 2;
   node.Right = node.Left + w;
+}
+
+void TListeNode::LayoutSubtree(TNode& node) {
+  const int32_t g = TreeDrawing().HorizontalGap;
+  FitToLevel(node, g);
+  if (node.Children.Count() == 0) return;
+  SpreadChildren(node, g);
   const double right = LevelRight[size_t(node.Level)];
   if (node.Left < right + g) node.ShiftSubtree(int32_t(std::trunc(right)) + g - node.Left, &LevelRight);
   LevelRight[size_t(node.Level)] = std::max(LevelRight[size_t(node.Level)], double(node.Right));

@@ -368,6 +368,12 @@ class TListeNode : public TObjectList {
   virtual void FilterRules(std::unique_ptr<TBaseRegle>& rules) {}
   // Lays out the subtree below the node (the tree layout's recursive step).
   virtual void LayoutSubtree(TNode& node);
+  // The steps of that layout, with the horizontal gap g. FitToLevel: the node
+  // moves right when it overlaps the boxes already placed on its level.
+  // SpreadChildren: the children side by side under the node, each fitted and
+  // laid out in turn, then the node centred over them (not fitted again).
+  void FitToLevel(TNode& node, int32_t g);
+  void SpreadChildren(TNode& node, int32_t g);
 
   // Places every box: subtrees side by side, each parent centred over its
   // children, no two boxes of a level closer than the horizontal gap; the

@@ -183,12 +183,7 @@ void TListeNodeVARNEL::FilterRules(std::unique_ptr<TBaseRegle>& rules) {
 void TListeNodeVARNEL::LayoutSubtree(TNode& node) {
   constexpr int32_t g = 10;
   const int32_t w = TreeDrawing().BoxWidth;
-  auto fit = [&](TNode& n) {
-    const double right = LevelRight[size_t(n.Level)];
-    if (n.Left < right + g) n.Left = int32_t(std::trunc(right)) + g;
-    n.Right = n.Left + w;
-  };
-  fit(node);
+  FitToLevel(node, g);
   const int32_t n = node.Children.Count();
   if (n == 0) return;
   if (n == 1 && node.GetChild(0)->Parents.Count() >= 2) {
@@ -202,16 +197,7 @@ void TListeNodeVARNEL::LayoutSubtree(TNode& node) {
     LayoutSubtree(child);
     return;
   }
-  for (int32_t i = 0; i < n; ++i) {
-    TNode& child = *node.GetChild(i);
-    child.Left = i == 0 ? w / 2 + node.Left - n * (w + g) / 2 : node.GetChild(i - 1)->Right + g;
-    child.Right = child.Left + w;
-    fit(child);
-    LayoutSubtree(child);
-    LevelRight[size_t(child.Level)] = child.Right;
-  }
-  node.Left = (node.GetChild(0)->Left + node.GetChild(n - 1)->Right) / 2 - w / 2;
-  node.Right = node.Left + w;
+  SpreadChildren(node, g);
   const double right = LevelRight[size_t(node.Level)];
   if (node.Left < right + g) {
     // Moved right with everything below it, a node reached by two ways once.
