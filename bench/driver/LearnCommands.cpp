@@ -1,6 +1,6 @@
 // learn: a learning method through the workbench's analysis object.
 //   varnel-bench learn FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2]
-//                     [--threads N] [--cv K [--stratified]] [--bootstrap B] [--seed S]
+//                     [--pmml OUT] [--threads N] [--cv K [--stratified]] [--bootstrap B] [--seed S]
 // The store's "Parameters" section gets the start-up values of the method's
 // dialog (the dialog whose OK writes CLASSNAME as "MethodClassName"), then
 // the given keys; every other column is a predictive attribute. --threads
@@ -21,6 +21,10 @@
 // goes down the tree as far as a split on it, where its node answers; a class
 // label that FILE lacks is refused (the model has neither a prediction nor a
 // cost for it).
+//
+// --pmml OUT writes the tree learned on FILE to OUT as the tree window's
+// "Export decision tree" command writes it (PMML 4.2), so that another tool
+// can score it; a learner that is not a tree is refused (nothing printed).
 //
 // The error estimates of the workbench's "&Error measurements" commands on
 // all the examples of FILE follow:
@@ -54,6 +58,7 @@
 #include "UCalcArbreDecision.h"
 #include "UCalcBootstrap.h"
 #include "UCalcComiteLearning.h"
+#include "UCalcExportPMML.h"
 #include "UCalcNaiveBayes.h"
 #include "UCalcParameters.h"
 #include "UFrmDlgDecisionTree.h"
@@ -162,7 +167,7 @@ void Reseed(const std::optional<uint64_t>& seed) {
 }  // namespace
 
 int LearnCommand(const Args& args) {
-  std::string className, method, testFile;
+  std::string className, method, testFile, pmmlFile;
   std::vector<std::pair<std::string, std::string>> settings;
   int threads = 0;
   int64_t folds = 0, replicates = 0;
@@ -188,6 +193,8 @@ int LearnCommand(const Args& args) {
       method = args[++i];
     } else if (args[i] == "--test" && i + 1 < args.size()) {
       testFile = args[++i];
+    } else if (args[i] == "--pmml" && i + 1 < args.size()) {
+      pmmlFile = args[++i];
     } else if (args[i] == "--threads" && i + 1 < args.size()) {
       const std::string& text = args[++i];
       const auto r = std::from_chars(text.data(), text.data() + text.size(), threads);
@@ -231,6 +238,8 @@ int LearnCommand(const Args& args) {
   const auto start = std::chrono::steady_clock::now();
   analysis->Learn(learning, &grid);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!pmmlFile.empty() && !dynamic_cast<const TArbreDecision*>(analysis->GetMember(0)))
+    throw std::runtime_error("--pmml writes a tree; " + method + " is not a tree learner");
   std::string out = "learn_ms " + Number(ms) + "\n";
   if (threads > 0) out += "threads " + std::to_string(SplitSearchThreadCount()) + "\n";
   if (const auto* tree = dynamic_cast<const TArbreDecision*>(analysis->GetMember(0))) {
@@ -239,6 +248,7 @@ int LearnCommand(const Args& args) {
     if (root && !root->IsLeaf()) rootName = root->GetChild(0)->SplitPremise->GetProposition(0)->Attribute->Name;
     out += "nodes " + std::to_string(tree->Nodes->Count()) + "\nleaves " + std::to_string(tree->Nodes->Leaves.Count()) +
            "\nroot " + rootName + "\n";
+    if (!pmmlFile.empty()) WritePMMLFile(*tree->Nodes, pmmlFile);
   }
 
   std::unique_ptr<TListeVariable> testDataset;

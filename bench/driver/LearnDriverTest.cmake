@@ -2,7 +2,7 @@
 # public datasets: the output lines in their order, the root splits that the
 # datasets are known for, --set and --test (on a file whose reader codes the
 # categories in another order), the cross-validation and bootstrap estimates,
-# and the refusals.
+# the --pmml export, and the refusals.
 # (execute_process hands the output over with CR LF turned into LF.)
 #   cmake -DBENCH=<varnel-bench> -DDATA=<testdata> -DWORK=<scratch> -P LearnDriverTest.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
@@ -243,3 +243,28 @@ expect("\nnodes 1\nleaves 1\nroot -\n")
 learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionFastC45 --set "Leaf size=1" --cv 7 --seed 1)
 expect("\nnodes 10\nleaves 6\nroot outlook\nconfusion no yes\nno 4 1\nyes 0 9\nerror 0\\.0714285714")
 expect("\ncv_error ${num}\ncv_std ${num}\ncv_ms ${num}\n$")
+
+# --pmml writes the learned tree as the tree window's export writes it. One
+# outlook of the weather missing (a sunny "no"): the learning sends it to the
+# largest outlook, rainy, whose windy split puts it among the "no"; the model
+# classifies it there (no error) and names rainy the root's default child.
+file(READ ${DATA}/weather.nominal.arff weather)
+string(REPLACE "sunny,hot,high,TRUE,no" "?,hot,high,TRUE,no" weather "${weather}")
+file(WRITE ${WORK}/weather-missing.arff "${weather}")
+learn(${WORK}/weather-missing.arff --class play --method TArbreDecision --pmml ${WORK}/weather.xml)
+expect("\nroot outlook\nconfusion no yes\nno 5 0\nyes 0 9\nerror 0\n")
+file(READ ${WORK}/weather.xml pmml)
+set(out "${pmml}")
+expect("^<\\?xml version=\"1.0\" encoding=\"UTF-8\"\\?>\r?\n<PMML version=\"4.2\"")
+expect("missingValueStrategy=\"defaultChild\" noTrueChildStrategy=\"returnLastPrediction\">\r?\n")
+string(REGEX MATCH "<Node id=\"0\" score=\"yes\" recordCount=\"14.0\" defaultChild=\"([0-9]+)\">" root "${pmml}")
+if(NOT root)
+  message(FATAL_ERROR "no default child at the root:\n${pmml}")
+endif()
+expect("<Node id=\"${CMAKE_MATCH_1}\" score=\"yes\" recordCount=\"6.0\" defaultChild=\"[0-9]+\">\r?\n<SimpleSetPredicate field=\"outlook\" booleanOperator=\"isIn\">\r?\n<Array n=\"1\" type=\"string\">\"rainy\" </Array>")
+expect("</TreeModel>\r?\n</PMML>\r?\n$")
+refused("--pmml writes a tree; TNaiveBayes is not a tree learner" learn ${DATA}/weather.nominal.arff --class play
+        --method TNaiveBayes --pmml ${WORK}/bayes.xml)
+if(EXISTS ${WORK}/bayes.xml)
+  message(FATAL_ERROR "--pmml wrote a file for naive Bayes")
+endif()

@@ -18,8 +18,8 @@ const Command Commands[] = {
     {"assoc", "FILE [--attributes A,B,...] --support S --confidence C --length K --consequent M [--beta B]", 1, 13,
      AssocCommand},
     {"learn",
-     "FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2] [--threads N] [--cv K [--stratified]] "
-     "[--bootstrap B] [--seed S]",
+     "FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2] [--pmml OUT] [--threads N] "
+     "[--cv K [--stratified]] [--bootstrap B] [--seed S]",
      5, 199, LearnCommand},
     {"ols", "FILE --y NAME --x A,B,... [--no-constant] [--report]", 5, 7, OlsCommand},
 };

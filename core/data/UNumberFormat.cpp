@@ -25,18 +25,36 @@ bool NonFinite(double value, std::string& text) {
   return false;
 }
 
+// The digits and the decimal exponent of a scientific text "d.ddde+xx".
+void DigitsOfScientific(std::string_view text, std::string& digits, int& exponent) {
+  const size_t e = text.find('e');
+  digits.clear();
+  for (size_t i = 0; i < e; ++i)
+    if (text[i] != '.') digits += text[i];
+  exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+}
+
 // The 15 significant digits of |value| and its decimal exponent (value =
 // d.dddd x 10^exponent).
 void SignificantDigits(double value, std::string& digits, int& exponent) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
                            kSignificantDigits - 1);
-  std::string text(buf, res.ptr);
-  size_t e = text.find('e');
-  digits.clear();
-  for (size_t i = 0; i < e; ++i)
-    if (text[i] != '.') digits += text[i];
-  exponent = std::atoi(text.c_str() + e + 1);
+  DigitsOfScientific(std::string_view(buf, size_t(res.ptr - buf)), digits, exponent);
+}
+
+// "d.dddddddddddddd" then "E", the sign and at least three exponent digits;
+// the digits padded with zeros to 15.
+std::string ScientificText(bool negative, std::string digits, int exponent) {
+  if (digits.size() < size_t(kSignificantDigits)) digits.append(size_t(kSignificantDigits) - digits.size(), '0');
+  std::string text = negative ? "-" : "";
+  text += digits[0];
+  text += '.';
+  text += digits.substr(1);
+  text += exponent < 0 ? "E-" : "E+";
+  std::string e = std::to_string(std::abs(exponent));
+  if (e.size() < 3) e.insert(0, 3 - e.size(), '0');
+  return text + e;
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -137,16 +155,20 @@ std::string FormatFloatScientific(double value) {
   std::string digits;
   int exponent = 0;
   SignificantDigits(value, digits, exponent);
-  if (value == 0) exponent = 0;
-  if (value < 0) text = "-";
-  text += digits[0];
-  text += '.';
-  text += digits.substr(1);
-  text += exponent < 0 ? "E-" : "E+";
-  std::string e = std::to_string(std::abs(exponent));
-  if (e.size() < 3) e.insert(0, 3 - e.size(), '0');
-  text += e;
-  return text;
+  return ScientificText(value < 0, digits, value == 0 ? 0 : exponent);
+}
+
+std::string FormatSingleScientific(float value) {
+  std::string text;
+  if (NonFinite(value, text)) return text;
+  // Without a precision, to_chars writes the shortest digits that read back
+  // as the same float.
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+  std::string digits;
+  int exponent = 0;
+  DigitsOfScientific(std::string_view(buf, size_t(res.ptr - buf)), digits, exponent);
+  return ScientificText(value < 0, digits, value == 0 ? 0 : exponent);
 }
 
 }  // namespace varnel

@@ -69,7 +69,7 @@ std::string TContinuousProposition::GetConditionTextDecimals(int decimals) const
 std::string TContinuousProposition::GetPMMLPredicate() const {
   std::string op = ValidContinuousOperator(Operator) ? kPMMLOperator[Operator - 1] : "";
   return "<SimplePredicate field=\"" + XmlEscaped(Attribute->Name) + "\" operator=\"" + op +
-         "\" value=\"" + FormatFloatScientific(Threshold) + "\"/>";
+         "\" value=\"" + FormatSingleScientific(Threshold) + "\"/>";
 }
 
 std::unique_ptr<TProposition> TContinuousProposition::Copy() const {
@@ -166,8 +166,12 @@ int32_t TPremisse::ResolveAttributes(const TObjectList& attributes) {
   return unresolved;
 }
 
-bool TPremisse::Covers(const TObjectList& attributes, int32_t example) {
+void TPremisse::ResolveOnFirstUse(const TObjectList& attributes) {
   if (Count() > 0 && GetProposition(0)->AttributeIndex == -1) ResolveAttributes(attributes);
+}
+
+bool TPremisse::Covers(const TObjectList& attributes, int32_t example) {
+  ResolveOnFirstUse(attributes);
   for (TObject* item : *this) {
     auto* condition = static_cast<TProposition*>(item);
     const auto* column = attributes.GetAs<TDataVar>(condition->AttributeIndex);
@@ -185,12 +189,23 @@ bool TPremisse::CoversOnOwnColumns(int32_t example) const {
 }
 
 bool TPremisse::CoversIfResolvable(const TObjectList& attributes, int32_t example) {
-  if (Count() > 0 && GetProposition(0)->AttributeIndex == -1) ResolveAttributes(attributes);
+  ResolveOnFirstUse(attributes);
   for (TObject* item : *this) {
     const int32_t index = static_cast<TProposition*>(item)->AttributeIndex;
     if (index < 0 || index >= attributes.Count()) return false;
   }
   return Covers(attributes, example);
+}
+
+bool TPremisse::ReadsUnknownValue(const TObjectList& attributes, int32_t example) {
+  ResolveOnFirstUse(attributes);
+  for (TObject* item : *this) {
+    const int32_t index = static_cast<TProposition*>(item)->AttributeIndex;
+    if (index >= 0 && index < attributes.Count() &&
+        IsUnknownValue(attributes.GetAs<TDataVar>(index)->GetValue(example)))
+      return true;
+  }
+  return false;
 }
 
 std::vector<std::string> TPremisse::GetStrings() const {

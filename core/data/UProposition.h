@@ -131,6 +131,10 @@ class TPremisse : public TObjectList {
   // Whether every condition holds for the example, each read on the column it
   // was built on (no attribute list, no resolving).
   bool CoversOnOwnColumns(int32_t example) const;
+  // Whether the example's value is unknown (missing, or not a number) in
+  // `attributes` for the attribute of one of the conditions (resolving first
+  // as Covers does); an attribute that is not in the list is not read.
+  bool ReadsUnknownValue(const TObjectList& attributes, int32_t example);
 
   // One line per condition.
   virtual std::vector<std::string> GetStrings() const;
@@ -142,6 +146,10 @@ class TPremisse : public TObjectList {
 
  protected:
   bool AcceptsItem(const TObject& item) const override;
+
+ private:
+  // Resolves against the list when the first condition was never resolved.
+  void ResolveOnFirstUse(const TObjectList& attributes);
 };
 
 // A list of premises; owns them.

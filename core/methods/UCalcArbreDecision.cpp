@@ -85,9 +85,7 @@ void TArbreDecision::Classify(const TObjectList& attributes, int32_t example, TM
   TNode* node = Nodes->Root();
   if (!node) return;
   while (!node->IsLeaf()) {
-    TNode* next = nullptr;
-    for (int32_t i = 0; i < node->Children.Count() && !next; ++i)
-      if (node->GetChild(i)->SplitPremise->CoversIfResolvable(attributes, example)) next = node->GetChild(i);
+    TNode* next = node->ClassifyingChild(attributes, example);
     if (!next) break;
     node = next;
   }

@@ -10,8 +10,7 @@
 // Each learner owns its tree (Nodes) and its parameters; the tree stays with
 // the learner until the next Learning or the learner's end. Every node of a
 // learned tree has a conclusion, so that an example whose walk stops at an
-// inner node (a missing value, a category no branch covers) still gets a
-// prediction.
+// inner node (a category no branch covers) still gets a prediction.
 #pragma once
 
 #include <memory>
@@ -48,9 +47,11 @@ class TArbreDecision : public TLearning {
   void CreateResultForm() override;
   // Grows at most trunc(index 1) splits, then assigns the conclusions.
   void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
-  // Walks the tree from the root: the first child whose split premise covers
-  // the example; stops where none does. The node's conclusion and a copy of
-  // its distribution; confidence 1.
+  // Walks the tree from the root, each step to the node's ClassifyingChild:
+  // the first child whose split premise covers the example, the child the
+  // learning sent it to when its value is missing; stops where neither
+  // applies. The node's conclusion and a copy of its distribution;
+  // confidence 1.
   void Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,
                 double& confidence) override;
 

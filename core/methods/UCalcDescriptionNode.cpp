@@ -497,6 +497,16 @@ TNode* TNode::RouteExample(int32_t example) const {
   return FallbackChild >= 0 && FallbackChild < Children.Count() ? GetChild(FallbackChild) : nullptr;
 }
 
+TNode* TNode::ClassifyingChild(const TObjectList& attributes, int32_t example) const {
+  bool unknown = false;
+  for (int32_t i = 0; i < Children.Count(); ++i) {
+    TPremisse& premise = *GetChild(i)->SplitPremise;
+    if (premise.CoversIfResolvable(attributes, example)) return GetChild(i);
+    unknown = unknown || premise.ReadsUnknownValue(attributes, example);
+  }
+  return unknown && FallbackChild >= 0 && FallbackChild < Children.Count() ? GetChild(FallbackChild) : nullptr;
+}
+
 bool TNode::RebuildExamples() {
   platform::BusyCursor cursor;
   const TNode* root = NodeList->Root();

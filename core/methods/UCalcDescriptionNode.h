@@ -31,8 +31,13 @@
 // covers it. An example that no child covers (a missing value, or a category
 // that had no child) goes, while learning, to the split node's FallbackChild,
 // the child that received the most examples, so that every example of a split
-// node reaches exactly one child; when classifying, the walk stops at the
-// inner node instead, whose conclusion is the prediction.
+// node reaches exactly one child. Classifying takes the same way for an
+// example whose value of the split's attribute is missing, so that the class
+// counts of the nodes (and the pruning that reads them) describe the way
+// examples are classified; an example whose known value no child covers (a
+// category that no learning example of the node had) stops at the inner
+// node, whose conclusion is the prediction. A node without a FallbackChild
+// (the very fast C4.5 routes no uncovered example) stops both.
 #pragma once
 
 #include <array>
@@ -300,6 +305,11 @@ class TNode : public TObject {
   // The child an example goes to while learning: the first whose split premise
   // covers it (evaluated on the learning columns), else FallbackChild.
   TNode* RouteExample(int32_t example) const;
+  // The child an example goes to when classified, its values read in
+  // `attributes`: the first whose split premise covers it; else, when its
+  // value of the split's attribute is unknown, FallbackChild (the way the
+  // learning took); else nullptr, the walk stopping here.
+  TNode* ClassifyingChild(const TObjectList& attributes, int32_t example) const;
   // The best candidate, or nullptr.
   TAttributeChildNode* BestCandidate() const;
   // Hands the node's examples to another program: checks that the program

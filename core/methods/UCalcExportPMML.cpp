@@ -1,6 +1,7 @@
 #include "UCalcExportPMML.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "System.h"
 #include "UCalcDescriptionNode.h"
@@ -39,24 +40,73 @@ void DataField(const TDataVar& attribute, std::string& out) {
   }
   out += "<DataField name=" + name + " optype=\"continuous\" dataType=\"double\">" + kEol;
   if (any)
-    out += "<Interval closure=\"closedClosed\" leftMargin=\"" + FormatFloatScientific(low) + "\" rightMargin=\"" +
-           FormatFloatScientific(high) + "\"/>" + kEol;
+    out += "<Interval closure=\"closedClosed\" leftMargin=\"" + FormatSingleScientific(low) + "\" rightMargin=\"" +
+           FormatSingleScientific(high) + "\"/>" + kEol;
   out += std::string("</DataField>") + kEol;
 }
 
-void NodeElement(const TNode& node, int32_t& counter, std::string& out) {
-  const TDataVar& classAttribute = *node.ClassAttribute;
-  out += "<Node id=\"" + std::to_string(counter++) + "\" score=" +
-         Quoted(node.Conclusion ? node.Conclusion->Label : std::string("none")) + " recordCount=\"" +
-         FormatFloatFixed(node.Total(), 1) + "\">" + kEol;
-  const std::string predicate = node.IsRoot() ? std::string() : node.SplitPremise->GetPMMLPredicate();
-  out += (predicate.empty() ? std::string("<True/>") : predicate) + kEol;
-  for (int32_t c = 1; c <= node.Distribution.K; ++c)
-    out += "<ScoreDistribution value=" + Quoted(classAttribute.Categories->GetModalite(c - 1)->Label) +
-           " recordCount=\"" + FormatFloatFixed(node.Distribution.GetValue(c), 1) + "\"/>" + kEol;
-  for (int32_t i = 0; i < node.Children.Count(); ++i) NodeElement(*node.GetChild(i), counter, out);
-  out += std::string("</Node>") + kEol;
+// The child that the tree sends an example to when the value its split reads
+// is missing: the split's FallbackChild; for a node whose child has an empty
+// premise (the merged node of an induction graph, which takes every example)
+// that child; -1 when the walk stops at the node.
+int32_t DefaultChild(const TNode& node) {
+  if (node.FallbackChild >= 0 && node.FallbackChild < node.Children.Count()) return node.FallbackChild;
+  for (int32_t i = 0; i < node.Children.Count(); ++i)
+    if (node.GetChild(i)->SplitPremise->Count() == 0) return i;
+  return -1;
 }
+
+// Whether every inner node of the tree has a default child: the document then
+// declares the strategy "defaultChild" and names each one; a tree whose walks
+// stop at the inner nodes (the very fast C4.5's) declares "lastPrediction".
+bool EveryInnerNodeHasADefaultChild(const TListeNode& nodes) {
+  for (int32_t i = 0; i < nodes.Count(); ++i)
+    if (!nodes.GetNode(i)->IsLeaf() && DefaultChild(*nodes.GetNode(i)) < 0) return false;
+  return true;
+}
+
+class TNodeWriter {
+ public:
+  TNodeWriter(std::string& out, bool defaultChildren) : Out(out), DefaultChildren(defaultChildren) {}
+
+  void Write(const TNode& node) {
+    const TDataVar& classAttribute = *node.ClassAttribute;
+    const int32_t id = Counter++;
+    Out += "<Node id=\"" + std::to_string(id) + "\" score=" +
+           Quoted(node.Conclusion ? node.Conclusion->Label : std::string("none")) + " recordCount=\"" +
+           FormatFloatFixed(node.Total(), 1) + "\"";
+    if (const int32_t d = DefaultChildren ? DefaultChild(node) : -1; d >= 0) {
+      // The children are numbered after the node, each after the whole
+      // subtree of the one before it.
+      int32_t childId = id + 1;
+      for (int32_t i = 0; i < d; ++i) childId += ElementCount(*node.GetChild(i));
+      Out += " defaultChild=\"" + std::to_string(childId) + "\"";
+    }
+    Out += std::string(">") + kEol;
+    const std::string predicate = node.IsRoot() ? std::string() : node.SplitPremise->GetPMMLPredicate();
+    Out += (predicate.empty() ? std::string("<True/>") : predicate) + kEol;
+    for (int32_t c = 1; c <= node.Distribution.K; ++c)
+      Out += "<ScoreDistribution value=" + Quoted(classAttribute.Categories->GetModalite(c - 1)->Label) +
+             " recordCount=\"" + FormatFloatFixed(node.Distribution.GetValue(c), 1) + "\"/>" + kEol;
+    for (int32_t i = 0; i < node.Children.Count(); ++i) Write(*node.GetChild(i));
+    Out += std::string("</Node>") + kEol;
+  }
+
+ private:
+  // The number of node elements written for the node: itself and its
+  // descendants, a node of several parents once under each.
+  int32_t ElementCount(const TNode& node) {
+    if (auto it = Counts.find(&node); it != Counts.end()) return it->second;
+    int32_t count = 1;
+    for (int32_t i = 0; i < node.Children.Count(); ++i) count += ElementCount(*node.GetChild(i));
+    return Counts[&node] = count;
+  }
+
+  std::string& Out;
+  const bool DefaultChildren;
+  int32_t Counter = 0;
+  std::unordered_map<const TNode*, int32_t> Counts;
+};
 
 }  // namespace
 
@@ -79,9 +129,13 @@ std::string PMMLDocument(const TListeNode& nodes, TPMMLDialect dialect) {
   DataField(*nodes.ClassAttribute, out);
   line("</DataDictionary>");
 
+  // A missing value takes the way the learning took (the default child); a
+  // value that no child's predicate holds stops at the node, which answers.
+  const bool defaultChildren = EveryInnerNodeHasADefaultChild(nodes);
   line(std::string("<TreeModel modelName=\"DecisionTree\" functionName=\"classification\" "
-                   "splitCharacteristic=\"multiSplit\" missingValueStrategy=\"lastPrediction\"") +
-       (v42 ? " noTrueChildStrategy=\"returnNullPrediction\">" : ">"));
+                   "splitCharacteristic=\"multiSplit\" missingValueStrategy=\"") +
+       (defaultChildren ? "defaultChild" : "lastPrediction") + "\"" +
+       (v42 ? " noTrueChildStrategy=\"returnLastPrediction\">" : ">"));
   line("<MiningSchema>");
   for (int32_t i = 0; i < inputs; ++i)
     line("<MiningField name=" + Quoted(nodes.Attributes->GetAs<TDataVar>(i)->Name) +
@@ -90,10 +144,7 @@ std::string PMMLDocument(const TListeNode& nodes, TPMMLDialect dialect) {
        (v42 ? " invalidValueTreatment=\"asIs\" usageType=\"target\"/>" : " usageType=\"predicted\"/>"));
   line("</MiningSchema>");
 
-  if (const TNode* root = nodes.Root()) {
-    int32_t counter = 0;
-    NodeElement(*root, counter, out);
-  }
+  if (const TNode* root = nodes.Root()) TNodeWriter(out, defaultChildren).Write(*root);
   line("</TreeModel>");
   line("</PMML>");
   return out;

@@ -7,6 +7,16 @@
 // simple-set predicate, <True/> for the root) and its class counts. A node of
 // an induction graph with several parents is written under each of them.
 //
+// The model classifies as the learner does: an example whose value a split
+// reads is missing goes to the child the learning sent such examples to
+// (missingValueStrategy "defaultChild", each inner node naming that child's id
+// in defaultChild), and one whose value no child's predicate holds gets the
+// prediction of the node it stopped at (noTrueChildStrategy
+// "returnLastPrediction"). A tree whose walks stop at the inner node on a
+// missing value too (the very fast C4.5's) declares "lastPrediction".
+// Thresholds and margins are written as the shortest decimals of their 32-bit
+// values (FormatSingleScientific).
+//
 // The export reads the tree and changes nothing in it: the conclusions written
 // are those the learner assigned. Names and labels are XML-escaped; missing
 // values take no part in the range of a continuous field.

@@ -66,7 +66,9 @@ class TListeNodeFastC45 : public TListeNodeC45 {
   TNode* CreateRootFromCounts(const TListeIndividus& examples);
   // Every node's counts from the examples: each example counts in the root,
   // then in the first child whose split premise covers it, down to a leaf
-  // or to a node none of whose children covers it.
+  // or to a node none of whose children covers it (a missing value among
+  // them: the nodes have no FallbackChild, so the classification stops such
+  // an example at the same node).
   void Recount(const TListeIndividus& examples);
   // The pruning of C4.5; the leaves left without examples get those of the
   // root that reach them.

@@ -30,7 +30,7 @@ void TGrapheVARNEL::Learning(const TListeIndividus& examples, TAnalysisGrid* gri
     throw;
   }
   // Every node concludes, so that an example whose walk stops at an inner
-  // node (a missing value) gets that node's majority class.
+  // node (a category no branch holds) gets that node's majority class.
   Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
   ShowTree(grid);
 }

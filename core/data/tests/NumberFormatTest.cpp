@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "UNumberFormat.h"
@@ -27,6 +28,31 @@ TEST(NumberFormat, ScientificHasFifteenDigitsAndAThreeDigitExponent) {
       {-std::numeric_limits<double>::infinity(), "-INF"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFloatScientific(c.value), c.text) << c.value;
+}
+
+TEST(NumberFormat, ASingleIsWrittenWithTheDigitsOfItsShortestDecimal) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {2.65f, "2.65000000000000E+000"},  // not 2.65000009536743E+000, the float widened
+      {0.1f, "1.00000000000000E-001"},
+      {-1.5f, "-1.50000000000000E+000"},
+      {0.0f, "0.00000000000000E+000"},
+      {-0.0f, "0.00000000000000E+000"},
+      {123456.789f, "1.23456790000000E+005"},  // 123456.7890625, the float nearest 123456.789
+      {16777216.0f, "1.67772160000000E+007"},
+      {-99999.0f, "-9.99990000000000E+004"},
+      {1e-45f, "1.00000000000000E-045"},  // the smallest subnormal
+      {3.4028235e38f, "3.40282350000000E+038"},
+      {std::numeric_limits<float>::quiet_NaN(), "NAN"},
+      {-std::numeric_limits<float>::infinity(), "-INF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatSingleScientific(c.value), c.text) << c.value;
+  // Each text reads back as its float.
+  for (const auto& c : cases) {
+    if (std::isfinite(c.value)) EXPECT_EQ(std::strtof(FormatSingleScientific(c.value).c_str(), nullptr), c.value);
+  }
 }
 
 TEST(NumberFormat, FixedRoundsHalfAwayFromZero) {

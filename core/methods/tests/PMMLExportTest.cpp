@@ -1,7 +1,8 @@
-// The PMML export of a tree: the document's lines, the fields, the node ids
-// and predicates, and, on trees learned from public datasets, a document that
-// an XML parser accepts and that classifies every learning example as the
-// learner does when its predicates are followed.
+// The PMML export of a tree: the document's lines, the fields, the node ids,
+// default children and predicates, the thresholds' texts, and, on trees
+// learned from public datasets, a document that an XML parser accepts and
+// that classifies every learning example as the learner does when its
+// predicates and strategies are followed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <algorithm>
+#include <charconv>
 
 #include "System.h"
 #include "LearnerDataFixtures.h"
@@ -213,28 +215,47 @@ const XmlElement& PredicateOf(const XmlElement& node) {
   throw std::runtime_error("node without predicate");
 }
 
-// The score of a record (missingValueStrategy "lastPrediction",
-// noTrueChildStrategy "returnNullPrediction"); "" for a null prediction.
-std::string Score(const XmlElement& root, const Record& record) {
-  const XmlElement* node = &root;
+// The score of a record as a PMML consumer gives it under the strategies the
+// model declares: on an unknown predicate the node's default child
+// ("defaultChild") or the node's score ("lastPrediction"); when no child's
+// predicate is true the node's score ("returnLastPrediction") or none
+// ("returnNullPrediction", the default); "" for a null prediction.
+std::string Score(const XmlElement& model, const Record& record) {
+  const std::string missing = model.Attributes.at("missingValueStrategy");
+  const auto noTrue = model.Attributes.find("noTrueChildStrategy");
+  const bool lastWhenNoTrue = noTrue != model.Attributes.end() && noTrue->second == "returnLastPrediction";
+  const XmlElement* node = model.First("Node");
   for (;;) {
     const auto children = node->All("Node");
     if (children.empty()) return node->Attributes.at("score");
     const XmlElement* next = nullptr;
     for (const XmlElement* child : children) {
       const Truth t = Evaluate(PredicateOf(*child), record);
-      if (t == Truth::Unknown) return node->Attributes.at("score");
+      if (t == Truth::Unknown) {
+        if (missing == "lastPrediction") return node->Attributes.at("score");
+        EXPECT_EQ(missing, "defaultChild");
+        const auto id = node->Attributes.find("defaultChild");
+        if (id == node->Attributes.end()) {
+          ADD_FAILURE() << "node " << node->Attributes.at("id") << " has no default child";
+          return "";
+        }
+        for (const XmlElement* c : children)
+          if (c->Attributes.at("id") == id->second) next = c;
+        if (!next) ADD_FAILURE() << "the default child " << id->second << " is not a child";
+        break;
+      }
       if (t == Truth::True) {
         next = child;
         break;
       }
     }
-    if (!next) return "";
+    if (!next) return lastWhenNoTrue ? node->Attributes.at("score") : "";
     node = next;
   }
 }
 
-// The record of an example: each field's label or number as text.
+// The record of an example: each field's label or number as a data file
+// holds it (the shortest decimal of the stored value).
 Record RecordOf(const TObjectList& attributes, int32_t example) {
   Record r;
   for (const TObject* item : attributes) {
@@ -245,7 +266,7 @@ Record RecordOf(const TObjectList& attributes, int32_t example) {
     else if (a.IsDiscrete())
       r[a.Name] = a.Categories->GetModalite(a.Categories->PositionOfCode(int32_t(v)) - 1)->Label;
     else
-      r[a.Name] = FormatFloatScientific(v);
+      r[a.Name] = FormatSingleScientific(v);
   }
   return r;
 }
@@ -309,13 +330,13 @@ TEST(PMMLExport, WritesTheDocumentLineByLineWithIdsDepthFirst) {
       "</DataField>",
       "</DataDictionary>",
       "<TreeModel modelName=\"DecisionTree\" functionName=\"classification\" splitCharacteristic=\"multiSplit\" "
-      "missingValueStrategy=\"lastPrediction\" noTrueChildStrategy=\"returnNullPrediction\">",
+      "missingValueStrategy=\"defaultChild\" noTrueChildStrategy=\"returnLastPrediction\">",
       "<MiningSchema>",
       "<MiningField name=\"a&lt;&amp;&quot;b\" invalidValueTreatment=\"asIs\"/>",
       "<MiningField name=\"x\" invalidValueTreatment=\"asIs\"/>",
       "<MiningField name=\"class\" invalidValueTreatment=\"asIs\" usageType=\"target\"/>",
       "</MiningSchema>",
-      "<Node id=\"0\" score=\"" + nodes.Root()->Conclusion->Label + "\" recordCount=\"16.0\">",
+      "<Node id=\"0\" score=\"" + nodes.Root()->Conclusion->Label + "\" recordCount=\"16.0\" defaultChild=\"1\">",
       "<True/>",
       "<ScoreDistribution value=\"yes\" recordCount=\"8.0\"/>",
       "<ScoreDistribution value=\"no\" recordCount=\"8.0\"/>",
@@ -326,7 +347,8 @@ TEST(PMMLExport, WritesTheDocumentLineByLineWithIdsDepthFirst) {
   EXPECT_EQ(lines.back(), "</PMML>");
 
   // Ids: depth first, parent before children; each node's predicate is its
-  // split premise's.
+  // split premise's; each inner node names the child that the learning sent
+  // the missing values to.
   const XmlElement pmml = XmlReader(document).Document();
   std::vector<const XmlElement*> written;
   CountNodes(*pmml.First("TreeModel")->First("Node"), written);
@@ -341,6 +363,15 @@ TEST(PMMLExport, WritesTheDocumentLineByLineWithIdsDepthFirst) {
     EXPECT_EQ(written[i]->Attributes.at("id"), std::to_string(i));
     EXPECT_EQ(written[i]->Attributes.at("recordCount"), FormatFloatFixed(expected[i]->Total(), 1));
     EXPECT_EQ(written[i]->All("ScoreDistribution").size(), 2u);
+    const auto defaultChild = written[i]->Attributes.find("defaultChild");
+    if (expected[i]->IsLeaf()) {
+      EXPECT_EQ(defaultChild, written[i]->Attributes.end());
+    } else {
+      const TNode* fallback = expected[i]->GetChild(expected[i]->FallbackChild);
+      ASSERT_NE(defaultChild, written[i]->Attributes.end());
+      EXPECT_EQ(defaultChild->second,
+                std::to_string(std::find(expected.begin(), expected.end(), fallback) - expected.begin()));
+    }
     const XmlElement& predicate = PredicateOf(*written[i]);
     if (i == 0) {
       EXPECT_EQ(predicate.Name, "True");
@@ -365,7 +396,7 @@ TEST(PMMLExport, TheOtherProgramsWritePMML31) {
                         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
     EXPECT_EQ(lines[3], std::string("<Application name=\"VARNEL\" version=\"") + version + "\"/>");
     EXPECT_NE(text.find("\r\n<TreeModel modelName=\"DecisionTree\" functionName=\"classification\" "
-                        "splitCharacteristic=\"multiSplit\" missingValueStrategy=\"lastPrediction\">\r\n"
+                        "splitCharacteristic=\"multiSplit\" missingValueStrategy=\"defaultChild\">\r\n"
                         "<MiningSchema>\r\n<MiningField name=\"a\"/>\r\n<MiningField name=\"x\"/>\r\n"
                         "<MiningField name=\"class\" usageType=\"predicted\"/>\r\n</MiningSchema>\r\n"),
               std::string::npos);
@@ -424,6 +455,49 @@ TEST(PMMLExport, ANonRootNodeWithAnEmptyPremiseGetsTrueAndTheFileIsReplacedWhole
   std::filesystem::remove_all(folder);
 }
 
+// A threshold is written with the digits of the shortest decimal that reads
+// back as its 32-bit value: a consumer that reads the data's text puts a value
+// equal to the threshold on the side the program puts it.
+TEST(PMMLExport, AThresholdIsTheShortestDecimalOfItsStoredValue) {
+  TreeCase c("yn");
+  TDataVar& x = c.Add(Continuous("x", {2.65f, 2.7f}));
+  const TContinuousProposition below(x, 2.65f, TProposition::opLess);
+  const std::string predicate = below.GetPMMLPredicate();
+  EXPECT_EQ(predicate, "<SimplePredicate field=\"x\" operator=\"lessThan\" value=\"2.65000000000000E+000\"/>");
+  EXPECT_FALSE(below.Evaluate(x.GetValue(1)));
+  EXPECT_EQ(Evaluate(XmlReader(predicate).Document(), {{"x", "2.65"}}), Truth::False);
+}
+
+TEST_F(TreeLearnersOnData, PMMLThresholdsOfATreeOnIrisReadBackAsTheStoredValues) {
+  Dataset d("iris.arff");
+  ChooseMethod("TFrmDlgC45");
+  TArbreDecision* tree = nullptr;
+  const TListeIndividus all = d.All();
+  LearnAndTest(d, all, all, &tree);
+  ASSERT_NE(tree, nullptr);
+  int32_t thresholds = 0;
+  for (int32_t i = 1; i < tree->Nodes->Count(); ++i) {
+    const TPremisse& premise = *tree->Nodes->GetNode(i)->SplitPremise;
+    for (int32_t j = 0; j < premise.Count(); ++j) {
+      const auto* condition = dynamic_cast<const TContinuousProposition*>(premise.GetProposition(j));
+      if (!condition) continue;
+      const std::string text = XmlReader(condition->GetPMMLPredicate()).Document().Attributes.at("value");
+      SCOPED_TRACE(condition->GetText() + " written " + text);
+      // 15 significant digits and a signed exponent of three digits.
+      EXPECT_EQ(text.size(), 21u);
+      EXPECT_EQ(text.substr(1, 1) + text.substr(16, 1), ".E");
+      EXPECT_EQ(std::strtof(text.c_str(), nullptr), condition->Threshold);
+      // The same number as the shortest decimal of the stored value.
+      char shortest[32];
+      const auto r = std::to_chars(shortest, shortest + sizeof shortest - 1, condition->Threshold);
+      *r.ptr = 0;
+      EXPECT_EQ(std::strtod(text.c_str(), nullptr), std::strtod(shortest, nullptr)) << shortest;
+      ++thresholds;
+    }
+  }
+  EXPECT_GE(thresholds, 3);
+}
+
 // Trees learned on public datasets: the document is well-formed (our reader
 // and xmllint when installed), has every node, and following its predicates
 // gives every learning example the learner's prediction.
@@ -439,7 +513,8 @@ TEST_F(TreeLearnersOnData, PMMLOfLearnedTreesClassifiesAsTheLearner) {
   for (const Case& k : {Case{"vote.arff", "TFrmDlgID3"}, Case{"vote.arff", "TFrmDlgChAID"},
                         Case{"breast-cancer.arff", "TFrmDlgChAID"}, Case{"iris.arff", "TFrmDlgID3"},
                         Case{"diabetes.arff", "TFrmDlgID3"}, Case{"diabetes.arff", "TFrmDlgFastC45"},
-                        Case{"iris.arff", "TFrmDlgFastC45"}}) {
+                        Case{"iris.arff", "TFrmDlgFastC45"}, Case{"soybean.arff", "TFrmDlgC45"},
+                        Case{"vote.arff", "TFrmDlgFastC45"}, Case{"vote.arff", "TFrmDlgVARNEL"}}) {
     SCOPED_TRACE(std::string(k.File) + " " + k.Dialog);
     Dataset d(k.File);
     ChooseMethod(k.Dialog);
@@ -462,17 +537,31 @@ TEST_F(TreeLearnersOnData, PMMLOfLearnedTreesClassifiesAsTheLearner) {
     EXPECT_EQ(pmml.Name, "PMML");
     const XmlElement* model = pmml.First("TreeModel");
     ASSERT_NE(model, nullptr);
+    // The very fast C4.5 stops a missing value at the node, as it counted it.
+    EXPECT_EQ(model->Attributes.at("missingValueStrategy"),
+              std::string(k.Dialog) == "TFrmDlgFastC45" ? "lastPrediction" : "defaultChild");
+    EXPECT_EQ(model->Attributes.at("noTrueChildStrategy"), "returnLastPrediction");
     EXPECT_EQ(pmml.First("DataDictionary")->All("DataField").size(),
               size_t(d.Grid.GetPredictiveAttributes().Count() + 1));
     std::vector<const XmlElement*> written;
     CountNodes(*model->First("Node"), written);
-    EXPECT_EQ(int32_t(written.size()), nodes.Count());
+    // Every node is written, a joined node of a graph under each of its
+    // parents; every node but the root and the joined nodes (of an empty
+    // premise) carries the predicate of its split premise.
+    size_t expectedNodes = 0, expectedPredicates = 0;
+    std::function<void(const TNode&)> walk = [&](const TNode& n) {
+      ++expectedNodes;
+      if (!n.IsRoot() && n.SplitPremise->Count() > 0) ++expectedPredicates;
+      for (int32_t i = 0; i < n.Children.Count(); ++i) walk(*n.GetChild(i));
+    };
+    walk(*nodes.Root());
+    EXPECT_EQ(written.size(), expectedNodes);
+    EXPECT_GE(expectedNodes, size_t(nodes.Count()));
     EXPECT_GT(written.size(), 2u);
-    // Every node but the root carries one predicate of its split premise.
     size_t predicates = 0;
     for (const XmlElement* n : written)
       if (PredicateOf(*n).Name != "True") ++predicates;
-    EXPECT_EQ(predicates, written.size() - 1);
+    EXPECT_EQ(predicates, expectedPredicates);
 
     TObjectList fields;
     fields.OwnsItems = false;
@@ -483,7 +572,7 @@ TEST_F(TreeLearnersOnData, PMMLOfLearnedTreesClassifiesAsTheLearner) {
       TVecteur distribution(d.Class().Categories->Count());
       double confidence = 0;
       tree->Classify(d.Grid.GetPredictiveAttributes(), e, prediction, distribution, confidence);
-      const std::string scored = Score(*model->First("Node"), RecordOf(fields, e));
+      const std::string scored = Score(*model, RecordOf(fields, e));
       if (prediction && scored == prediction->Label) ++agree;
       else ADD_FAILURE() << "example " << e << ": PMML " << scored << ", learner "
                          << (prediction ? prediction->Label : "none");

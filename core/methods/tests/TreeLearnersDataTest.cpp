@@ -122,6 +122,28 @@ double BestCutGain(const TDataVar& a, const TDataVar& y, const TListeIndividus& 
   return bestGain;
 }
 
+// The errors that the class counts of a tree describe: at each leaf the
+// examples not of its class; at an inner node those of the examples that
+// stop there (its counts less its children's, when it is each child's only
+// parent).
+double ErrorsFromCounts(const TListeNode& nodes, const TDataVar& classAttribute) {
+  double errors = 0;
+  for (int32_t i = 0; i < nodes.Count(); ++i) {
+    const TNode& node = *nodes.GetNode(i);
+    TVecteur stopping(node.Distribution);
+    bool tree = true;
+    for (int32_t j = 0; j < node.Children.Count(); ++j) {
+      const TNode& child = *node.GetChild(j);
+      tree = tree && child.Parents.Count() == 1;
+      for (int32_t c = 0; c <= stopping.K; ++c)
+        stopping.SetValue(c, stopping.GetValue(c) - child.Distribution.GetValue(c));
+    }
+    if (!tree || !node.Conclusion) continue;
+    errors += stopping.GetValue(0) - stopping.GetValue(classAttribute.Categories->IndexOf(node.Conclusion) + 1);
+  }
+  return errors;
+}
+
 std::string RootAttribute(const TArbreDecision& tree) {
   const TNode* root = tree.Nodes->Root();
   if (!root || root->IsLeaf()) return "-";
@@ -181,6 +203,33 @@ TEST_F(TreeLearnersOnData, EveryLearnerTestsWellUnderTheMajorityError) {
   }
 }
 
+// Every tree learner classifies its learning examples the way it counted
+// them: the errors its class counts describe are the errors of its
+// classification, on sets where a split's value is often missing (soybean
+// misses whole attributes for some classes).
+TEST_F(TreeLearnersOnData, EveryLearnerClassifiesMissingValuesTheWayItCountedThem) {
+  const char* dialogs[] = {"TFrmSimpleAlgo",          "TFrmDlgID3",          "TFrmDlgChAID",
+                           "TFrmDlgImprovedChAID",    "TFrmDlgMultithreadChAID", "TFrmDlgGID3",
+                           "TFrmDlgAssistant86",      "TFrmDlgC45",          "TFrmDlgC45Improved",
+                           "TFrmDlgFastC45",          "TFrmDlgCostTree",     "TFrmDlgCostSensitiveC45",
+                           "TFrmDlgFTreeParameters",  "TFrmDlgVARNEL"};
+  for (const char* name : {"vote.arff", "soybean.arff"}) {
+    Dataset d(name);
+    const TListeIndividus all = d.All();
+    for (const char* dialog : dialogs) {
+      SCOPED_TRACE(std::string(name) + " " + dialog);
+      ChooseMethod(dialog);
+      TArbreDecision* tree = nullptr;
+      const double error = LearnAndTest(d, all, all, &tree);
+      ASSERT_NE(tree, nullptr);
+      const double counted = ErrorsFromCounts(*tree->Nodes, d.Class());
+      std::printf("%s %s: %d nodes, learning error %.4f, from the counts %.4f\n", name, dialog,
+                  tree->Nodes->Count(), error, counted / d.Count());
+      EXPECT_NEAR(error * d.Count(), counted, 1e-6);
+    }
+  }
+}
+
 TEST_F(TreeLearnersOnData, ID3AndChAIDChooseTheRootThatTheirCriterionChooses) {
   for (const char* name : {"vote.arff", "iris.arff", "breast-cancer.arff"}) {
     Dataset d(name);
@@ -216,17 +265,17 @@ TEST_F(TreeLearnersOnData, ID3AndChAIDChooseTheRootThatTheirCriterionChooses) {
 
 TEST_F(TreeLearnersOnData, C45ErrorsBy10FoldSplitsStayNearThoseUsuallyPublished) {
   // The 10-fold error usually published for C4.5 on each set (in percent),
-  // and the ceiling this one is held under. Two differences of this tree
-  // keep it above the published figure on some sets: an example whose value
-  // of a node's attribute is missing is classified by that node's conclusion
-  // (soybean, where whole classes miss most values, loses most), and a
-  // subtree that survives pruning keeps every ancestor (breast-cancer).
+  // and the ceiling this one is held under. An example whose value of a
+  // node's attribute is missing goes to the node's largest branch, where
+  // C4.5 shares it among all branches: soybean, where whole classes miss most
+  // values, stays near the published figure all the same. A subtree that
+  // survives pruning keeps every ancestor, which keeps breast-cancer above it.
   struct Row {
     const char* Name;
     double Published, Ceiling;
   } rows[] = {
       {"credit-g.arff", 29.5, 33},      {"diabetes.arff", 26.2, 29}, {"vote.arff", 3.7, 6},
-      {"breast-cancer.arff", 24.5, 31}, {"soybean.arff", 8.5, 28},
+      {"breast-cancer.arff", 24.5, 31}, {"soybean.arff", 8.5, 11},
   };
   for (const Row& r : rows) {
     Dataset d(r.Name);

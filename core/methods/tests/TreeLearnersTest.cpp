@@ -7,6 +7,7 @@
 #include "ScriptedPort.h"
 #include "TreeFixtures.h"
 #include "UCalcArbreDecision.h"
+#include "UCalcC45.h"
 #include "UCalcChAID.h"
 #include "UCalcParameters.h"
 #include "UFrmDlgDecisionTree.h"
@@ -105,28 +106,19 @@ TEST(ID3, AnEmptyLeafPredictsTheRootMajority) {
   EXPECT_EQ(root.GetChild(1)->Conclusion->Label, "no");
 }
 
-TEST(ID3, AnExampleThatNoBranchCoversTakesTheInnerNodesConclusion) {
+TEST(ImprovedChAID, AnExampleOfACategoryWithoutABranchTakesTheInnerNodesConclusion) {
   platform::ScopedScriptedPort port;
   // Examples 11 and 12 are not learned: a missing value, and a category that
-  // Improved ChAID's branches do not hold.
+  // Improved ChAID's branches do not hold (no learning example has it).
   // a = 1 holds 15 yes, a = 2 holds 13 no; the root concludes yes.
   TreeCase c("yyyyyynnnnnyyyyyyyyynnnnnnnnny");
   c.Add(Discrete("a", {"1", "2", "3"}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, M, 3, 1, 1, 1, 1, 1, 1, 1, 1,
                                         2, 2, 2, 2, 2, 2, 2, 2, 2, 1}));
-  c.Set("p-value", "0.05");
   std::vector<int32_t> learned;
   for (int32_t e = 1; e <= c.Count(); ++e)
     if (e != 11 && e != 12) learned.push_back(e);
   TListeIndividus examples(int32_t(learned.size()));
   for (size_t i = 0; i < learned.size(); ++i) examples.Put(int32_t(i) + 1, learned[i]);
-
-  auto id3 = c.Learner<TArbreDecisionID3>();
-  id3->Learning(examples, nullptr);
-  ASSERT_FALSE(id3->Nodes->Root()->IsLeaf());
-  ASSERT_NE(id3->Nodes->Root()->Conclusion, nullptr);
-  TModalite* prediction = Predict(*id3, c, 11);
-  ASSERT_NE(prediction, nullptr);
-  EXPECT_EQ(prediction, id3->Nodes->Root()->Conclusion);
 
   c.Set("MinSizeAS", "2");
   c.Set("MinSizeBS", "2");
@@ -136,6 +128,49 @@ TEST(ID3, AnExampleThatNoBranchCoversTakesTheInnerNodesConclusion) {
   ASSERT_EQ(chaid->Nodes->Root()->Children.Count(), 2);
   EXPECT_EQ(Predict(*chaid, c, 12), chaid->Nodes->Root()->Conclusion);
   EXPECT_EQ(Predict(*chaid, c, 1)->Label, "yes");
+}
+
+// An example whose value a split reads is missing is learned in the split's
+// largest child, and classified there too: the errors that the leaves' class
+// counts describe (the ones the pruning weighs) are the errors the tree makes
+// on its learning examples. Here the largest child (a = p, x < 5) holds 9
+// "no"; the 4 examples with the value missing are "yes", which makes "yes"
+// the root's majority, so a walk stopping at the root would hide the 4 errors
+// that the leaf counts.
+TEST(TreeLearners, AMissingValueIsClassifiedWhereTheLearningSentIt) {
+  platform::ScopedScriptedPort port;
+  const std::string classes = "nnnnnnnnn" "yyyyyy" "yyyy";
+  std::vector<float> a(19, 1), x(19, 1);
+  for (int32_t i = 9; i < 15; ++i) a[size_t(i)] = 2, x[size_t(i)] = 9;
+  for (int32_t i = 15; i < 19; ++i) a[size_t(i)] = M, x[size_t(i)] = M;
+  for (const bool discrete : {true, false}) {
+    TreeCase c(classes);
+    c.Add(discrete ? Discrete("a", {"p", "q"}, a) : Continuous("x", x));
+    c.Set("Depth", "3");
+    c.Set("p-value", "0.05");
+    std::vector<std::unique_ptr<TArbreDecision>> trees;
+    trees.push_back(c.Learned<TArbreDecision>());
+    trees.push_back(c.Learned<TArbreDecisionID3>());
+    trees.push_back(c.Learned<TArbreDecisionC45>());
+    for (const auto& tree : trees) {
+      SCOPED_TRACE(std::string(tree->ClassName()) + (discrete ? " on a" : " on x"));
+      const TNode& root = *tree->Nodes->Root();
+      ASSERT_EQ(root.Children.Count(), 2);
+      EXPECT_EQ(root.Conclusion->Label, "yes");
+      const TNode& largest = *root.GetChild(root.FallbackChild);
+      EXPECT_EQ(largest.Total(), 13);
+      EXPECT_EQ(largest.Conclusion->Label, "no");
+      int32_t fromCounts = 0, classified = 0;
+      for (TObject* item : tree->Nodes->Leaves) {
+        const auto& leaf = static_cast<const TNode&>(*item);
+        fromCounts += int32_t(leaf.Total() - leaf.Distribution.GetValue(c.Class->Categories->IndexOf(leaf.Conclusion) + 1));
+      }
+      for (int32_t e = 1; e <= c.Count(); ++e) classified += Predict(*tree, c, e)->Code != int32_t(c.Class->GetValue(e));
+      EXPECT_EQ(fromCounts, 4);
+      EXPECT_EQ(classified, fromCounts);
+      EXPECT_EQ(Predict(*tree, c, 16), largest.Conclusion);
+    }
+  }
 }
 
 // --------------------------------------------------------------------- ChAID family
