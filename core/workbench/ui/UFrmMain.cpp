@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "MdiChildren.h"
 #include "QtPort.h"
 #include "System.h"
 #include "UFrmAfficheAnalysisParameters.h"
@@ -203,7 +204,7 @@ void TFrmMain::FillWindowList() {
     a->setChecked(sub == Mdi->activeSubWindow());
     QPointer<QMdiSubWindow> target(sub);
     connect(a, &QAction::triggered, this, [this, target] {
-      if (target) Mdi->setActiveSubWindow(target);
+      if (target) platform::qt::RestoreMdiChild(*Mdi, target);
     });
     WindowListActions << a;
   }
@@ -254,11 +255,7 @@ void TFrmMain::SetStatusPanel(int panel, const QString& text) {
 
 // ------------------------------------------------------------- child windows
 
-QMdiSubWindow* TFrmMain::AddChildWindow(QWidget* window) {
-  QMdiSubWindow* sub = Mdi->addSubWindow(window);
-  window->show();
-  return sub;
-}
+QMdiSubWindow* TFrmMain::AddChildWindow(QWidget* window) { return platform::qt::AddMdiChild(*Mdi, window); }
 
 void TFrmMain::SetProjectExplorer(QWidget* explorer) { Explorer = explorer; }
 void TFrmMain::SetLearningSetEditor(QWidget* editor) { Editor = editor; }

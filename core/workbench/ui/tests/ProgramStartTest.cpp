@@ -324,6 +324,43 @@ TEST(WorkbenchStart, StoppingReleasesEveryChildWindowButTheEditorTheReportAndThe
   EXPECT_EQ(ChildClasses(main.MdiArea()), (QStringList{"TFrmLSEditor", "TFrmAnalysisReport"}));
 }
 
+TEST(WorkbenchStart, ClosingTheEditorOrTheReportMinimisesItAndTheWindowMenuBringsItBack) {
+  TWorkbenchStartup startup(*qApp);
+  TFrmMain& main = startup.Main();
+  main.show();
+  ProcessEvents();
+  QMenu* windowMenu = main.Action(TMainItem::WindowMenu)->menu();
+  auto entryOf = [&](const QWidget* window) -> QAction* {
+    emit windowMenu->aboutToShow();
+    for (QAction* a : windowMenu->actions())
+      if (a->text().endsWith(QLatin1Char(' ') + window->windowTitle())) return a;
+    return nullptr;
+  };
+  for (const char* className : {"TFrmLSEditor", "TFrmAnalysisReport"}) {
+    SCOPED_TRACE(className);
+    QWidget* window = startup.Form(className);
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_FALSE(frame.isNull());
+    frame->close();
+    ProcessEvents();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(frame->isMinimized());
+    QAction* entry = entryOf(window);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(main.MdiArea()->currentSubWindow(), frame);
+  }
+  // Over a maximised child, a window comes back maximised.
+  auto* editorFrame = qobject_cast<QMdiSubWindow*>(startup.Form("TFrmLSEditor")->parentWidget());
+  auto* reportFrame = qobject_cast<QMdiSubWindow*>(startup.Form("TFrmAnalysisReport")->parentWidget());
+  reportFrame->close();
+  editorFrame->showMaximized();
+  entryOf(startup.Form("TFrmAnalysisReport"))->trigger();
+  EXPECT_TRUE(reportFrame->isMaximized());
+}
+
 TEST(WorkbenchStart, SplashClosesItselfAfterTheEleventhTick) {
   QPointer<TFrmDepart> splash = new TFrmDepart;
   splash->show();
