@@ -18,6 +18,7 @@
 #include "QtPort.h"
 #include "System.h"
 #include "UFrmAfficheAnalysisParameters.h"
+#include "UFrmEditor.h"
 #include "UiPort.h"
 
 namespace varnel::workbench {
@@ -223,13 +224,19 @@ void TFrmMain::BuildToolBar() {
     a->setStatusTip(QString::fromLatin1(hint));
     return a;
   };
-  // The learning-set editor's file commands.
-  button("TBtnNew", "New - Clear the data grid", QStyle::SP_FileIcon);
+  // The learning-set editor's file commands, run as its menu items run them.
+  auto editorItem = [this](QAction* a, TEditorItem item) {
+    connect(a, &QAction::triggered, this, [this, item] {
+      if (auto* editor = qobject_cast<TFrmLSEditor*>(Editor.data()))
+        if (QAction* menuItem = editor->ItemAction(item)) menuItem->trigger();
+    });
+  };
+  editorItem(button("TBtnNew", "New - Clear the data grid", QStyle::SP_FileIcon), TEditorItem::NewFile);
   Tools->addSeparator();
-  button("TBtnOpen", "Open dataset", QStyle::SP_DialogOpenButton);
-  button("TBtnSave", "Save dataset", QStyle::SP_DialogSaveButton);
+  editorItem(button("TBtnOpen", "Open dataset", QStyle::SP_DialogOpenButton), TEditorItem::OpenFile);
+  editorItem(button("TBtnSave", "Save dataset", QStyle::SP_DialogSaveButton), TEditorItem::SaveFile);
   Tools->addSeparator();
-  button("TBtnExport", "Export dataset", QStyle::SP_ArrowRight);
+  editorItem(button("TBtnExport", "Export dataset", QStyle::SP_ArrowRight), TEditorItem::Export);
 }
 
 void TFrmMain::BuildStatusBar() {
