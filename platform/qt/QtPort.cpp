@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <QStringList>
 
+#include "MdiChildren.h"
+
 namespace varnel::platform::qt {
 
 QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -122,10 +124,7 @@ void QtPort::ShowResult(std::shared_ptr<ResultObject> result) {
   QWidget* w = it->second(nullptr, result);
   if (!w) return;
   if (Mdi) {
-    QMdiSubWindow* sub = Mdi->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(ToQ(result->Caption()));
-    sub->show();
+    AddMdiChild(*Mdi, w)->setWindowTitle(ToQ(result->Caption()));
   } else {
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowTitle(ToQ(result->Caption()));

@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -518,17 +517,6 @@ void TFrmAnalysisReport::ApplyRulerMarker(int marker, int markerLeft, int halfWi
   c.setBlockFormat(bf);
   Text->setTextCursor(c);
   SelectionChange();
-}
-
-void TFrmAnalysisReport::closeEvent(QCloseEvent* event) {
-  // The window lives for the whole run: closing it asks nothing and only
-  // minimises it inside the main window.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    event->ignore();
-    sub->showMinimized();
-    return;
-  }
-  event->accept();
 }
 
 void TFrmAnalysisReport::dragEnterEvent(QDragEnterEvent* event) {

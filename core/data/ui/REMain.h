@@ -1,7 +1,8 @@
 // The analysis report window: a rich-text editor with a formatting tool bar,
 // a ruler and a list of themes, into which the programs write their running
-// log. One window lives for the whole run; core code appends lines through
-// the port, which ConnectToPort routes here.
+// log. One window lives for the whole run (it has no close handler: closing it
+// only minimises it); core code appends lines through the port, which
+// ConnectToPort routes here.
 #pragma once
 
 #include <QMainWindow>
@@ -62,7 +63,6 @@ class TFrmAnalysisReport : public QMainWindow {
   void ApplyRulerMarker(int marker, int markerLeft, int halfWidth);
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 

@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLegend>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -21,11 +20,11 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "MdiChildren.h"
 #include "QtPort.h"
 #include "REMain.h"
 #include "UNumberFormat.h"
@@ -39,22 +38,12 @@ using platform::qt::ToQ;
 
 namespace {
 
-// At its first showing inside the MDI area, a window takes its preferred size
-// (the sub-window would take the contents' minimal size), or the whole area.
-void PlaceInMdi(QWidget* window, bool maximised, QSize preferred) {
-  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-  QWidget* frame = sub ? static_cast<QWidget*>(sub) : window;
-  if (frame->property("varnelPlaced").toBool()) return;
-  frame->setProperty("varnelPlaced", true);
-  if (!sub) {  // a window of its own
-    window->resize(preferred);
-    return;
-  }
-  // The preferred size is also the one a maximised window is restored to.
-  QSize size = preferred + (sub->size() - sub->contentsRect().size());
-  if (QWidget* area = sub->parentWidget()) size = size.boundedTo(area->size());
-  sub->resize(size);
-  if (maximised) QTimer::singleShot(0, sub, [sub] { sub->showMaximized(); });
+// A result window frees itself when closed; it opens at its preferred size
+// (bounded by the MDI area) or maximised.
+void SetUpResultWindow(QWidget* window, QSize preferred, bool maximised) {
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->resize(preferred);
+  if (maximised) platform::qt::SetOpensMaximised(window);
 }
 
 QPlainTextEdit* MemoOf(QWidget* parent, const std::vector<std::string>& lines) {
@@ -105,6 +94,7 @@ void SavePicture(QWidget* widget, const std::string& title) {
 TFrmresultStatDes::TFrmresultStatDes(std::shared_ptr<TResultStatDes> result, QWidget* parent)
     : QWidget(parent), Result(std::move(result)) {
   setObjectName(QStringLiteral("FrmresultStatDes"));
+  SetUpResultWindow(this, QSize(1000, 360), false);
   setWindowTitle(ToQ(Result->Caption()));
   auto* layout = new QVBoxLayout(this);
   auto* tools = new QToolBar(this);
@@ -117,11 +107,6 @@ TFrmresultStatDes::TFrmresultStatDes(std::shared_ptr<TResultStatDes> result, QWi
   layout->addWidget(Memo);
 }
 
-void TFrmresultStatDes::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  PlaceInMdi(this, false, QSize(1000, 360));
-}
-
 void TFrmresultStatDes::AddToReport() {
   if (TFrmAnalysisReport* report = FrmAnalysisReport())
     report->AddTheme(TResultStatDes::ReportTheme, Result->ReportLines());
@@ -131,6 +116,7 @@ TFrmResultStatDesNominal::TFrmResultStatDesNominal(std::shared_ptr<TResultStatDe
                                                    QWidget* parent)
     : QWidget(parent), Result(std::move(result)) {
   setObjectName(QStringLiteral("FrmResultStatDesNominal"));
+  SetUpResultWindow(this, QSize(420, 360), false);
   setWindowTitle(ToQ(Result->Caption()));
   auto* layout = new QVBoxLayout(this);
   std::vector<std::string> names;
@@ -145,11 +131,6 @@ TFrmResultStatDesNominal::TFrmResultStatDesNominal(std::shared_ptr<TResultStatDe
   ShowTab(Tabs->currentIndex());
 }
 
-void TFrmResultStatDesNominal::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  PlaceInMdi(this, false, QSize(420, 360));
-}
-
 void TFrmResultStatDesNominal::ShowTab(int index) {
   if (index < 0 || size_t(index) >= Result->Tabs.size()) return;
   Result->FillTable(size_t(index), Table->Grid());
@@ -160,6 +141,7 @@ void TFrmResultStatDesNominal::ShowTab(int index) {
 TFrmResultVarChi2::TFrmResultVarChi2(std::shared_ptr<TResultVarChi2> result, QWidget* parent)
     : QWidget(parent), Result(std::move(result)) {
   setObjectName(QStringLiteral("FrmResultVarChi2"));
+  SetUpResultWindow(this, QSize(900, 500), true);
   setWindowTitle(ToQ(Result->Caption()));
   auto* layout = new QVBoxLayout(this);
   std::vector<std::string> names;
@@ -184,11 +166,6 @@ TFrmResultVarChi2::TFrmResultVarChi2(std::shared_ptr<TResultVarChi2> result, QWi
   ShowTab(Tabs->currentIndex());
 }
 
-void TFrmResultVarChi2::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  PlaceInMdi(this, true, QSize(900, 500));
-}
-
 void TFrmResultVarChi2::ShowTab(int index) {
   if (index < 0 || size_t(index) >= Result->Tables.size()) return;
   const TResultCroisement& table = *Result->Tables[size_t(index)];
@@ -202,6 +179,7 @@ void TFrmResultVarChi2::ShowTab(int index) {
 TFrmCondStatDes::TFrmCondStatDes(std::shared_ptr<TResultCondStatDes> result, QWidget* parent)
     : QWidget(parent), Result(std::move(result)) {
   setObjectName(QStringLiteral("FrmCondStatDes"));
+  SetUpResultWindow(this, QSize(900, 500), true);
   setWindowTitle(ToQ(Result->Caption()));
   auto* layout = new QVBoxLayout(this);
   std::vector<std::string> names;
@@ -215,11 +193,6 @@ TFrmCondStatDes::TFrmCondStatDes(std::shared_ptr<TResultCondStatDes> result, QWi
   layout->addWidget(Table, 1);
   connect(Tabs, &QTabBar::currentChanged, this, &TFrmCondStatDes::ShowTab);
   ShowTab(Tabs->currentIndex());
-}
-
-void TFrmCondStatDes::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  PlaceInMdi(this, true, QSize(900, 500));
 }
 
 void TFrmCondStatDes::ShowTab(int index) {
@@ -236,14 +209,10 @@ void TFrmCondStatDes::ShowHistogram() {
 // ---- charts ------------------------------------------------------------------------------------------------
 
 TChartWindow::TChartWindow(const char* saveTitle, QWidget* parent) : QMainWindow(parent), SaveTitle(saveTitle) {
+  SetUpResultWindow(this, QSize(800, 600), false);
   GraphMenu = menuBar()->addMenu(QStringLiteral("&Graph"));
   GraphMenu->addAction(QStringLiteral("&Copy to clipboard"), this, &TChartWindow::CopyToClipboard);
   GraphMenu->addAction(QStringLiteral("&Save to file"), this, &TChartWindow::SaveToFile);
-}
-
-void TChartWindow::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  PlaceInMdi(this, Maximised, QSize(800, 600));
 }
 
 void TChartWindow::SetView(QChartView* view) {
@@ -279,7 +248,7 @@ TFrmGraphCondHistogram::TFrmGraphCondHistogram(std::shared_ptr<TResultCondHistog
   chart->legend()->setVisible(true);
   chart->legend()->setAlignment(Qt::AlignRight);
   SetView(new QChartView(chart, this));
-  Maximised = true;
+  platform::qt::SetOpensMaximised(this);
 }
 
 TPointSeriesVARNEL::TPointSeriesVARNEL(QObject* parent) : QScatterSeries(parent) {

@@ -44,9 +44,6 @@ class TFrmresultStatDes : public QWidget {
   QPlainTextEdit* Memo;
   QAction* AddReport;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   std::shared_ptr<TResultStatDes> Result;
 };
@@ -60,9 +57,6 @@ class TFrmResultStatDesNominal : public QWidget {
   QTabBar* Tabs;
   TSaveCopyGridView* Table;
   QPlainTextEdit* Memo;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   void ShowTab(int index);
@@ -80,9 +74,6 @@ class TFrmResultVarChi2 : public QWidget {
   TSaveCopyGridView* Contributions;
   QLabel* Status;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void ShowTab(int index);
   std::shared_ptr<TResultVarChi2> Result;
@@ -98,9 +89,6 @@ class TFrmCondStatDes : public QWidget {
 
   QTabBar* Tabs;
   TSaveCopyGridView* Table;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   void ShowTab(int index);
@@ -119,9 +107,7 @@ class TChartWindow : public QMainWindow {
   void SaveToFile() { SavePicture(View, SaveTitle); }
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void SetView(QChartView* view);
-  bool Maximised = false;
 
  private:
   std::string SaveTitle;

@@ -22,11 +22,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "MdiChildren.h"
 #include "QtPort.h"
 #include "UCalcDescriptionNode.h"
 #include "UTreeCanvas.h"
@@ -191,15 +191,6 @@ void TTreeDrawingArea::mouseReleaseEvent(QMouseEvent* e) {
   if (result == TFrmShowDecisionGraph::TMouseUp::PopupMenu) Form.OpenPopup(e->globalPosition().toPoint());
 }
 
-void TTreeDrawingArea::wheelEvent(QWheelEvent* e) {
-  if (Form.Graph().IsReleased()) return;
-  if (e->angleDelta().y() > 0)
-    Form.Graph().ZoomIn();
-  else if (e->angleDelta().y() < 0)
-    Form.Graph().ZoomOut();
-  e->accept();
-}
-
 // ---------------------------------------------------------------- tree window
 
 TFrmShowDecisionGraphForm::TFrmShowDecisionGraphForm(std::shared_ptr<TFrmLearning> window, QWidget* parent)
@@ -235,7 +226,9 @@ TFrmShowDecisionGraphForm::TFrmShowDecisionGraphForm(std::shared_ptr<TFrmLearnin
   save->setVisible(false);
   MenuTree->addAction(QStringLiteral("&Print"))->setVisible(false);
   MenuTree->addSeparator();
-  Add(MenuTree, "Zoom &in", &G::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_W));
+  // Ctrl+W closes the child window, as in every MDI window.
+  Add(MenuTree, "Zoom &in", &G::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus))
+      ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   Add(MenuTree, "Zoom &out", &G::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Q));
   Add(MenuTree, "Reorganize the tree visualization", &G::Reorganize, QKeySequence(Qt::Key_F5));
   Add(MenuTree, "Enlarge tree presentation", &G::EnlargePresentation, QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -266,13 +259,16 @@ TFrmShowDecisionGraphForm::TFrmShowDecisionGraphForm(std::shared_ptr<TFrmLearnin
     if (!Graph().IsReleased()) Graph().HandOver(program);
   });
 
+  // The wheel zooms wherever the pointer is over the window: over the
+  // drawing, the blank part of the view, the scroll bars and the menu bar
+  // (not over the pop-up menus, windows of their own).
+  for (QWidget* w : findChildren<QWidget*>())
+    if (!w->isWindow()) w->installEventFilter(this);
+
   Information = new TFrmNodeInformationForm(Graph().NodeInformation, this);
   resize(800, 600);
   ModelChanged();
-  // The window opens maximised, once it is in its frame.
-  QTimer::singleShot(0, this, [this] {
-    if (QWidget* frame = parentWidget()) frame->showMaximized();
-  });
+  platform::qt::SetOpensMaximised(this);
 }
 
 TFrmShowDecisionGraphForm::~TFrmShowDecisionGraphForm() {
@@ -292,6 +288,21 @@ QAction* TFrmShowDecisionGraphForm::Add(QMenu* menu, const char* caption, void (
     if (!Graph().IsReleased()) (Graph().*command)();
   });
   return a;
+}
+
+bool TFrmShowDecisionGraphForm::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::Wheel) return TPointerform::eventFilter(watched, e);
+  wheelEvent(static_cast<QWheelEvent*>(e));
+  return true;
+}
+
+void TFrmShowDecisionGraphForm::wheelEvent(QWheelEvent* e) {
+  e->accept();
+  if (Graph().IsReleased()) return;
+  if (e->angleDelta().y() > 0)
+    Graph().ZoomIn();
+  else if (e->angleDelta().y() < 0)
+    Graph().ZoomOut();
 }
 
 void TFrmShowDecisionGraphForm::ModelChanged() {
@@ -414,7 +425,12 @@ void TFrmNodeInformationForm::Refresh() {
   if (Model.CandidateRow >= 1 && Model.CandidateRow <= rows) CandidateGrid->selectRow(Model.CandidateRow - 1);
   SplitPanel->setText(ToQ(Model.SplitPanel));
   RefreshSplitGrid();
-  if (Model.Visible && !isVisible()) show();
+  if (Model.Visible && !isVisible()) {
+    // It opens in the corner of the main window's MDI area, not the screen's.
+    if (!Placed) platform::qt::PlaceOverMdiArea(this, parentWidget());
+    Placed = true;
+    show();
+  }
 }
 
 void TFrmNodeInformationForm::RefreshSplitGrid() {

@@ -53,6 +53,11 @@ class TFrmShowDecisionGraphForm : public workbench::TPointerform {
   // Opens the pop-up menu at a point of the drawing (the caption updated).
   void OpenPopup(const QPoint& global);
 
+ protected:
+  // The wheel zooms: up in, down out.
+  void wheelEvent(QWheelEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   QAction* Add(QMenu* menu, const char* caption, void (TFrmShowDecisionGraph::*command)(),
                const QKeySequence& shortcut = {});
@@ -77,7 +82,6 @@ class TTreeDrawingArea : public QWidget {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
-  void wheelEvent(QWheelEvent* e) override;
 
  private:
   TFrmShowDecisionGraphForm& Form;
@@ -102,6 +106,7 @@ class TFrmNodeInformationForm : public QWidget {
  private:
   void RefreshSplitGrid();
   TFrmNodeInformation& Model;
+  bool Placed = false;
 };
 
 // "Subsample on Level l, Node p": modal, freed when closed.

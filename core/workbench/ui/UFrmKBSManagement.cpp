@@ -61,6 +61,7 @@ void ShowRulesInTreeView(const TBaseRegle& ruleBase, QTreeWidget& tree) {
 TFrmGestionKBS::TFrmGestionKBS(std::shared_ptr<TGestionKBS> window, QWidget* parent)
     : QWidget(parent), Model(std::move(window)) {
   setObjectName(QStringLiteral("FrmGestionKBS"));
+  setAttribute(Qt::WA_DeleteOnClose);  // freed when closed
   SetVistaFormFont(*this);
 
   CbAttributes = new QComboBox(this);

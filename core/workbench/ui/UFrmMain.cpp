@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "MdiChildren.h"
 #include "QtPort.h"
 #include "System.h"
 #include "UFrmAfficheAnalysisParameters.h"
+#include "UFrmEditor.h"
 #include "UiPort.h"
 
 namespace varnel::workbench {
@@ -203,7 +205,7 @@ void TFrmMain::FillWindowList() {
     a->setChecked(sub == Mdi->activeSubWindow());
     QPointer<QMdiSubWindow> target(sub);
     connect(a, &QAction::triggered, this, [this, target] {
-      if (target) Mdi->setActiveSubWindow(target);
+      if (target) platform::qt::RestoreMdiChild(*Mdi, target);
     });
     WindowListActions << a;
   }
@@ -222,13 +224,19 @@ void TFrmMain::BuildToolBar() {
     a->setStatusTip(QString::fromLatin1(hint));
     return a;
   };
-  // The learning-set editor's file commands.
-  button("TBtnNew", "New - Clear the data grid", QStyle::SP_FileIcon);
+  // The learning-set editor's file commands, run as its menu items run them.
+  auto editorItem = [this](QAction* a, TEditorItem item) {
+    connect(a, &QAction::triggered, this, [this, item] {
+      if (auto* editor = qobject_cast<TFrmLSEditor*>(Editor.data()))
+        if (QAction* menuItem = editor->ItemAction(item)) menuItem->trigger();
+    });
+  };
+  editorItem(button("TBtnNew", "New - Clear the data grid", QStyle::SP_FileIcon), TEditorItem::NewFile);
   Tools->addSeparator();
-  button("TBtnOpen", "Open dataset", QStyle::SP_DialogOpenButton);
-  button("TBtnSave", "Save dataset", QStyle::SP_DialogSaveButton);
+  editorItem(button("TBtnOpen", "Open dataset", QStyle::SP_DialogOpenButton), TEditorItem::OpenFile);
+  editorItem(button("TBtnSave", "Save dataset", QStyle::SP_DialogSaveButton), TEditorItem::SaveFile);
   Tools->addSeparator();
-  button("TBtnExport", "Export dataset", QStyle::SP_ArrowRight);
+  editorItem(button("TBtnExport", "Export dataset", QStyle::SP_ArrowRight), TEditorItem::Export);
 }
 
 void TFrmMain::BuildStatusBar() {
@@ -254,11 +262,7 @@ void TFrmMain::SetStatusPanel(int panel, const QString& text) {
 
 // ------------------------------------------------------------- child windows
 
-QMdiSubWindow* TFrmMain::AddChildWindow(QWidget* window) {
-  QMdiSubWindow* sub = Mdi->addSubWindow(window);
-  window->show();
-  return sub;
-}
+QMdiSubWindow* TFrmMain::AddChildWindow(QWidget* window) { return platform::qt::AddMdiChild(*Mdi, window); }
 
 void TFrmMain::SetProjectExplorer(QWidget* explorer) { Explorer = explorer; }
 void TFrmMain::SetLearningSetEditor(QWidget* editor) { Editor = editor; }

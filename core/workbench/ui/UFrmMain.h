@@ -51,7 +51,8 @@ class TFrmMain : public QMainWindow, public TMainWindowHost {
   void SetProjectExplorer(QWidget* explorer);
   void SetLearningSetEditor(QWidget* editor);
   void SetAnalysisReport(QWidget* report);
-  // Makes a window an MDI child of this one.
+  // Makes a window an MDI child of this one, as every child is made
+  // (MdiChildren.h: closing only minimises it unless it frees itself).
   QMdiSubWindow* AddChildWindow(QWidget* window);
 
   // Brings the menu's actions in line with the commands' menu state.

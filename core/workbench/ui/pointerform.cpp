@@ -1,6 +1,5 @@
 #include "pointerform.h"
 
-#include <QCloseEvent>
 #include <QEvent>
 #include <QMdiSubWindow>
 
@@ -21,31 +20,13 @@ void TPointerform::ModelChanged() { update(); }
 
 void TPointerform::Released() {
   Model->DetachView(this);
-  if (Frame) {
-    Frame->removeEventFilter(this);
-    Frame->deleteLater();
-  } else {
-    deleteLater();
-  }
+  if (Frame) Frame->deleteLater();
+  else deleteLater();
 }
 
 bool TPointerform::event(QEvent* e) {
-  if (e->type() == QEvent::ParentChange) {
-    if (Frame) Frame->removeEventFilter(this);
-    Frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (Frame) Frame->installEventFilter(this);
-  }
+  if (e->type() == QEvent::ParentChange) Frame = qobject_cast<QMdiSubWindow*>(parentWidget());
   return QWidget::event(e);
-}
-
-bool TPointerform::eventFilter(QObject* watched, QEvent* e) {
-  // Closing a model window only minimises it: the learner owns it.
-  if (watched == Frame && e->type() == QEvent::Close && !Model->IsReleased()) {
-    e->ignore();
-    Frame->showMinimized();
-    return true;
-  }
-  return QWidget::eventFilter(watched, e);
 }
 
 TFrmLearningForm::TFrmLearningForm(std::shared_ptr<TFrmLearning> window, QWidget* parent)

@@ -2,8 +2,9 @@
 //
 // TPointerform is the base of every model window: an MDI child that shows a
 // TFrmLearning window object which the learner owns (UFrmBaseLearning.h).
-// Closing it only minimises it; it goes when the learner releases its window
-// object, once the event in progress has finished. The window shows a new
+// It has no close handler: closing it only minimises it (the MDI children's
+// default); it goes when the learner releases its window object, once the
+// event in progress has finished. The window shows a new
 // model when the object says it changed.
 //
 // A learner's own window derives from TPointerform, draws what its window
@@ -38,7 +39,6 @@ class TPointerform : public QWidget, public TFrmLearning::TView {
 
  protected:
   bool event(QEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   std::shared_ptr<TFrmLearning> Model;

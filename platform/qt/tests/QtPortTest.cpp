@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
+#include "MdiChildren.h"
 #include "QtPort.h"
 
 using namespace varnel::platform;
@@ -58,4 +61,127 @@ TEST(QtPort, DialogsAndResultWindowsAreFoundByClassName) {
   port.SetClipboardText("x\ty\r\n");
   EXPECT_TRUE(port.HasClipboardText());
   EXPECT_EQ(port.ClipboardText(), "x\ty\r\n");
+}
+
+namespace {
+
+// A result window of a given size that frees itself when closed or not, and
+// may ask to open maximised.
+struct TChildProbe : ResultObject {
+  TChildProbe(QSize size, bool freedOnClose, bool maximised = false)
+      : Size(size), FreedOnClose(freedOnClose), Maximised(maximised) {}
+  QSize Size;
+  bool FreedOnClose, Maximised;
+  std::string WindowClass() const override { return "TFrmChildProbe"; }
+};
+
+class MdiChildren : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterResultWindow("TFrmChildProbe", [](QWidget* parent, std::shared_ptr<ResultObject> result) {
+      const auto& probe = static_cast<const TChildProbe&>(*result);
+      auto* window = new QLabel(QStringLiteral("probe"), parent);
+      window->setAttribute(Qt::WA_DeleteOnClose, probe.FreedOnClose);
+      window->resize(probe.Size);
+      if (probe.Maximised) SetOpensMaximised(window);
+      return window;
+    });
+    Main.setCentralWidget(Mdi);
+    Main.resize(1000, 700);
+    Main.show();
+    Port.SetMainWindow(&Main, Mdi, nullptr);
+  }
+  QMdiSubWindow* Show(QSize size, bool freedOnClose = false, bool maximised = false) {
+    Port.ShowResult(std::make_shared<TChildProbe>(size, freedOnClose, maximised));
+    QApplication::processEvents();
+    return Mdi->subWindowList(QMdiArea::CreationOrder).back();
+  }
+  QRect Area() const { return Mdi->viewport()->rect(); }
+
+  QMainWindow Main;
+  QMdiArea* Mdi = new QMdiArea;
+  QtPort Port;
+};
+
+}  // namespace
+
+TEST_F(MdiChildren, CloseMinimisesAChildUnlessItsWindowFreesItself) {
+  for (bool freed : {false, true}) {
+    SCOPED_TRACE(freed ? "frees itself" : "no close handler");
+    QPointer<QMdiSubWindow> child = Show(QSize(200, 100), freed);
+    QPointer<QWidget> window = child->widget();
+    child->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (freed) {
+      EXPECT_TRUE(child.isNull());
+      EXPECT_TRUE(window.isNull());
+    } else {
+      ASSERT_FALSE(child.isNull());
+      EXPECT_TRUE(child->isMinimized());
+      EXPECT_EQ(child->widget(), window.data());
+      EXPECT_TRUE(Mdi->subWindowList().contains(child));
+    }
+  }
+  EXPECT_EQ(Mdi->subWindowList().size(), 1);
+}
+
+TEST_F(MdiChildren, NewChildrenCascadeInsideTheAreaOrFollowTheMaximisedOne) {
+  // At their own size, each below and right of the current one.
+  QMdiSubWindow* first = Show(QSize(300, 200));
+  QMdiSubWindow* second = Show(QSize(300, 200));
+  EXPECT_EQ(first->widget()->size(), QSize(300, 200));
+  EXPECT_FALSE(second->isMaximized());
+  const QPoint step = second->pos() - first->pos();
+  EXPECT_GT(step.x(), 0);
+  EXPECT_EQ(step.x(), step.y());
+  // Larger than the area: bounded by it.
+  QMdiSubWindow* large = Show(QSize(3000, 2000));
+  for (QMdiSubWindow* child : {first, second, large})
+    EXPECT_TRUE(Area().contains(child->geometry())) << child->geometry().x() << "," << child->geometry().y();
+
+  // A window that asks for it opens maximised; the next ones follow it, whole.
+  QMdiSubWindow* maximised = Show(QSize(300, 200), false, true);
+  EXPECT_TRUE(maximised->isMaximized());
+  QMdiSubWindow* over = Show(QSize(300, 200), true);
+  EXPECT_TRUE(over->isMaximized());
+  EXPECT_EQ(over->geometry(), Area());
+  EXPECT_EQ(over->widget()->size(), over->contentsRect().size());
+  // Restored, it has its own size inside the area.
+  over->showNormal();
+  EXPECT_EQ(over->widget()->size(), QSize(300, 200));
+  EXPECT_TRUE(Area().contains(over->geometry()));
+}
+
+TEST_F(MdiChildren, RestoringAMinimisedChildFollowsTheMaximisedOne) {
+  QMdiSubWindow* kept = Show(QSize(300, 200));
+  kept->close();
+  ASSERT_TRUE(kept->isMinimized());
+  RestoreMdiChild(*Mdi, kept);
+  EXPECT_FALSE(kept->isMinimized());
+  EXPECT_FALSE(kept->isMaximized());
+  EXPECT_EQ(Mdi->currentSubWindow(), kept);
+
+  kept->close();
+  Show(QSize(300, 200), false, true);
+  RestoreMdiChild(*Mdi, kept);
+  EXPECT_TRUE(kept->isMaximized());
+  EXPECT_EQ(Mdi->currentSubWindow(), kept);
+}
+
+TEST(MdiToolWindow, OpensInTheCornerOfTheMdiArea) {
+  QMainWindow main;
+  auto* mdi = new QMdiArea;
+  main.setCentralWidget(mdi);
+  main.setGeometry(300, 200, 800, 600);
+  main.show();
+  auto* owner = new QLabel(QStringLiteral("owner"));
+  AddMdiChild(*mdi, owner);
+  QWidget tool(owner, Qt::Tool);
+  tool.resize(2000, 300);  // wider than the area: bounded
+  PlaceOverMdiArea(&tool, owner);
+  tool.show();
+  const QRect area(mdi->viewport()->mapToGlobal(QPoint(0, 0)), mdi->viewport()->size());
+  EXPECT_TRUE(area.contains(tool.frameGeometry()));
+  EXPECT_EQ(tool.frameGeometry().top(), area.top());
 }

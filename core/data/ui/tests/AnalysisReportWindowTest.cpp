@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "MdiChildren.h"
 #include "QtPort.h"
 #include "REMain.h"
 #include "ScriptedPort.h"
@@ -185,7 +186,7 @@ TEST_F(ReportWindow, RulerMarkersShowAndSetTheIndents) {
 TEST_F(ReportWindow, ThemesAreShownByClickingThemAndBringTheWindowBack) {
   QMdiArea mdi;
   TFrmAnalysisReport* report = new TFrmAnalysisReport;
-  QMdiSubWindow* sub = mdi.addSubWindow(report);
+  QMdiSubWindow* sub = platform::qt::AddMdiChild(mdi, report);
   mdi.show();
   report->AppendLine("report text");
   sub->showMinimized();

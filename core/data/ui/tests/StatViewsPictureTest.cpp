@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTabBar>
 #include <filesystem>
 
@@ -173,4 +174,45 @@ TEST(StatViewsPicture, EveryStatisticsViewOfIrisOpensAndSavesAPicture) {
     ASSERT_TRUE(WritePicture(sub, QString::fromStdString(path))) << path;
     EXPECT_TRUE(IsPng(path)) << path;
   }
+}
+
+TEST(StatViewsPicture, AViewOpenedOverAMaximisedWindowIsMaximisedWhole) {
+  InitDataModule();
+  auto dataset = std::make_unique<TListeVariable>();
+  dataset->Labels = dataset->LabelClass->Create(5);
+  dataset->ExampleCount = 5;
+  dataset->AddVariable(test::ContinuousColumn("length", {1, 2, 3, 4, 5}));
+  TStatGrid grid;
+  grid.ReplaceDataset(std::move(dataset));
+  QMdiArea mdi;
+  mdi.resize(1200, 800);
+  mdi.show();
+  TViewPort port;
+  port.Qt.SetMainWindow(&mdi, &mdi, nullptr);
+  RegisterStatWindows();
+  auto univariate = [&] {
+    Answer<TFrmDescriptiveStatistic>(port, [](TFrmDescriptiveStatistic& d) { d.LstBoxCont.SelectAll(); });
+    grid.UnivariateStatistics();
+    QApplication::processEvents();
+    return mdi.subWindowList(QMdiArea::CreationOrder).back();
+  };
+
+  // Over a window in its normal state: at its own size, inside the area.
+  QMdiSubWindow* normal = univariate();
+  EXPECT_FALSE(normal->isMaximized());
+  EXPECT_EQ(normal->widget()->size(), QSize(1000, 360));
+  EXPECT_TRUE(mdi.viewport()->rect().contains(normal->geometry()));
+
+  // Over a maximised one: maximised, over the whole area.
+  normal->showMaximized();
+  QMdiSubWindow* over = univariate();
+  EXPECT_TRUE(over->isMaximized());
+  EXPECT_EQ(over->geometry(), mdi.viewport()->rect());
+  EXPECT_EQ(over->widget()->size(), over->contentsRect().size());
+
+  // Closing it frees it.
+  QPointer<QMdiSubWindow> closed(over);
+  over->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(closed.isNull());
 }

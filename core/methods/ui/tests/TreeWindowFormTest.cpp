@@ -14,18 +14,23 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWheelEvent>
 
 #include "../../tests/LearnerDataFixtures.h"
 #include "QtPort.h"
 #include "QtTestSupport.h"
 #include "UFrmDecisionGraphForm.h"
 #include "UFrmDlgDecisionTreeForms.h"
+#include "UFrmMain.h"
 
 using namespace varnel;
 using namespace varnel::datatest;
@@ -106,7 +111,7 @@ TEST_F(TreeWindowForm, DrawsTheLearnedTreeAndSavesItAsAPicture) {
 TEST_F(TreeWindowForm, MenusPopupAndNodeInformationByMouse) {
   EXPECT_EQ(Describe(Form->TreeMenu()),
             (QStringList{"&General informations...", "Interactive gro&wing", "Remove irrelevant leaves",
-                         "Copy [Ctrl+C]", "Save to file [Ctrl+S] (hidden)", "&Print (hidden)", "Zoom &in [Ctrl+W]",
+                         "Copy [Ctrl+C]", "Save to file [Ctrl+S] (hidden)", "&Print (hidden)", "Zoom &in [Ctrl++]",
                          "Zoom &out [Ctrl+Q]", "Reorganize the tree visualization [F5]",
                          "Enlarge tree presentation [Ctrl+A]", "Contract tree presentation [Ctrl+Z]",
                          "Number format...", "&From trees to rules... (hidden)", "&Create KBS",
@@ -214,6 +219,120 @@ TEST(TreeWindowFrame, OpensMaximisedInTheMdiAreaAndGoesWithTheLearner) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::processEvents();
   EXPECT_TRUE(mdi.subWindowList().isEmpty());
+}
+
+namespace {
+
+// The learned tree's window in the workbench's main window, shown through the
+// Qt port, as the program shows it.
+class TreeWindowInMainWindow : public TreeWindowOnGrid {
+ protected:
+  void SetUp() override {
+    TreeWindowOnGrid::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    methods::RegisterTreeForms();
+    Main = std::make_unique<workbench::TFrmMain>(&QtPort);
+    Main->setGeometry(300, 200, 1000, 700);
+    Main->show();
+    Main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    QtPort.ShowResult(Window);
+    QApplication::processEvents();
+    Frame = Main->MdiArea()->subWindowList().back();
+    Form = qobject_cast<TFrmShowDecisionGraphForm*>(Frame->widget());
+    ASSERT_NE(Form, nullptr);
+  }
+  void TearDown() override {
+    Main.reset();
+    TreeWindowOnGrid::TearDown();
+  }
+  platform::qt::QtPort QtPort;
+  std::unique_ptr<workbench::TFrmMain> Main;
+  QMdiSubWindow* Frame = nullptr;
+  TFrmShowDecisionGraphForm* Form = nullptr;
+};
+
+std::vector<std::string>* gWarnings = nullptr;
+void KeepWarning(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (gWarnings) gWarnings->push_back(text.toStdString());
+}
+
+void Wheel(QWidget* target, int notches) {
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &wheel);
+}
+
+}  // namespace
+
+TEST_F(TreeWindowInMainWindow, NoKeyOfTheMainAndTreeWindowsIsAmbiguous) {
+  // Every key that an action of the main window or of its children carries,
+  // pressed with the focus in the drawing.
+  QList<QKeySequence> keys;
+  for (const QAction* a : Main->findChildren<QAction*>())
+    for (const QKeySequence& k : a->shortcuts())
+      if (!k.isEmpty() && !keys.contains(k)) keys << k;
+  ASSERT_TRUE(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)));
+  std::vector<std::string> warnings;
+  gWarnings = &warnings;
+  QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+  for (const QKeySequence& key : keys) {
+    Main->MdiArea()->setActiveSubWindow(Frame);
+    Frame->showMaximized();
+    Form->Drawing()->setFocus();
+    QTest::keySequence(Form->Drawing(), key);
+    QApplication::processEvents();
+  }
+  qInstallMessageHandler(previous);
+  gWarnings = nullptr;
+  for (const std::string& w : warnings) EXPECT_EQ(w.find("Ambiguous shortcut"), std::string::npos) << w;
+
+  // Zoom in, then out, by the keys; Ctrl+W closes the window (minimises it).
+  Frame->showMaximized();
+  Form->Drawing()->setFocus();
+  const int32_t zoom = Window->Zoom;
+  QTest::keyClick(Form->Drawing(), Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(Window->Zoom, zoom + 5);
+  QTest::keyClick(Form->Drawing(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(Window->Zoom, zoom);
+  QTest::keyClick(Form->Drawing(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(Frame->isMinimized());
+  EXPECT_EQ(Window->Zoom, zoom);
+}
+
+TEST_F(TreeWindowInMainWindow, TheWheelZoomsWhereverThePointerIsOverTheWindow) {
+  auto* scroll = Form->findChild<QScrollArea*>(QStringLiteral("TreeScroll"));
+  ASSERT_NE(scroll, nullptr);
+  const int32_t zoom = Window->Zoom;
+  const int across = scroll->horizontalScrollBar()->value(), down = scroll->verticalScrollBar()->value();
+  int notches = 0;
+  const std::vector<QWidget*> places = {Form->Drawing(), scroll->viewport(), scroll->verticalScrollBar(),
+                                        scroll->horizontalScrollBar(), Form->findChild<QMenuBar*>()};
+  for (QWidget* over : places) {
+    ASSERT_NE(over, nullptr);
+    SCOPED_TRACE(over->metaObject()->className());
+    Wheel(over, 1);
+    EXPECT_EQ(Window->Zoom, zoom + 5 * ++notches);
+  }
+  EXPECT_EQ(scroll->horizontalScrollBar()->value(), across);
+  EXPECT_EQ(scroll->verticalScrollBar()->value(), down);
+  Wheel(scroll->viewport(), -1);
+  EXPECT_EQ(Window->Zoom, zoom + 5 * (notches - 1));
+}
+
+TEST_F(TreeWindowInMainWindow, OpensMaximisedAndTheNodeInformationOpensInsideTheMdiArea) {
+  EXPECT_TRUE(Frame->isMaximized());
+  EXPECT_EQ(Frame->geometry(), Main->MdiArea()->viewport()->rect());
+  Window->Select(Window->Nodes->Root());
+  Window->ShowNodeInformation();
+  auto* info = Form->NodeInformationForm();
+  ASSERT_TRUE(info->isVisible());
+  const QWidget* area = Main->MdiArea()->viewport();
+  const QRect inside(area->mapToGlobal(QPoint(0, 0)), area->size());
+  EXPECT_TRUE(inside.contains(info->frameGeometry()))
+      << info->frameGeometry().x() << "," << info->frameGeometry().y() << " " << info->width() << "x"
+      << info->height();
 }
 
 TEST(DecimalPlacesForm, ShowsAndStoresTheSetting) {

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <filesystem>
 
 #include "QtPort.h"
 #include "ScriptedPort.h"
@@ -322,6 +323,101 @@ TEST(WorkbenchStart, StoppingReleasesEveryChildWindowButTheEditorTheReportAndThe
   EXPECT_TRUE(main.close());
   ProcessEvents();
   EXPECT_EQ(ChildClasses(main.MdiArea()), (QStringList{"TFrmLSEditor", "TFrmAnalysisReport"}));
+}
+
+TEST(WorkbenchStart, ClosingTheEditorOrTheReportMinimisesItAndTheWindowMenuBringsItBack) {
+  TWorkbenchStartup startup(*qApp);
+  TFrmMain& main = startup.Main();
+  main.show();
+  ProcessEvents();
+  QMenu* windowMenu = main.Action(TMainItem::WindowMenu)->menu();
+  auto entryOf = [&](const QWidget* window) -> QAction* {
+    emit windowMenu->aboutToShow();
+    for (QAction* a : windowMenu->actions())
+      if (a->text().endsWith(QLatin1Char(' ') + window->windowTitle())) return a;
+    return nullptr;
+  };
+  for (const char* className : {"TFrmLSEditor", "TFrmAnalysisReport"}) {
+    SCOPED_TRACE(className);
+    QWidget* window = startup.Form(className);
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_FALSE(frame.isNull());
+    frame->close();
+    ProcessEvents();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(frame->isMinimized());
+    QAction* entry = entryOf(window);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(main.MdiArea()->currentSubWindow(), frame);
+  }
+  // Over a maximised child, a window comes back maximised.
+  auto* editorFrame = qobject_cast<QMdiSubWindow*>(startup.Form("TFrmLSEditor")->parentWidget());
+  auto* reportFrame = qobject_cast<QMdiSubWindow*>(startup.Form("TFrmAnalysisReport")->parentWidget());
+  reportFrame->close();
+  editorFrame->showMaximized();
+  entryOf(startup.Form("TFrmAnalysisReport"))->trigger();
+  EXPECT_TRUE(reportFrame->isMaximized());
+}
+
+namespace {
+
+// What a file command did: the file dialogs it opened, the messages it
+// showed and the dataset it left.
+struct TFileCommandEffect {
+  std::vector<std::string> Dialogs;
+  std::vector<std::string> Messages;
+  int32_t Variables = 0;
+  int32_t Examples = 0;
+  bool operator==(const TFileCommandEffect&) const = default;
+};
+
+}  // namespace
+
+TEST(WorkbenchStart, ToolBarButtonsRunTheEditorsFileCommands) {
+  // A copy of a data file, which Save may replace.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "varnel_toolbar_buttons";
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "sample.FVM").string();
+  std::filesystem::copy_file(VARNEL_TEST_DATA "/native/sample.FVM", file,
+                             std::filesystem::copy_options::overwrite_existing);
+  TWorkbenchStartup startup(*qApp, {QStringLiteral("Varnel_Research"), QString::fromStdString(file)});
+  TFrmMain& main = startup.Main();
+  auto* editor = qobject_cast<TFrmLSEditor*>(startup.Form("TFrmLSEditor"));
+  ASSERT_NE(editor, nullptr);
+
+  // The file is read again before each command; every question is answered No.
+  auto effectOf = [&](QAction* action) {
+    editor->ProcessCommandLine({QStringLiteral("Varnel_Research"), QString::fromStdString(file)});
+    platform::ScriptedPort scripted;
+    scripted.Answers.assign(4, platform::Answer::No);
+    platform::UiPort* previous = platform::SetPort(&scripted);
+    if (action) action->trigger();
+    platform::SetPort(previous);
+    TFileCommandEffect effect;
+    for (const auto& r : scripted.FileRequests) effect.Dialogs.push_back(r.Filter);
+    effect.Messages = scripted.MessageTexts();
+    effect.Variables = editor->Grid().GetVariableCount();
+    effect.Examples = editor->Grid().GetExampleCount();
+    return effect;
+  };
+  const TFileCommandEffect untouched = effectOf(nullptr);
+  ASSERT_EQ(untouched.Examples, 4);
+  const std::pair<const char*, TEditorItem> buttons[] = {{"TBtnNew", TEditorItem::NewFile},
+                                                         {"TBtnOpen", TEditorItem::OpenFile},
+                                                         {"TBtnSave", TEditorItem::SaveFile},
+                                                         {"TBtnExport", TEditorItem::Export}};
+  for (const auto& [name, item] : buttons) {
+    SCOPED_TRACE(name);
+    QAction* button = main.ToolBar()->findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr);
+    const TFileCommandEffect effect = effectOf(button);
+    EXPECT_NE(effect, untouched);
+    EXPECT_EQ(effect, effectOf(editor->ItemAction(item)));
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(WorkbenchStart, SplashClosesItselfAfterTheEleventhTick) {

@@ -1,0 +1,106 @@
+#include "MdiChildren.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QVariant>
+#include <algorithm>
+
+namespace varnel::platform::qt {
+
+namespace {
+
+const char* const OpensMaximisedProperty = "varnelOpensMaximised";
+
+// A close request minimises the child, unless its window frees itself when
+// closed.
+class TMinimiseOnClose : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Close) return false;
+    auto* child = qobject_cast<QMdiSubWindow*>(watched);
+    if (!child || !child->widget() || child->widget()->testAttribute(Qt::WA_DeleteOnClose)) return false;
+    event->ignore();
+    if (!child->isMinimized()) child->showMinimized();
+    return true;
+  }
+};
+
+bool HasMaximisedChild(const QMdiArea& area) {
+  const QList<QMdiSubWindow*> children = area.subWindowList();
+  return std::any_of(children.begin(), children.end(),
+                     [](const QMdiSubWindow* c) { return c->isVisible() && c->isMaximized(); });
+}
+
+// The child a new one cascades from: the current one when it is shown in its
+// normal state.
+const QMdiSubWindow* CascadeBase(const QMdiArea& area, const QMdiSubWindow* added) {
+  const QMdiSubWindow* current = area.currentSubWindow();
+  if (!current || current == added || !current->isVisible() || current->isMinimized() || current->isMaximized())
+    return nullptr;
+  return current;
+}
+
+}  // namespace
+
+void SetOpensMaximised(QWidget* window) { window->setProperty(OpensMaximisedProperty, true); }
+
+bool OpensMaximised(const QWidget* window) { return window && window->property(OpensMaximisedProperty).toBool(); }
+
+QMdiSubWindow* AddMdiChild(QMdiArea& area, QWidget* window) {
+  const bool maximise = OpensMaximised(window) || HasMaximisedChild(area);
+  const QSize preferred = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+  QMdiSubWindow* child = area.addSubWindow(window);
+  child->installEventFilter(new TMinimiseOnClose(child));
+
+  // The normal geometry, which a maximised child is restored to.
+  child->ensurePolished();
+  const QMargins frame = child->contentsMargins();
+  QSize size = preferred.expandedTo(QSize(0, 0)).grownBy(frame).expandedTo(child->minimumSizeHint());
+  QPoint position(0, 0);
+  if (area.isVisible()) {
+    const QRect bounds = area.viewport()->rect();
+    size = size.boundedTo(bounds.size());
+    if (const QMdiSubWindow* base = CascadeBase(area, child)) {
+      const int step = base->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, base);
+      position = base->geometry().topLeft() + QPoint(step, step);
+      // Back to the corner when the cascade leaves the area.
+      if (!bounds.contains(QRect(position, size))) position = bounds.topLeft();
+    }
+  }
+  child->setGeometry(QRect(position, size));
+  if (maximise) child->showMaximized();
+  else child->show();
+  return child;
+}
+
+void RestoreMdiChild(QMdiArea& area, QMdiSubWindow* child) {
+  if (!child) return;
+  const QMdiSubWindow* current = area.currentSubWindow();
+  const bool maximise = current && current != child && current->isVisible() && current->isMaximized();
+  if (maximise) child->showMaximized();
+  else if (child->isMinimized()) child->showNormal();
+  area.setActiveSubWindow(child);
+}
+
+void PlaceOverMdiArea(QWidget* window, const QWidget* owner) {
+  if (!window || !owner) return;
+  const QWidget* over = owner->window();
+  for (const QWidget* w = owner; w; w = w->parentWidget())
+    if (const auto* area = qobject_cast<const QMdiArea*>(w)) {
+      over = area->viewport();
+      break;
+    }
+  const QRect bounds(over->mapToGlobal(QPoint(0, 0)), over->size());
+  // The window's frame, where the window system draws one, is kept inside too.
+  const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  const QSize size = window->size().boundedTo(bounds.size() - QSize(title, 2 * title)).expandedTo(QSize(1, 1));
+  window->resize(size);
+  window->move(std::max(bounds.left(), bounds.right() + 1 - size.width() - title), bounds.top());
+}
+
+}  // namespace varnel::platform::qt

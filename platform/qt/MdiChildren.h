@@ -1,0 +1,36 @@
+// MDI child windows as the desktop platform of these programs handles them.
+//
+// Closing: a child whose close handler frees it (Qt::WA_DeleteOnClose on the
+// window) is freed; any other child is only minimised, so that a window the
+// program keeps for the whole run (the learning-set editor, the report, a
+// model window) can always be brought back from the "Window" menu.
+//
+// Opening: a child opens maximised when the current child is maximised or when
+// the window asks for it; otherwise it opens at its own size (the size it was
+// given, else its size hint), bounded by the area, cascaded below and to the
+// right of the current child and inside the area.
+#pragma once
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+namespace varnel::platform::qt {
+
+// Makes the window a child of the area and shows it as above.
+QMdiSubWindow* AddMdiChild(QMdiArea& area, QWidget* window);
+
+// The window opens maximised when it becomes an MDI child.
+void SetOpensMaximised(QWidget* window);
+bool OpensMaximised(const QWidget* window);
+
+// Brings a child back and activates it: a minimised child is restored (to the
+// maximised state when the current child is maximised).
+void RestoreMdiChild(QMdiArea& area, QMdiSubWindow* child);
+
+// Places a window of its own (a tool window that stays on top) in the top
+// right corner of the MDI area that holds `owner` (else of owner's window),
+// bounded by it.
+void PlaceOverMdiArea(QWidget* window, const QWidget* owner);
+
+}  // namespace varnel::platform::qt
