@@ -23,9 +23,13 @@ varnel_install_packages() {
   fi
 }
 
-# varnel_build <build-folder> [cmake options...]
+# varnel_build <build-folder> [cmake options...]: configures, then builds
+# every target (programs, tests and benchmarks). With VARNEL_TARGETS set to a
+# list of targets, builds only those (and what they need).
 varnel_build() {
   local dir="$1"; shift
+  local targets=()
+  for t in ${VARNEL_TARGETS:-}; do targets+=(--target "$t"); done
   cmake -S "$VARNEL_ROOT" -B "$VARNEL_ROOT/$dir" -G Ninja "$@" >/dev/null &&
-    cmake --build "$VARNEL_ROOT/$dir" -j "${VARNEL_JOBS:-$(nproc)}"
+    cmake --build "$VARNEL_ROOT/$dir" -j "${VARNEL_JOBS:-$(nproc)}" ${targets[@]+"${targets[@]}"}
 }

@@ -1,8 +1,10 @@
 #include "xap_u.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "UToolFloatFaults.h"
+#include "betain_u.h"
 #include "dlgama_u.h"
 #include "pax_u.h"
 #include "ppchi2_u.h"
@@ -17,10 +19,43 @@ constexpr Extended MinDf = 1e-7L;
 
 Extended LogBeta(Extended a, Extended b) { return dlgama(a) + dlgama(b) - dlgama(a + b); }
 
+// Polishes t > 0, the Student quantile of central mass P(|T| < t) = central
+// and tail mass P(|T| >= t) = tail, by Newton's method on u = ln t. The
+// inverse beta ratio cannot go within 1e-9 of 0 or 1, which is where t^2 /
+// (df + t^2) lies near the median of a large df (p = 0.4999 at 202 degrees of
+// freedom) and in the far tails of one degree of freedom. The smaller of the
+// two masses is matched, each computed directly by the incomplete beta ratio
+// to its relative accuracy: ln(mass) is then close to linear in u, near zero
+// (mass ~ t) as in the tails (mass ~ t^-df).
+Extended PolishStudentQuantile(Extended t, Extended df, Extended central, Extended tail) {
+  const Extended b = df / 2.0L;
+  const Extended lnB = LogBeta(0.5L, b);
+  const bool byCentral = central <= tail;
+  const Extended target = std::log(byCentral ? central : tail);
+  for (int i = 0; i < 50; ++i) {
+    const Extended t2 = t * t;
+    int fault = 0;
+    const Extended mass =
+        byCentral ? betain(t2 / (df + t2), 0.5L, b, lnB, fault) : betain(df / (df + t2), b, 0.5L, lnB, fault);
+    if (fault != 0 || !(mass > 0.0L)) break;
+    // d mass / d u = 2 t f(t), f the Student density.
+    const Extended slope = 2.0L * t * std::exp(-(df + 1.0L) / 2.0L * std::log1p(t2 / df) - 0.5L * std::log(df) - lnB);
+    Extended step = (std::log(mass) - target) * mass / slope;
+    if (!byCentral) step = -step;
+    if (!std::isfinite(step)) break;
+    step = std::clamp(step, -2.0L, 2.0L);
+    t *= std::exp(-step);
+    if (std::fabs(step) <= 1e-12L) break;
+  }
+  return t;
+}
+
 Extended Quantile(int law, Extended p, Extended df1, Extended df2, int& fault) {
   fault = 3;
   if (law < LawChi2 || law > LawNormal) return 0.0L;
-  if ((law == LawStudent || law == LawNormal) && !(p >= 0.00001L && p <= 0.99999L)) {
+  // The bounds as the program's numbers hold them: p = 0.99999 read from a
+  // dialog or a file is a double, a little above 0.99999 in extended precision.
+  if ((law == LawStudent || law == LawNormal) && !(double(p) >= 0.00001 && double(p) <= 0.99999)) {
     fault = 2;
     return 0.0L;
   }
@@ -44,14 +79,16 @@ Extended Quantile(int law, Extended p, Extended df1, Extended df2, int& fault) {
     case LawStudent: {
       if (!(df1 > MinDf)) return 0.0L;
       if (std::fabs(p - 0.5L) <= 1e-7L) return 0.0L;
-      const Extended q = p <= 0.5L ? 1.0L - 2.0L * p : 1.0L - 2.0L * (1.0L - p);
+      const Extended tail = p <= 0.5L ? 2.0L * p : 2.0L * (1.0L - p);
+      const Extended q = 1.0L - tail;
       const Extended a = 0.5L;
       const Extended b = df1 / 2.0L;
       const Extended x = InverseIncompleteBeta(a, b, LogBeta(a, b), q, f);
       const Extended r = (b / a) * x / (1.0L - x);
       fault = 0;  // a fault of the inverse is not reported for this law
-      if (x > 0.0L) return p < 0.5L ? -std::sqrt(r) : std::sqrt(r);
-      return r;
+      if (!(x > 0.0L)) return r;
+      const Extended t = PolishStudentQuantile(std::sqrt(r), df1, q, tail);
+      return p < 0.5L ? -t : t;
     }
     default: {
       const Extended x = ppnd(p, f);

@@ -11,7 +11,9 @@ namespace varnel {
 // (df1 numerator, df2 denominator), 3 Student (df1), 4 standard normal.
 // fault := 0 on success; 1 for bad degrees of freedom (and for Student at
 // p = 0.5); 2 for Student or normal with p outside [0.00001, 0.99999]; 3 for an
-// unknown law; 4 when the underlying routine faults.
+// unknown law; 4 when the underlying routine faults. The Student quantile
+// from the inverse beta ratio is polished by Newton's method to the incomplete
+// beta ratio's relative accuracy, near the median and in the far tails alike.
 Extended QuantileByLaw(int law, Extended p, Extended df1, Extended df2, int& fault);
 
 // F quantile of order p; -1 on any fault.

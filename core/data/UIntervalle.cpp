@@ -84,8 +84,8 @@ bool Passes(Test test, double gain, double n, double es, const std::vector<doubl
 }
 
 // The sweep that the three criteria share: every boundary between two
-// distinct values of the sorted known examples is a candidate cut at their
-// midpoint; the one of largest gain (the first among equals) that passes the
+// distinct values of the sorted known examples is a candidate cut between
+// them; the one of largest gain (the first among equals) that passes the
 // test splits the interval.
 bool SplitOnBestCut(Test test, const TDataVar& attribute, const TDataVar& classColumn,
                     TIntervalle& interval, float& cut, std::unique_ptr<TIntervalle>& upper) {
@@ -129,7 +129,7 @@ bool SplitOnBestCut(Test test, const TDataVar& attribute, const TDataVar& classC
   }
   if (best < 0) return false;
 
-  cut = float((double(s.Known[size_t(best)].Value) + s.Known[size_t(best + 1)].Value) / 2);
+  cut = CutPointBetween(s.Known[size_t(best)].Value, s.Known[size_t(best + 1)].Value);
   upper = std::make_unique<TIntervalle>(nullptr, nullptr, interval.High, cut);
   SplitExamplesAt(interval, upper->Examples, attribute, cut);
   upper->ClassCounts = CountVector(s.BestRight, n - double(best + 1));
@@ -184,11 +184,17 @@ bool IsPureInterval(const TIntervalle& interval) {
   return false;
 }
 
+float CutPointBetween(float lower, float upper) {
+  // Formed in double, the midpoint is rounded once to the stored precision.
+  const auto midpoint = float((double(lower) + double(upper)) / 2);
+  return midpoint > lower ? midpoint : std::nextafter(lower, upper);
+}
+
 void SplitExamplesAt(TIntervalle& interval, TListeIndividus& upper, const TDataVar& column,
                      float cut) {
   TListeIndividus lower;
   for (const int32_t e : interval.Examples) {
-    if (column.GetValue(e) > cut)
+    if (column.GetValue(e) >= cut)
       upper.Add(e);
     else
       lower.Add(e);

@@ -46,17 +46,26 @@ class TIntervalle : public TObject {
 // and one without class counts, is pure).
 bool IsPureInterval(const TIntervalle& interval);
 
-// Moves the examples whose value of `column` is above `cut` to `upper`, in
-// order; the others stay in the interval.
+// The cut point between two successive distinct values lower < upper of an
+// attribute, in the values' stored 32-bit precision: their midpoint, or the
+// next float above the lower value where the midpoint rounds back onto it
+// (neighbouring floats, such as 20000000 and 20000002). Always lower < cut <=
+// upper, so that "< cut" keeps the lower value and ">= cut" the upper one.
+// Every search that cuts between two values takes its cut from here.
+float CutPointBetween(float lower, float upper);
+
+// Moves the examples whose value of `column` is at or above `cut` (those of
+// [cut, High)) to `upper`, in order; the others stay in the interval.
 void SplitExamplesAt(TIntervalle& interval, TListeIndividus& upper, const TDataVar& column,
                      float cut);
 
 // A split criterion of the supervised search: on an interval whose examples
 // are in ascending order of the attribute, finds the best cut by the class
 // entropy gain and tests it. When the cut is accepted, `interval` keeps the
-// examples up to the cut with their counts and High := cut, `upper` receives
+// examples below the cut with their counts and High := cut, `upper` receives
 // [cut, old High) with the other examples and their counts, and the result is
-// true. Examples whose value or class is unknown are not counted.
+// true. The cut lies between two successive distinct values
+// (CutPointBetween). Examples whose value or class is unknown are not counted.
 using TCutCriterion = bool (*)(const TDataVar& attribute, const TDataVar& classColumn,
                                TIntervalle& interval, float& cut,
                                std::unique_ptr<TIntervalle>& upper);

@@ -1,7 +1,6 @@
 #include "UCalcDescriptionNodeVarnel.h"
 
-#include <cmath>
-#include <unordered_set>
+#include <algorithm>
 
 #include "UListeVariable.h"
 #include "UTableauCroise.h"
@@ -198,21 +197,9 @@ void TListeNodeVARNEL::LayoutSubtree(TNode& node) {
     return;
   }
   SpreadChildren(node, g);
-  const double right = LevelRight[size_t(node.Level)];
-  if (node.Left < right + g) {
-    // Moved right with everything below it, a node reached by two ways once.
-    const int32_t dx = int32_t(std::trunc(right)) + g - node.Left;
-    std::unordered_set<TNode*> moved;
-    auto shift = [&](auto& self, TNode& m) -> void {
-      if (!moved.insert(&m).second) return;
-      m.Left += dx;
-      m.Right += dx;
-      if (size_t(m.Level) < LevelRight.size() && m.Right > LevelRight[size_t(m.Level)])
-        LevelRight[size_t(m.Level)] = m.Right;
-      for (int32_t i = 0; i < m.Children.Count(); ++i) self(self, *m.GetChild(i));
-    };
-    shift(shift, node);
-  }
+  // Centred over its children; where that overlaps its level, the node alone
+  // moves right: its children keep their places, already clear of theirs.
+  FitToLevel(node, g);
   LevelRight[size_t(node.Level)] = std::max(LevelRight[size_t(node.Level)], double(node.Right));
 }
 

@@ -64,7 +64,9 @@ class TListeNodeVARNEL : public TListeNodeID3 {
   double Expand() override;
   // Drops the rules that cover no learning example (scanning from the last).
   void FilterRules(std::unique_ptr<TBaseRegle>& rules) override;
-  // The tree layout, except that a merged node is placed between its parents.
+  // The tree layout, except that a merged node is placed between its parents
+  // and that a node centred over its children that overlaps its level moves
+  // right alone, without its subtree.
   void LayoutSubtree(TNode& node) override;
 
   // The value of the best merge of two leaves, -1e38 when there are fewer

@@ -7,6 +7,7 @@
 
 #include "UCalcParameters.h"
 #include "UCategoryPosition.h"
+#include "UIntervalle.h"
 #include "UListeVariable.h"
 #include "UToolTraceLog.h"
 #include "UVecteur.h"
@@ -173,11 +174,7 @@ bool TNodeFTree::CreateChildContinuous(TDataVar& attribute, TAttributeChildNode&
                                   FTreeGroupMeasure(right, rootCounts, positive, alpha));
         if (m > best) {
           best = m;
-          const float low = value[size_t(i)], high = value[size_t(i) + 1];
-          cut = low + (high - low) / 2;
-          // Two neighbouring floats have no float between them: the cut must
-          // still leave the lower value below it.
-          if (!(cut > low)) cut = high;
+          cut = CutPointBetween(value[size_t(i)], value[size_t(i) + 1]);
           bestLeft.CopyFrom(left);
           bestRight.CopyFrom(right);
         }

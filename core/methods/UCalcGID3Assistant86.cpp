@@ -41,16 +41,20 @@ void MergeChildren(TAttributeChildNode& candidate, const std::vector<int32_t>& i
 // ------------------------------------------------------------------------ GID3
 
 void TAttributeChildNodeGID3::GroupByTolerance(double tolerance) {
-  if (Count() <= 2) return;
-  std::vector<float> entropy(static_cast<size_t>(Count()));
-  for (int32_t i = 0; i < Count(); ++i) entropy[size_t(i)] = GetChild(i)->Distribution.Entropy();
-  const float smallest = *std::min_element(entropy.begin(), entropy.end());
-  const double threshold = double(smallest) * tolerance;
-  // In increasing order of entropy, the children from the first one above the
-  // threshold to the end: those above it.
+  const int32_t n = Count();
+  if (n <= 2) return;
+  // The children in increasing order of entropy (equal ones keep theirs).
+  std::vector<std::pair<float, TObject*>> byEntropy;
+  for (int32_t i = 0; i < n; ++i) byEntropy.emplace_back(GetChild(i)->Distribution.Entropy(), Get(i));
+  std::stable_sort(byEntropy.begin(), byEntropy.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (int32_t i = 0; i < n; ++i) Move(IndexOf(byEntropy[size_t(i)].second), i);
+  // From the first one above the smallest entropy times the tolerance to the
+  // end, merged when there are two or more.
+  const double threshold = double(byEntropy.front().first) * tolerance;
   std::vector<int32_t> above;
-  for (int32_t i = 0; i < Count(); ++i)
-    if (entropy[size_t(i)] > threshold) above.push_back(i);
+  for (int32_t i = 0; i < n; ++i)
+    if (byEntropy[size_t(i)].first > threshold) above.push_back(i);
   if (above.size() >= 2) MergeChildren(*this, above);
 }
 

@@ -48,8 +48,9 @@ class TAttributeChildNodeGID3 : public TAttributeChildNodeID3 {
  public:
   using TAttributeChildNodeID3::TAttributeChildNodeID3;
   std::string_view ClassName() const override { return "TAttributeChildNodeGID3"; }
-  // With more than two children, those whose class entropy is greater than the
-  // smallest one times the tolerance (index 3) are merged when there are at
+  // With more than two children, they are put in increasing order of class
+  // entropy, and those whose entropy is greater than the smallest one times
+  // the tolerance (index 3) are merged into one last child when there are at
   // least two of them. Then Goodness := the gain ratio; accepted when the
   // chi-square p-value (1 when the test fails) is below the ID3 level.
   bool Evaluate(const TTreeParameters& parameters, TListeNode& nodeList) override;

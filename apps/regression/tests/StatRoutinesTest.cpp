@@ -47,10 +47,13 @@ std::vector<Reference> LoadReferences() {
 // at 1e-7 (incomplete gamma and beta ratios) and 0.5e-6 (chi-square
 // iteration); the normal quantile has about 7 digits, and the Student law
 // above 125 degrees of freedom is a normal approximation good to some 1e-6.
+// The Student quantile keeps that accuracy relative to its own size, near
+// the median too.
 constexpr double QuantileTol = 5e-6;
 constexpr double ProbabilityTol = 5e-6;
-void ExpectClose(Extended got, double expected, double tol, const std::string& what) {
-  const double scale = std::max(1.0, std::fabs(expected));
+void ExpectClose(Extended got, double expected, double tol, const std::string& what,
+                 bool relative = false) {
+  const double scale = relative ? std::fabs(expected) : std::max(1.0, std::fabs(expected));
   EXPECT_NEAR(double(got), expected, tol * scale) << what;
 }
 
@@ -62,7 +65,7 @@ std::string Describe(const Reference& r) {
 
 TEST(StatRoutinesTest, AgreesWithAnIndependentImplementation) {
   const std::vector<Reference> refs = LoadReferences();
-  ASSERT_GE(refs.size(), 70u);
+  ASSERT_GE(refs.size(), 81u);
   int fault = -1;
   for (const Reference& r : refs) {
     const std::string what = Describe(r);
@@ -75,7 +78,7 @@ TEST(StatRoutinesTest, AgreesWithAnIndependentImplementation) {
     } else if (r.Kind == "fq") {
       ExpectClose(FisherQuantile(r.A, r.B, r.C), r.Expected, QuantileTol, what);
     } else if (r.Kind == "tq") {
-      ExpectClose(StudentQuantile(r.A, r.B), r.Expected, QuantileTol, what);
+      ExpectClose(StudentQuantile(r.A, r.B), r.Expected, QuantileTol, what, true);
     } else if (r.Kind == "nq") {
       ExpectClose(QuantileByLaw(4, r.A, 0, 0, fault), r.Expected, QuantileTol, what);
       EXPECT_EQ(fault, 0) << what;
@@ -105,6 +108,8 @@ TEST(StatRoutinesTest, QuantileByLawFaults) {
       {1, 0.5, 0, 0, 1},         {2, 0.5, 3, 0, 1},          // degrees of freedom
       {2, 0.5, 0, 3, 1},         {3, 0.975, 0, 0, 1},
       {1, 0.5, 3, 0, 0},         {2, 0.5, 3, 7, 0},  {4, 0.5, 0, 0, 0},
+      {3, 0.99999, 10, 0, 0},    {3, 0.00001, 10, 0, 0},     // both ends of the range are in it
+      {4, 0.99999, 0, 0, 0},     {4, 0.00001, 0, 0, 0},
   };
   for (const Case& c : cases) {
     int fault = -1;

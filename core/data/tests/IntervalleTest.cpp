@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -65,15 +67,86 @@ TEST(Intervalle, CreateCountsTheClassesAndPurity) {
   EXPECT_TRUE(IsPureInterval(TIntervalle(&someB, cls.get(), 1, 0)));
 }
 
-TEST(Intervalle, SplitExamplesAtMovesTheValuesAboveTheCut) {
-  auto x = ContinuousColumn("x", {1, 5, 2, 7, 3});
-  const TListeIndividus all = All(5);
+TEST(Intervalle, SplitExamplesAtMovesTheValuesOfCutToHighUp) {
+  // [cut, High) holds a value equal to the cut: a cut on the upper of two
+  // neighbouring floats must take it up.
+  auto x = ContinuousColumn("x", {1, 5, 2, 7, 3, 2.5f});
+  const TListeIndividus all = All(6);
   TIntervalle interval(&all, nullptr, 8, 1);
   TListeIndividus upper;
   SplitExamplesAt(interval, upper, *x, 3);
   EXPECT_EQ(std::vector<int32_t>(interval.Examples.begin(), interval.Examples.end()),
-            (std::vector<int32_t>{1, 3, 5}));
-  EXPECT_EQ(std::vector<int32_t>(upper.begin(), upper.end()), (std::vector<int32_t>{2, 4}));
+            (std::vector<int32_t>{1, 3, 6}));
+  EXPECT_EQ(std::vector<int32_t>(upper.begin(), upper.end()), (std::vector<int32_t>{2, 4, 5}));
+}
+
+// Pairs of successive stored values: neighbouring floats, large integers
+// whose midpoint has no float, and ordinary pairs cut at their midpoint.
+struct ValuePair {
+  float Lower, Upper;
+};
+const ValuePair kValuePairs[] = {
+    {20000000, 20000002},                          // the midpoint rounds down onto the lower value
+    {20000002, 20000004},                          // ... and up onto the upper one
+    {16777216, 16777218},                          // 2^24, where floats step by 2
+    {-20000004, -20000002},                        // the same below zero
+    {1, std::nextafter(1.0f, 2.0f)},               // neighbours at 1
+    {3.0e9f, std::nextafter(3.0e9f, 4.0e9f)},      // a large integer and its neighbour
+    {1.0e30f, std::nextafter(1.0e30f, 2.0e30f)},   // far out
+    {std::nextafter(-1.0f, 0.0f), -0.0f},          // ... and near zero
+    {0, std::numeric_limits<float>::denorm_min()},  // the two smallest
+    {16777215, 16777216},                          // 2^24 - 1: the midpoint rounds up
+    {1, 4},                                        // ordinary pairs: the midpoint itself
+    {-0.5f, 0.75f},
+    {20000000, 20000008},
+};
+
+TEST(Intervalle, TheCutBetweenTwoValuesLiesAboveTheLowerAndAtMostTheUpper) {
+  for (const ValuePair& p : kValuePairs) {
+    const float cut = CutPointBetween(p.Lower, p.Upper);
+    EXPECT_GT(cut, p.Lower) << p.Lower << " " << p.Upper;
+    EXPECT_LE(cut, p.Upper) << p.Lower << " " << p.Upper;
+    const double midpoint = (double(p.Lower) + p.Upper) / 2;
+    if (float(midpoint) > p.Lower) EXPECT_EQ(cut, float(midpoint)) << p.Lower << " " << p.Upper;
+  }
+  EXPECT_EQ(CutPointBetween(1, 4), 2.5f);
+  EXPECT_EQ(CutPointBetween(20000000, 20000002), 20000002.0f);
+  EXPECT_EQ(CutPointBetween(20000000, 20000008), 20000004.0f);
+}
+
+TEST(Intervalle, EveryCriterionAndTheSearchSeparateTwoNeighbouringValues) {
+  // Six examples of class a at the lower value, six of class b at the upper.
+  for (const ValuePair& p : kValuePairs) {
+    SCOPED_TRACE(std::to_string(p.Lower) + " " + std::to_string(p.Upper));
+    std::vector<float> values(6, p.Lower), classes(6, 1);
+    values.insert(values.end(), 6, p.Upper);
+    classes.insert(classes.end(), 6, 2);
+    auto x = ContinuousColumn("x", values);
+    auto cls = Classes(classes);
+    const TListeIndividus all = All(12);
+    for (const Criterion& c : kCriteria) {
+      TIntervalle interval(&all, cls.get(), p.Upper, p.Lower);
+      float cut = -1;
+      std::unique_ptr<TIntervalle> upper;
+      ASSERT_TRUE(c.Cut(*x, *cls, interval, cut, upper)) << c.Name;
+      EXPECT_GT(cut, p.Lower) << c.Name;
+      EXPECT_LE(cut, p.Upper) << c.Name;
+      // The examples follow the counts: the six a below, the six b above.
+      EXPECT_EQ(std::vector<int32_t>(interval.Examples.begin(), interval.Examples.end()),
+                (std::vector<int32_t>{1, 2, 3, 4, 5, 6}))
+          << c.Name;
+      EXPECT_EQ(interval.ClassCounts->Data, (std::vector<float>{6, 6, 0})) << c.Name;
+      EXPECT_EQ(upper->Examples.Size(), 6) << c.Name;
+      EXPECT_EQ(upper->ClassCounts->Data, (std::vector<float>{6, 0, 6})) << c.Name;
+    }
+    // Mapped by their lower bounds, the values fall in their own intervals.
+    std::vector<float> bounds;
+    std::string text;
+    ASSERT_EQ(SupervisedCutPoints(all, *x, *cls, CutMdlpc, bounds, text), 2);
+    EXPECT_EQ(bounds[0], p.Lower);
+    EXPECT_LT(p.Lower, bounds[1]);
+    EXPECT_GE(p.Upper, bounds[1]);
+  }
 }
 
 // ---- the criteria ----------------------------------------------------------------------

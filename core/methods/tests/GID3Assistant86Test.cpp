@@ -80,8 +80,8 @@ using Assistant86Case = CandidateCase<TListeNodeAssistant86, TNodeAssistant86>;
 
 // --------------------------------------------------------------------------- GID3
 
-TEST(GID3, BranchesAboveTheToleranceTimesTheSmallestEntropyMerge) {
-  GID3Case c(3);
+TEST(GID3, BranchesInIncreasingEntropyThoseAboveTheToleranceTimesTheSmallestMerged) {
+  GID3Case c(4);
   struct Row {
     std::vector<double> Entropies;
     std::vector<std::string> Children;
@@ -89,8 +89,11 @@ TEST(GID3, BranchesAboveTheToleranceTimesTheSmallestEntropyMerge) {
       // 0.24 is exceeded by one branch only: a single branch is never merged.
       {{0.2, 0.23, 0.5}, {"a in [1]", "a in [2]", "a in [3]"}},
       {{0.2, 0.3, 0.5}, {"a in [1]", "a in [2,3]"}},
-      // The branches left keep their order; the merged one comes last.
+      // The branches left come in increasing entropy, the merged one last...
       {{0.5, 0.2, 0.3}, {"a in [2]", "a in [1,3]"}},
+      {{0.23, 0.5, 0.2, 0.3}, {"a in [3]", "a in [1]", "a in [2,4]"}},
+      // ... also when none merges.
+      {{0.5, 0.23, 0.2}, {"a in [3]", "a in [2]", "a in [1]"}},
   };
   for (const Row& r : rows) {
     std::vector<std::pair<double, double>> counts;
@@ -98,8 +101,8 @@ TEST(GID3, BranchesAboveTheToleranceTimesTheSmallestEntropyMerge) {
     auto candidate = c.Candidate<TAttributeChildNodeGID3>(counts);
     candidate->GroupByTolerance(1.2);
     EXPECT_EQ(ChildTexts(*candidate), r.Children) << r.Entropies[0] << " " << r.Entropies[1];
-    EXPECT_FLOAT_EQ(candidate->GetChild(candidate->Count() - 1)->Distribution.GetValue(0),
-                    float(100 * (4 - candidate->Count())));
+    const auto merged = int32_t(r.Entropies.size()) - candidate->Count() + 1;
+    EXPECT_FLOAT_EQ(candidate->GetChild(candidate->Count() - 1)->Distribution.GetValue(0), float(100 * merged));
   }
 }
 

@@ -311,6 +311,38 @@ TEST(Varnel, AJoinedNodeIsLaidOutBetweenItsParents) {
   EXPECT_EQ(std::count(canvas.Texts.begin(), canvas.Texts.end(), "a"), 3);
 }
 
+TEST(Varnel, ANodeCentredOntoItsLeftNeighbourMovesRightWithoutItsChildren) {
+  // b splits the root into a pure leaf (b = 1) and a node that c splits into
+  // two leaves of unlike classes: no two leaves are worth joining.
+  platform::ScopedScriptedPort port;
+  TreeCase c(std::string(10, 'y') + "yyyyynnnnn" + std::string(10, 'n'));
+  std::vector<float> b(30, 2), cValues(30, 2);
+  for (size_t i = 0; i < 10; ++i) {
+    b[i] = 1;
+    cValues[i] = float(1 + i % 2);
+  }
+  std::fill(cValues.begin() + 10, cValues.begin() + 20, 1.0f);
+  c.Add(Discrete("b", {"1", "2"}, b));
+  c.Add(Discrete("c", {"1", "2"}, cValues));
+  auto graph = c.Learned<TGrapheVARNEL>();
+  TListeNode& nodes = *graph->Nodes;
+  ASSERT_EQ(nodes.Count(), 5);
+  const TNode& root = *nodes.Root();
+  const TNode& left = *root.GetChild(0);
+  const TNode& right = *root.GetChild(1);
+  ASSERT_TRUE(left.IsLeaf());
+  ASSERT_EQ(right.Children.Count(), 2);
+  // Boxes of 130 with gaps of 10: the right node's children spread 75 to
+  // either side of it; centred over them it would end 5 into the left node's
+  // gap, so it moves 5 right, and they stay.
+  EXPECT_EQ(TreeDrawing().BoxWidth, 130);
+  EXPECT_EQ(left.Left, 10);
+  EXPECT_EQ(right.Left, 150);
+  EXPECT_EQ(right.GetChild(0)->Left, 75);
+  EXPECT_EQ(right.GetChild(1)->Left, 215);
+  EXPECT_EQ(root.Left, 80);
+}
+
 TEST(Varnel, TheReferenceSizeIsTheSampleWhenSamplingAndALambdaThatDoesNotParseFails) {
   platform::ScopedScriptedPort port;
   auto c = GraphCase();
