@@ -67,9 +67,10 @@ class TDelimitedBuilder {
 
  private:
   TBuildColumn& ColumnAt(int32_t c) {
+    // a new column starts with the rows read so far and grows as a vector
+    // does (doubling): a wide line costs what its fields hold
     while (Columns.size() < static_cast<size_t>(c)) {
       Columns.emplace_back();
-      Columns.back().Values.reserve(static_cast<size_t>(Rows) + 1024);
       Columns.back().Values.resize(static_cast<size_t>(Rows), MissingValue);
     }
     return Columns[static_cast<size_t>(c - 1)];

@@ -1,6 +1,7 @@
 // Sparse text, the older data-and-description files and the HTML table.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "ColumnFixtures.h"
@@ -178,5 +179,29 @@ TEST(TextReaders, ArbitraryBytesGiveADatasetOrAnErrorNeverACrash) {
     attempt([&](TListeVariable& d) { ReadLegacyDat(dir.Path("f.dat"), d); });
     attempt([&](TListeVariable& d) { ReadTextTyped(dir.Path("f.dat"), d, {true, ',', true}); });
     attempt([&](TListeVariable& d) { ReadTextNumeric(dir.Path("f.dat"), d, {false, ' ', false}); });
+  }
+}
+
+TEST(TextReaders, WideFilesGiveAColumnListOfTheirOwnSize) {
+  ScratchFolder dir("wide");
+  platform::ScopedScriptedPort port;
+  // 25 attributes: a list grown 10 entries at a time would hold 30
+  std::string tabs = "x", arff, sparse = "1 24:1\n";
+  for (int j = 1; j <= 25; ++j) {
+    tabs += "\t" + std::to_string(j);
+    arff += "@attribute a" + std::to_string(j) + " numeric\n";
+  }
+  arff += "@data\n";
+  const std::function<void(TListeVariable&)> readers[] = {
+      [&](TListeVariable& d) { ReadTextTyped(dir.Write("w.txt", tabs), d, {false, '\t', true}); },
+      [&](TListeVariable& d) { ReadLegacyDat(dir.Write("w.dat", tabs), d); },
+      [&](TListeVariable& d) { ReadArff(dir.Write("w.arff", arff), d); },
+      [&](TListeVariable& d) { ReadSparseText(dir.Write("w.data", sparse), d); },
+  };
+  for (const auto& read : readers) {
+    TListeVariable d;
+    read(d);
+    EXPECT_EQ(d.Count(), 25);
+    EXPECT_EQ(d.Capacity(), 25);
   }
 }
