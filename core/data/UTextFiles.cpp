@@ -223,6 +223,24 @@ std::string_view CutChars(std::string_view text, size_t maxChars) {
   return text.substr(0, i);
 }
 
+void FailAtLine(const std::string& path, int64_t line, const std::string& what) {
+  throw EReadError(path + ", line " + std::to_string(line) + ": " + what);
+}
+
+std::string QuotedToken(std::string_view token) {
+  constexpr size_t kMaxQuotedChars = 80;
+  // 80 characters take at most 320 bytes; a UTF-8 character is not split
+  // (a character takes at most 4 bytes, so at most 3 are dropped)
+  std::string_view head = token.substr(0, 4 * kMaxQuotedChars);
+  for (int k = 0; k < 3 && head.size() < token.size() && (static_cast<unsigned char>(token[head.size()]) & 0xC0) == 0x80; ++k)
+    head.remove_suffix(1);
+  std::string scratch;
+  const std::string_view text = TextToUtf8(head, scratch);
+  const std::string_view kept = CutChars(text, kMaxQuotedChars);
+  const bool cut = kept.size() < text.size() || head.size() < token.size();
+  return "\"" + std::string(kept) + (cut ? "...\"" : "\"");
+}
+
 int32_t TBuildColumn::CodeOf(std::string_view label) {
   if (!Categories) Categories = std::make_unique<TBuildCategories>();
   auto& [labels, codes] = *Categories;

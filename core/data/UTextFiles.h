@@ -94,6 +94,14 @@ bool ReadFloatField(std::string_view text, float& value);
 // The first maxChars characters of a UTF-8 text, without copying.
 std::string_view CutChars(std::string_view text, size_t maxChars);
 
+// A reader's error about one line of a file: EReadError with the text
+// path + ", line " + line + ": " + what.
+[[noreturn]] void FailAtLine(const std::string& path, int64_t line, const std::string& what);
+// A token of a file as an error message quotes it: between double quotes, cut
+// to its first 80 characters ("..." after a cut one), so that a hostile line
+// never makes a message of megabytes.
+std::string QuotedToken(std::string_view token);
+
 struct TStringHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }

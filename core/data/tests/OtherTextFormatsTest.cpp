@@ -5,6 +5,7 @@
 #include <random>
 
 #include "ColumnFixtures.h"
+#include "ErrorText.h"
 #include "ScriptedPort.h"
 #include "TextFormatFixtures.h"
 #include "AskExVrn.h"
@@ -52,6 +53,31 @@ TEST(SparseText, UnreadableClassOrIndexIsAnErrorThatLeavesTheDataset) {
     TListeVariable kept;
     kept.Init(2, 1);
     EXPECT_THROW(ReadSparseText(dir.Write("s.txt", text), kept), EReadError) << text;
+    EXPECT_EQ(kept.ExampleCount, 2);
+  }
+}
+
+TEST(SparseText, TableBeyondWhatTheFileHoldsIsRefusedNamingTheLineAndTheValue) {
+  ScratchFolder dir("sp3");
+  const std::string longPair(5000, '7');
+  const struct {
+    std::string Text;
+    std::string Error;  // after "PATH, line "
+  } cases[] = {
+      {"1 2147483647:1", "1: index 2147483647 is beyond what a file of 14 bytes can hold"},
+      {"1 1:1\n0 3:2 4000000:1\n", "2: index 4000000 is beyond what a file of 22 bytes can hold"},
+      // 250,001 attributes (the class and V1 .. V250000) hold 3 examples in a small file
+      {"1 250000:1\n2\n3\n4\n", "4: example 4 with 250000 attributes is beyond what a file of 17 bytes can hold"},
+      // a message quotes at most 80 characters of a token
+      {"1 " + longPair + "\n", "1: \"" + longPair.substr(0, 80) + "...\" is not an index and a value"},
+      {longPair + "x 1:1\n", "1: the class value \"" + longPair.substr(0, 80) + "...\" is not a number"},
+  };
+  for (const auto& [text, error] : cases) {
+    const std::string path = dir.Write("s.txt", text);
+    TListeVariable kept;
+    kept.Init(2, 1);
+    EXPECT_EQ(test_support::ErrorText([&] { ReadSparseText(path, kept); }), path + ", line " + error)
+        << text.substr(0, 40);
     EXPECT_EQ(kept.ExampleCount, 2);
   }
 }
