@@ -134,6 +134,44 @@ TEST(LegacyDat, UnreadableDescriptionKeepsTheDataWithNumberedNames) {
   EXPECT_THROW(ReadLegacyDat(dir.Path("none.dat"), d), EFOpenError);
 }
 
+TEST(LegacyDat, ValuesThatAreNoCategoryCodeReadAsMissingCountedPerAttribute) {
+  ScratchFolder dir("ld5");
+  platform::ScopedScriptedPort port;
+  dir.Write("d.dat", "e1 1 1 2.5\r\ne2 5.1 2 7\r\ne3 4 9 -99999\r\ne4 2 \r\n");
+  dir.Write("d.par", "TITRE : t;\r\n\r\nVARIABLE\r\nk : a=1,b=2,c=4\r\nm : x=1,y=2\r\nz : MINI=0,MAXI=2;\r\n");
+  TListeVariable d;
+  ReadLegacyDat(dir.Path("d.dat"), d);
+  // 5.1 is no code, 4 is c, 9 is not listed; the empty field and -99999 are missing already
+  EXPECT_EQ(Snapshot(d).Rows, (std::vector<std::vector<std::string>>{
+                                  {"a", "x", "2.5"}, {"?", "y", "7"}, {"c", "?", "?"}, {"b", "?", "?"}}));
+  EXPECT_EQ(port.ReportLines, (std::vector<std::string>{"k importation, 1 missing data (no category code)",
+                                                        "m importation, 1 missing data (no category code)"}));
+}
+
+TEST(LegacyDat, UnusableDescriptionKeepsTheDataAndReportsItsLine) {
+  ScratchFolder dir("ld6");
+  dir.Write("d.dat", "e1 1 2\r\ne2 2 1\r\n");
+  const std::string head = "TITRE : t;\r\n\r\nVARIABLE\r\n";
+  const struct {
+    std::string Entries;
+    std::string Fault;  // after "PATH, line "
+  } cases[] = {
+      {"x : a=1,b=1\r\ny : p=1,q=2;", "4: the code 1 is given to both \"a\" and \"b\""},
+      {"x : a=1,b=2\r\ny : p=1,q=zz;", "5: the code \"zz\" of \"q\" is not an integer"},
+      {"x : a=1,b=2\r\ny : p=1\r\nz : MINI=0,MAXI=2;", "6: the description has 3 attributes, the data 2"},
+  };
+  for (const auto& [entries, fault] : cases) {
+    platform::ScopedScriptedPort port;
+    const std::string par = dir.Write("d.par", head + entries);
+    TListeVariable d;
+    ReadLegacyDat(dir.Path("d.dat"), d);
+    EXPECT_EQ(Snapshot(d, true).Attributes, (std::vector<std::string>{"Var_0 continuous", "Var_1 continuous"}));
+    EXPECT_EQ(Snapshot(d, true).Rows, (std::vector<std::vector<std::string>>{{"e1", "1", "2"}, {"e2", "2", "1"}}));
+    EXPECT_EQ(port.ReportLines,
+              (std::vector<std::string>{par + ", line " + fault + "; the attributes are named Var_0, Var_1, ..."}));
+  }
+}
+
 TEST(LegacyDat, ExportAsksForAttributesThenTitleAndClass) {
   ScratchFolder dir("ld4");
   const auto d = ThreeAttributes();
