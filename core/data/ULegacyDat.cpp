@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "AskExVrn.h"
 #include "System.h"
@@ -34,21 +35,32 @@ struct TParFault {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The line (from 1) holding text[pos]: a line ends at CR LF, LF or a lone CR.
-int64_t LineAt(std::string_view text, size_t pos) {
-  int64_t line = 1;
-  for (size_t i = 0; i < pos && i < text.size(); ++i)
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
-  return line;
-}
+// The line (from 1) holding a position of a text, for positions asked in
+// increasing order: a line ends at CR LF, LF or a lone CR.
+class TLineCounter {
+ public:
+  explicit TLineCounter(std::string_view text) : Text(text) {}
+  int64_t LineAt(size_t pos) {
+    for (; At < pos && At < Text.size(); ++At)
+      if (Text[At] == '\n' || (Text[At] == '\r' && (At + 1 >= Text.size() || Text[At + 1] != '\n'))) ++Line;
+    return Line;
+  }
+
+ private:
+  std::string_view Text;
+  size_t At = 0;
+  int64_t Line = 1;
+};
 
 // Parses the description's attribute entries; false, with the fault, when it
 // cannot be used.
 bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries, TParFault& fault) {
+  TLineCounter lines(text);
   const auto fail = [&](size_t pos, std::string reason) {
-    fault = {LineAt(text, pos), std::move(reason)};
+    fault = {lines.LineAt(pos), std::move(reason)};
     return false;
   };
+  std::unordered_map<int32_t, size_t> used;  // an entry's codes: the category holding each
   size_t p = text.find(';');
   if (p == std::string_view::npos) return fail(text.size(), "no \";\" ends the title");
   p = text.find('E', p);
@@ -57,7 +69,8 @@ bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries, TP
   p = p == std::string_view::npos ? text.size() : p + 1;
   while (p < text.size() && text[p] != ';') {
     TParEntry entry;
-    entry.Line = LineAt(text, p);
+    entry.Line = lines.LineAt(p);
+    used.clear();
     const size_t colon = text.find(':', p);
     if (colon == std::string_view::npos) break;  // the end of the entries
     for (; p < colon; ++p)
@@ -84,10 +97,9 @@ bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries, TP
         if (!TryReadInteger(value, code))
           return fail(begin, "the code " + QuotedToken(value) + " of " + QuotedToken(key) + " is not an integer");
         std::string label(CutChars(key, kMaxChars));
-        for (const auto& [other, used] : entry.Categories)
-          if (used == code)
-            return fail(begin, "the code " + std::to_string(code) + " is given to both " + QuotedToken(other) +
-                                   " and " + QuotedToken(label));
+        if (const auto [it, added] = used.emplace(code, entry.Categories.size()); !added)
+          return fail(begin, "the code " + std::to_string(code) + " is given to both " +
+                                 QuotedToken(entry.Categories[it->second].first) + " and " + QuotedToken(label));
         entry.Categories.emplace_back(std::move(label), code);
       }
       if (p < text.size() && text[p] == ',') {
