@@ -183,6 +183,8 @@ void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::P
     size_t c = 0;
     size_t pos = 0;
     const size_t row = labelEnds.size();
+    // a field after each blank, the label first
+    ReserveColumns(columns, static_cast<size_t>(std::count_if(line.begin(), line.end(), IsBlank)));
     while (pos <= line.size()) {
       size_t end = pos;
       while (end < line.size() && !IsBlank(line[end])) ++end;

@@ -251,6 +251,10 @@ int32_t TBuildColumn::CodeOf(std::string_view label) {
   return code;
 }
 
+void ReserveColumns(std::vector<TBuildColumn>& columns, size_t needed) {
+  if (needed > columns.capacity()) columns.reserve(std::max(needed, 2 * columns.capacity()));
+}
+
 void BuildDataset(TListeVariable& dataset, int32_t n, std::vector<TBuildColumn>& columns) {
   dataset.Init(n, 0);
   dataset.SetCapacity(static_cast<int32_t>(std::min<size_t>(columns.size(), TObjectList::MaxListSize)));

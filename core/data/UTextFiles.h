@@ -129,6 +129,11 @@ struct TBuildColumn {
   int32_t CodeOf(std::string_view label);
 };
 
+// Makes room for a line of needed columns: exactly that for the first line,
+// at least twice the room held for a wider line after it (so that lines
+// widening one column at a time do not copy the columns at each line).
+void ReserveColumns(std::vector<TBuildColumn>& columns, size_t needed);
+
 // Replaces the dataset's contents (its column classes kept) with n examples
 // labelled 1..n and the built columns, in order: a column without a name is
 // "Var_" + its position from 1; missing values fill a column shorter than n.
