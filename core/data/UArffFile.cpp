@@ -207,7 +207,8 @@ void ReadArff(const std::string& path, TListeVariable& dataset, platform::Progre
       ++missing[k];
     }
   }
-  if (phase != Data) FailAtLine(path, reader.LineNumber(), columns.empty() ? "no attribute is declared" : "no @data line");
+  if (phase != Data)
+    FailAtLine(path, reader.LineNumber(), columns.empty() ? "no attribute is declared" : "no @data line");
 
   BuildDataset(dataset, n, columns);
   auto& port = platform::Port();

@@ -23,7 +23,9 @@ bool Holds(int64_t fileSize, int64_t attributes, int64_t examples) {
   return attributes * (examples + kColumnShare) <= std::max(kMinCells, kCellsPerByte * fileSize);
 }
 
-std::string Beyond(int64_t fileSize) { return " is beyond what a file of " + std::to_string(fileSize) + " bytes can hold"; }
+std::string Beyond(int64_t fileSize) {
+  return " is beyond what a file of " + std::to_string(fileSize) + " bytes can hold";
+}
 
 }  // namespace
 
@@ -49,8 +51,9 @@ void ReadSparseText(const std::string& path, TListeVariable& dataset, platform::
     size_t end = line.find(' ', i);
     if (end == std::string_view::npos) end = line.size();
     float value = 0;
-    if (!ReadFloatField(line.substr(i, end - i), value))
-      FailAtLine(path, reader.LineNumber(), "the class value " + QuotedToken(line.substr(i, end - i)) + " is not a number");
+    const std::string_view classValue = line.substr(i, end - i);
+    if (!ReadFloatField(classValue, value))
+      FailAtLine(path, reader.LineNumber(), "the class value " + QuotedToken(classValue) + " is not a number");
     columns[0].Values.back() = value;
     // the pairs "index:value"
     for (i = end; i < line.size(); i = end) {
@@ -65,6 +68,7 @@ void ReadSparseText(const std::string& path, TListeVariable& dataset, platform::
         FailAtLine(path, reader.LineNumber(), QuotedToken(pair) + " is not an index and a value");
       if (static_cast<size_t>(index) >= columns.size() && !Holds(reader.Size(), int64_t{index} + 1, n))
         FailAtLine(path, reader.LineNumber(), "index " + std::to_string(index) + Beyond(reader.Size()));
+      ReserveColumns(columns, static_cast<size_t>(index) + 1);
       while (columns.size() <= static_cast<size_t>(index)) {
         columns.emplace_back();
         columns.back().Values.assign(static_cast<size_t>(n), 0.0f);

@@ -232,8 +232,8 @@ std::string QuotedToken(std::string_view token) {
   // 80 characters take at most 320 bytes; a UTF-8 character is not split
   // (a character takes at most 4 bytes, so at most 3 are dropped)
   std::string_view head = token.substr(0, 4 * kMaxQuotedChars);
-  for (int k = 0; k < 3 && head.size() < token.size() && (static_cast<unsigned char>(token[head.size()]) & 0xC0) == 0x80; ++k)
-    head.remove_suffix(1);
+  const auto continues = [&] { return (static_cast<unsigned char>(token[head.size()]) & 0xC0) == 0x80; };
+  for (int k = 0; k < 3 && head.size() < token.size() && continues(); ++k) head.remove_suffix(1);
   std::string scratch;
   const std::string_view text = TextToUtf8(head, scratch);
   const std::string_view kept = CutChars(text, kMaxQuotedChars);
