@@ -94,30 +94,51 @@ bool ReadFloatField(std::string_view text, float& value);
 // The first maxChars characters of a UTF-8 text, without copying.
 std::string_view CutChars(std::string_view text, size_t maxChars);
 
+// A reader's error about one line of a file: EReadError with the text
+// path + ", line " + line + ": " + what.
+[[noreturn]] void FailAtLine(const std::string& path, int64_t line, const std::string& what);
+// A token of a file as an error message quotes it: between double quotes, cut
+// to its first 80 characters ("..." after a cut one), so that a hostile line
+// never makes a message of megabytes.
+std::string QuotedToken(std::string_view token);
+
 struct TStringHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
 };
 
-// One attribute as a reader builds it before the dataset is made.
+// The categories a reader finds in a discrete attribute's values.
+struct TBuildCategories {
+  std::vector<std::string> Labels;  // the category of code k at [k - 1]
+  std::unordered_map<std::string, int32_t, TStringHash, std::equal_to<>> Codes;
+};
+
+// One attribute as a reader builds it before the dataset is made. It is kept
+// small (a wide file holds a million of them): the categories come with the
+// first label.
 struct TBuildColumn {
   std::string Name;
   bool Named = false;     // Name is set
   bool KindSet = false;
   bool Discrete = false;
   int32_t Decimals = 2;
-  std::vector<float> Values;        // example i at [i - 1]
-  std::vector<std::string> Labels;  // the category of code k at [k - 1]
-  std::unordered_map<std::string, int32_t, TStringHash, std::equal_to<>> Codes;
+  std::vector<float> Values;  // example i at [i - 1]
+  std::unique_ptr<TBuildCategories> Categories;
 
   // The code of a category label; a new label becomes the next code.
   int32_t CodeOf(std::string_view label);
 };
 
+// Makes room for a line of needed columns: exactly that for the first line,
+// at least twice the room held for a wider line after it (so that lines
+// widening one column at a time do not copy the columns at each line).
+void ReserveColumns(std::vector<TBuildColumn>& columns, size_t needed);
+
 // Replaces the dataset's contents (its column classes kept) with n examples
 // labelled 1..n and the built columns, in order: a column without a name is
 // "Var_" + its position from 1; missing values fill a column shorter than n.
-// The columns' value arrays are released on the way.
+// The dataset's column list is sized once for all the columns; the columns'
+// value arrays are released on the way.
 void BuildDataset(TListeVariable& dataset, int32_t n, std::vector<TBuildColumn>& columns);
 
 // The path's extension in lower case, with its dot ("" when none).

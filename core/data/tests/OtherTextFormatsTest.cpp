@@ -1,9 +1,11 @@
 // Sparse text, the older data-and-description files and the HTML table.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "ColumnFixtures.h"
+#include "ErrorText.h"
 #include "ScriptedPort.h"
 #include "TextFormatFixtures.h"
 #include "AskExVrn.h"
@@ -51,6 +53,31 @@ TEST(SparseText, UnreadableClassOrIndexIsAnErrorThatLeavesTheDataset) {
     TListeVariable kept;
     kept.Init(2, 1);
     EXPECT_THROW(ReadSparseText(dir.Write("s.txt", text), kept), EReadError) << text;
+    EXPECT_EQ(kept.ExampleCount, 2);
+  }
+}
+
+TEST(SparseText, TableBeyondWhatTheFileHoldsIsRefusedNamingTheLineAndTheValue) {
+  ScratchFolder dir("sp3");
+  const std::string longPair(5000, '7');
+  const struct {
+    std::string Text;
+    std::string Error;  // after "PATH, line "
+  } cases[] = {
+      {"1 2147483647:1", "1: index 2147483647 is beyond what a file of 14 bytes can hold"},
+      {"1 1:1\n0 3:2 4000000:1\n", "2: index 4000000 is beyond what a file of 22 bytes can hold"},
+      // 250,001 attributes (the class and V1 .. V250000) hold 3 examples in a small file
+      {"1 250000:1\n2\n3\n4\n", "4: example 4 with 250000 attributes is beyond what a file of 17 bytes can hold"},
+      // a message quotes at most 80 characters of a token
+      {"1 " + longPair + "\n", "1: \"" + longPair.substr(0, 80) + "...\" is not an index and a value"},
+      {longPair + "x 1:1\n", "1: the class value \"" + longPair.substr(0, 80) + "...\" is not a number"},
+  };
+  for (const auto& [text, error] : cases) {
+    const std::string path = dir.Write("s.txt", text);
+    TListeVariable kept;
+    kept.Init(2, 1);
+    EXPECT_EQ(test_support::ErrorText([&] { ReadSparseText(path, kept); }), path + ", line " + error)
+        << text.substr(0, 40);
     EXPECT_EQ(kept.ExampleCount, 2);
   }
 }
@@ -105,6 +132,44 @@ TEST(LegacyDat, UnreadableDescriptionKeepsTheDataWithNumberedNames) {
   EXPECT_EQ(d.GetVariable(0)->Name, "Var_0");
   EXPECT_TRUE(d.GetVariable(0)->IsContinuous());
   EXPECT_THROW(ReadLegacyDat(dir.Path("none.dat"), d), EFOpenError);
+}
+
+TEST(LegacyDat, ValuesThatAreNoCategoryCodeReadAsMissingCountedPerAttribute) {
+  ScratchFolder dir("ld5");
+  platform::ScopedScriptedPort port;
+  dir.Write("d.dat", "e1 1 1 2.5\r\ne2 5.1 2 7\r\ne3 4 9 -99999\r\ne4 2 \r\n");
+  dir.Write("d.par", "TITRE : t;\r\n\r\nVARIABLE\r\nk : a=1,b=2,c=4\r\nm : x=1,y=2\r\nz : MINI=0,MAXI=2;\r\n");
+  TListeVariable d;
+  ReadLegacyDat(dir.Path("d.dat"), d);
+  // 5.1 is no code, 4 is c, 9 is not listed; the empty field and -99999 are missing already
+  EXPECT_EQ(Snapshot(d).Rows, (std::vector<std::vector<std::string>>{
+                                  {"a", "x", "2.5"}, {"?", "y", "7"}, {"c", "?", "?"}, {"b", "?", "?"}}));
+  EXPECT_EQ(port.ReportLines, (std::vector<std::string>{"k importation, 1 missing data (no category code)",
+                                                        "m importation, 1 missing data (no category code)"}));
+}
+
+TEST(LegacyDat, UnusableDescriptionKeepsTheDataAndReportsItsLine) {
+  ScratchFolder dir("ld6");
+  dir.Write("d.dat", "e1 1 2\r\ne2 2 1\r\n");
+  const std::string head = "TITRE : t;\r\n\r\nVARIABLE\r\n";
+  const struct {
+    std::string Entries;
+    std::string Fault;  // after "PATH, line "
+  } cases[] = {
+      {"x : a=1,b=1\r\ny : p=1,q=2;", "4: the code 1 is given to both \"a\" and \"b\""},
+      {"x : a=1,b=2\r\ny : p=1,q=zz;", "5: the code \"zz\" of \"q\" is not an integer"},
+      {"x : a=1,b=2\r\ny : p=1\r\nz : MINI=0,MAXI=2;", "6: the description has 3 attributes, the data 2"},
+  };
+  for (const auto& [entries, fault] : cases) {
+    platform::ScopedScriptedPort port;
+    const std::string par = dir.Write("d.par", head + entries);
+    TListeVariable d;
+    ReadLegacyDat(dir.Path("d.dat"), d);
+    EXPECT_EQ(Snapshot(d, true).Attributes, (std::vector<std::string>{"Var_0 continuous", "Var_1 continuous"}));
+    EXPECT_EQ(Snapshot(d, true).Rows, (std::vector<std::vector<std::string>>{{"e1", "1", "2"}, {"e2", "2", "1"}}));
+    EXPECT_EQ(port.ReportLines,
+              (std::vector<std::string>{par + ", line " + fault + "; the attributes are named Var_0, Var_1, ..."}));
+  }
 }
 
 TEST(LegacyDat, ExportAsksForAttributesThenTitleAndClass) {
@@ -178,5 +243,29 @@ TEST(TextReaders, ArbitraryBytesGiveADatasetOrAnErrorNeverACrash) {
     attempt([&](TListeVariable& d) { ReadLegacyDat(dir.Path("f.dat"), d); });
     attempt([&](TListeVariable& d) { ReadTextTyped(dir.Path("f.dat"), d, {true, ',', true}); });
     attempt([&](TListeVariable& d) { ReadTextNumeric(dir.Path("f.dat"), d, {false, ' ', false}); });
+  }
+}
+
+TEST(TextReaders, WideFilesGiveAColumnListOfTheirOwnSize) {
+  ScratchFolder dir("wide");
+  platform::ScopedScriptedPort port;
+  // 25 attributes: a list grown 10 entries at a time would hold 30
+  std::string tabs = "x", arff, sparse = "1 24:1\n";
+  for (int j = 1; j <= 25; ++j) {
+    tabs += "\t" + std::to_string(j);
+    arff += "@attribute a" + std::to_string(j) + " numeric\n";
+  }
+  arff += "@data\n";
+  const std::function<void(TListeVariable&)> readers[] = {
+      [&](TListeVariable& d) { ReadTextTyped(dir.Write("w.txt", tabs), d, {false, '\t', true}); },
+      [&](TListeVariable& d) { ReadLegacyDat(dir.Write("w.dat", tabs), d); },
+      [&](TListeVariable& d) { ReadArff(dir.Write("w.arff", arff), d); },
+      [&](TListeVariable& d) { ReadSparseText(dir.Write("w.data", sparse), d); },
+  };
+  for (const auto& read : readers) {
+    TListeVariable d;
+    read(d);
+    EXPECT_EQ(d.Count(), 25);
+    EXPECT_EQ(d.Capacity(), 25);
   }
 }
