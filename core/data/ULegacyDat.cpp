@@ -231,8 +231,8 @@ bool WriteLegacyDat(const std::string& path, const TListeVariable& dataset, cons
   std::string encoded;
   AppendCp1252(encoded, text);
   description.Put(encoded);
-  data.Commit();
-  description.Commit();
+  // Both files replace the old pair only once both are complete.
+  TTextFileWriter::CommitAll({&data, &description});
   return true;
 }
 

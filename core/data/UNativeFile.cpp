@@ -85,7 +85,7 @@ void WriteAtomically(const std::string& path, WriteProc write) {
   try {
     file = std::make_unique<platform::AtomicFile>(path);
   } catch (const std::exception& e) {
-    throw EFCreateError("Cannot create file \"" + path + "\". " + e.what());
+    throw EFCreateError(e.what());  // names the file and the reason
   }
   {
     TFileStream stream(file->TempName().string(), TFileMode::fmCreate);

@@ -1,7 +1,11 @@
 // Sparse text, the older data-and-description files and the HTML table.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <random>
+
+#include <sys/resource.h>
 
 #include "ColumnFixtures.h"
 #include "ScriptedPort.h"
@@ -133,6 +137,81 @@ TEST(LegacyDat, ExportAsksForAttributesThenTitleAndClass) {
   EXPECT_FALSE(WriteLegacyDat(dir.Path("p.dat"), *d, "10", {}));
   EXPECT_EQ(port.MessageTexts().back(), SBadWhichVars);
   EXPECT_FALSE(fs::exists(dir.Path("p.dat")));
+}
+
+namespace {
+
+// Writes beyond a file size fail for the test's lifetime, as on a full disk
+// (the signal such a write raises is ignored, so that it only fails).
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &Saved);
+    Handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = Saved;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~ScopedFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, Handler);
+  }
+
+ private:
+  rlimit Saved{};
+  void (*Handler)(int);
+};
+
+// One example, one discrete attribute of many long category labels: a small
+// data file and a large description.
+std::unique_ptr<TListeVariable> ManyCategories() {
+  std::vector<std::pair<int32_t, std::string>> categories;
+  for (int32_t k = 1; k <= 400; ++k) categories.emplace_back(k, "category_label_number_" + std::to_string(k));
+  auto d = std::make_unique<TListeVariable>();
+  d->Init(1, 0);
+  d->AddVariable(DiscreteColumn("k", categories, {7}));
+  return d;
+}
+
+}  // namespace
+
+// The data file and its description replace the old pair together: when the
+// description cannot be written (a full disk) or cannot take the place of the
+// old one, both old files stay as they were and nothing else is left.
+TEST(LegacyDat, AFailedSaveLeavesBothOldFiles) {
+  ScratchFolder dir("ld5");
+  std::unique_ptr<ScopedFileSizeLimit> limit;
+  const std::pair<const char*, std::function<void()>> breakages[] = {
+      {"full disk", [&] { limit = std::make_unique<ScopedFileSizeLimit>(4096); }},
+      {"description replaced by a folder",
+       [&] {
+         fs::remove(dir.Path("o.par"));
+         fs::create_directory(dir.Path("o.par"));
+       }},
+  };
+  const auto big = ManyCategories();
+  for (const auto& [what, breakage] : breakages) {
+    ASSERT_TRUE(WriteLegacyDat(dir.Path("o.dat"), *ThreeAttributes(), "111", {"old", "b"})) << what;
+    const std::string data = ReadBytes(dir.Path("o.dat"));
+    const std::string description = ReadBytes(dir.Path("o.par"));
+    breakage();
+    EXPECT_THROW(WriteLegacyDat(dir.Path("o.dat"), *big, "1", {}), EVarnelError) << what;
+    limit.reset();
+    EXPECT_EQ(ReadBytes(dir.Path("o.dat")), data) << what;
+    if (fs::is_regular_file(dir.Path("o.par"))) {
+      EXPECT_EQ(ReadBytes(dir.Path("o.par")), description) << what;
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"o.dat", "o.par"})) << what;
+    fs::remove_all(dir.Path("o.par"));
+  }
+  // with room enough the new pair is written
+  ASSERT_TRUE(WriteLegacyDat(dir.Path("o.dat"), *big, "1", {}));
+  TListeVariable back;
+  ReadLegacyDat(dir.Path("o.dat"), back);
+  EXPECT_EQ(back.GetVariable(0)->Categories->Count(), 400);
 }
 
 TEST(HtmlTable, OneLineDocumentWithEscapedTexts) {
