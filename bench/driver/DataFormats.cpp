@@ -1,6 +1,8 @@
 #include "DataFormats.h"
 
+#include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 #include "UArffFile.h"
 #include "UDelimitedText.h"
@@ -37,12 +39,12 @@ void SaveDat(const TListeVariable& dataset, const std::string& path) {
 void LoadSparse(TListeVariable& dataset, const std::string& path) { ReadSparseText(path, dataset); }
 
 const DataFormat Formats[] = {
-    {".fvm", "native data file, plain", LoadNativeFile, SaveNativeFile},
-    {".fvz", "native data file, block-compressed", LoadNativeFile, SaveNativeFile},
-    {".zvm", "native data file, zlib-compressed", LoadNativeFile, SaveNativeFile},
-    {".txt", "delimited text, tab-separated with names and labels", LoadText, SaveText},
+    {".fvm", "native data file, plain", LoadNativeFile, SaveNativeFile, true},
+    {".fvz", "native data file, block-compressed", LoadNativeFile, SaveNativeFile, true},
+    {".zvm", "native data file, zlib-compressed", LoadNativeFile, SaveNativeFile, true},
+    {".txt", "delimited text, tab-separated with names and labels", LoadText, SaveText, true},
     {".arff", "ARFF", LoadArff, SaveArff},
-    {".dat", "older data file and its .par description", LoadDat, SaveDat},
+    {".dat", "older data file and its .par description", LoadDat, SaveDat, true},
     {".data", "sparse text (read only)", LoadSparse, nullptr},
     {".html", "HTML table (write only)", nullptr, SaveHtml},
 };
@@ -80,7 +82,12 @@ void CheckWritable(const std::string& path) {
 
 void SaveDataset(const TListeVariable& dataset, const std::string& path) {
   CheckWritable(path);
-  FormatOf(path).Save(dataset, path);
+  const DataFormat& format = FormatOf(path);
+  if (format.Windows1252) {
+    const std::vector<std::string> lost = TextsOutsideCodePage(dataset);
+    if (!lost.empty()) std::fprintf(stderr, "varnel-bench: warning: %s\n", CodePageWarning(path, lost).c_str());
+  }
+  format.Save(dataset, path);
 }
 
 std::unique_ptr<TListeVariable> LoadDatasetFile(const std::string& path) {

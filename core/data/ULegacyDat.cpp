@@ -8,6 +8,7 @@
 #include "UCategoryCode.h"
 #include "UDelimitedText.h"
 #include "UExceptions.h"
+#include "UNativeFile.h"
 #include "UNumberFormat.h"
 #include "UTextFiles.h"
 #include "UiPort.h"
@@ -103,7 +104,7 @@ void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::P
     progress.Pump();
     progress.SetPosition(reader.Position());
     if (raw.empty()) continue;
-    const std::string_view line = TextToUtf8(raw, scratch);
+    const std::string_view line = Cp1252TextToUtf8(raw, scratch);
     size_t c = 0;
     size_t pos = 0;
     const size_t row = labelEnds.size();
@@ -136,7 +137,7 @@ void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::P
   std::string par;
   std::vector<TParEntry> entries;
   const bool described = platform::ReadWholeFile(ChangeExtension(path, ".par"), par) &&
-                         ParseDescription(TextToUtf8(par, scratch), entries) && entries.size() <= columns.size();
+                         ParseDescription(Cp1252TextToUtf8(par, scratch), entries) && entries.size() <= columns.size();
   for (size_t j = 0; j < columns.size(); ++j) {
     TBuildColumn& column = columns[j];
     column.Named = true;
@@ -248,6 +249,7 @@ bool ExportLegacyDat(const std::string& path, const TListeVariable& dataset) {
   }
   TLegacyDatOptions options;
   if (!AskLegacyDatOptions(dataset, chosen, options)) return false;
+  if (!ConfirmCodePageSave(dataset, path, chosen)) return false;
   return WriteLegacyDat(path, dataset, chosen, options);
 }
 

@@ -262,4 +262,41 @@ void SaveNativeFile(const TListeVariable& dataset, const std::string& path) {
   }
 }
 
+// ---- texts the code page cannot hold --------------------------------------------
+
+std::vector<std::string> TextsOutsideCodePage(const TListeVariable& dataset, const std::string& chosen) {
+  std::vector<std::string> texts;
+  auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+  for (int32_t j = 0; j < dataset.Count(); ++j) {
+    if (!chosen.empty() && (static_cast<size_t>(j) >= chosen.size() || chosen[static_cast<size_t>(j)] != '1')) continue;
+    const TDataVar& column = *dataset.GetVariable(j);
+    if (!platform::FitsCp1252(column.Name)) texts.push_back("attribute name " + quoted(column.Name));
+    if (!platform::FitsCp1252(column.Description)) texts.push_back("description of attribute " + quoted(column.Name));
+    for (int32_t m = 0; m < column.Categories->Count(); ++m) {
+      const std::string& label = column.Categories->GetModalite(m)->Label;
+      if (!platform::FitsCp1252(label))
+        texts.push_back("category " + quoted(label) + " of attribute " + quoted(column.Name));
+    }
+  }
+  return texts;
+}
+
+std::string CodePageWarning(const std::string& path, const std::vector<std::string>& texts) {
+  constexpr size_t kShown = 10;
+  std::string text = "Some names or labels cannot be stored in \"" + path +
+                     "\": the file holds the Windows-1252 characters only, and each other character would be "
+                     "written as \"?\" (two names or labels may then become the same):";
+  for (size_t k = 0; k < texts.size() && k < kShown; ++k) text += "\n  " + texts[k];
+  if (texts.size() > kShown) text += "\n  ... and " + std::to_string(texts.size() - kShown) + " more";
+  return text;
+}
+
+bool ConfirmCodePageSave(const TListeVariable& dataset, const std::string& path, const std::string& chosen) {
+  const std::vector<std::string> texts = TextsOutsideCodePage(dataset, chosen);
+  if (texts.empty()) return true;
+  return platform::Port().Message(platform::MessageKind::Warning, "Warning",
+                                  CodePageWarning(path, texts) + "\n\n" + SSaveAnyway,
+                                  platform::Buttons::YesNo) == platform::Answer::Yes;
+}
+
 }  // namespace varnel

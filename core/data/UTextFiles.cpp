@@ -164,6 +164,12 @@ std::string_view TextToUtf8(std::string_view bytes, std::string& scratch) {
   return scratch;
 }
 
+std::string_view Cp1252TextToUtf8(std::string_view bytes, std::string& scratch) {
+  if (IsAscii(bytes)) return bytes;
+  scratch = platform::Cp1252ToUtf8(bytes);
+  return scratch;
+}
+
 void AppendCp1252(std::string& out, std::string_view utf8) {
   if (IsAscii(utf8))
     out.append(utf8);

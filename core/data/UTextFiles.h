@@ -92,6 +92,10 @@ class TTextFileWriter {
 // A file's text as UTF-8: itself when it is valid UTF-8 (ASCII included),
 // else read as Windows-1252. scratch holds a converted text.
 std::string_view TextToUtf8(std::string_view bytes, std::string& scratch);
+// A Windows-1252 file's text as UTF-8: itself when it is ASCII, else
+// converted into scratch, also when its bytes would happen to form UTF-8 (the
+// two bytes of "Â°" stay two characters).
+std::string_view Cp1252TextToUtf8(std::string_view bytes, std::string& scratch);
 // UTF-8 in Windows-1252 (characters it lacks become '?'), appended to out.
 void AppendCp1252(std::string& out, std::string_view utf8);
 

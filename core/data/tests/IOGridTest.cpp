@@ -20,6 +20,7 @@
 #include "UFrmPeakSomeRows.h"
 #include "UFrmPickRowsRandom.h"
 #include "UTableauCroise.h"
+#include "UNativeFile.h"
 #include "UVecteur.h"
 #include "UFrmAskOptionsText.h"
 #include "askex.h"
@@ -312,6 +313,33 @@ TEST_F(IOGridTest, SaveAsksBeforeReplacingAFileAndWritesTheVariantOfTheName) {
   // Cancelled: nothing changes.
   Grid.SaveFileAs();
   EXPECT_EQ(Grid.GetFileName(), PathOf("copy.fvz"));
+}
+
+// Names and labels outside Windows-1252 would become "?" in the native file:
+// the save names them and asks first; a dataset the code page holds is saved
+// without a question.
+TEST_F(IOGridTest, SaveOfNamesOutsideTheCodePageAsksFirst) {
+  auto d = IrisLike();
+  d->GetVariable(0)->Name = "\xCE\xB1\xCE\xB2";
+  Grid.ReplaceDataset(std::move(d));
+  Port.Answers.push_back(Answer::No);
+  Grid.SaveToFile(PathOf("greek.fvm"));
+  EXPECT_FALSE(fs::exists(PathOf("greek.fvm")));
+  ASSERT_EQ(Port.Messages.size(), 1u);
+  EXPECT_EQ(Port.Messages[0].Kind, platform::MessageKind::Warning);
+  EXPECT_EQ(Port.Messages[0].Text,
+            CodePageWarning(PathOf("greek.fvm"), {"attribute name \"\xCE\xB1\xCE\xB2\""}) + "\n\nSave anyway?");
+  Port.Answers.push_back(Answer::Yes);
+  Grid.SaveToFile(PathOf("greek.fvm"));
+  TListeVariable back;
+  back.LoadFromFile(PathOf("greek.fvm"));
+  EXPECT_EQ(back.GetVariable(0)->Name, "??");
+
+  Port.Messages.clear();
+  Grid.ReplaceDataset(IrisLike());
+  Grid.SaveToFile(PathOf("latin.fvm"));
+  EXPECT_TRUE(Port.Messages.empty());
+  EXPECT_TRUE(fs::exists(PathOf("latin.fvm")));
 }
 
 // ---- import, export ----------------------------------------------------------------------------
