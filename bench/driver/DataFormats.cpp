@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "UArffFile.h"
+#include "System.h"
 #include "UDelimitedText.h"
+#include "UExceptions.h"
 #include "UHtmlTable.h"
 #include "ULegacyDat.h"
 #include "UNativeFile.h"
@@ -71,7 +73,13 @@ const DataFormat& FormatOf(const std::string& path) {
 void LoadDataset(TListeVariable& dataset, const std::string& path) {
   const DataFormat& format = FormatOf(path);
   if (format.Load == nullptr) throw std::runtime_error(std::string(format.Description) + ": " + path + " is not read");
-  format.Load(dataset, path);
+  try {
+    format.Load(dataset, path);
+  } catch (const std::bad_alloc&) {
+    // the native files say what they need; a text file's values take about
+    // twice its size in memory
+    throw EOutOfMemory(path, 2 * platform::FileSize(path));
+  }
 }
 
 void CheckWritable(const std::string& path) {
