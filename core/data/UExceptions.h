@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -95,5 +96,18 @@ class EOutOfMemory : public EVarnelError {
         BytesNeeded(bytesNeeded) {}
   int64_t BytesNeeded;
 };
+
+// The message of the exception being handled (to be called in a catch
+// block): what() of a standard exception, a fixed text for anything else (a
+// plug-in may throw any type).
+inline std::string CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "an exception that is not a standard one";
+  }
+}
 
 }  // namespace varnel
