@@ -52,14 +52,26 @@ std::string TempPath() {
   return ExecutableDir();
 }
 
-std::string CreateTempFile(const std::string& prefix) {
-  std::string pattern = TempPath() + prefix + "XXXXXX";
+namespace {
+
+// A new empty file whose name is the pattern with its final "XXXXXX" made
+// unique; its open descriptor, or -1 (errno set) when none can be made.
+int MakeUniqueFile(const std::string& pattern, std::string& name) {
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
-  int fd = ::mkstemp(buf.data());
+  const int fd = ::mkstemp(buf.data());
+  if (fd >= 0) name = buf.data();
+  return fd;
+}
+
+}  // namespace
+
+std::string CreateTempFile(const std::string& prefix) {
+  std::string name;
+  const int fd = MakeUniqueFile(TempPath() + prefix + "XXXXXX", name);
   if (fd < 0) throw std::runtime_error("Cannot create a temporary file in " + TempPath());
   ::close(fd);
-  return std::string(buf.data());
+  return name;
 }
 
 void AdviseHugePages(void* data, std::size_t bytes) {
@@ -147,11 +159,9 @@ void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
 // A new unique name of the prefix's form in the folder, created empty; -1
 // (errno set) when none can be made.
 int MakeTemporary(const fs::path& folder, const std::string& prefix, fs::path& name) {
-  const std::string pattern = (folder / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  const int fd = ::mkstemp(buf.data());
-  if (fd >= 0) name = buf.data();
+  std::string made;
+  const int fd = MakeUniqueFile((folder / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string(), made);
+  if (fd >= 0) name = made;
   return fd;
 }
 
