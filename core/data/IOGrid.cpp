@@ -6,12 +6,14 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <thread>
 
 #include "Random.h"
 #include "System.h"
 #include "UArffFile.h"
 #include "UDelimitedText.h"
+#include "UExceptions.h"
 #include "UFrmAskOptionsText.h"
 #include "UHtmlTable.h"
 #include "ULegacyDat.h"
@@ -223,6 +225,11 @@ void TIOGrid::OpenFile() {
   NewFile();
   try {
     ReadChosenFile(*path, request.FilterIndex);
+  } catch (const std::bad_alloc&) {
+    // The part read is gone again; a text file's values take about twice its
+    // size in memory.
+    NewFile();
+    platform::ShowError(EOutOfMemory(*path, 2 * platform::FileSize(*path)).what());
   } catch (const std::exception&) {
     // A reader that stopped on an error leaves an empty dataset, not a part.
     platform::ShowWarning(SImportCancelled);

@@ -9,6 +9,7 @@
 #include "UCategoryCode.h"
 #include "UDelimitedText.h"
 #include "UExceptions.h"
+#include "UNativeFile.h"
 #include "UNumberFormat.h"
 #include "UTextFiles.h"
 #include "UiPort.h"
@@ -121,7 +122,7 @@ bool ReadDescription(const std::string& path, size_t attributes, std::vector<TPa
   std::string bytes, scratch;
   if (!platform::ReadWholeFile(path, bytes)) return false;
   TParFault fault;
-  if (ParseDescription(TextToUtf8(bytes, scratch), entries, fault) && entries.size() > attributes)
+  if (ParseDescription(Cp1252TextToUtf8(bytes, scratch), entries, fault) && entries.size() > attributes)
     fault = {entries[attributes].Line, "the description has " + std::to_string(entries.size()) +
                                            " attributes, the data " + std::to_string(attributes)};
   if (fault.Reason.empty()) return true;
@@ -179,7 +180,7 @@ void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::P
     progress.Pump();
     progress.SetPosition(reader.Position());
     if (raw.empty()) continue;
-    const std::string_view line = TextToUtf8(raw, scratch);
+    const std::string_view line = Cp1252TextToUtf8(raw, scratch);
     size_t c = 0;
     size_t pos = 0;
     const size_t row = labelEnds.size();
@@ -313,8 +314,8 @@ bool WriteLegacyDat(const std::string& path, const TListeVariable& dataset, cons
   std::string encoded;
   AppendCp1252(encoded, text);
   description.Put(encoded);
-  data.Commit();
-  description.Commit();
+  // Both files replace the old pair only once both are complete.
+  TTextFileWriter::CommitAll({&data, &description});
   return true;
 }
 
@@ -330,6 +331,7 @@ bool ExportLegacyDat(const std::string& path, const TListeVariable& dataset) {
   }
   TLegacyDatOptions options;
   if (!AskLegacyDatOptions(dataset, chosen, options)) return false;
+  if (!ConfirmCodePageSave(dataset, path, chosen)) return false;
   return WriteLegacyDat(path, dataset, chosen, options);
 }
 

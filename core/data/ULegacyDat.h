@@ -13,6 +13,9 @@
 // position ("ENDOGENE"), the other exported attributes' positions
 // ("EXOGENE"), then "SEGMENTATION ;" and "LAMBDA = 51 ;       TAILLE = 2 ;".
 // Positions count among all the dataset's attributes, from 1.
+// Both files hold Windows-1252 text, read as such even where its bytes would
+// form UTF-8. The two are written to temporary files and replace the old pair
+// only once both are complete.
 // Written texts keep the files readable: blanks and line breaks in labels,
 // names and categories, ":" and ";" in names, "," and ";" in category labels
 // become "_". A category label may hold "=": the last "=" of a pair comes

@@ -93,10 +93,10 @@ void TTextLineReader::DropByteOrderMark(std::string_view& line) {
 TTextFileWriter::TTextFileWriter(const std::string& path, size_t flushAbove) : Path(path), FlushAbove(flushAbove) {
   try {
     Atomic = std::make_unique<platform::AtomicFile>(path);
-    File = std::make_unique<TFileStream>(Atomic->TempName().string(), TFileMode::fmCreate);
   } catch (const std::exception& e) {
-    throw EFCreateError("Cannot create file \"" + path + "\". " + e.what());
+    throw EFCreateError(e.what());  // names the file and the reason
   }
+  File = std::make_unique<TFileStream>(Atomic->TempName().string(), TFileMode::fmCreate);
   Pending.reserve(std::min<size_t>(flushAbove + (1 << 16), 1 << 23));
 }
 
@@ -111,11 +111,22 @@ void TTextFileWriter::Flush() {
   Pending.clear();
 }
 
-void TTextFileWriter::Commit() {
+void TTextFileWriter::Close() {
+  if (!File) return;
   Flush();
   File.reset();
+}
+
+void TTextFileWriter::Commit() { CommitAll({this}); }
+
+void TTextFileWriter::CommitAll(std::initializer_list<TTextFileWriter*> writers) {
+  std::vector<platform::AtomicFile*> files;
+  for (TTextFileWriter* w : writers) {
+    w->Close();
+    files.push_back(w->Atomic.get());
+  }
   try {
-    Atomic->Commit();
+    platform::AtomicFile::CommitAll(files);
   } catch (const std::exception& e) {
     throw EFCreateError(e.what());
   }
@@ -149,6 +160,12 @@ bool IsValidUtf8(std::string_view bytes) {
 
 std::string_view TextToUtf8(std::string_view bytes, std::string& scratch) {
   if (IsAscii(bytes) || IsValidUtf8(bytes)) return bytes;
+  scratch = platform::Cp1252ToUtf8(bytes);
+  return scratch;
+}
+
+std::string_view Cp1252TextToUtf8(std::string_view bytes, std::string& scratch) {
+  if (IsAscii(bytes)) return bytes;
   scratch = platform::Cp1252ToUtf8(bytes);
   return scratch;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,7 +71,15 @@ class TTextFileWriter {
   // Appends a UTF-8 text in Windows-1252.
   void PutCp1252(std::string_view utf8);
   void Flush();
+  // Writes what is pending and closes the temporary file; the target is not
+  // touched yet.
+  void Close();
+  // Closes the file and replaces the target with it (synced first).
   void Commit();
+  // Replaces the targets of writers that belong together (a data file and its
+  // description) only once every one of them is complete: a failure leaves
+  // every target as it was.
+  static void CommitAll(std::initializer_list<TTextFileWriter*> writers);
 
  private:
   std::string Path;
@@ -83,6 +92,10 @@ class TTextFileWriter {
 // A file's text as UTF-8: itself when it is valid UTF-8 (ASCII included),
 // else read as Windows-1252. scratch holds a converted text.
 std::string_view TextToUtf8(std::string_view bytes, std::string& scratch);
+// A Windows-1252 file's text as UTF-8: itself when it is ASCII, else
+// converted into scratch, also when its bytes would happen to form UTF-8 (the
+// two bytes of "Â°" stay two characters).
+std::string_view Cp1252TextToUtf8(std::string_view bytes, std::string& scratch);
 // UTF-8 in Windows-1252 (characters it lacks become '?'), appended to out.
 void AppendCp1252(std::string& out, std::string_view utf8);
 

@@ -96,15 +96,17 @@ bool TAlgoParameter::LoadDllMethod(int index, std::string& methodName) {
 
   // A library once loaded stays loaded until the program ends: learners it
   // built may still be alive.
-  void* library = platform::LoadSharedLibrary(path);
+  // The system's reason follows the message on a second line.
+  std::string reason;
+  void* library = platform::LoadSharedLibrary(path, &reason);
   if (!library) {
-    platform::ShowError("Wrong DLL location");
+    platform::ShowError("Wrong DLL location\n" + reason);
     return false;
   }
   auto entry = reinterpret_cast<TGetLearningClassInstance>(
-      platform::FindLibrarySymbol(library, GetLearningClassInstanceName));
+      platform::FindLibrarySymbol(library, GetLearningClassInstanceName, &reason));
   if (!entry) {
-    platform::ShowError("Loading function not found");
+    platform::ShowError("Loading function not found\n" + reason);
     platform::ReleaseSharedLibrary(library);
     return false;
   }

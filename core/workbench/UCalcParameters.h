@@ -81,8 +81,9 @@ class TAlgoParameter {
   // and accepted attribute kinds and writes [Parameters] "Hdl" -1. True, with
   // the method's caption in methodName, on success. A library that cannot be
   // loaded ("Wrong DLL location"), one without the entry point ("Loading
-  // function not found") or a missing registry entry shows an error box and
-  // leaves the store, the flags and the chosen method as they were.
+  // function not found"), each followed on a second line by the system's
+  // reason, or a missing registry entry shows an error box and leaves the
+  // store, the flags and the chosen method as they were.
   bool LoadDllMethod(int index, std::string& methodName);
 
   bool DllHasDialog = false;     // the plug-in method last loaded has its own dialog

@@ -298,12 +298,12 @@ void TMainCommands::Learning() {
     const uint32_t start = platform::TickCount();
     AnalysisObject()->Learn(Grid->LearningExamples(), &Grid->AnalysisGrid());
     platform::Port().SetStatusText(1, "Exec.Time : " + std::to_string(platform::TickCount() - start) + " ms");
-  } catch (const std::exception& e) {
-    TraceError("[LEARNING]", e.what());
+  } catch (...) {
+    const std::string what = CurrentExceptionText();
+    TraceError("[LEARNING]", what);
     // The analysis object reports what failed in its learners; a failure
     // before them (a learner that cannot be made) is reported here.
-    if (std::string_view(e.what()) != SLearningProcessError)
-      platform::Port().AppendReport(std::string(SLearningErrorLine) + e.what());
+    if (what != SLearningProcessError) platform::Port().AppendReport(std::string(SLearningErrorLine) + what);
     // Without a model there is nothing to classify or test.
     FreeAnalysisObject();
     Grid->SetEditing(true);

@@ -226,7 +226,9 @@ TEST_F(ReportFixture, FilesThatCannotBeReadOrWrittenLeaveTheReportAsItWas) {
 
   Port.Files = {PathOf("no/such/folder/r.rtf")};
   EXPECT_FALSE(Report.SaveAs());
-  EXPECT_EQ(Port.Messages.back().Text, "Cannot create file \"" + PathOf("no/such/folder/r.rtf") + "\"");
+  EXPECT_EQ(Port.Messages.back().Text, "Cannot create file \"" + PathOf("no/such/folder/r.rtf") +
+                                           "\". No new file can be made in the folder \"" + PathOf("no/such/folder") +
+                                           "\": No such file or directory");
   EXPECT_EQ(Report.FileName, "Untitled");
   EXPECT_TRUE(Editor.Modified());
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "UFrmPeakSomeRows.h"
 #include "UFrmPickRowsRandom.h"
 #include "UTableauCroise.h"
+#include "UNativeFile.h"
 #include "UVecteur.h"
 #include "UFrmAskOptionsText.h"
 #include "askex.h"
@@ -312,6 +314,80 @@ TEST_F(IOGridTest, SaveAsksBeforeReplacingAFileAndWritesTheVariantOfTheName) {
   // Cancelled: nothing changes.
   Grid.SaveFileAs();
   EXPECT_EQ(Grid.GetFileName(), PathOf("copy.fvz"));
+}
+
+// Names and labels outside Windows-1252 would become "?" in the native file:
+// the save names them and asks first; a dataset the code page holds is saved
+// without a question.
+TEST_F(IOGridTest, SaveOfNamesOutsideTheCodePageAsksFirst) {
+  auto d = IrisLike();
+  d->GetVariable(0)->Name = "\xCE\xB1\xCE\xB2";
+  Grid.ReplaceDataset(std::move(d));
+  Port.Answers.push_back(Answer::No);
+  Grid.SaveToFile(PathOf("greek.fvm"));
+  EXPECT_FALSE(fs::exists(PathOf("greek.fvm")));
+  ASSERT_EQ(Port.Messages.size(), 1u);
+  EXPECT_EQ(Port.Messages[0].Kind, platform::MessageKind::Warning);
+  EXPECT_EQ(Port.Messages[0].Text,
+            CodePageWarning(PathOf("greek.fvm"), {"attribute name \"\xCE\xB1\xCE\xB2\""}) + "\n\nSave anyway?");
+  Port.Answers.push_back(Answer::Yes);
+  Grid.SaveToFile(PathOf("greek.fvm"));
+  TListeVariable back;
+  back.LoadFromFile(PathOf("greek.fvm"));
+  EXPECT_EQ(back.GetVariable(0)->Name, "??");
+
+  Port.Messages.clear();
+  Grid.ReplaceDataset(IrisLike());
+  Grid.SaveToFile(PathOf("latin.fvm"));
+  EXPECT_TRUE(Port.Messages.empty());
+  EXPECT_TRUE(fs::exists(PathOf("latin.fvm")));
+}
+
+namespace {
+
+// Columns whose values cannot be allocated beyond a few examples: memory runs
+// out while a larger file is read.
+class TStarvedColumn : public TDataVar {
+ public:
+  using TDataVar::TDataVar;
+  void LoadFromStream(TStream& stream, int32_t n) override {
+    if (n > 1000) throw std::bad_alloc();
+    TDataVar::LoadFromStream(stream, n);
+  }
+};
+const TDataVarClass StarvedColumnClass{
+    "TStarvedColumn",
+    [](std::string_view name, const TDataVar* source, int32_t count, uint8_t kind) -> std::unique_ptr<TDataVar> {
+      return std::make_unique<TStarvedColumn>(name, source, count, kind);
+    },
+    &MemExLabelClass};
+
+}  // namespace
+
+// Memory running out while a file is opened is said as such, with the file
+// and about how much it needs, and leaves a new dataset.
+TEST_F(IOGridTest, OpenOfAFileThatDoesNotFitInMemorySaysWhatRanOut) {
+  TListeVariable big;
+  big.Init(50000, 40);  // 8,000,000 bytes of values
+  big.SaveToZlibFile(PathOf("big.zvm"));
+  struct Restore {
+    ~Restore() { SetColumnClass(DataVarClass); }
+  } restore;
+  SetColumnClass(StarvedColumnClass);
+  Grid.ReplaceDataset(IrisLike());
+  ChooseFile(PathOf("big.zvm"));
+  Grid.OpenFile();
+  ASSERT_EQ(Port.Messages.size(), 1u);
+  const std::string& text = Port.Messages[0].Text;
+  const std::string head = "Cannot read the data file " + PathOf("big.zvm") + "\nNot enough memory to load " +
+                           PathOf("big.zvm") + " (about ";
+  ASSERT_EQ(text.substr(0, head.size()), head) << text;
+  const int megabytes = std::atoi(text.c_str() + head.size());
+  EXPECT_GE(megabytes, 8) << text;  // the values alone
+  EXPECT_LE(megabytes, 16) << text;
+  EXPECT_EQ(text.substr(text.find(" MB")), " MB needed)");
+  EXPECT_EQ(Grid.GetExampleCount(), 1);
+  EXPECT_EQ(Grid.GetVariableCount(), 1);
 }
 
 // ---- import, export ----------------------------------------------------------------------------

@@ -1,8 +1,13 @@
 // Sparse text, the older data-and-description files and the HTML table.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <deque>
 #include <functional>
 #include <random>
+#include <set>
+
+#include <sys/resource.h>
 
 #include "ColumnFixtures.h"
 #include "ErrorText.h"
@@ -13,6 +18,7 @@
 #include "UExceptions.h"
 #include "UHtmlTable.h"
 #include "ULegacyDat.h"
+#include "UNativeFile.h"
 #include "USparseText.h"
 #include "askex2.h"
 
@@ -200,6 +206,136 @@ TEST(LegacyDat, ExportAsksForAttributesThenTitleAndClass) {
   EXPECT_FALSE(fs::exists(dir.Path("p.dat")));
 }
 
+namespace {
+
+// Writes beyond a file size fail for the test's lifetime, as on a full disk
+// (the signal such a write raises is ignored, so that it only fails).
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &Saved);
+    Handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = Saved;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~ScopedFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, Handler);
+  }
+
+ private:
+  rlimit Saved{};
+  void (*Handler)(int);
+};
+
+// One example, one discrete attribute of many long category labels: a small
+// data file and a large description.
+std::unique_ptr<TListeVariable> ManyCategories() {
+  std::vector<std::pair<int32_t, std::string>> categories;
+  for (int32_t k = 1; k <= 400; ++k) categories.emplace_back(k, "category_label_number_" + std::to_string(k));
+  auto d = std::make_unique<TListeVariable>();
+  d->Init(1, 0);
+  d->AddVariable(DiscreteColumn("k", categories, {7}));
+  return d;
+}
+
+}  // namespace
+
+// The data file and its description replace the old pair together: when the
+// description cannot be written (a full disk) or cannot take the place of the
+// old one, both old files stay as they were and nothing else is left.
+TEST(LegacyDat, AFailedSaveLeavesBothOldFiles) {
+  ScratchFolder dir("ld5");
+  std::unique_ptr<ScopedFileSizeLimit> limit;
+  const std::pair<const char*, std::function<void()>> breakages[] = {
+      {"full disk", [&] { limit = std::make_unique<ScopedFileSizeLimit>(4096); }},
+      {"description replaced by a folder",
+       [&] {
+         fs::remove(dir.Path("o.par"));
+         fs::create_directory(dir.Path("o.par"));
+       }},
+  };
+  const auto big = ManyCategories();
+  for (const auto& [what, breakage] : breakages) {
+    ASSERT_TRUE(WriteLegacyDat(dir.Path("o.dat"), *ThreeAttributes(), "111", {"old", "b"})) << what;
+    const std::string data = ReadBytes(dir.Path("o.dat"));
+    const std::string description = ReadBytes(dir.Path("o.par"));
+    breakage();
+    EXPECT_THROW(WriteLegacyDat(dir.Path("o.dat"), *big, "1", {}), EVarnelError) << what;
+    limit.reset();
+    EXPECT_EQ(ReadBytes(dir.Path("o.dat")), data) << what;
+    if (fs::is_regular_file(dir.Path("o.par"))) {
+      EXPECT_EQ(ReadBytes(dir.Path("o.par")), description) << what;
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"o.dat", "o.par"})) << what;
+    fs::remove_all(dir.Path("o.par"));
+  }
+  // with room enough the new pair is written
+  ASSERT_TRUE(WriteLegacyDat(dir.Path("o.dat"), *big, "1", {}));
+  TListeVariable back;
+  ReadLegacyDat(dir.Path("o.dat"), back);
+  EXPECT_EQ(back.GetVariable(0)->Categories->Count(), 400);
+}
+
+// Both files hold Windows-1252: bytes that would also form UTF-8 ("Â°" is
+// the two bytes C2 B0, the UTF-8 form of "°") are read as Windows-1252, and
+// such names and labels come back as written.
+TEST(LegacyDat, Windows1252IsNeverReadAsUtf8) {
+  ScratchFolder dir("ld6");
+  dir.Write("w.dat", "\xC2\xB0" "C 1\r\n");
+  dir.Write("w.par", "TITRE : t;\r\n\r\nVARIABLE\r\nT\xC2\xB0 : \xC2\xB0" "C=1;\r\n");
+  TListeVariable d;
+  ReadLegacyDat(dir.Path("w.dat"), d);
+  EXPECT_EQ(Snapshot(d, true).Rows, (std::vector<std::vector<std::string>>{{"\xC3\x82\xC2\xB0" "C", "\xC3\x82\xC2\xB0" "C"}}));
+  EXPECT_EQ(d.GetVariable(0)->Name, "T\xC3\x82\xC2\xB0");
+
+  ASSERT_TRUE(WriteLegacyDat(dir.Path("again.dat"), d, "1", {}));
+  TListeVariable back;
+  ReadLegacyDat(dir.Path("again.dat"), back);
+  EXPECT_EQ(Snapshot(back, true), Snapshot(d, true));
+  EXPECT_EQ(back.GetVariable(0)->Name, d.GetVariable(0)->Name);
+}
+
+// Names and labels outside Windows-1252 would all become "?" (two categories
+// merging into one): the export names them and asks first; only the chosen
+// attributes count.
+TEST(LegacyDat, ExportAsksBeforeLosingCharactersOutsideTheCodePage) {
+  ScratchFolder dir("ld7");
+  auto d = std::make_unique<TListeVariable>();
+  d->Init(2, 0);
+  d->AddVariable(ContinuousColumn("a", {150.7f, MissingValue}));
+  d->AddVariable(DiscreteColumn("b", {{1, "x"}, {2, "y"}}, {1, 2}));
+  d->AddVariable(DiscreteColumn("c", {{1, "\xCE\xB1\xCE\xB2"}, {2, "\xCE\xB3\xCE\xB4"}}, {2, 1}));
+  platform::ScopedScriptedPort port;
+  const auto chooseAndConfirm = [&](std::set<int32_t> selected, std::deque<platform::Answer> answers) {
+    port.Messages.clear();
+    port.Answers = std::move(answers);
+    port.Dialogs.push_back([selected](platform::DialogRequest& r) {
+      dynamic_cast<TFrmAskEx2&>(r).Attributes.Selected = selected;
+      return true;
+    });
+    port.Dialogs.push_back([](platform::DialogRequest&) { return true; });
+    return ExportLegacyDat(dir.Path("o.dat"), *d);
+  };
+  EXPECT_FALSE(chooseAndConfirm({0}, {platform::Answer::No}));
+  EXPECT_FALSE(fs::exists(dir.Path("o.dat")));
+  ASSERT_EQ(port.Messages.size(), 1u);
+  EXPECT_EQ(port.Messages[0].Text,
+            CodePageWarning(dir.Path("o.dat"), {"category \"\xCE\xB1\xCE\xB2\" of attribute \"c\"",
+                                                "category \"\xCE\xB3\xCE\xB4\" of attribute \"c\""}) +
+                "\n\nSave anyway?");
+
+  EXPECT_TRUE(chooseAndConfirm({1, 2}, {}));  // c not chosen: nothing is lost, nothing asked
+  EXPECT_TRUE(port.Messages.empty());
+  EXPECT_TRUE(chooseAndConfirm({0}, {platform::Answer::Yes}));
+  EXPECT_EQ(port.Messages.size(), 1u);
+  EXPECT_NE(ReadBytes(dir.Path("o.par")).find("c : ?\?=1,?\?=2;"), std::string::npos);
+}
+
 TEST(HtmlTable, OneLineDocumentWithEscapedTexts) {
   ScratchFolder dir("ht1");
   TListeVariable d;
@@ -215,6 +351,16 @@ TEST(HtmlTable, OneLineDocumentWithEscapedTexts) {
             "<TR BGCOLOR=\"#F0F0F0\" ALIGN=\"right\"><TD>&lt;e1&gt;</TD><TD>1.50</TD><TD>x&gt;y</TD></TR>"
             "<TR BGCOLOR=\"#F0F0F0\" ALIGN=\"right\"><TD>2</TD><TD>-99999.00</TD><TD></TD></TR>"
             "</TABLE></BODY></HTML>");
+
+  // the characters of the code page in Windows-1252, the others as numeric
+  // character references (nothing becomes "?")
+  TListeVariable g;
+  g.Init(1, 0);
+  g.AddVariable(DiscreteColumn("\xCE\xB1\xC3\xA9", {{1, "\xE2\x82\xAC<\xE6\x97\xA5"}}, {1}));
+  WriteHtml(dir.Path("g.html"), g);
+  const std::string html = ReadBytes(dir.Path("g.html"));
+  EXPECT_NE(html.find("<TH>&#945;\xE9</TH>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<TD>\x80&lt;&#26085;</TD>"), std::string::npos) << html;
 }
 
 TEST(TextReaders, ArbitraryBytesGiveADatasetOrAnErrorNeverACrash) {

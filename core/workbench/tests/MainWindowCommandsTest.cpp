@@ -18,6 +18,7 @@
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
 #include "UObjectList.h"
+#include "PluginRegistry.h"
 
 using namespace varnel;
 using namespace varnel::platform;
@@ -568,6 +569,36 @@ TEST_F(MainLearning, AFailedLearningIsReportedAndLeavesNoModel) {
     EXPECT_FALSE(Commands.Menu.Enabled(I::StopAnalysis)) << c.Key;
     EXPECT_EQ(Offered(), (std::vector<bool>{true, false, false, false})) << c.Key;
   }
+}
+
+// A plug-in may throw what is no standard exception: building its learner or
+// learning, it is a learning error like any other and the program goes on; in
+// classifying one example, that example stays missing.
+TEST_F(MainLearning, APlugInThatThrowsAnIntIsALearningError) {
+  test_support::ScopedPluginRegistry registry;
+  registry.Write(test_support::ScopedPluginRegistry::Header(1) +
+                 test_support::ScopedPluginRegistry::Entry(1, "Majority rule", VARNEL_TEST_PLUGIN, 1));
+  std::string name;
+  ASSERT_TRUE(AlgoParameters().LoadDllMethod(1, name));
+  for (const char* where : {"build", "learn"}) {
+    Store().WriteString(SectionParameters, "PluginThrows", where);
+    Port.ReportLines.clear();
+    Grid.Editing = true;
+    EXPECT_NO_THROW(Commands.Learning()) << where;
+    EXPECT_EQ(Port.ReportLines,
+              std::vector<std::string>{"erreur apprentissage :: an exception that is not a standard one"})
+        << where;
+    EXPECT_FALSE(Commands.HasAnalysis()) << where;
+    EXPECT_TRUE(Grid.Editing) << where;
+  }
+
+  Store().WriteString(SectionParameters, "PluginThrows", "classify");
+  Port.ReportLines.clear();
+  Commands.Learning();
+  ASSERT_TRUE(Commands.HasAnalysis());
+  EXPECT_TRUE(Port.ReportLines.empty());
+  const auto predicted = AnalysisObject()->Predict(Grid.LearningExamples(), Grid.Analysis.GetPredictiveAttributes(), nullptr, 4);
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_TRUE(IsMissing(predicted->GetValue(i))) << i;
 }
 
 // The learning-set editor's grid itself, as the program hands it to the main
