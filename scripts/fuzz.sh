@@ -68,6 +68,9 @@ varnel_fuzz() {
       [ -x "$bin" ] && targets+=("$(basename "$bin")")
     done
   fi
+  # undefined behaviour stops the run like a crash; leaks are looked for
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  export ASAN_OPTIONS="detect_leaks=1"
   local jobs="${VARNEL_FUZZ_JOBS:-1}" out="$VARNEL_ROOT/build-fuzz/logs"
   mkdir -p "$out"
   echo "Fuzzing ${#targets[@]} targets for $seconds s each, $jobs at once"
