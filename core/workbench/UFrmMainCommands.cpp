@@ -181,6 +181,9 @@ bool TMainCommands::Execute(TMainItem item) {
     case TMainItem::DefineClassAttribute:
       if (Grid) Grid->DefineAttributes(AlgoParameters().KindMode);
       return true;
+    case TMainItem::SelectActiveExamples:
+      if (Grid) Grid->SelectActiveExamples();
+      return true;
     case TMainItem::SetPriors:
       SetPriors();
       return true;

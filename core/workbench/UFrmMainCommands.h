@@ -79,6 +79,9 @@ class TLearningSetAccess {
   virtual const TListeIndividus& IdleExamples() const = 0;
   // Every example becomes a learning example, none an idle one.
   virtual void SelectAllExamples() = 0;
+  // "Filter active examples": the dialog that splits the examples into
+  // learning and idle ones (the idle ones are the test examples).
+  virtual void SelectActiveExamples() = 0;
   // The "Attribute selection" dialog for the method's accepted kinds (1 only
   // discrete, 2 only continuous, 3 both).
   virtual void DefineAttributes(int32_t mode) {}

@@ -70,6 +70,7 @@ class FakeGrid : public TLearningSetAccess {
     Learning.FillAll();
     ++AllSelected;
   }
+  void SelectActiveExamples() override {}
 
   TListeVariable Data;
   TDatasetAnalysisGrid Analysis{Data, "weather.fvm"};
