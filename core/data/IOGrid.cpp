@@ -211,7 +211,16 @@ void TIOGrid::EndProgress() {
 
 // ---- new, open, save ---------------------------------------------------------------------
 
-void TIOGrid::NewFile() { New(1, 1); }
+void TIOGrid::NewFile() {
+  if (DatasetChangeRefused(SStopAnalysisBeforeNewDataset)) return;
+  New(1, 1);
+}
+
+bool TIOGrid::DatasetChangeRefused(const char* message) {
+  if (!DatasetLocked()) return false;
+  platform::ShowError(message);
+  return true;
+}
 
 namespace {
 
@@ -227,6 +236,7 @@ bool HoldsData(const TListeVariable& dataset) { return dataset.Count() > 0 && da
 }  // namespace
 
 void TIOGrid::OpenFile() {
+  if (DatasetChangeRefused(SStopAnalysisBeforeNewDataset)) return;
   platform::FileRequest request = FileRequestOf(SOpenFilter);
   const auto path = Port().OpenFile(request);
   if (!path) return;
@@ -305,6 +315,7 @@ void TIOGrid::SaveFileAs() {
 // ---- import, export ---------------------------------------------------------------------------
 
 void TIOGrid::Import() {
+  if (DatasetChangeRefused(SStopAnalysisBeforeNewDataset)) return;
   platform::FileRequest request = FileRequestOf(SImportFilter);
   const auto path = Port().OpenFile(request);
   if (!path) return;
@@ -498,7 +509,7 @@ void TIOGrid::PickRowsReservoir() {
 // ---- start-up argument and clipboard hand-over ----------------------------------------------------
 
 void TIOGrid::ProcessCommandLine(const std::vector<std::string>& args) {
-  if (args.empty()) return;
+  if (args.empty() || DatasetChangeRefused(SStopAnalysisBeforeNewDataset)) return;
   const std::string& argument = args.front();
   if (UpperCase(argument).find(".FVM") != std::string::npos) {
     std::error_code ec;

@@ -8,6 +8,11 @@
 // they run, the progress window follows them and its Abort stops them. A file
 // that fails to read (or holds no example) leaves the grid's dataset as it
 // was, with its name, and the user is told why.
+//
+// While an analysis runs on the dataset (DatasetLocked), the commands that
+// would replace it (new, open, import, the start-up argument) are refused with
+// "Stop analysis before selection of new dataset": the learned model refers to
+// its columns.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +58,10 @@ inline constexpr const char* SNotValidClipboard = "Not valid dataset from the cl
 inline constexpr const char* SCalcSpeakingInfo =
     "Varnel for OpenOffice / LibreOffice Calc\nReading the dataset from the clipboard";
 inline constexpr int32_t kClipboardWait = 2000;  // milliseconds
+// The refusals while an analysis runs on the dataset: editing it, and
+// replacing it by another one.
+inline constexpr const char* SEditDuringAnalysis = "You cannot edit dataset during analysis process";
+inline constexpr const char* SStopAnalysisBeforeNewDataset = "Stop analysis before selection of new dataset";
 // Why a read that gave no dataset is cancelled.
 inline constexpr const char* SNothingRead = "no attribute or no example was read";
 
@@ -149,6 +158,16 @@ class TIOGrid : public TCellsGrid {
   // under it, "Predictive attributes" with the attributes, each with image 1
   // (continuous) or 2 (discrete), fully expanded. Nothing without a tree.
   void ShowAttributeTree(const TDataVar* classAttribute, const TObjectList& attributes);
+
+  // ---- dataset lock -------------------------------------------------------------------
+  // True while an analysis runs on the dataset; the learning-set grid says so.
+  virtual bool DatasetLocked() const { return false; }
+
+ protected:
+  // When the dataset is locked, shows the message (by default "You cannot
+  // edit dataset during analysis process") and returns true; the commands
+  // that change or replace the dataset call it first.
+  bool DatasetChangeRefused(const char* message = SEditDuringAnalysis);
 
  private:
   // Reads path by the chosen filter of the Open dialog and its extension.

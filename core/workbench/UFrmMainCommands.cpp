@@ -151,7 +151,7 @@ bool TMainCommands::HasAnalysis() const { return AnalysisObject() != nullptr; }
 
 void TMainCommands::OpenInductionMenu() {
   if (ApplyInductionMenuRules(Menu, HasAnalysis()))
-    platform::ShowInformation("Stop analysis before selection of new method");
+    platform::ShowInformation(SStopAnalysisBeforeNewMethod);
 }
 
 void TMainCommands::OpenAnalysisMenu() {
@@ -166,6 +166,12 @@ void TMainCommands::OpenAnalysisMenu() {
 }
 
 bool TMainCommands::Execute(TMainItem item) {
+  // The model refers to the method's settings and to the attributes that a
+  // method's kinds may clear: a method is chosen only without a model.
+  if ((item == TMainItem::UserDefinedAlgorithm || item == TMainItem::StandardAlgorithm) && HasAnalysis()) {
+    platform::ShowInformation(SStopAnalysisBeforeNewMethod);
+    return true;
+  }
   switch (item) {
     case TMainItem::UserDefinedAlgorithm: {
       std::string name;
@@ -179,7 +185,8 @@ bool TMainCommands::Execute(TMainItem item) {
       ShowAboutBox();
       return true;
     case TMainItem::DefineClassAttribute:
-      if (Grid) Grid->DefineAttributes(AlgoParameters().KindMode);
+      if (HasAnalysis()) platform::ShowInformation(SStopAnalysisBeforeNewAttributes);
+      else if (Grid) Grid->DefineAttributes(AlgoParameters().KindMode);
       return true;
     case TMainItem::SelectActiveExamples:
       if (Grid) Grid->SelectActiveExamples();

@@ -29,6 +29,10 @@ inline constexpr const char* ApplicationTitle = "Varnel Research Edition";
 inline constexpr const char* SettingsFileName = "Varnel.ini";
 inline constexpr const char* SettingsDataSection = "DATA MANAGEMENT";
 inline constexpr const char* SettingsBufferedKey = "buffered";
+// The refusals while an analysis object exists: the model refers to the
+// method's settings and to the class and predictive attributes.
+inline constexpr const char* SStopAnalysisBeforeNewMethod = "Stop analysis before selection of new method";
+inline constexpr const char* SStopAnalysisBeforeNewAttributes = "Stop analysis before definition of new attributes";
 
 // ---- start-up -----------------------------------------------------------------
 
@@ -132,7 +136,10 @@ class TMainCommands {
   void OpenAnalysisMenu();
 
   // Runs the command of a menu item; false when the item has no command here
-  // (the window's own items, and commands still to come).
+  // (the window's own items, and commands still to come). While an analysis
+  // object exists, choosing a method and "&Define class attribute..." are
+  // refused (the model refers to the method's settings, the attributes, the
+  // priors and the costs).
   bool Execute(TMainItem item);
 
   // "&Standard algorithm...": the method catalogue opens with the name in

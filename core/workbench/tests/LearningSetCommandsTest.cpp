@@ -1,21 +1,30 @@
-// The main window's commands on the learning-set grid itself: test examples
-// chosen with "&Select active examples...".
+// The main window's and the learning-set editor's commands on the learning-set
+// grid itself: test examples chosen with "&Select active examples...", and,
+// while a learned model exists, every command that would replace or reshape
+// what the model refers to refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
 #include "ApprentissageGrid.h"
+#include "Apprentissage_SelectVar.h"
 #include "MajorityLearner.h"
 #include "ScriptedPort.h"
 #include "UCalcComiteLearning.h"
 #include "UCalcParameters.h"
+#include "UCleanSecond.h"
+#include "UFrmEditorMenu.h"
 #include "UFrmMainCommands.h"
 #include "UFrmSelectActiveSample.h"
 #include "ULearningSetAccess.h"
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
+#include "UNativeFile.h"
+#include "UTableauCroise.h"
 #include "UTestCommands.h"
 
 using namespace varnel;
@@ -24,6 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using E = TEditorItem;
 using I = TMainItem;
 
 class NoWindows : public TMainWindowHost {
@@ -31,6 +41,17 @@ class NoWindows : public TMainWindowHost {
   void ReleaseChildWindows(const std::vector<std::string>&) override {}
   void ShowExplorerParameters(const std::vector<std::string>&) override {}
   void EnableEditorDataMenu() override {}
+};
+
+// The editor's windows: "Load ARFF..." converts a cleaned ARFF file with a
+// work grid of its own, as the converter window does.
+class EditorWindows : public TEditorHost {
+ public:
+  void ShowArffConverter() override {
+    TApprentissageGrid work;
+    ConvertArbFile(ArbFile, work);
+  }
+  std::string ArbFile;
 };
 
 // x = 1..6, d = u v u v u v, class = a a a b b b.
@@ -123,6 +144,8 @@ class LearningSetCommands : public ::testing::Test {
   TLearningSetGrid Access{Grid};
   NoWindows Host;
   TMainCommands Commands{Host};
+  EditorWindows EditorHost;
+  TEditorCommands Editor{Grid, EditorHost};
 };
 
 }  // namespace
@@ -158,5 +181,159 @@ TEST_F(LearningSetCommands, ActiveExamplesChosenInTheDialogAreLearnedAndTheIdleO
   ASSERT_TRUE(Commands.Execute(I::SelectActiveExamples));
   EXPECT_EQ(Grid.GetIdleExamples().Size(), 3);
   EXPECT_EQ(TestOn(1)[2], (std::vector<std::string>{"b", "3", "0"}));
+  EXPECT_TRUE(Port.MessageTexts().empty());
+}
+
+// With a learned model, every command that would replace the dataset, reshape
+// it or redefine the attributes the model refers to is refused; the model
+// stays whole and tests as before. The ARFF batch works on a grid of its own.
+TEST_F(LearningSetCommands, WhileAModelExistsNothingItRefersToIsReplaced) {
+  // Files that would read well.
+  SaveNativeFile(*SixExamples(), PathOf("other.fvm"));
+  std::ofstream(PathOf("other.arff")) << "@relation r\n@attribute a REAL\n@data\n1\n2\n";
+  std::ofstream(PathOf("other.arb")) << "@relation r\n@attribute a REAL\n@data\n1\n2\n";
+  EditorHost.ArbFile = PathOf("other.arb");
+  const std::string dataset = "v\tw\r\n1\t2\r\n3\t4\r\n5\t6\r\n7\t8\r\n9\t10\r\n11\t12\r\n13\t14\r\n";
+
+  const std::string newDataset = SStopAnalysisBeforeNewDataset;
+  const std::string edit = SEditDuringAnalysis;
+  struct Case {
+    const char* Command;
+    std::function<void()> Run;
+    std::string Refusal;  // "" for a command that leaves the model's data alone
+  };
+  const Case cases[] = {
+      {"&New", [&] { Editor.Execute(E::NewFile); }, newDataset},
+      {"&Open...",
+       [&] {
+         Port.Files.push_back(PathOf("other.fvm"));
+         Editor.Execute(E::OpenFile);
+       },
+       newDataset},
+      {"&Import...",
+       [&] {
+         Port.Files.push_back(PathOf("other.arff"));
+         Port.FilterIndexes.push_back(3);
+         Editor.Execute(E::Import);
+       },
+       newDataset},
+      {"pop-up &New", [&] { Grid.FileMenuItems()[1].Command(Grid); }, newDataset},
+      {"pop-up &Open...",
+       [&] {
+         Port.Files.push_back(PathOf("other.fvm"));
+         Grid.FileMenuItems()[2].Command(Grid);
+       },
+       newDataset},
+      {"pop-up &Import...",
+       [&] {
+         Port.Files.push_back(PathOf("other.arff"));
+         Port.FilterIndexes.push_back(3);
+         Grid.FileMenuItems()[6].Command(Grid);
+       },
+       newDataset},
+      {"data file argument", [&] { Grid.ProcessCommandLine({PathOf("other.fvm")}); }, newDataset},
+      {"clipboard hand-over",
+       [&] {
+         Port.SetClipboardText(dataset);
+         Grid.ProcessCommandLine({"spreadsheet_speaking"});
+       },
+       newDataset},
+      {"paste of a whole dataset",
+       [&] {
+         Port.SetClipboardText(dataset);
+         Grid.SetSelection({1, 1, 1, 1});
+         Grid.Paste();
+       },
+       edit},
+      {"&Add examples...", [&] { Editor.Execute(E::AddExamples); }, edit},
+      {"Add &variables", [&] { Editor.Execute(E::AddVariables); }, edit},
+      {"D&elete variables",
+       [&] {
+         Grid.SetSelection({1, 0, 3, 0});
+         Editor.Execute(E::DeleteVariables);
+       },
+       edit},
+      {"&Delete examples",
+       [&] {
+         Grid.SetSelection({0, 1, 3, 3});
+         Editor.Execute(E::DeleteExamples);
+       },
+       edit},
+      {"&Transform / &Discrete attributes", [&] { Editor.Execute(E::TransformDiscrete); }, edit},
+      {"&Missing data / &Delete examples", [&] { Editor.Execute(E::DeleteMissingExamples); }, edit},
+      {"&Define class attribute...",
+       [&] {
+         Port.Dialogs.push_back([](DialogRequest& r) {
+           auto& d = dynamic_cast<TFrmSelectVar&>(r);
+           d.EdClass = "d";
+           d.LstBoxAttributes = {"x"};
+           return true;
+         });
+         Commands.Execute(I::DefineClassAttribute);
+       },
+       SStopAnalysisBeforeNewAttributes},
+      {"&Standard algorithm...", [&] { Commands.Execute(I::StandardAlgorithm); }, SStopAnalysisBeforeNewMethod},
+      {"Load ARFF...", [&] { Editor.Execute(E::LoadArff); }, ""},
+  };
+
+  for (const Case& c : cases) {
+    // A model learned on examples 1..4, the others idle.
+    Commands.StopAnalysis();
+    Load();
+    Grid.SelectRange(1, 4);
+    ASSERT_TRUE(Commands.Execute(I::Learning)) << c.Command;
+    ASSERT_TRUE(Commands.HasAnalysis()) << c.Command;
+    const auto tested = TestOn(1);
+    const TListeVariable* data = &Grid.GetDataset();
+    const TComiteLearning& model = *AnalysisObject();
+    Port.Messages.clear();
+    Port.FileRequests.clear();
+    Port.DialogClasses.clear();
+
+    c.Run();
+
+    // Refused before anything is asked.
+    if (c.Refusal.empty()) {
+      EXPECT_TRUE(Port.MessageTexts().empty()) << c.Command;
+    } else {
+      EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{c.Refusal}) << c.Command;
+      EXPECT_TRUE(Port.FileRequests.empty()) << c.Command;
+      EXPECT_TRUE(Port.DialogClasses.empty()) << c.Command;
+    }
+    Port.Dialogs.clear();
+    Port.Files.clear();
+    Port.FilterIndexes.clear();
+    // The dataset, its definition and the model's references are the same.
+    ASSERT_EQ(AnalysisObject(), &model) << c.Command;
+    EXPECT_EQ(&Grid.GetDataset(), data) << c.Command;
+    EXPECT_EQ(Grid.GetExampleCount(), 6) << c.Command;
+    EXPECT_EQ(Grid.GetVariableCount(), 3) << c.Command;
+    EXPECT_EQ(Grid.GetFileName(), PathOf("six.fvm")) << c.Command;
+    EXPECT_EQ(model.ClassAttribute, Grid.ClassAttribute) << c.Command;
+    EXPECT_EQ(Grid.ClassAttribute, data->FindVariable("class")) << c.Command;
+    EXPECT_EQ(model.Attributes, &Grid.PredictiveAttributes) << c.Command;
+    ASSERT_EQ(Grid.PredictiveAttributes.Count(), 2) << c.Command;
+    EXPECT_EQ(Grid.PredictiveAttributes.Get(0), data->FindVariable("x")) << c.Command;
+    EXPECT_EQ(model.Costs, Grid.Costs.get()) << c.Command;
+    EXPECT_EQ(model.Priors, Grid.Priors.get()) << c.Command;
+    EXPECT_EQ(Grid.GetLearningExamples().Size(), 4) << c.Command;
+    EXPECT_EQ(TestOn(1), tested) << c.Command;
+  }
+
+  // What would replace the dataset while it is locked is an error, whatever
+  // the way to it.
+  EXPECT_THROW(Grid.New(1, 1), EVarnelError);
+  EXPECT_THROW(Grid.ReplaceDataset(SixExamples()), EVarnelError);
+  EXPECT_EQ(Grid.GetExampleCount(), 6);
+
+  // Stopped: the same commands work again.
+  Commands.StopAnalysis();
+  Port.Files.push_back(PathOf("other.arff"));
+  Port.FilterIndexes.push_back(3);
+  Editor.Execute(E::Import);
+  EXPECT_EQ(Grid.GetExampleCount(), 2);
+  EXPECT_EQ(Grid.ClassAttribute, nullptr);
+  Editor.Execute(E::NewFile);
+  EXPECT_EQ(Grid.GetFileName(), "NEW.FVM");
   EXPECT_TRUE(Port.MessageTexts().empty());
 }
