@@ -231,8 +231,14 @@ bool TMainCommands::Execute(TMainItem item) {
       if (Grid) RunResamplingCommand(item, *Grid);
       Menu.SetEnabled(TMainItem::StopAnalysis, HasAnalysis());
       return true;
-    default:
-      return false;
+    default: {
+      if (item == TMainItem::None || IsWindowItem(item)) return false;
+      const TMenuEntry& entry = MainMenuEntry(item);
+      if (!entry.Items.empty() || item == TMainItem::TextMenu) return false;  // a menu opens
+      // A command whose part of the program is still to come.
+      ShowNotAvailable(entry.Caption);
+      return true;
+    }
   }
 }
 
@@ -245,7 +251,7 @@ void TMainCommands::ApplyMethodDialog(const std::string& caption) {
   } else if (!MethodRegistry().DialogClassOf(caption).empty()) {
     // A method of the catalogue whose learner this version does not have: the
     // current method stays, and the user is told so.
-    platform::ShowInformation("\"" + caption + "\" is not available in this version");
+    ShowNotAvailable(caption);
   }
 
   ShowMethodName(store.Store.ReadString(SectionParameters, KeyMethodName, ""));

@@ -135,11 +135,12 @@ class TMainCommands {
   void OpenInductionMenu();
   void OpenAnalysisMenu();
 
-  // Runs the command of a menu item; false when the item has no command here
-  // (the window's own items, and commands still to come). While an analysis
-  // object exists, choosing a method and "&Define class attribute..." are
-  // refused (the model refers to the method's settings, the attributes, the
-  // priors and the costs).
+  // Runs the command of a menu item; false for the menus themselves and the
+  // window's own items (IsWindowItem). An item whose command this version
+  // does not have says "... is not available in this version". While an
+  // analysis object exists, choosing a method and "&Define class
+  // attribute..." are refused (the model refers to the method's settings, the
+  // attributes, the priors and the costs).
   bool Execute(TMainItem item);
 
   // "&Standard algorithm...": the method catalogue opens with the name in
