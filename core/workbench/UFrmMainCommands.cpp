@@ -151,7 +151,7 @@ bool TMainCommands::HasAnalysis() const { return AnalysisObject() != nullptr; }
 
 void TMainCommands::OpenInductionMenu() {
   if (ApplyInductionMenuRules(Menu, HasAnalysis()))
-    platform::ShowInformation("Stop analysis before selection of new method");
+    platform::ShowInformation(SStopAnalysisBeforeNewMethod);
 }
 
 void TMainCommands::OpenAnalysisMenu() {
@@ -166,6 +166,12 @@ void TMainCommands::OpenAnalysisMenu() {
 }
 
 bool TMainCommands::Execute(TMainItem item) {
+  // The model refers to the method's settings and to the attributes that a
+  // method's kinds may clear: a method is chosen only without a model.
+  if ((item == TMainItem::UserDefinedAlgorithm || item == TMainItem::StandardAlgorithm) && HasAnalysis()) {
+    platform::ShowInformation(SStopAnalysisBeforeNewMethod);
+    return true;
+  }
   switch (item) {
     case TMainItem::UserDefinedAlgorithm: {
       std::string name;
@@ -179,7 +185,11 @@ bool TMainCommands::Execute(TMainItem item) {
       ShowAboutBox();
       return true;
     case TMainItem::DefineClassAttribute:
-      if (Grid) Grid->DefineAttributes(AlgoParameters().KindMode);
+      if (HasAnalysis()) platform::ShowInformation(SStopAnalysisBeforeNewAttributes);
+      else if (Grid) Grid->DefineAttributes(AlgoParameters().KindMode);
+      return true;
+    case TMainItem::SelectActiveExamples:
+      if (Grid) Grid->SelectActiveExamples();
       return true;
     case TMainItem::SetPriors:
       SetPriors();
@@ -221,8 +231,14 @@ bool TMainCommands::Execute(TMainItem item) {
       if (Grid) RunResamplingCommand(item, *Grid);
       Menu.SetEnabled(TMainItem::StopAnalysis, HasAnalysis());
       return true;
-    default:
-      return false;
+    default: {
+      if (item == TMainItem::None || IsWindowItem(item)) return false;
+      const TMenuEntry& entry = MainMenuEntry(item);
+      if (!entry.Items.empty() || item == TMainItem::TextMenu) return false;  // a menu opens
+      // A command whose part of the program is still to come.
+      ShowNotAvailable(entry.Caption);
+      return true;
+    }
   }
 }
 
@@ -235,7 +251,7 @@ void TMainCommands::ApplyMethodDialog(const std::string& caption) {
   } else if (!MethodRegistry().DialogClassOf(caption).empty()) {
     // A method of the catalogue whose learner this version does not have: the
     // current method stays, and the user is told so.
-    platform::ShowInformation("\"" + caption + "\" is not available in this version");
+    ShowNotAvailable(caption);
   }
 
   ShowMethodName(store.Store.ReadString(SectionParameters, KeyMethodName, ""));

@@ -71,6 +71,7 @@ class FakeGrid : public TLearningSetAccess {
     Learning.FillAll();
     ++AllSelected;
   }
+  void SelectActiveExamples() override {}
 
   TListeVariable Data;
   TDatasetAnalysisGrid Analysis{Data, "weather.fvm"};

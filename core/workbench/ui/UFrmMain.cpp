@@ -177,6 +177,10 @@ void TFrmMain::Trigger(TMainItem item) {
         state.Checked = !state.Checked;
         ToggleProjectExplorer(state.Checked);
         break;
+      case TMainItem::WindowCascade:
+        Mdi->cascadeSubWindows();
+        break;
+      case TMainItem::WindowTile:
       case TMainItem::WindowArrangeIcons:
         Mdi->tileSubWindows();
         break;
