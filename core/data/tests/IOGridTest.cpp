@@ -374,6 +374,7 @@ TEST_F(IOGridTest, OpenOfAFileThatDoesNotFitInMemorySaysWhatRanOut) {
   } restore;
   SetColumnClass(StarvedColumnClass);
   Grid.ReplaceDataset(IrisLike());
+  const int examples = Grid.GetExampleCount(), attributes = Grid.GetVariableCount();
   ChooseFile(PathOf("big.zvm"));
   Grid.OpenFile();
   ASSERT_EQ(Port.Messages.size(), 1u);
@@ -385,8 +386,9 @@ TEST_F(IOGridTest, OpenOfAFileThatDoesNotFitInMemorySaysWhatRanOut) {
   EXPECT_GE(megabytes, 8) << text;  // the values alone
   EXPECT_LE(megabytes, 16) << text;
   EXPECT_EQ(text.substr(text.find(" MB")), " MB needed)");
-  EXPECT_EQ(Grid.GetExampleCount(), 1);
-  EXPECT_EQ(Grid.GetVariableCount(), 1);
+  // the user's dataset stays
+  EXPECT_EQ(Grid.GetExampleCount(), examples);
+  EXPECT_EQ(Grid.GetVariableCount(), attributes);
 }
 
 // ---- import, export ----------------------------------------------------------------------------
