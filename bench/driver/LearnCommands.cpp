@@ -50,14 +50,12 @@
 #include "Commands.h"
 #include "DataFormats.h"
 #include "Random.h"
+#include "UAllMethods.h"
 #include "UAnalysisGrid.h"
 #include "UCalcArbreDecision.h"
 #include "UCalcBootstrap.h"
 #include "UCalcComiteLearning.h"
-#include "UCalcNaiveBayes.h"
 #include "UCalcParameters.h"
-#include "UFrmDlgDecisionTree.h"
-#include "UFrmDlgNaiveBayes.h"
 #include "UListeIndividus.h"
 #include "UTableauCroise.h"
 
@@ -207,10 +205,7 @@ int LearnCommand(const Args& args) {
 
   InitCalcParameters(TProgramKind::Workbench);
   RegisterLearningFramework();
-  RegisterTreeLearners();
-  RegisterTreeDialogs();
-  RegisterNaiveBayesLearners();
-  RegisterNaiveBayesDialogs();
+  RegisterAllMethods();
   if (!LearningClasses().Contains(method)) throw std::runtime_error("no learner class \"" + method + "\"");
   ChooseMethodByClassName(method);
   for (const auto& [key, value] : settings) AlgoParameters().Store.WriteString(SectionParameters, key, value);
