@@ -166,6 +166,8 @@ void DeclareStartupMethod(const TMethodUnit& method, TMethodSettings settings) {
   Declared().StartupSettings = settings;
 }
 
+const std::vector<const TMethodUnit*>& DeclaredMethods() { return Declared().Methods; }
+
 const TMethodUnit* FindMethodByLearnerClass(const std::string& className) {
   for (const TMethodUnit* m : Declared().Methods)
     if (m->LearnerClass && platform::SameText(m->LearnerClass, className)) return m;

@@ -147,6 +147,8 @@ void DeclareMethod(const TMethodUnit& method);
 // The method of the start-up store and its start-up settings in the order the
 // store lists them (each row's start-up default).
 void DeclareStartupMethod(const TMethodUnit& method, TMethodSettings settings);
+// The declared methods, in order.
+const std::vector<const TMethodUnit*>& DeclaredMethods();
 // The declared method whose learner class is className (letter case
 // ignored); nullptr when none.
 const TMethodUnit* FindMethodByLearnerClass(const std::string& className);

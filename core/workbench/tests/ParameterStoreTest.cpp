@@ -130,6 +130,10 @@ TEST_F(ParameterModule, RegistriesHoldTheirRowsInOrder) {
       "Multi-valued Oblivious Tree=TFrmDlgMVObliviousTree",
   };
   EXPECT_EQ(MethodRegistry().Strings(), methods);
+  // Registering the methods again, after the module's start-up, keeps one row
+  // per method in its place.
+  RegisterAllMethods();
+  EXPECT_EQ(MethodRegistry().Strings(), methods);
   EXPECT_EQ(AggregationRegistry().Strings(), (std::vector<std::string>{
       "Bagging (Kestrane, 1996)=TFrmAggDlgBagging",
       "Arcing [Arc-x4] (Kestrane, 1996)=TFrmAggDlgArcing",
