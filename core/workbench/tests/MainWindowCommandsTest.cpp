@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ScriptedPort.h"
+#include "UAllMethods.h"
 #include "Apprentissage_SelectVar.h"
 #include "UAnalysisGrid.h"
 #include "ULearningSetAccess.h"
@@ -104,6 +105,7 @@ class TDiscreteOnlyDialog : public TFormParameters {
 class MainCommands : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterAllMethods();
     InitCalcParameters();
     Dir = fs::temp_directory_path() / ("varnel_main_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -6,6 +6,7 @@
 
 #include "PluginRegistry.h"
 #include "ScriptedPort.h"
+#include "UAllMethods.h"
 #include "System.h"
 #include "UCalcParameters.h"
 #include "UObjectList.h"
@@ -16,10 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Starts every test from a freshly initialised module.
+// Starts every test from a freshly initialised module, with the methods
+// declared as the program declares them.
 class ParameterModule : public ::testing::Test {
  protected:
-  void SetUp() override { InitCalcParameters(); }
+  void SetUp() override {
+    RegisterAllMethods();
+    InitCalcParameters();
+  }
   void TearDown() override { FinalizeCalcParameters(); }
 };
 
@@ -124,6 +129,10 @@ TEST_F(ParameterModule, RegistriesHoldTheirRowsInOrder) {
       "Binary Oblivious Tree=TFrmDlgObliviousTree",
       "Multi-valued Oblivious Tree=TFrmDlgMVObliviousTree",
   };
+  EXPECT_EQ(MethodRegistry().Strings(), methods);
+  // Registering the methods again, after the module's start-up, keeps one row
+  // per method in its place.
+  RegisterAllMethods();
   EXPECT_EQ(MethodRegistry().Strings(), methods);
   EXPECT_EQ(AggregationRegistry().Strings(), (std::vector<std::string>{
       "Bagging (Kestrane, 1996)=TFrmAggDlgBagging",

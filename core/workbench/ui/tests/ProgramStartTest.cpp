@@ -18,6 +18,7 @@
 
 #include "QtPort.h"
 #include "ScriptedPort.h"
+#include "UAllMethods.h"
 #include "QtTestSupport.h"
 #include "REMain.h"
 #include "UFrmDepart.h"
@@ -166,6 +167,7 @@ class TProgramStubLearner : public TLearning {
 TEST(WorkbenchStart, StartsWithItsFormsMenuAndWindowsAndCloses) {
   // Started with a native data file, as Varnel_Research FILE.
   const QString sample = QStringLiteral(VARNEL_TEST_DATA "/native/sample.FVM");
+  RegisterAllMethods();
   TWorkbenchStartup startup(*qApp, {QStringLiteral("Varnel_Research"), sample});
   TFrmMain& main = startup.Main();
 
