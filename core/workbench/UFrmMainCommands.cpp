@@ -226,6 +226,10 @@ bool TMainCommands::Execute(TMainItem item) {
   }
 }
 
+void ShowNotAvailable(const std::string& caption) {
+  platform::ShowInformation("\"" + caption + "\" is not available in this version");
+}
+
 void TMainCommands::ApplyMethodDialog(const std::string& caption) {
   TAlgoParameter& store = AlgoParameters();
   if (auto dialog = CreateParameterDialog(MethodRegistry(), caption, SectionParameters)) {
@@ -235,7 +239,7 @@ void TMainCommands::ApplyMethodDialog(const std::string& caption) {
   } else if (!MethodRegistry().DialogClassOf(caption).empty()) {
     // A method of the catalogue whose learner this version does not have: the
     // current method stays, and the user is told so.
-    platform::ShowInformation("\"" + caption + "\" is not available in this version");
+    ShowNotAvailable(caption);
   }
 
   ShowMethodName(store.Store.ReadString(SectionParameters, KeyMethodName, ""));

@@ -30,6 +30,10 @@ inline constexpr const char* SettingsFileName = "Varnel.ini";
 inline constexpr const char* SettingsDataSection = "DATA MANAGEMENT";
 inline constexpr const char* SettingsBufferedKey = "buffered";
 
+// Tells the user that a command or method of the menus is not built in this
+// version: "\"<caption>\" is not available in this version".
+void ShowNotAvailable(const std::string& caption);
+
 // ---- start-up -----------------------------------------------------------------
 
 // Module initialisation, in order: the dataset module (decimal separator,
