@@ -144,8 +144,12 @@ void TFrmMainDrovask::BuildSpeedButtons() {
 void TFrmMainDrovask::BuildStatusBar() {
   StatusPanels = new data::TGridStatusBar(this);
   StatusPanels->setObjectName(QStringLiteral("MainStBar"));
+  // The panels' widths, which a longer text widens (a count is never cut).
   const int widths[4] = {50, 350, 100, 100};
-  for (int i = 0; i < 4; ++i) StatusPanels->Panel(i)->setFixedWidth(widths[i]);
+  for (int i = 0; i < 4; ++i) {
+    StatusPanels->Panel(i)->setMinimumWidth(widths[i]);
+    StatusPanels->Panel(i)->setMaximumWidth(QWIDGETSIZE_MAX);
+  }
   StatusPanels->Panel(0)->setAlignment(Qt::AlignCenter);
   setStatusBar(StatusPanels);
 }

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "QtPort.h"
 #include "UFrmHelpDrovask.h"
@@ -30,14 +32,24 @@ QLabel* Panel(const char* name, const std::string& text, QWidget* parent) {
   return label;
 }
 
-// A result table: the label column and the listed value columns 100 pixels wide.
+// A result table: the label column at least 100 pixels wide, the listed value columns
+// at least 100; every column as wide as its texts, so that no number or header
+// is cut.
 data::TSaveCopyGridView* Table(const char* name, std::shared_ptr<TSaveCopyGrid> grid,
                                std::initializer_list<int> wideColumns, QWidget* parent) {
   auto* view = new data::TSaveCopyGridView(parent, std::move(grid));
   view->setObjectName(QString::fromLatin1(name));
-  if (wideColumns.size() > 0) view->verticalHeader()->setFixedWidth(100);
-  for (int col : wideColumns) view->horizontalHeader()->resizeSection(col - 1, 100);
+  view->verticalHeader()->setMinimumWidth(100);
+  view->resizeColumnsToContents();
+  for (int col : wideColumns)
+    view->horizontalHeader()->resizeSection(col - 1, std::max(100, view->horizontalHeader()->sectionSize(col - 1)));
   return view;
+}
+
+// A table no taller than its rows.
+void FitHeight(QTableView& view) {
+  view.setFixedHeight(view.horizontalHeader()->sizeHint().height() + view.verticalHeader()->length() +
+                      2 * view.frameWidth() + view.horizontalScrollBar()->sizeHint().height());
 }
 
 }  // namespace
@@ -52,11 +64,10 @@ TFrmRsltParamForm::TFrmRsltParamForm(std::shared_ptr<TFrmRsltParam> result, QWid
   auto* results = new QWidget(Pages);
   FPnlEndo = Panel("PnlEndo", FResult->PnlEndo, results);
   FStgAnova = Table("stgAnova", FResult->Anova, {1, 3, 4, 5}, results);
-  FStgAnova->setMaximumHeight(4 * 18 + 30);
+  FitHeight(*FStgAnova);
   FPnlR2 = Panel("PnlR2", FResult->PnlR2, results);
   FPnlR2C = Panel("PnlR2C", FResult->PnlR2C, results);
-  FStgPrm = Table("stgPrm", FResult->Prm, {}, results);
-  FStgPrm->verticalHeader()->setFixedWidth(100);
+  FStgPrm = Table("stgPrm", FResult->Prm, {1, 2, 3, 4, 5, 6}, results);
   auto* resultsLayout = new QVBoxLayout(results);
   resultsLayout->addWidget(FPnlEndo);
   resultsLayout->addWidget(FStgAnova);
