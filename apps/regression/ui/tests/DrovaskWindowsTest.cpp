@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -181,6 +183,28 @@ TEST_F(DrovaskWindows, TileAndCascadeBringEveryChildToItsNormalSize) {
   QStringList items;
   for (const QAction* a : windows->actions()) items << a->text();
   EXPECT_EQ(items, (QStringList{"&Mosaïque", "&Cascade", "", "&1 Editeur de données", "&2 Résultats de la régression"}));
+}
+
+TEST_F(DrovaskWindows, TheEditingKeysActOnTheDataGridAndLeaveAResultTableItsOwn) {
+  Main().show();
+  QApplication::setActiveWindow(&Main());
+  Estimate(QStringLiteral("class"), {"MMAX"});
+  data::TManipGridView& view = Main().Editor()->GridView();
+  view.setFocus();
+  view.setCurrentIndex(view.model()->index(0, 0));
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+  QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_NE(copied, QStringLiteral("before"));
+  EXPECT_TRUE(copied.endsWith(QStringLiteral("\r\n"))) << copied.toStdString();
+
+  // In a result table the key is the table's own (it copies its cell).
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+  data::TSaveCopyGridView* table = ResultForm()->StgPrm();
+  table->setFocus();
+  table->setCurrentIndex(table->model()->index(0, 0));
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_NE(QApplication::clipboard()->text(), copied);
 }
 
 TEST_F(DrovaskWindows, IndexAndTheHelpKeyShowTheReadmesSection) {

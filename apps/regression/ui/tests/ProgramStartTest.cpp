@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -126,6 +127,19 @@ TEST(Drovask32Start, TheDataFileArgumentOpensBeforeTheLoop) {
   EXPECT_EQ(bar.PanelText(3), QStringLiteral("Examples : 209"));
   ASSERT_NE(startup.Main().Editor(), nullptr);
   EXPECT_EQ(startup.Main().Editor()->Grid().GetDataset().GetVariable(6)->Name, "class");
+}
+
+TEST(Drovask32Start, TheSpreadsheetHandsItsDatasetOverThroughTheClipboard) {
+  QApplication::clipboard()->setText(QStringLiteral("x\ty\r\n1,5\t2\r\n"));
+  TDrovaskStartup startup(*qApp, {QStringLiteral("Drovask32"), QStringLiteral("spreadsheet_speaking")});
+  const TListeVariable& data = startup.Main().Editor()->Grid().GetDataset();
+  ASSERT_EQ(data.Count(), 2);
+  EXPECT_EQ(data.GetVariable(0)->Name, "x");
+  EXPECT_EQ(data.GetVariable(0)->GetValue(1), 1.5f);
+  EXPECT_EQ(data.GetVariable(1)->GetValue(1), 2.0f);
+  EXPECT_EQ(data.ExampleCount, 1);
+  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());  // taken, then cleared
+  EXPECT_EQ(startup.Main().MainStBar()->PanelText(1), QStringLiteral("NEW.FVM"));
 }
 
 TEST(Drovask32Start, ProgramStartsOnADataFileAndClosesCleanly) {
