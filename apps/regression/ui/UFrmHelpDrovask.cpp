@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -42,21 +43,32 @@ void TFrmHelpDrovask::ShowTopic(int32_t context) {
   // The topic's heading, as the browser shows it (without the "#" marks).
   QString heading = ToQ(HelpTopicHeading(context));
   heading.remove(QRegularExpression(QStringLiteral("^#+ ")));
-  QTextCursor found;
-  if (!heading.isEmpty()) found = Text->document()->find(heading);
-  if (found.isNull()) {
+  QTextBlock topic;
+  for (QTextBlock b = Text->document()->begin(); b.isValid() && !heading.isEmpty(); b = b.next())
+    if (b.blockFormat().headingLevel() > 0 && b.text() == heading) {
+      topic = b;
+      break;
+    }
+  if (!topic.isValid()) {
     Text->moveCursor(QTextCursor::Start);
     Text->verticalScrollBar()->setValue(0);
     return;
   }
   // The topic at the top of the window: to the end first, then back to it.
+  QTextCursor cursor(topic);
+  cursor.select(QTextCursor::BlockUnderCursor);
   Text->moveCursor(QTextCursor::End);
-  Text->setTextCursor(found);
+  Text->setTextCursor(cursor);
   Text->ensureCursorVisible();
 }
 
-TFrmHelpDrovask* ShowDrovaskHelp(int32_t context) {
+QPointer<TFrmHelpDrovask>& DrovaskHelpWindow() {
   static QPointer<TFrmHelpDrovask> window;
+  return window;
+}
+
+TFrmHelpDrovask* ShowDrovaskHelp(int32_t context) {
+  QPointer<TFrmHelpDrovask>& window = DrovaskHelpWindow();
   if (!window) {
     window = new TFrmHelpDrovask;
     window->setAttribute(Qt::WA_DeleteOnClose);

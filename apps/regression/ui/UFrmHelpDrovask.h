@@ -4,6 +4,7 @@
 // context opens it at that form's topic.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -31,5 +32,7 @@ class TFrmHelpDrovask : public QWidget {
 // The help window of the run (created on first use), shown at the context's
 // topic.
 TFrmHelpDrovask* ShowDrovaskHelp(int32_t context);
+// The help window of the run while it is open.
+QPointer<TFrmHelpDrovask>& DrovaskHelpWindow();
 
 }  // namespace varnel::regression

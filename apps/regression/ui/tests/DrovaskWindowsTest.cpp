@@ -219,6 +219,17 @@ TEST_F(DrovaskWindows, IndexAndTheHelpKeyShowTheReadmesSection) {
   help->ShowTopic(107);
   EXPECT_TRUE(help->Browser()->textCursor().selectedText().contains(QStringLiteral("The regression parameters")));
   help->close();
+  ProcessEvents();
+
+  // F1 in the data editor: its topic.
+  Main().show();
+  QApplication::setActiveWindow(&Main());
+  Main().Editor()->GridView().setFocus();
+  QTest::keyClick(&Main().Editor()->GridView(), Qt::Key_F1);
+  help = DrovaskHelpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->Browser()->textCursor().selectedText().contains(QStringLiteral("The data editor")));
+  help->close();
 }
 
 TEST_F(DrovaskWindows, TheAboutBoxNamesTheProgramAndItsAuthors) {
