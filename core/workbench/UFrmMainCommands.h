@@ -34,6 +34,10 @@ inline constexpr const char* SettingsBufferedKey = "buffered";
 inline constexpr const char* SStopAnalysisBeforeNewMethod = "Stop analysis before selection of new method";
 inline constexpr const char* SStopAnalysisBeforeNewAttributes = "Stop analysis before definition of new attributes";
 
+// Tells the user that a command or method of the menus is not built in this
+// version: "\"<caption>\" is not available in this version".
+void ShowNotAvailable(const std::string& caption);
+
 // ---- start-up -----------------------------------------------------------------
 
 // Module initialisation, in order: the dataset module (decimal separator,

@@ -11,8 +11,13 @@
 // right of the current child and inside the area.
 #pragma once
 
+#include <QList>
+#include <functional>
+
+class QAction;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QWidget;
 
 namespace varnel::platform::qt {
@@ -27,6 +32,17 @@ bool OpensMaximised(const QWidget* window);
 // Brings a child back and activates it: a minimised child is restored (to the
 // maximised state when the current child is maximised).
 void RestoreMdiChild(QMdiArea& area, QMdiSubWindow* child);
+
+// Releases, from the last created to the first, every child whose window
+// `keep` does not keep: released, not closed (a child whose close only
+// minimises it goes all the same); each is freed once the event in progress
+// is over.
+void ReleaseMdiChildren(QMdiArea& area, const std::function<bool(const QWidget*)>& keep);
+
+// The "Window" menu's list of the visible children: removes the actions of
+// the previous list (listed), then appends a separator and one ticked-when-
+// active action "&n caption" per child, which brings that child back.
+void FillWindowList(QMenu& menu, QMdiArea& area, QList<QAction*>& listed);
 
 // Places a window of its own (a tool window that stays on top) in the top
 // right corner of the MDI area that holds `owner` (else of owner's window),

@@ -192,28 +192,7 @@ void TFrmMain::Trigger(TMainItem item) {
   SyncMenu();
 }
 
-void TFrmMain::FillWindowList() {
-  for (QAction* a : WindowListActions) {
-    WindowMenu->removeAction(a);
-    a->deleteLater();
-  }
-  WindowListActions.clear();
-  const QList<QMdiSubWindow*> windows = Mdi->subWindowList(QMdiArea::CreationOrder);
-  int n = 0;
-  for (QMdiSubWindow* sub : windows) {
-    if (!sub->isVisible()) continue;
-    if (n == 0) WindowListActions << WindowMenu->addSeparator();
-    ++n;
-    QAction* a = WindowMenu->addAction(QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle()));
-    a->setCheckable(true);
-    a->setChecked(sub == Mdi->activeSubWindow());
-    QPointer<QMdiSubWindow> target(sub);
-    connect(a, &QAction::triggered, this, [this, target] {
-      if (target) platform::qt::RestoreMdiChild(*Mdi, target);
-    });
-    WindowListActions << a;
-  }
-}
+void TFrmMain::FillWindowList() { platform::qt::FillWindowList(*WindowMenu, *Mdi, WindowListActions); }
 
 // ---------------------------------------------------------- tool and status bar
 
@@ -273,17 +252,11 @@ void TFrmMain::SetLearningSetEditor(QWidget* editor) { Editor = editor; }
 void TFrmMain::SetAnalysisReport(QWidget* report) { Report = report; }
 
 void TFrmMain::ReleaseChildWindows(const std::vector<std::string>& keptClasses) {
-  QList<QMdiSubWindow*> windows = Mdi->subWindowList(QMdiArea::CreationOrder);
-  std::reverse(windows.begin(), windows.end());
-  for (QMdiSubWindow* sub : windows) {
-    const std::string cls = WindowClassName(sub->widget()).toStdString();
-    if (std::find(keptClasses.begin(), keptClasses.end(), cls) != keptClasses.end()) continue;
-    // Released, not closed: a model window's close only minimises it. The
-    // window is freed once the event in progress is over.
-    Mdi->removeSubWindow(sub);
-    sub->hide();
-    sub->deleteLater();
-  }
+  // Released, not closed: a model window's close only minimises it.
+  platform::qt::ReleaseMdiChildren(*Mdi, [&keptClasses](const QWidget* window) {
+    const std::string cls = WindowClassName(window).toStdString();
+    return std::find(keptClasses.begin(), keptClasses.end(), cls) != keptClasses.end();
+  });
 }
 
 void TFrmMain::ShowExplorerParameters(const std::vector<std::string>& lines) {
