@@ -242,10 +242,6 @@ bool TMainCommands::Execute(TMainItem item) {
   }
 }
 
-void ShowNotAvailable(const std::string& caption) {
-  platform::ShowInformation("\"" + caption + "\" is not available in this version");
-}
-
 void TMainCommands::ApplyMethodDialog(const std::string& caption) {
   TAlgoParameter& store = AlgoParameters();
   if (auto dialog = CreateParameterDialog(MethodRegistry(), caption, SectionParameters)) {

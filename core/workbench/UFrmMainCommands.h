@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "UFrmMainMenu.h"
+#include "UMethodCatalogue.h"  // ShowNotAvailable
 
 namespace varnel {
 
@@ -33,10 +34,6 @@ inline constexpr const char* SettingsBufferedKey = "buffered";
 // method's settings and to the class and predictive attributes.
 inline constexpr const char* SStopAnalysisBeforeNewMethod = "Stop analysis before selection of new method";
 inline constexpr const char* SStopAnalysisBeforeNewAttributes = "Stop analysis before definition of new attributes";
-
-// Tells the user that a command or method of the menus is not built in this
-// version: "\"<caption>\" is not available in this version".
-void ShowNotAvailable(const std::string& caption);
 
 // ---- start-up -----------------------------------------------------------------
 
