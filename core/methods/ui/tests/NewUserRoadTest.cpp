@@ -19,6 +19,8 @@
 
 #include "../../tests/LearnerDataFixtures.h"
 #include "QtPort.h"
+#include "UAllMethodForms.h"
+#include "UAllMethods.h"
 #include "UAnalysisDefinitionForms.h"
 #include "UCalcArbreDecision.h"
 #include "UFrmDlgDecisionTree.h"
@@ -98,10 +100,9 @@ TEST(NewUserRoad, IrisThenCreditGThroughTheMenus) {
   if (!std::filesystem::exists(creditG)) GTEST_SKIP() << "no public datasets at " << datatest::DataFile("");
   TWorkbenchStartup startup(*qApp);
   RegisterLearningFramework();
-  RegisterTreeLearners();
-  RegisterTreeDialogs();
+  RegisterAllMethods();
   RegisterLearningWindows();
-  methods::RegisterTreeForms();
+  methods::RegisterAllMethodForms();
   TFrmMain& main = startup.Main();
   TRoadPort port;
   port.SetMainWindow(&main, main.MdiArea(), nullptr);

@@ -231,7 +231,7 @@ class TreeWindowInMainWindow : public TreeWindowOnGrid {
   void SetUp() override {
     TreeWindowOnGrid::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    methods::RegisterTreeForms();
+    methods::RegisterAllMethodForms();
     Main = std::make_unique<workbench::TFrmMain>(&QtPort);
     Main->setGeometry(300, 200, 1000, 700);
     Main->show();
