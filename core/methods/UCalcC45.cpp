@@ -194,11 +194,7 @@ void TListeNodeC45::RestoreLeaves() {
 }
 
 void TListeNodeC45::GrowAll() {
-  ClassAttribute->Lock(ColumnBuffer2());
-  struct Unlock {
-    TDataVar& Column;
-    ~Unlock() { Column.Unlock(); }
-  } unlock{*ClassAttribute};
+  const TColumnLock lock(*ClassAttribute, ColumnBuffer2());
 
   // SplitBestLeaf takes the leaf of highest goodness (above 0), the first in
   // Leaves among equals. Leaves keeps its leaves in the order they were

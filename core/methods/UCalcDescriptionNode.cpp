@@ -359,11 +359,7 @@ int32_t TNode::ExploreSplit() {
   try {
     for (int32_t i = 0; i < (Attributes ? Attributes->Count() : 0); ++i) {
       auto& attribute = *Attributes->GetAs<TDataVar>(i);
-      attribute.Lock(ColumnBuffer1());
-      struct Unlock {
-        TDataVar& Column;
-        ~Unlock() { Column.Unlock(); }
-      } unlock{attribute};
+      const TColumnLock lock(attribute, ColumnBuffer1());
       const bool accepted = TryAttribute(attribute);
       const TAttributeChildNode* candidate = Candidates.GetCandidate(Candidates.Count() - 1);
       if (accepted && Beats(*candidate, bestGoodness, bestSecond)) {
@@ -715,11 +711,7 @@ TNode* TListeNode::AddNode(std::unique_ptr<TNode> node) {
 }
 
 int32_t TListeNode::SplitBestLeaf() {
-  ClassAttribute->Lock(ColumnBuffer2());
-  struct Unlock {
-    TDataVar& Column;
-    ~Unlock() { Column.Unlock(); }
-  } unlock{*ClassAttribute};
+  const TColumnLock lock(*ClassAttribute, ColumnBuffer2());
 
   double best = 0;
   int32_t index = -1;
