@@ -40,14 +40,6 @@ std::atomic<int32_t>& ThreadCount() {
 // Set at start-up, with the processor count.
 [[maybe_unused]] const int32_t GInitialThreadCount = ThreadCount().load();
 
-// Whether the candidate beats the best so far: a greater goodness, or an equal
-// one with a greater second value. Candidates are met in attribute order, so
-// among equals the earlier one stays.
-bool Beats(const TAttributeChildNode& candidate, double bestGoodness, double bestSecond) {
-  return candidate.Goodness > bestGoodness ||
-         (candidate.Goodness == bestGoodness && candidate.SecondValue > bestSecond);
-}
-
 }  // namespace
 
 TTreeDrawingSettings& TreeDrawing() {
@@ -333,19 +325,7 @@ int32_t TNode::ExploreSplitThreaded() {
     throw EVarnelError(e.what());
   }
   try {
-    double bestGoodness = 0, bestSecond = -1e38;
-    int32_t best = -1;
-    for (int32_t i = 0; i < Candidates.Count(); ++i) {
-      const TAttributeChildNode& candidate = *Candidates.GetCandidate(i);
-      if (candidate.Accepted && Beats(candidate, bestGoodness, bestSecond)) {
-        bestGoodness = candidate.Goodness;
-        bestSecond = candidate.SecondValue;
-        best = i;
-      }
-    }
-    Candidates.BestIndex = best;
-    if (IsTerminal()) Candidates.BestIndex = -1;
-    Candidates.EndExploration();
+    EndExploration();
   } catch (const std::exception& e) {
     Trace(std::string("ERROR, TNode.ExploreSplitThreaded() >>> ") + e.what());
     throw EVarnelError(e.what());
@@ -354,23 +334,13 @@ int32_t TNode::ExploreSplitThreaded() {
 }
 
 int32_t TNode::ExploreSplit() {
-  double bestGoodness = 0, bestSecond = -1e38;
-  int32_t best = -1;
   try {
     for (int32_t i = 0; i < (Attributes ? Attributes->Count() : 0); ++i) {
       auto& attribute = *Attributes->GetAs<TDataVar>(i);
       const TColumnLock lock(attribute, ColumnBuffer1());
-      const bool accepted = TryAttribute(attribute);
-      const TAttributeChildNode* candidate = Candidates.GetCandidate(Candidates.Count() - 1);
-      if (accepted && Beats(*candidate, bestGoodness, bestSecond)) {
-        bestGoodness = candidate->Goodness;
-        bestSecond = candidate->SecondValue;
-        best = Candidates.Count() - 1;
-      }
+      TryAttribute(attribute);
     }
-    Candidates.BestIndex = best;
-    if (IsTerminal()) Candidates.BestIndex = -1;
-    Candidates.EndExploration();
+    EndExploration();
   } catch (const std::exception& e) {
     const std::string text = "ERROR, TNode.ExploreSplit(), node (" + std::to_string(Level) + ", " +
                              std::to_string(Position) + ") >>> " + e.what();
@@ -378,6 +348,29 @@ int32_t TNode::ExploreSplit() {
     throw EVarnelError(e.what());
   }
   return Candidates.BestIndex;
+}
+
+int32_t TCandidateAttribute::ChooseBest() const {
+  double bestGoodness = 0, bestSecond = -1e38;
+  int32_t best = -1;
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TAttributeChildNode& candidate = *GetCandidate(i);
+    if (!candidate.Accepted) continue;
+    if (candidate.Goodness > bestGoodness ||
+        (candidate.Goodness == bestGoodness && candidate.SecondValue > bestSecond)) {
+      bestGoodness = candidate.Goodness;
+      bestSecond = candidate.SecondValue;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void TNode::EndExploration() {
+  Candidates.BestIndex = Candidates.ChooseBest();
+  // The stop test may read the outcome of the exploration.
+  if (IsTerminal()) Candidates.BestIndex = -1;
+  Candidates.EndExploration();
 }
 
 bool TNode::TryAttribute(TDataVar& attribute) {

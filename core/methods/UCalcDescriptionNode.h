@@ -170,6 +170,11 @@ class TCandidateAttribute : public TObjectList {
   bool IsEmpty() const { return AddedCount == 0; }
   // Explored without an acceptable split.
   bool HasNoSplit() const { return AddedCount > 0 && BestIndex < 0; }
+  // The position of the best accepted candidate, -1 when none is accepted:
+  // the greatest goodness (none below 0), among equals the greatest second
+  // value, among equals again the first in attribute order. Both the
+  // sequential and the threaded exploration choose through it.
+  int32_t ChooseBest() const;
   // Sorts Order by decreasing goodness and frees GoodnessColumn.
   void EndExploration();
   // Frees the candidates from position `count` on and counts only the ones
@@ -284,6 +289,9 @@ class TNode : public TObject {
   // ended: the first in attribute order, the node left as ExploreSplit leaves
   // it (the candidates before the failing one).
   int32_t ExploreSplitThreaded();
+  // The end of both explorations: the best candidate chosen, none when the
+  // node is terminal, the candidates ordered.
+  void EndExploration();
   // Builds every candidate on at most SplitSearchThreadCount() workers and
   // waits for them.
   void ThreadAttributes();
