@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "UCalcTreeLayout.h"
 #include "UListeVariable.h"
 #include "UTableauCroise.h"
 
