@@ -340,14 +340,27 @@ TEST(MultithreadChAID, PruningCutsASplitThatDoesNotLowerTheErrorsSignificantly) 
   }
 }
 
-TEST(MultithreadChAID, LearningReportsTheLeafCountsAndKeepsTheThreadCount) {
-  platform::ScopedScriptedPort port;
-  TreeCase c("yyyyyyyyyynnnnnnnnnnyyyyy");
+namespace {
+
+// 25 examples: categories 1 and 3 of a hold only "yes", 2 only "no"; a
+// ChAID split on a that keeps nodes of at least 2 examples.
+std::unique_ptr<TreeCase> ThreeCategoryCase() {
+  auto owned = std::make_unique<TreeCase>("yyyyyyyyyynnnnnnnnnnyyyyy");
+  TreeCase& c = *owned;
   c.Add(Discrete("a", {"1", "2", "3"}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
                                         3, 3, 3, 3, 3}));
   c.Set("MinSizeAS", "2");
   c.Set("MinSizeBS", "2");
   c.Set("Split", "0.05");
+  return owned;
+}
+
+}  // namespace
+
+TEST(MultithreadChAID, LearningReportsTheLeafCountsAndKeepsTheThreadCount) {
+  platform::ScopedScriptedPort port;
+  auto owned = ThreeCategoryCase();
+  TreeCase& c = *owned;
   SetSplitSearchThreadCount(3);
   auto tree = c.Learned<TArbreDecisionMultithreadChAID>();
   EXPECT_EQ(SplitSearchThreadCount(), 3);
@@ -411,13 +424,9 @@ bool EveryNodeConcludes(const TListeNode& nodes) {
 // the error goes on; the limited search lets the error go at once.
 TEST(LearningSequence, AFailedGrowthShowsThePartialTreeOfTheID3Family) {
   platform::ScopedScriptedPort port;
-  TreeCase c("yyyyyyyyyynnnnnnnnnnyyyyy");
-  c.Add(Discrete("a", {"1", "2", "3"}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
-                                        3, 3, 3, 3, 3}));
+  auto owned = ThreeCategoryCase();
+  TreeCase& c = *owned;
   c.Set("p-value", "0.5");
-  c.Set("MinSizeAS", "2");
-  c.Set("MinSizeBS", "2");
-  c.Set("Split", "0.05");
 
   const FailedLearning limited = LearnUntilTheGrowthFails<TArbreDecision>(c);
   EXPECT_EQ(limited.Error, "growth failed");
