@@ -122,14 +122,8 @@ void TBufferedDataVar::LoadFromStream(TStream& stream, int32_t n) {
 
 void TBufferedDataVar::SaveToStream(TStream& stream, int32_t n) const {
   auto* self = const_cast<TBufferedDataVar*>(this);
-  self->Lock(ColumnBuffer2());
-  try {
-    TDataVar::SaveToStream(stream, n);
-  } catch (...) {
-    self->Unlock();
-    throw;
-  }
-  self->Unlock();
+  const TColumnLock lock(*self, ColumnBuffer2());
+  TDataVar::SaveToStream(stream, n);
 }
 
 void TBufferedDataVar::Lock(TColumnBuffer& buffer) {

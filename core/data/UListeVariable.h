@@ -233,6 +233,19 @@ class TDataVar : public TObject {
   const bool FPaged = false;
 };
 
+// Holds a column locked into a buffer for the scope: locks on construction,
+// unlocks on leaving the scope, by return or by an exception.
+class TColumnLock {
+ public:
+  TColumnLock(TDataVar& column, TColumnBuffer& buffer) : Column(column) { Column.Lock(buffer); }
+  ~TColumnLock() { Column.Unlock(); }
+  TColumnLock(const TColumnLock&) = delete;
+  TColumnLock& operator=(const TColumnLock&) = delete;
+
+ private:
+  TDataVar& Column;
+};
+
 // Min and Max of a continuous column over all its values, missing values
 // included; nothing for a discrete column.
 void UpdateMinMax(TDataVar& column);

@@ -9,6 +9,7 @@
 
 #include "TransformGrid.h"
 #include "LearnerDataFixtures.h"
+#include "UCalcTreeHandOver.h"
 
 using namespace varnel;
 using namespace varnel::datatest;
