@@ -241,9 +241,11 @@ bool WriteText(const std::string& path, const TListeVariable& dataset, const TTe
     progress.Pump();
     line.clear();
     bool first = true;
+    size_t fieldStart = 0;
     auto next = [&] {
       if (!first) line += sep;
       first = false;
+      fieldStart = line.size();
     };
     if (options.LabelColumn) {
       next();
@@ -265,6 +267,9 @@ bool WriteText(const std::string& path, const TListeVariable& dataset, const TTe
           if (auto it = labels[k].find(code); it != labels[k].end()) line += it->second;
       }
     }
+    // the readers drop a separator at the end of a line: an empty last
+    // field gets one more
+    if (!first && line.size() == fieldStart) line += sep;
     if (r < n) line += "\r\n";
     file.Put(line);
   }

@@ -25,8 +25,12 @@
 //
 // Writing: the chosen attributes in dataset order, a field's text as the cell
 // shows it for export (ExportCellText), fields separated by the separator,
-// lines ended by CR LF except the last one. The file is Windows-1252, written
-// under a temporary name and renamed over the target when complete.
+// lines ended by CR LF except the last one. A line whose last field is empty
+// ends with one separator more ("a;;" for the fields "a", "" and ""): the
+// readers drop a separator at the end of a line and keep the empty field
+// before it, so that an attribute whose name and values are all empty, or a
+// discrete one missing everywhere, reads back. The file is Windows-1252,
+// written under a temporary name and renamed over the target when complete.
 //
 // Progress: readers report the file's size as the range and the bytes read as
 // the position, let window messages run and test the abort flag once per line

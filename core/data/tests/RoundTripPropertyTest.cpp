@@ -280,9 +280,6 @@ struct KnownFault {
 constexpr const char* kBeyondCp1252 = "characters outside Windows-1252 are saved as \"?\" without a warning";
 constexpr const char* kCp1252AsUtf8 =
     "a Windows-1252 file whose bytes happen to be valid UTF-8 is read as UTF-8 (\"Â°C\" reads as \"°C\")";
-constexpr const char* kTrailingEmptyField =
-    "a last attribute whose fields are all empty (an empty name, missing values) is written as separators at "
-    "the ends of the lines, which the reader drops: the attribute is lost or turns continuous";
 const KnownFault KnownFaults[] = {
     {"NativePlain", Trait::BeyondCp1252, kBeyondCp1252},
     {"NativeBlock", Trait::BeyondCp1252, kBeyondCp1252},
@@ -292,8 +289,6 @@ const KnownFault KnownFaults[] = {
     {"DelimitedText", Trait::Cp1252, kCp1252AsUtf8},
     {"LegacyDat", Trait::Cp1252, kCp1252AsUtf8},
     {"Arff", Trait::NoAttribute, "the ARFF reader refuses the file written for a dataset without attributes"},
-    {"DelimitedText", Trait::Empty, kTrailingEmptyField},
-    {"DelimitedText", Trait::Missing, kTrailingEmptyField},
     {"Arff", Trait::Empty, "an attribute with an empty name is written as '' and read back as \"VAR_<position>\""},
     {"LegacyDat", Trait::NoExample,
      "a \".dat\" file without examples reads back without attributes: the reader keeps no \".par\" entry "
