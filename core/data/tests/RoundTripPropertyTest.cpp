@@ -287,7 +287,6 @@ const KnownFault KnownFaults[] = {
     {"DelimitedText", Trait::BeyondCp1252, kBeyondCp1252},
     {"LegacyDat", Trait::BeyondCp1252, kBeyondCp1252},
     {"DelimitedText", Trait::Cp1252, kCp1252AsUtf8},
-    {"LegacyDat", Trait::Cp1252, kCp1252AsUtf8},
     {"Arff", Trait::NoAttribute, "the ARFF reader refuses the file written for a dataset without attributes"},
     {"Arff", Trait::Empty, "an attribute with an empty name is written as '' and read back as \"VAR_<position>\""},
     {"LegacyDat", Trait::NoExample,
