@@ -8,8 +8,9 @@
 // - two separators in a row give an empty field; a separator at the end of a
 //   line adds no field;
 // - names (first row) and labels (first field) are cut to 25 characters;
-// - a file's bytes are UTF-8 when the file is valid UTF-8, Windows-1252
-//   otherwise;
+// - a file holds Windows-1252 (the writer's code page), also where its
+//   bytes would form UTF-8, unless it begins with a UTF-8 byte order mark; a
+//   text in memory (the clipboard's) is UTF-8;
 // - a line with more fields than the others adds attributes, missing in the
 //   other examples; attributes without a names row are "Var_<j>" and examples
 //   without a label column are labelled with their number;

@@ -114,16 +114,35 @@ TEST(DelimitedTextReader, NumbersOnlyReaderMakesEveryAttributeContinuous) {
   EXPECT_EQ(s.Rows, (std::vector<std::vector<std::string>>{{"r1", "1.5", "?"}, {"r2", "?", "2"}}));
 }
 
-TEST(DelimitedTextReader, SingleByteAndUtf8TextsBothReadAsUtf8) {
+// The file holds Windows-1252, as the writer writes it, also where its bytes
+// would form UTF-8: "\xC2\xB0" is "Â°", not "°". A UTF-8 byte order mark
+// says the file is UTF-8 (and is not part of the first name). The import
+// dialog's preview reads the file the same way; the clipboard's text is UTF-8.
+TEST(DelimitedTextReader, Windows1252UnlessAByteOrderMarkSaysUtf8) {
   ScratchFolder dir("dt6");
-  // "café" in Windows-1252, then in UTF-8
-  for (const std::string& cafe : {std::string("caf\xE9"), std::string("caf\xC3\xA9")}) {
-    const auto d = ReadTyped(dir.Write("e.txt", "name\n" + cafe + "\n"), Opts(true, '\t', false));
-    EXPECT_EQ(CategoryList(*d->GetVariable(0)), (std::vector<std::string>{"1=caf\xC3\xA9"}));
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    std::string Bytes;
+    std::string Read;
+  } cases[] = {
+      {"caf\xE9", "caf\xC3\xA9"},                     // "café" in Windows-1252
+      {"\xC2\xB0" "C", "\xC3\x82\xC2\xB0" "C"},        // "Â°C", whose bytes are also UTF-8's "°C"
+      {"caf\xC3\xA9", "caf\xC3\x83\xC2\xA9"},          // UTF-8 without a mark: Windows-1252
+      {bom + "\xC2\xB0" "C", "\xC2\xB0" "C"},           // "°C" in UTF-8 with its mark
+  };
+  for (const auto& [bytes, read] : cases) {
+    const std::string path = dir.Write("e.txt", bytes + "\tx\n");
+    const auto d = ReadTyped(path, Opts(false, '\t', false));
+    EXPECT_EQ(CategoryList(*d->GetVariable(0)), (std::vector<std::string>{"1=" + read})) << bytes;
+    TFrmAskOptionsText dialog;
+    dialog.LoadPreview(path);
+    EXPECT_EQ(dialog.PreviewLines(), (std::vector<std::string>{read + "\tx"})) << bytes;
   }
-  // a byte order mark is not part of the first name
-  const auto d = ReadTyped(dir.Write("b.txt", "\xEF\xBB\xBFname\n1\n"), Opts(true, '\t', false));
+  const auto d = ReadTyped(dir.Write("b.txt", bom + "name\n1\n"), Opts(true, '\t', false));
   EXPECT_EQ(d->GetVariable(0)->Name, "name");
+  TListeVariable pasted;
+  ReadTextTypedFromString("\xC2\xB0" "C\n", pasted, Opts(true, '\t', false));
+  EXPECT_EQ(pasted.GetVariable(0)->Name, "\xC2\xB0" "C");
 }
 
 TEST(DelimitedTextReader, AbortKeepsTheExamplesReadAndMissingFileLeavesTheDataset) {

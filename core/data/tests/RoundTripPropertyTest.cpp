@@ -278,15 +278,12 @@ struct KnownFault {
   const char* Reason;
 };
 constexpr const char* kBeyondCp1252 = "characters outside Windows-1252 are saved as \"?\" without a warning";
-constexpr const char* kCp1252AsUtf8 =
-    "a Windows-1252 file whose bytes happen to be valid UTF-8 is read as UTF-8 (\"Â°C\" reads as \"°C\")";
 const KnownFault KnownFaults[] = {
     {"NativePlain", Trait::BeyondCp1252, kBeyondCp1252},
     {"NativeBlock", Trait::BeyondCp1252, kBeyondCp1252},
     {"NativeZlib", Trait::BeyondCp1252, kBeyondCp1252},
     {"DelimitedText", Trait::BeyondCp1252, kBeyondCp1252},
     {"LegacyDat", Trait::BeyondCp1252, kBeyondCp1252},
-    {"DelimitedText", Trait::Cp1252, kCp1252AsUtf8},
     {"Arff", Trait::NoAttribute, "the ARFF reader refuses the file written for a dataset without attributes"},
     {"Arff", Trait::Empty, "an attribute with an empty name is written as '' and read back as \"VAR_<position>\""},
     {"LegacyDat", Trait::NoExample,
