@@ -285,7 +285,6 @@ const KnownFault KnownFaults[] = {
     {"DelimitedText", Trait::BeyondCp1252, kBeyondCp1252},
     {"LegacyDat", Trait::BeyondCp1252, kBeyondCp1252},
     {"Arff", Trait::NoAttribute, "the ARFF reader refuses the file written for a dataset without attributes"},
-    {"Arff", Trait::Empty, "an attribute with an empty name is written as '' and read back as \"VAR_<position>\""},
     {"LegacyDat", Trait::NoExample,
      "a \".dat\" file without examples reads back without attributes: the reader keeps no \".par\" entry "
      "beyond the data's columns"},
