@@ -157,6 +157,8 @@ struct Conventions {
   std::function<bool(const std::string&)> ReadsAsMissing = [](const std::string&) { return false; };
   // Without an example the format cannot tell an attribute's kind: it reads continuous.
   bool KindFromData = false;
+  // An example is a line of values: without attributes the format holds none.
+  bool ExamplesNeedValues = false;
 };
 
 Canonical Canonize(const TListeVariable& d, const Conventions& f, bool expected) {
@@ -174,7 +176,8 @@ Canonical Canonize(const TListeVariable& d, const Conventions& f, bool expected)
       c.Categories.push_back(std::move(cats));
     }
   }
-  for (int32_t i = 1; i <= d.ExampleCount; ++i) {
+  const int32_t n = expected && f.ExamplesNeedValues && d.Count() == 0 ? 0 : d.ExampleCount;
+  for (int32_t i = 1; i <= n; ++i) {
     if (f.KeepsLabels) c.Labels.push_back(expected ? f.Label(d.GetLabel(i)) : d.GetLabel(i));
     std::vector<std::string> row;
     for (int32_t j = 0; j < d.Count(); ++j) {
@@ -246,12 +249,14 @@ std::vector<Format> Formats() {
   text.Stores.KindFromData = true;
   formats.push_back(text);
 
-  // ARFF: spaces become "_"; no example label; categories from the data
+  // ARFF: spaces become "_"; no example label; categories from the data; no
+  // example without values
   Format arff{"Arff", "d.arff", [](const std::string& path, const TListeVariable& d) { WriteArff(path, d); },
               [](const std::string& path, TListeVariable& d) { ReadArff(path, d); }, {}};
   arff.Stores.Name = arff.Stores.Category = Replacing(" ");
   arff.Stores.KeepsLabels = false;
   arff.Stores.KeepsCodes = false;
+  arff.Stores.ExamplesNeedValues = true;
   formats.push_back(arff);
 
   // the older ".dat" and ".par": blanks and line breaks become "_", and so do
@@ -284,7 +289,6 @@ const KnownFault KnownFaults[] = {
     {"NativeZlib", Trait::BeyondCp1252, kBeyondCp1252},
     {"DelimitedText", Trait::BeyondCp1252, kBeyondCp1252},
     {"LegacyDat", Trait::BeyondCp1252, kBeyondCp1252},
-    {"Arff", Trait::NoAttribute, "the ARFF reader refuses the file written for a dataset without attributes"},
     {"LegacyDat", Trait::NoExample,
      "a \".dat\" file without examples reads back without attributes: the reader keeps no \".par\" entry "
      "beyond the data's columns"},
