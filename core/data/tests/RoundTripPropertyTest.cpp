@@ -289,9 +289,6 @@ const KnownFault KnownFaults[] = {
     {"NativeZlib", Trait::BeyondCp1252, kBeyondCp1252},
     {"DelimitedText", Trait::BeyondCp1252, kBeyondCp1252},
     {"LegacyDat", Trait::BeyondCp1252, kBeyondCp1252},
-    {"LegacyDat", Trait::NoExample,
-     "a \".dat\" file without examples reads back without attributes: the reader keeps no \".par\" entry "
-     "beyond the data's columns"},
 };
 
 const KnownFault* FindKnownFault(const std::string& format, Trait trait) {
