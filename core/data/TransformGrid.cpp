@@ -232,17 +232,7 @@ void TTransformGrid::RemoveExamples(const std::vector<uint8_t>& drop) {
     }
     column.SetCount(kept);
   }
-  if (dataset.Labels) {
-    std::string raw;
-    int32_t w = 0;
-    for (int32_t i = 1; i <= n; ++i) {
-      if (drop[i] || ++w == i) continue;
-      raw.clear();
-      dataset.Labels->AppendRawLabel(i, raw);
-      dataset.Labels->SetRawLabel(w, std::string_view(raw).substr(1));
-    }
-    dataset.Labels->SetCount(kept);
-  }
+  if (dataset.Labels) dataset.Labels->KeepLabels(drop);
   dataset.ExampleCount = kept;
   SetDimensions(kept, dataset.Count());
   Invalidate();
@@ -674,12 +664,8 @@ void TTransformGrid::WriteExamples(const std::vector<int32_t>& examples, size_t 
                                    const std::string& path) {
   const TListeVariable& dataset = GetDataset();
   auto copy = CopyStructure(static_cast<int32_t>(count));
-  std::string raw;
-  for (size_t r = 0; r < count; ++r) {
-    raw.clear();
-    dataset.Labels->AppendRawLabel(examples[first + r], raw);
-    copy->Labels->SetRawLabel(static_cast<int32_t>(r + 1), std::string_view(raw).substr(1));
-  }
+  for (size_t r = 0; r < count; ++r)
+    dataset.Labels->CopyLabelTo(examples[first + r], *copy->Labels, static_cast<int32_t>(r + 1));
   for (int32_t j = 0; j < dataset.Count(); ++j) {
     const TDataVar& source = *dataset.GetVariable(j);
     TDataVar& column = *copy->GetVariable(j);
