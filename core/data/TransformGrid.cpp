@@ -16,6 +16,7 @@
 #include "UExceptions.h"
 #include "UIntervalle.h"
 #include "UListeIndividus.h"
+#include "UNativeFile.h"
 #include "UNumberFormat.h"
 
 namespace varnel {
@@ -660,8 +661,8 @@ std::unique_ptr<TListeVariable> TTransformGrid::CopyStructure(int32_t n) const {
   return copy;
 }
 
-void TTransformGrid::WriteExamples(const std::vector<int32_t>& examples, size_t first, size_t count,
-                                   const std::string& path) {
+bool TTransformGrid::WriteExamples(const std::vector<int32_t>& examples, size_t first, size_t count,
+                                   const std::string& path, bool ask) {
   const TListeVariable& dataset = GetDataset();
   auto copy = CopyStructure(static_cast<int32_t>(count));
   for (size_t r = 0; r < count; ++r)
@@ -672,7 +673,9 @@ void TTransformGrid::WriteExamples(const std::vector<int32_t>& examples, size_t 
     for (size_t r = 0; r < count; ++r)
       column.SetValue(static_cast<int32_t>(r + 1), source.GetValue(examples[first + r]));
   }
+  if (ask && !ConfirmCodePageSave(*copy, path)) return false;
   copy->SaveToFile(path);
+  return true;
 }
 
 namespace {
@@ -696,12 +699,14 @@ std::string TTransformGrid::WriteSubset(const TListeIndividus& examples, const s
   CommitEdit();
   std::vector<int32_t> list(examples.begin(), examples.end());
   std::string path = SubsetFileName(suffix);
-  WriteExamples(list, 0, list.size(), path);
+  if (!WriteExamples(list, 0, list.size(), path, true)) return std::string();
   return path;
 }
 
 std::vector<std::string> TTransformGrid::WriteSamples(const TFrmSamples& samples) {
   CommitEdit();
+  // one question for all the samples, which share the names
+  if (!ConfirmCodePageSave(GetDataset(), SampleFileName(1))) return {};
   const int32_t n = GetDataset().ExampleCount;
   // One random permutation: a uniform key per example, examples sorted on it.
   std::vector<std::pair<double, int32_t>> keyed(n);
@@ -742,7 +747,7 @@ std::vector<std::string> TTransformGrid::WriteSamples(const TFrmSamples& samples
   size_t first = 0;
   for (size_t s = 0; s < sizes.size(); ++s) {
     std::string path = SampleFileName(static_cast<int32_t>(s + 1));
-    WriteExamples(permutation, first, sizes[s], path);
+    WriteExamples(permutation, first, sizes[s], path, false);
     first += sizes[s];
     paths.push_back(path);
   }
