@@ -221,7 +221,12 @@ struct Format {
 
 std::vector<Format> Formats() {
   std::vector<Format> formats;
-  auto native = [](const std::string& path, const TListeVariable& d) { SaveNativeFile(d, path); };
+  // The Windows-1252 formats are saved as the save and export commands save
+  // them: after the question about what the code page cannot hold (answered
+  // Yes), which the property then accepts.
+  auto native = [](const std::string& path, const TListeVariable& d) {
+    if (ConfirmCodePageSave(d, path)) SaveNativeFile(d, path);
+  };
   auto loadNative = [](const std::string& path, TListeVariable& d) { LoadNativeFile(d, path); };
   formats.push_back({"NativePlain", "d.fvm", native, loadNative, {}});
   formats.push_back({"NativeBlock", "d.fvz", native, loadNative, {}});
@@ -235,7 +240,7 @@ std::vector<Format> Formats() {
                 TTextWriteOptions o;
                 o.NamesRow = o.LabelColumn = true;
                 o.Chosen = AllAttributesChosen(d);
-                ASSERT_TRUE(WriteText(path, d, o));
+                if (ConfirmCodePageSave(d, path, o.Chosen, o.LabelColumn)) ASSERT_TRUE(WriteText(path, d, o));
               },
               [](const std::string& path, TListeVariable& d) {
                 TTextReadOptions o;
@@ -263,7 +268,8 @@ std::vector<Format> Formats() {
   // ":" and ";" in names, "," and ";" in category labels
   Format dat{"LegacyDat", "d.dat",
              [](const std::string& path, const TListeVariable& d) {
-               ASSERT_TRUE(WriteLegacyDat(path, d, AllAttributesChosen(d), TLegacyDatOptions{}));
+               if (ConfirmCodePageSave(d, path, AllAttributesChosen(d)))
+                 ASSERT_TRUE(WriteLegacyDat(path, d, AllAttributesChosen(d), TLegacyDatOptions{}));
              },
              [](const std::string& path, TListeVariable& d) { ReadLegacyDat(path, d); }, {}};
   dat.Stores.Label = Replacing(" \t\r\n");
@@ -282,14 +288,7 @@ struct KnownFault {
   Trait On;
   const char* Reason;
 };
-constexpr const char* kBeyondCp1252 = "characters outside Windows-1252 are saved as \"?\" without a warning";
-const KnownFault KnownFaults[] = {
-    {"NativePlain", Trait::BeyondCp1252, kBeyondCp1252},
-    {"NativeBlock", Trait::BeyondCp1252, kBeyondCp1252},
-    {"NativeZlib", Trait::BeyondCp1252, kBeyondCp1252},
-    {"DelimitedText", Trait::BeyondCp1252, kBeyondCp1252},
-    {"LegacyDat", Trait::BeyondCp1252, kBeyondCp1252},
-};
+const std::vector<KnownFault> KnownFaults = {};
 
 const KnownFault* FindKnownFault(const std::string& format, Trait trait) {
   for (const KnownFault& k : KnownFaults)
