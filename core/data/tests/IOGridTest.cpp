@@ -375,7 +375,8 @@ const TDataVarClass StarvedColumnClass{
 }  // namespace
 
 // Memory running out while a file is opened is said as such, with the file
-// and about how much it needs, and leaves a new dataset.
+// and about how much it needs, and leaves the dataset in place (as every
+// open that fails does).
 TEST_F(IOGridTest, OpenOfAFileThatDoesNotFitInMemorySaysWhatRanOut) {
   TListeVariable big;
   big.Init(50000, 40);  // 8,000,000 bytes of values
@@ -396,8 +397,9 @@ TEST_F(IOGridTest, OpenOfAFileThatDoesNotFitInMemorySaysWhatRanOut) {
   EXPECT_GE(megabytes, 8) << text;  // the values alone
   EXPECT_LE(megabytes, 16) << text;
   EXPECT_EQ(text.substr(text.find(" MB")), " MB needed)");
-  EXPECT_EQ(Grid.GetExampleCount(), 1);
-  EXPECT_EQ(Grid.GetVariableCount(), 1);
+  EXPECT_EQ(Grid.GetExampleCount(), 4);
+  EXPECT_EQ(Grid.GetVariableCount(), 2);
+  EXPECT_EQ(Grid.GetDataset().GetVariable(0)->Name, "petal length");
 }
 
 // ---- import, export ----------------------------------------------------------------------------
