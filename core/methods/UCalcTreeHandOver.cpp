@@ -40,6 +40,7 @@ std::string TNode::ExportAndLaunch(const std::string& programFile, TTransformGri
   if (Examples.Size() == 0) RebuildExamples();
   const std::string path =
       grid.WriteSubset(Examples, "Node_" + std::to_string(Level) + "_" + std::to_string(Position));
+  if (path.empty()) return path;  // the user chose not to lose characters: nothing to hand over
   // Without an "Examples" folder the program starts in its own.
   std::error_code ec;
   const bool examples = std::filesystem::is_directory(folder + "Examples", ec);
