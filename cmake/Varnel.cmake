@@ -6,7 +6,8 @@
 #   <lib>_tests  GoogleTest executable from <dir>/tests/*.cpp (not with VARNEL_TSAN)
 #   <lib>_ui_tests  GoogleTest + Qt executable from <dir>/ui/tests/*.cpp, run offscreen
 #   PROGRAMS     each <name> is built from <dir>/ui/<name>.cpp, linked with <lib>_ui
-#                and PROGRAM_DEPS (libraries of the layers above, defined later)
+#                and PROGRAM_DEPS
+# Every include is written from the repository's root ("core/data/model/...").
 
 set_property(GLOBAL PROPERTY VARNEL_QT_FREE_LIBS "")
 
@@ -14,11 +15,11 @@ function(varnel_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   if(A_SOURCES)
     add_library(${name} STATIC ${A_SOURCES})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${A_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${A_DEPS})
   endif()
 endfunction()
@@ -26,7 +27,9 @@ endfunction()
 function(varnel_subsystem)
   cmake_parse_arguments(A "" "NAME" "DEPS;UI_DEPS;PROGRAMS;PROGRAM_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
-  file(GLOB core_src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # the subsystem's own folder and its subfolders by concern, not ui/ or tests/
+  file(GLOB core_src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*/*.cpp)
+  list(FILTER core_src EXCLUDE REGEX "^${dir}/(ui|tests)/")
   varnel_library(${A_NAME} SOURCES ${core_src} DEPS ${A_DEPS})
   set_property(GLOBAL APPEND PROPERTY VARNEL_QT_FREE_LIBS ${A_NAME})
 
@@ -50,7 +53,7 @@ function(varnel_subsystem)
     if(prog_src)
       list(REMOVE_ITEM ui_src ${prog_src})
     endif()
-    set(ui_include ${dir}/ui)
+    set(ui_include ${PROJECT_SOURCE_DIR})
     if(ui_src)
       add_library(${A_NAME}_ui STATIC ${ui_src})
       set_target_properties(${A_NAME}_ui PROPERTIES AUTOMOC ON)

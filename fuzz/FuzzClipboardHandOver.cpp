@@ -1,7 +1,7 @@
 // libFuzzer target: the clipboard hand-over at start-up ("spreadsheet_speaking"):
 // the grid reads a dataset from whatever text the clipboard holds.
-#include "FuzzInput.h"
-#include "IOGrid.h"
+#include "core/data/grid/IOGrid.h"
+#include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   varnel::fuzz::StartOnce();

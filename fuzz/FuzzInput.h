@@ -19,9 +19,9 @@
 #include <string>
 #include <string_view>
 
-#include "ScriptedPort.h"
-#include "UExceptions.h"
-#include "UListeVariable.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/model/UListeVariable.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel::fuzz {
 

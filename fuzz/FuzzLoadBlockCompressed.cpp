@@ -1,8 +1,8 @@
 // libFuzzer target: the block-compressed native data file (.FVZ) reader on arbitrary bytes.
 #include <vector>
 
-#include "FuzzInput.h"
-#include "UNativeFile.h"
+#include "core/data/files/UNativeFile.h"
+#include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   varnel::fuzz::ReadDataset([&](varnel::TListeVariable& dataset) {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "FuzzInput.h"
-#include "UNativeFile.h"
+#include "core/data/files/UNativeFile.h"
+#include "fuzz/FuzzInput.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 

@@ -3,8 +3,8 @@
 // it holds (tab when none).
 #pragma once
 
-#include "FuzzInput.h"
-#include "UDelimitedText.h"
+#include "core/data/files/UDelimitedText.h"
+#include "fuzz/FuzzInput.h"
 
 namespace varnel::fuzz {
 

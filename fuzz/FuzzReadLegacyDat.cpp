@@ -3,8 +3,8 @@
 // without a NUL byte is a data file without a description.
 #include <filesystem>
 
-#include "FuzzInput.h"
-#include "ULegacyDat.h"
+#include "core/data/files/ULegacyDat.h"
+#include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = varnel::fuzz::InputPath(".dat");

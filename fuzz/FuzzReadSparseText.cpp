@@ -1,6 +1,6 @@
 // libFuzzer target: the sparse text reader on an arbitrary file.
-#include "FuzzInput.h"
-#include "USparseText.h"
+#include "core/data/files/USparseText.h"
+#include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = varnel::fuzz::InputPath(".data");

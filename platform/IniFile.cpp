@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <charconv>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "System.h"
+#include "platform/System.h"
 
 namespace varnel::platform {
 

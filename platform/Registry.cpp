@@ -1,8 +1,8 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
 #include <cstdlib>
 
-#include "System.h"
+#include "platform/System.h"
 
 namespace varnel::platform {
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 namespace varnel::platform {
 

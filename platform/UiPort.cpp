@@ -1,7 +1,7 @@
-#include "UiPort.h"
+#include "platform/UiPort.h"
 
-#include "Progress.h"
-#include "ScriptedPort.h"
+#include "platform/Progress.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel::platform {
 

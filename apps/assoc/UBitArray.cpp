@@ -1,4 +1,4 @@
-#include "UBitArray.h"
+#include "apps/assoc/UBitArray.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,11 +1,11 @@
-#include "UCalcZSAssocRule.h"
+#include "apps/assoc/UCalcZSAssocRule.h"
 
 #include <algorithm>
 
-#include "UCategoryCode.h"
-#include "UExceptions.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UCategoryCode.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/model/UListeVariable.h"
 
 namespace varnel {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "UBitArray.h"
+#include "apps/assoc/UBitArray.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "FPARAM.h"
+#include "apps/regression/FPARAM.h"
 
 #include <algorithm>
 #include <charconv>

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "MCO.h"
-#include "UiPort.h"
+#include "apps/regression/MCO.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

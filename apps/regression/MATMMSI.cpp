@@ -1,8 +1,8 @@
-#include "MATMMSI.h"
+#include "apps/regression/MATMMSI.h"
 
 #include <algorithm>
 
-#include "UToolFloatFaults.h"
+#include "apps/regression/UToolFloatFaults.h"
 
 namespace varnel {
 

@@ -3,7 +3,7 @@
 // regressions allocate nothing per pass (except the working copy of an inverse).
 #pragma once
 
-#include "MATRIXMM.h"
+#include "apps/regression/MATRIXMM.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "MATRIXMM.h"
+#include "apps/regression/MATRIXMM.h"
 
 #include <cmath>
 #include <utility>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "UExceptions.h"
-#include "acrcy.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/stats/acrcy.h"
 
 namespace varnel {
 

@@ -1,12 +1,12 @@
-#include "MCO.h"
+#include "apps/regression/MCO.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "MATMMSI.h"
-#include "UToolFloatFaults.h"
-#include "UiPort.h"
-#include "loirep.h"
+#include "apps/regression/loirep.h"
+#include "apps/regression/MATMMSI.h"
+#include "apps/regression/UToolFloatFaults.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

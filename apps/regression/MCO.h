@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "MATRIXMM.h"
-#include "mon_str.h"
+#include "apps/regression/MATRIXMM.h"
+#include "apps/regression/mon_str.h"
 
 namespace varnel {
 

@@ -1,6 +1,6 @@
-#include "ManipDATA.h"
+#include "apps/regression/ManipDATA.h"
 
-#include "UMissingValue.h"
+#include "core/data/model/UMissingValue.h"
 
 namespace varnel {
 

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "MATRIXMM.h"
-#include "MCO.h"
-#include "UExceptions.h"
-#include "UListeVariable.h"
+#include "apps/regression/MATRIXMM.h"
+#include "apps/regression/MCO.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/model/UListeVariable.h"
 
 namespace varnel {
 

@@ -1,11 +1,11 @@
-#include "UFrmMainDrovaskCommands.h"
+#include "apps/regression/UFrmMainDrovaskCommands.h"
 
 #include <exception>
 
-#include "ApprentissageGrid.h"
-#include "UFrmMainCommands.h"  // ShowNotAvailable
-#include "UListeVariable.h"
-#include "UiPort.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UFrmMainCommands.h"  // ShowNotAvailable
+#include "platform/UiPort.h"
 
 namespace varnel {
 

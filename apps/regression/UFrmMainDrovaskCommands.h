@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "FPARAM.h"
-#include "ManipGrid.h"
-#include "UFrmMainDrovaskMenu.h"
-#include "resultParam.h"
+#include "apps/regression/FPARAM.h"
+#include "apps/regression/resultParam.h"
+#include "apps/regression/UFrmMainDrovaskMenu.h"
+#include "core/data/grid/ManipGrid.h"
 
 namespace varnel {
 

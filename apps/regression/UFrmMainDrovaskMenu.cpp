@@ -1,4 +1,4 @@
-#include "UFrmMainDrovaskMenu.h"
+#include "apps/regression/UFrmMainDrovaskMenu.h"
 
 #include <stdexcept>
 

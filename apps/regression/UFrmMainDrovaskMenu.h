@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "UFrmMainMenu.h"  // TItemState
+#include "core/workbench/UFrmMainMenu.h"  // TItemState
 
 namespace varnel {
 

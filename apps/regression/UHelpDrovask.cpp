@@ -1,4 +1,4 @@
-#include "UHelpDrovask.h"
+#include "apps/regression/UHelpDrovask.h"
 
 namespace varnel {
 

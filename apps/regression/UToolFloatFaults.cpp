@@ -1,4 +1,4 @@
-#include "UToolFloatFaults.h"
+#include "apps/regression/UToolFloatFaults.h"
 
 #include <cfenv>
 

@@ -9,7 +9,7 @@
 
 #include <cfenv>
 
-#include "UExceptions.h"
+#include "core/data/model/UExceptions.h"
 
 namespace varnel {
 

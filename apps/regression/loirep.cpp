@@ -1,4 +1,4 @@
-#include "loirep.h"
+#include "apps/regression/loirep.h"
 
 #include <algorithm>
 #include <cmath>

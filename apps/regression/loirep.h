@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "MATRIXMM.h"
+#include "apps/regression/MATRIXMM.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "mon_str.h"
+#include "apps/regression/mon_str.h"
 
 #include <algorithm>
 #include <charconv>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "MATRIXMM.h"
+#include "apps/regression/MATRIXMM.h"
 
 namespace varnel {
 

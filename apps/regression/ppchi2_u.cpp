@@ -1,9 +1,9 @@
-#include "ppchi2_u.h"
+#include "apps/regression/ppchi2_u.h"
 
 #include <cmath>
 
-#include "gamain_u.h"
-#include "ppnd_u.h"
+#include "core/data/stats/gamain_u.h"
+#include "core/data/stats/ppnd_u.h"
 
 namespace varnel {
 

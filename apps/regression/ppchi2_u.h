@@ -1,7 +1,7 @@
 // Quantile of the chi-square distribution.
 #pragma once
 
-#include "acrcy.h"
+#include "core/data/stats/acrcy.h"
 
 namespace varnel {
 

@@ -1,12 +1,12 @@
-#include "resultParam.h"
+#include "apps/regression/resultParam.h"
 
 #include <cmath>
 #include <vector>
 
-#include "FPARAM.h"
-#include "System.h"
-#include "UToolFloatFaults.h"
-#include "xap_u.h"
+#include "apps/regression/FPARAM.h"
+#include "apps/regression/UToolFloatFaults.h"
+#include "apps/regression/xap_u.h"
+#include "platform/System.h"
 
 namespace varnel {
 

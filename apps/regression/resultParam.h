@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "MCO.h"
-#include "ManipDATA.h"
-#include "U_SaveCopyGrid.h"
-#include "UiPort.h"
+#include "apps/regression/ManipDATA.h"
+#include "apps/regression/MCO.h"
+#include "core/data/grid/U_SaveCopyGrid.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

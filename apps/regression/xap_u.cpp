@@ -1,15 +1,15 @@
-#include "xap_u.h"
+#include "apps/regression/xap_u.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "UToolFloatFaults.h"
-#include "betain_u.h"
-#include "dlgama_u.h"
-#include "pax_u.h"
-#include "ppchi2_u.h"
-#include "ppnd_u.h"
-#include "xinbta_u.h"
+#include "apps/regression/ppchi2_u.h"
+#include "apps/regression/UToolFloatFaults.h"
+#include "apps/regression/xinbta_u.h"
+#include "core/data/stats/betain_u.h"
+#include "core/data/stats/dlgama_u.h"
+#include "core/data/stats/pax_u.h"
+#include "core/data/stats/ppnd_u.h"
 
 namespace varnel {
 

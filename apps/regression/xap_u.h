@@ -3,7 +3,7 @@
 // as a sentinel, never as an error, and leaves no floating-point flag behind.
 #pragma once
 
-#include "LOISTAT.h"
+#include "core/data/stats/LOISTAT.h"
 
 namespace varnel {
 

@@ -1,8 +1,8 @@
-#include "xinbta_u.h"
+#include "apps/regression/xinbta_u.h"
 
 #include <cmath>
 
-#include "betain_u.h"
+#include "core/data/stats/betain_u.h"
 
 namespace varnel {
 

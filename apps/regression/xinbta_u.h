@@ -1,7 +1,7 @@
 // Inverse of the incomplete beta function ratio.
 #pragma once
 
-#include "acrcy.h"
+#include "core/data/stats/acrcy.h"
 
 namespace varnel {
 

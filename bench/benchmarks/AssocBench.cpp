@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "../../apps/assoc/tests/MiniArff.h"
-#include "Random.h"
-#include "UCalcZSAssocRule.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "apps/assoc/tests/MiniArff.h"
+#include "apps/assoc/UCalcZSAssocRule.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "platform/Random.h"
 
 namespace {
 

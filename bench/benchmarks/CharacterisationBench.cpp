@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "Random.h"
-#include "UCalcStatDesComp.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/methods/UCalcStatDesComp.h"
+#include "platform/Random.h"
 
 namespace {
 

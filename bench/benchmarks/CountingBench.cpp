@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "Random.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UVecteur.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UListeVariable.h"
+#include "platform/Random.h"
 
 namespace {
 

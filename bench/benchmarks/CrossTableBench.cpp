@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "Random.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/model/UListeVariable.h"
+#include "platform/Random.h"
 
 namespace {
 

@@ -15,19 +15,19 @@
 #include <utility>
 #include <vector>
 
-#include "IniFile.h"
-#include "Random.h"
-#include "ScriptedPort.h"
-#include "SyntheticLearningSet.h"
-#include "UAllMethods.h"
-#include "UAnalysisGrid.h"
-#include "UCalcArbreDecision.h"
-#include "UCalcComiteLearning.h"
-#include "UCalcCrossValidation.h"
-#include "UCalcParameters.h"
-#include "UFicheParametreBase.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "bench/benchmarks/SyntheticLearningSet.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/methods/UAllMethods.h"
+#include "core/methods/UCalcArbreDecision.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcCrossValidation.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UFicheParametreBase.h"
+#include "platform/IniFile.h"
+#include "platform/Random.h"
+#include "platform/ScriptedPort.h"
 
 namespace {
 

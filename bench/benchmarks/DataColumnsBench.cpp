@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "UBufferedDataVar.h"
+#include "core/data/model/UBufferedDataVar.h"
 
 using namespace varnel;
 

@@ -15,8 +15,8 @@
 #include <random>
 #include <string>
 
-#include "System.h"
-#include "UDelimitedText.h"
+#include "core/data/files/UDelimitedText.h"
+#include "platform/System.h"
 
 namespace {
 

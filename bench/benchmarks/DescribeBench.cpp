@@ -5,9 +5,9 @@
 #include <memory>
 #include <random>
 
-#include "UCalcDescriptive.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/stats/UCalcDescriptive.h"
 
 namespace {
 

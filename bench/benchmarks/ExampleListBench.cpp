@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "Random.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "platform/Random.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "IniFile.h"
-#include "Random.h"
-#include "UCalcComiteLearning.h"
-#include "UCalcSingleLearning.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcSingleLearning.h"
+#include "platform/IniFile.h"
+#include "platform/Random.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "ManipGrid.h"
-#include "ScriptedPort.h"
+#include "core/data/grid/ManipGrid.h"
+#include "platform/ScriptedPort.h"
 
 namespace {
 

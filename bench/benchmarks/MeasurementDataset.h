@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "UListeVariable.h"
+#include "core/data/model/UListeVariable.h"
 
 namespace varnel::bench {
 

@@ -7,13 +7,13 @@
 
 #include <memory>
 
-#include "IniFile.h"
-#include "ScriptedPort.h"
-#include "SyntheticLearningSet.h"
-#include "UCalcChAID.h"
-#include "UCalcParameters.h"
-#include "UFrmDlgDecisionTree.h"
-#include "UThreadExogenous.h"
+#include "bench/benchmarks/SyntheticLearningSet.h"
+#include "core/methods/UCalcChAID.h"
+#include "core/methods/UFrmDlgDecisionTree.h"
+#include "core/methods/UThreadExogenous.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedPort.h"
 
 namespace {
 

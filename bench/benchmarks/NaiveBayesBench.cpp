@@ -4,12 +4,12 @@
 // attributes, the tables); a second benchmark classifies every example.
 #include <benchmark/benchmark.h>
 
-#include "IniFile.h"
-#include "ScriptedPort.h"
-#include "SyntheticLearningSet.h"
-#include "UCalcNaiveBayes.h"
-#include "UCalcParameters.h"
-#include "UFrmDlgNaiveBayes.h"
+#include "bench/benchmarks/SyntheticLearningSet.h"
+#include "core/methods/UCalcNaiveBayes.h"
+#include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/IniFile.h"
+#include "platform/ScriptedPort.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "MeasurementDataset.h"
-#include "System.h"
-#include "UNativeFile.h"
+#include "bench/benchmarks/MeasurementDataset.h"
+#include "core/data/files/UNativeFile.h"
+#include "platform/System.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "MCO.h"
-#include "ManipDATA.h"
+#include "apps/regression/ManipDATA.h"
+#include "apps/regression/MCO.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "Random.h"
-#include "UBaseClasseApprentissage.h"
-#include "UCalcParameters.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UBaseClasseApprentissage.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/Random.h"
 
 namespace varnel::bench {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <random>
 
-#include "ScriptedPort.h"
-#include "TransformGrid.h"
+#include "core/data/grid/TransformGrid.h"
+#include "platform/ScriptedPort.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <memory>
 #include <string>
 
-#include "IniFile.h"
-#include "Random.h"
-#include "ScriptedPort.h"
-#include "SyntheticLearningSet.h"
-#include "UCalcArbreDecision.h"
-#include "UCalcC45.h"
-#include "UCalcChAID.h"
-#include "UCalcGID3Assistant86.h"
-#include "UCalcParameters.h"
-#include "UFrmDlgDecisionTree.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "bench/benchmarks/SyntheticLearningSet.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/methods/UCalcArbreDecision.h"
+#include "core/methods/UCalcC45.h"
+#include "core/methods/UCalcChAID.h"
+#include "core/methods/UCalcGID3Assistant86.h"
+#include "core/methods/UFrmDlgDecisionTree.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/IniFile.h"
+#include "platform/Random.h"
+#include "platform/ScriptedPort.h"
 
 namespace {
 

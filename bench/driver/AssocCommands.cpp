@@ -10,11 +10,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "Commands.h"
-#include "DataFormats.h"
-#include "UCalcZSAssocRule.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "apps/assoc/UCalcZSAssocRule.h"
+#include "bench/driver/Commands.h"
+#include "bench/driver/DataFormats.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
 
 namespace varnel::bench {
 

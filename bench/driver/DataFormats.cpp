@@ -1,18 +1,18 @@
-#include "DataFormats.h"
+#include "bench/driver/DataFormats.h"
 
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
 
-#include "UArffFile.h"
-#include "System.h"
-#include "UDelimitedText.h"
-#include "UExceptions.h"
-#include "UHtmlTable.h"
-#include "ULegacyDat.h"
-#include "UNativeFile.h"
-#include "USparseText.h"
-#include "UTextFiles.h"
+#include "core/data/files/UArffFile.h"
+#include "core/data/files/UDelimitedText.h"
+#include "core/data/files/UHtmlTable.h"
+#include "core/data/files/ULegacyDat.h"
+#include "core/data/files/UNativeFile.h"
+#include "core/data/files/USparseText.h"
+#include "core/data/files/UTextFiles.h"
+#include "core/data/model/UExceptions.h"
+#include "platform/System.h"
 
 namespace varnel::bench {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "UListeVariable.h"
+#include "core/data/model/UListeVariable.h"
 
 namespace varnel::bench {
 

@@ -52,18 +52,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "Commands.h"
-#include "DataFormats.h"
-#include "Random.h"
-#include "UAllMethods.h"
-#include "UAnalysisGrid.h"
-#include "UCalcArbreDecision.h"
-#include "UCalcBootstrap.h"
-#include "UCalcComiteLearning.h"
-#include "UCalcExportPMML.h"
-#include "UCalcParameters.h"
-#include "UListeIndividus.h"
-#include "UTableauCroise.h"
+#include "bench/driver/Commands.h"
+#include "bench/driver/DataFormats.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/methods/UAllMethods.h"
+#include "core/methods/UCalcArbreDecision.h"
+#include "core/methods/UCalcExportPMML.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UCalcBootstrap.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/Random.h"
 
 namespace varnel::bench {
 

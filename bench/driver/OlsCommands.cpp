@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "Commands.h"
-#include "DataFormats.h"
-#include "MCO.h"
-#include "ManipDATA.h"
+#include "apps/regression/ManipDATA.h"
+#include "apps/regression/MCO.h"
+#include "bench/driver/Commands.h"
+#include "bench/driver/DataFormats.h"
 
 namespace varnel::bench {
 

@@ -4,9 +4,9 @@
 #include <exception>
 #include <string>
 
-#include "Commands.h"
-#include "DataFormats.h"
-#include "UListeVariable.h"
+#include "bench/driver/Commands.h"
+#include "bench/driver/DataFormats.h"
+#include "core/data/model/UListeVariable.h"
 
 namespace varnel::bench {
 namespace {

@@ -1,8 +1,8 @@
-#include "UAllMethods.h"
+#include "core/methods/UAllMethods.h"
 
-#include "UCalcParameters.h"
-#include "UFrmDlgDecisionTree.h"
-#include "UFrmDlgNaiveBayes.h"
+#include "core/methods/UFrmDlgDecisionTree.h"
+#include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/workbench/UCalcParameters.h"
 
 namespace varnel {
 

@@ -1,13 +1,13 @@
-#include "UCalcArbreDecision.h"
+#include "core/methods/UCalcArbreDecision.h"
 
 #include <cmath>
 
-#include "UCalcComiteLearning.h"
-#include "UFrmDecisionGraph.h"
-#include "UListeVariable.h"
-#include "UNumberFormat.h"
-#include "UTableauCroise.h"
-#include "UiPort.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/methods/UFrmDecisionGraph.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "UBaseClasseApprentissage.h"
-#include "UCalcDescriptionNode.h"
-#include "UMethodSettings.h"
+#include "core/methods/UCalcDescriptionNode.h"
+#include "core/workbench/UBaseClasseApprentissage.h"
+#include "core/workbench/UMethodSettings.h"
 
 namespace varnel {
 

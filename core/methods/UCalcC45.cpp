@@ -1,4 +1,4 @@
-#include "UCalcC45.h"
+#include "core/methods/UCalcC45.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,14 +8,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "UCalcComiteLearning.h"
-#include "UIntervalle.h"
-#include "UListeVariable.h"
-#include "UNumberFormat.h"
-#include "UTableauCroise.h"
-#include "UToolTraceLog.h"
-#include "UVecteur.h"
-#include "UiPort.h"
+#include "core/data/counting/UIntervalle.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/report/UToolTraceLog.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

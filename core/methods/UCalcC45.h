@@ -20,7 +20,7 @@
 // terms taken with Rho = 1 whatever the Rho given.
 #pragma once
 
-#include "UCalcArbreDecision.h"
+#include "core/methods/UCalcArbreDecision.h"
 
 namespace varnel {
 

@@ -1,13 +1,13 @@
-#include "UCalcChAID.h"
+#include "core/methods/UCalcChAID.h"
 
 #include <cmath>
 
-#include "LOISTAT.h"
-#include "UCalcComiteLearning.h"
-#include "UListeVariable.h"
-#include "UTableauCroise.h"
-#include "UToolTraceLog.h"
-#include "UiPort.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/report/UToolTraceLog.h"
+#include "core/data/stats/LOISTAT.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

@@ -19,7 +19,7 @@
 // own, which the minimum child size of Improved ChAID always rejects.
 #pragma once
 
-#include "UCalcArbreDecision.h"
+#include "core/methods/UCalcArbreDecision.h"
 
 namespace varnel {
 

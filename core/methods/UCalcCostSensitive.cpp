@@ -1,10 +1,10 @@
-#include "UCalcCostSensitive.h"
+#include "core/methods/UCalcCostSensitive.h"
 
-#include "UCalcComiteLearning.h"
-#include "UExceptions.h"
-#include "UFrmDecisionGraph.h"
-#include "UListeVariable.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/methods/UFrmDecisionGraph.h"
+#include "core/workbench/UCalcComiteLearning.h"
 
 namespace varnel {
 

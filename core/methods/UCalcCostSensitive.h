@@ -29,8 +29,8 @@
 // fall back to their cost-free measure and the nodes to their majority class.
 #pragma once
 
-#include "UCalcC45.h"
-#include "UCalcChAID.h"
+#include "core/methods/UCalcC45.h"
+#include "core/methods/UCalcChAID.h"
 
 namespace varnel {
 

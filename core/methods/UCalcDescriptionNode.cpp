@@ -1,20 +1,20 @@
-#include "UCalcDescriptionNode.h"
+#include "core/methods/UCalcDescriptionNode.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
 
-#include "Random.h"
-#include "UCalcTreeLayout.h"
-#include "UCategoryPosition.h"
-#include "UExceptions.h"
-#include "UListeVariable.h"
-#include "UNumberFormat.h"
-#include "UTableauCroise.h"
-#include "UToolTraceLog.h"
-#include "UThreadExogenous.h"
-#include "UiPort.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UCategoryPosition.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/report/UToolTraceLog.h"
+#include "core/methods/UCalcTreeLayout.h"
+#include "core/methods/UThreadExogenous.h"
+#include "platform/Random.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

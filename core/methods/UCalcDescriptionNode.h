@@ -52,13 +52,13 @@
 #include <string_view>
 #include <vector>
 
-#include "UCalcStatDesComp.h"
-#include "UCalcStructRegleClassifieur.h"
-#include "UIntervalle.h"
-#include "UListeIndividus.h"
-#include "UObjectList.h"
-#include "UProposition.h"
-#include "UVecteur.h"
+#include "core/data/counting/UIntervalle.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UProposition.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UObjectList.h"
+#include "core/methods/UCalcStatDesComp.h"
+#include "core/workbench/UCalcStructRegleClassifieur.h"
 
 namespace varnel {
 

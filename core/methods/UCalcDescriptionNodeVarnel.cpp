@@ -1,10 +1,10 @@
-#include "UCalcDescriptionNodeVarnel.h"
+#include "core/methods/UCalcDescriptionNodeVarnel.h"
 
 #include <algorithm>
 
-#include "UCalcTreeLayout.h"
-#include "UListeVariable.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/methods/UCalcTreeLayout.h"
 
 namespace varnel {
 

@@ -13,8 +13,8 @@
 // both parents; an example walking down the graph reaches it from either.
 #pragma once
 
-#include "UCalcArbreDecision.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/methods/UCalcArbreDecision.h"
 
 namespace varnel {
 

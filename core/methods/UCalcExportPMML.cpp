@@ -1,14 +1,14 @@
-#include "UCalcExportPMML.h"
+#include "core/methods/UCalcExportPMML.h"
 
 #include <cmath>
 #include <unordered_map>
 
-#include "System.h"
-#include "UCalcDescriptionNode.h"
-#include "UListeVariable.h"
-#include "UMissingValue.h"
-#include "UNumberFormat.h"
-#include "UXmlText.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/files/UXmlText.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/model/UMissingValue.h"
+#include "core/methods/UCalcDescriptionNode.h"
+#include "platform/System.h"
 
 namespace varnel {
 

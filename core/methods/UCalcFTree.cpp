@@ -1,16 +1,16 @@
-#include "UCalcFTree.h"
+#include "core/methods/UCalcFTree.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "UCalcParameters.h"
-#include "UCategoryPosition.h"
-#include "UIntervalle.h"
-#include "UListeVariable.h"
-#include "UToolTraceLog.h"
-#include "UVecteur.h"
+#include "core/data/counting/UIntervalle.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UCategoryPosition.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/report/UToolTraceLog.h"
+#include "core/workbench/UCalcParameters.h"
 
 namespace varnel {
 

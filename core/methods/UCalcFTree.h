@@ -21,8 +21,8 @@
 // 8 minimum size of each group, 9 minimum goodness.
 #pragma once
 
-#include "UCalcArbreDecision.h"
-#include "UCalcParameters.h"
+#include "core/methods/UCalcArbreDecision.h"
+#include "core/workbench/UCalcParameters.h"
 
 namespace varnel {
 

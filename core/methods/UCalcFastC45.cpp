@@ -1,4 +1,4 @@
-#include "UCalcFastC45.h"
+#include "core/methods/UCalcFastC45.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,14 +6,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "UCalcNaiveBayes.h"
-#include "UCategoryCode.h"
-#include "UCategoryPosition.h"
-#include "UFrmDecisionGraph.h"
-#include "UListeVariable.h"
-#include "UTableauCroise.h"
-#include "UToolTraceLog.h"
-#include "UiPort.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/model/UCategoryCode.h"
+#include "core/data/model/UCategoryPosition.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/report/UToolTraceLog.h"
+#include "core/methods/UCalcNaiveBayes.h"
+#include "core/methods/UFrmDecisionGraph.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

@@ -15,7 +15,7 @@
 // leaves their examples back.
 #pragma once
 
-#include "UCalcC45.h"
+#include "core/methods/UCalcC45.h"
 
 namespace varnel {
 

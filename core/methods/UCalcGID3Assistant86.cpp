@@ -1,13 +1,13 @@
-#include "UCalcGID3Assistant86.h"
+#include "core/methods/UCalcGID3Assistant86.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
-#include "UCalcComiteLearning.h"
-#include "UListeVariable.h"
-#include "UNumberFormat.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UCalcComiteLearning.h"
 
 namespace varnel {
 

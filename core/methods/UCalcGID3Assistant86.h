@@ -19,7 +19,7 @@
 // Both grow, conclude and classify as ID3 does.
 #pragma once
 
-#include "UCalcArbreDecision.h"
+#include "core/methods/UCalcArbreDecision.h"
 
 namespace varnel {
 

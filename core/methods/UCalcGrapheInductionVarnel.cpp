@@ -1,8 +1,8 @@
-#include "UCalcGrapheInductionVarnel.h"
+#include "core/methods/UCalcGrapheInductionVarnel.h"
 
 #include <cmath>
 
-#include "UCalcComiteLearning.h"
+#include "core/workbench/UCalcComiteLearning.h"
 
 namespace varnel {
 

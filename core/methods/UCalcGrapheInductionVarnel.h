@@ -4,7 +4,7 @@
 // tree. No pruning.
 #pragma once
 
-#include "UCalcDescriptionNodeVarnel.h"
+#include "core/methods/UCalcDescriptionNodeVarnel.h"
 
 namespace varnel {
 

@@ -1,15 +1,15 @@
-#include "UCalcNaiveBayes.h"
+#include "core/methods/UCalcNaiveBayes.h"
 
 #include <cmath>
 #include <exception>
 
-#include "CodePage.h"
-#include "UCalcComiteLearning.h"
-#include "UFrmNaiveBayes.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UStreams.h"
-#include "UiPort.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/files/UStreams.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/methods/UFrmNaiveBayes.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "platform/CodePage.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "UBaseClasseApprentissage.h"
-#include "UMethodSettings.h"
-#include "UObjectList.h"
-#include "UProposition.h"
-#include "UTableauCroise.h"
-#include "UVecteur.h"
+#include "core/data/counting/UProposition.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UObjectList.h"
+#include "core/workbench/UBaseClasseApprentissage.h"
+#include "core/workbench/UMethodSettings.h"
 
 namespace varnel {
 

@@ -1,14 +1,14 @@
-#include "UCalcStatDesComp.h"
+#include "core/methods/UCalcStatDesComp.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "UCategoryCode.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UNumberFormat.h"
-#include "UXmlText.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/files/UXmlText.h"
+#include "core/data/model/UCategoryCode.h"
+#include "core/data/model/UListeVariable.h"
 
 namespace varnel {
 

@@ -30,8 +30,8 @@
 #include <string>
 #include <string_view>
 
-#include "UObjectList.h"
-#include "UVecteur.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UObjectList.h"
 
 namespace varnel {
 

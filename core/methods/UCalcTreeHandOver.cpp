@@ -1,12 +1,12 @@
-#include "UCalcTreeHandOver.h"
+#include "core/methods/UCalcTreeHandOver.h"
 
 #include <cctype>
 #include <filesystem>
 
-#include "System.h"
-#include "TransformGrid.h"
-#include "UCalcDescriptionNode.h"
-#include "UiPort.h"
+#include "core/data/grid/TransformGrid.h"
+#include "core/methods/UCalcDescriptionNode.h"
+#include "platform/System.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

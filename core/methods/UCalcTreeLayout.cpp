@@ -1,14 +1,14 @@
-#include "UCalcTreeLayout.h"
+#include "core/methods/UCalcTreeLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "UCalcDescriptionNode.h"
-#include "UListeVariable.h"
-#include "UNumberFormat.h"
-#include "UTreeCanvas.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/UTreeCanvas.h"
 
 namespace varnel {
 

@@ -1,16 +1,16 @@
-#include "UFrmDecisionGraph.h"
+#include "core/methods/UFrmDecisionGraph.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "UCalcDescriptionNode.h"
-#include "UCalcExportPMML.h"
-#include "UCalcTreeLayout.h"
-#include "UFrmGridCoveredExamples.h"
-#include "UFrmKBSManagementCommands.h"
-#include "UTreeCanvas.h"
-#include "UAnalysisGrid.h"
-#include "statgrid.h"
+#include "core/data/grid/statgrid.h"
+#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/UCalcExportPMML.h"
+#include "core/methods/UCalcTreeLayout.h"
+#include "core/methods/UFrmGridCoveredExamples.h"
+#include "core/methods/UTreeCanvas.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UFrmKBSManagementCommands.h"
 
 namespace varnel {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "UFrmBaseLearning.h"
-#include "UFrmDecisionGraphNodeInformation.h"
+#include "core/methods/UFrmDecisionGraphNodeInformation.h"
+#include "core/workbench/UFrmBaseLearning.h"
 
 namespace varnel {
 

@@ -1,9 +1,9 @@
-#include "UFrmDecisionGraphNodeInformation.h"
+#include "core/methods/UFrmDecisionGraphNodeInformation.h"
 
-#include "UCalcDescriptionNode.h"
-#include "UFrmDecisionGraph.h"
-#include "UListeVariable.h"
-#include "UNumberFormat.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/UFrmDecisionGraph.h"
 
 namespace varnel {
 

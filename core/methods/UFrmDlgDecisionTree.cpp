@@ -1,8 +1,8 @@
-#include "UFrmDlgDecisionTree.h"
+#include "core/methods/UFrmDlgDecisionTree.h"
 
-#include "UCalcParameters.h"
-#include "UNumberFormat.h"
-#include "UThreadExogenous.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/methods/UThreadExogenous.h"
+#include "core/workbench/UCalcParameters.h"
 
 namespace varnel {
 

@@ -9,15 +9,15 @@
 
 #include <string>
 
-#include "UCalcArbreDecision.h"
-#include "UCalcC45.h"
-#include "UCalcChAID.h"
-#include "UCalcCostSensitive.h"
-#include "UCalcFTree.h"
-#include "UCalcFastC45.h"
-#include "UCalcGID3Assistant86.h"
-#include "UCalcGrapheInductionVarnel.h"
-#include "UFicheParametreBase.h"
+#include "core/methods/UCalcArbreDecision.h"
+#include "core/methods/UCalcC45.h"
+#include "core/methods/UCalcChAID.h"
+#include "core/methods/UCalcCostSensitive.h"
+#include "core/methods/UCalcFastC45.h"
+#include "core/methods/UCalcFTree.h"
+#include "core/methods/UCalcGID3Assistant86.h"
+#include "core/methods/UCalcGrapheInductionVarnel.h"
+#include "core/workbench/UFicheParametreBase.h"
 
 namespace varnel {
 

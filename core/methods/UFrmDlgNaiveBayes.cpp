@@ -1,6 +1,6 @@
-#include "UFrmDlgNaiveBayes.h"
+#include "core/methods/UFrmDlgNaiveBayes.h"
 
-#include "UCalcParameters.h"
+#include "core/workbench/UCalcParameters.h"
 
 namespace varnel {
 

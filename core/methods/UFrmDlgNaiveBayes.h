@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "UCalcNaiveBayes.h"
-#include "UFicheParametreBase.h"
+#include "core/methods/UCalcNaiveBayes.h"
+#include "core/workbench/UFicheParametreBase.h"
 
 namespace varnel {
 

@@ -1,8 +1,8 @@
-#include "UFrmGridCoveredExamples.h"
+#include "core/methods/UFrmGridCoveredExamples.h"
 
-#include "UCalcDescriptionNode.h"
-#include "UFrmDecisionGraph.h"
-#include "statgrid.h"
+#include "core/data/grid/statgrid.h"
+#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/UFrmDecisionGraph.h"
 
 namespace varnel {
 

@@ -1,8 +1,8 @@
-#include "UFrmNaiveBayes.h"
+#include "core/methods/UFrmNaiveBayes.h"
 
-#include "UCalcNaiveBayes.h"
-#include "UListeVariable.h"
-#include "UNumberFormat.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/methods/UCalcNaiveBayes.h"
 
 namespace varnel {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "UFrmBaseLearning.h"
-#include "U_SaveCopyGrid.h"
+#include "core/data/grid/U_SaveCopyGrid.h"
+#include "core/workbench/UFrmBaseLearning.h"
 
 namespace varnel {
 

@@ -1,13 +1,13 @@
-#include "UThreadExogenous.h"
+#include "core/methods/UThreadExogenous.h"
 
 #include <algorithm>
 #include <string>
 #include <system_error>
 
-#include "UCalcDescriptionNode.h"
-#include "UExceptions.h"
-#include "UListeVariable.h"
-#include "UToolTraceLog.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/report/UToolTraceLog.h"
+#include "core/methods/UCalcDescriptionNode.h"
 
 namespace varnel {
 

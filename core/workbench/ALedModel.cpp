@@ -1,4 +1,4 @@
-#include "ALedModel.h"
+#include "core/workbench/ALedModel.h"
 
 #include <array>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "UPixelImage.h"
+#include "core/workbench/UPixelImage.h"
 
 namespace varnel {
 

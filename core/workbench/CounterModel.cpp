@@ -1,4 +1,4 @@
-#include "CounterModel.h"
+#include "core/workbench/CounterModel.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "UPixelImage.h"
+#include "core/workbench/UPixelImage.h"
 
 namespace varnel {
 

@@ -1,10 +1,10 @@
-#include "UAnalysisGrid.h"
+#include "core/workbench/UAnalysisGrid.h"
 
-#include "CodePage.h"
-#include "IOGrid.h"
-#include "UListeVariable.h"
-#include "UTableauCroise.h"
-#include "UVecteur.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/grid/IOGrid.h"
+#include "core/data/model/UListeVariable.h"
+#include "platform/CodePage.h"
 
 namespace varnel {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "UObjectList.h"
+#include "core/data/model/UObjectList.h"
 
 namespace varnel {
 

@@ -1,11 +1,11 @@
-#include "UBaseClasseApprentissage.h"
+#include "core/workbench/UBaseClasseApprentissage.h"
 
 #include <vector>
 
-#include "UIntervalle.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UProposition.h"
+#include "core/data/counting/UIntervalle.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UProposition.h"
+#include "core/data/model/UListeVariable.h"
 
 namespace varnel {
 

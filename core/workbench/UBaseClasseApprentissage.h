@@ -40,11 +40,11 @@
 #include <string>
 #include <string_view>
 
-#include "IniFile.h"
-#include "UExceptions.h"
-#include "UFrmBaseLearning.h"
-#include "UObject.h"
-#include "UToolClassFactory.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/model/UObject.h"
+#include "core/workbench/UFrmBaseLearning.h"
+#include "core/workbench/UToolClassFactory.h"
+#include "platform/IniFile.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "UCalcBaseFeatureConstruction.h"
+#include "core/workbench/UCalcBaseFeatureConstruction.h"
 
 namespace varnel {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "IniFile.h"
-#include "UListeIndividus.h"
-#include "UObjectList.h"
-#include "UToolClassFactory.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UObjectList.h"
+#include "core/workbench/UToolClassFactory.h"
+#include "platform/IniFile.h"
 
 namespace varnel {
 

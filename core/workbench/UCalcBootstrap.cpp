@@ -1,12 +1,12 @@
-#include "UCalcBootstrap.h"
+#include "core/workbench/UCalcBootstrap.h"
 
 #include <algorithm>
 
-#include "Random.h"
-#include "UAnalysisGrid.h"
-#include "UCalcParameters.h"
-#include "UListeIndividus.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/Random.h"
 
 namespace varnel {
 

@@ -4,7 +4,7 @@
 // variant, by the relative overfitting rate.
 #pragma once
 
-#include "UCalcCrossValidation.h"
+#include "core/workbench/UCalcCrossValidation.h"
 
 namespace varnel {
 

@@ -1,12 +1,12 @@
-#include "UCalcComiteLearning.h"
+#include "core/workbench/UCalcComiteLearning.h"
 
-#include "UAnalysisGrid.h"
-#include "UCalcParameters.h"
-#include "UCalcSingleLearning.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UTableauCroise.h"
-#include "UVecteur.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UCalcSingleLearning.h"
 
 namespace varnel {
 

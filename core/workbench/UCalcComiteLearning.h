@@ -31,12 +31,12 @@
 #include <string>
 #include <string_view>
 
-#include "IniFile.h"
-#include "Progress.h"
-#include "UBaseClasseApprentissage.h"
-#include "UCalcBaseFeatureConstruction.h"
-#include "UObjectList.h"
-#include "UToolClassFactory.h"
+#include "core/data/model/UObjectList.h"
+#include "core/workbench/UBaseClasseApprentissage.h"
+#include "core/workbench/UCalcBaseFeatureConstruction.h"
+#include "core/workbench/UToolClassFactory.h"
+#include "platform/IniFile.h"
+#include "platform/Progress.h"
 
 namespace varnel {
 

@@ -1,16 +1,16 @@
-#include "UCalcCrossValidation.h"
+#include "core/workbench/UCalcCrossValidation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include "Random.h"
-#include "UAnalysisGrid.h"
-#include "UCalcParameters.h"
-#include "UCategoryCode.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/model/UCategoryCode.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/Random.h"
 
 namespace varnel {
 

@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
-#include "IniFile.h"
-#include "UCalcComiteLearning.h"
-#include "UObjectList.h"
+#include "core/data/model/UObjectList.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "platform/IniFile.h"
 
 namespace varnel {
 

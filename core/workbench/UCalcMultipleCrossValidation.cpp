@@ -1,6 +1,6 @@
-#include "UCalcMultipleCrossValidation.h"
+#include "core/workbench/UCalcMultipleCrossValidation.h"
 
-#include "UCalcParameters.h"
+#include "core/workbench/UCalcParameters.h"
 
 namespace varnel {
 

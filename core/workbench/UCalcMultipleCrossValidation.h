@@ -2,7 +2,7 @@
 // mean record becomes one record of the result.
 #pragma once
 
-#include "UCalcCrossValidation.h"
+#include "core/workbench/UCalcCrossValidation.h"
 
 namespace varnel {
 

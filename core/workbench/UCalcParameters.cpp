@@ -1,11 +1,11 @@
-#include "UCalcParameters.h"
+#include "core/workbench/UCalcParameters.h"
 
 #include <filesystem>
 #include <stdexcept>
 
-#include "DynamicLibrary.h"
-#include "Registry.h"
-#include "System.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/Registry.h"
+#include "platform/System.h"
 
 namespace varnel {
 

@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "IniFile.h"
-#include "UFicheParametreBase.h"
-#include "UMethodSettings.h"
-#include "UObject.h"
-#include "UTableauCroise.h"
-#include "UiPort.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/model/UObject.h"
+#include "core/workbench/UFicheParametreBase.h"
+#include "core/workbench/UMethodSettings.h"
+#include "platform/IniFile.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

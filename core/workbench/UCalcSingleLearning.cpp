@@ -1,10 +1,10 @@
-#include "UCalcSingleLearning.h"
+#include "core/workbench/UCalcSingleLearning.h"
 
-#include "CodePage.h"
-#include "UAnalysisGrid.h"
-#include "UListeVariable.h"
-#include "UStreams.h"
-#include "UToolTraceLog.h"
+#include "core/data/files/UStreams.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/report/UToolTraceLog.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "platform/CodePage.h"
 
 namespace varnel {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
-#include "UCalcComiteLearning.h"
-#include "UVecteur.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/workbench/UCalcComiteLearning.h"
 
 namespace varnel {
 

@@ -1,13 +1,13 @@
-#include "UCalcStructRegleClassifieur.h"
+#include "core/workbench/UCalcStructRegleClassifieur.h"
 
 #include <cmath>
 
-#include "Random.h"
-#include "System.h"
-#include "UCategoryPosition.h"
-#include "UExceptions.h"
-#include "UListeIndividus.h"
-#include "UNumberFormat.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UCategoryPosition.h"
+#include "core/data/model/UExceptions.h"
+#include "platform/Random.h"
+#include "platform/System.h"
 
 namespace varnel {
 

@@ -30,8 +30,8 @@
 #include <string_view>
 #include <vector>
 
-#include "UProposition.h"
-#include "UVecteur.h"
+#include "core/data/counting/UProposition.h"
+#include "core/data/counting/UVecteur.h"
 
 namespace varnel {
 

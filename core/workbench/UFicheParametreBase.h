@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "UToolClassFactory.h"
-#include "UiPort.h"
+#include "core/workbench/UToolClassFactory.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

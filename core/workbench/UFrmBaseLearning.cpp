@@ -1,4 +1,4 @@
-#include "UFrmBaseLearning.h"
+#include "core/workbench/UFrmBaseLearning.h"
 
 namespace varnel {
 

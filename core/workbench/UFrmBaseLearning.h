@@ -20,7 +20,7 @@
 
 #include <string>
 
-#include "UiPort.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

@@ -1,11 +1,11 @@
-#include "UFrmEditorMenu.h"
+#include "core/workbench/UFrmEditorMenu.h"
 
 #include <stdexcept>
 
-#include "ApprentissageGrid.h"
-#include "ManipGrid.h"
-#include "UBufferedDataVar.h"
-#include "UiPort.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "core/data/grid/ManipGrid.h"
+#include "core/data/model/UBufferedDataVar.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "UFrmMainMenu.h"
+#include "core/workbench/UFrmMainMenu.h"
 
 namespace varnel {
 

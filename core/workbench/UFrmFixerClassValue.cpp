@@ -1,7 +1,7 @@
-#include "UFrmFixerClassValue.h"
+#include "core/workbench/UFrmFixerClassValue.h"
 
-#include "UCalcParameters.h"
-#include "UListeVariable.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UCalcParameters.h"
 
 namespace varnel {
 

@@ -1,11 +1,11 @@
-#include "UFrmFixerCouts.h"
+#include "core/workbench/UFrmFixerCouts.h"
 
 #include <algorithm>
 
-#include "UListeVariable.h"
-#include "UNumberFormat.h"
-#include "UTableauCroise.h"
-#include "UValidatedDialog.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UValidatedDialog.h"
 
 namespace varnel {
 

@@ -1,12 +1,12 @@
-#include "UFrmFixerPriors.h"
+#include "core/workbench/UFrmFixerPriors.h"
 
 #include <cmath>
 
-#include "UDelimitedText.h"
-#include "UListeVariable.h"
-#include "UNumberFormat.h"
-#include "UValidatedDialog.h"
-#include "UVecteur.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/files/UDelimitedText.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UValidatedDialog.h"
 
 namespace varnel {
 

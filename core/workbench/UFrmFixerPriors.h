@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "UiPort.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

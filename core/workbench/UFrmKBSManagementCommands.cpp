@@ -1,12 +1,12 @@
-#include "UFrmKBSManagementCommands.h"
+#include "core/workbench/UFrmKBSManagementCommands.h"
 
-#include "ApprentissageGrid.h"
+#include "core/data/grid/ApprentissageGrid.h"
 
 #include <stdexcept>
 
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UNumberFormat.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UListeVariable.h"
 
 namespace varnel {
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "ApprentissageGrid.h"
-#include "UCalcStructRegleClassifieur.h"
-#include "UiPort.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "core/workbench/UCalcStructRegleClassifieur.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "UFrmMainMenu.h"
-#include "UMethodCatalogue.h"  // ShowNotAvailable
+#include "core/workbench/UFrmMainMenu.h"
+#include "core/workbench/UMethodCatalogue.h"  // ShowNotAvailable
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "UFrmMainMenu.h"
+#include "core/workbench/UFrmMainMenu.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "ULearningSetAccess.h"
+#include "core/workbench/ULearningSetAccess.h"
 
 namespace varnel {
 

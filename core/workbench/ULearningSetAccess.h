@@ -4,9 +4,9 @@
 // adapter.
 #pragma once
 
-#include "ApprentissageGrid.h"
-#include "UAnalysisGrid.h"
-#include "UFrmMainCommands.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UFrmMainCommands.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "UMethodCatalogue.h"
+#include "core/workbench/UMethodCatalogue.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "UMethodSettings.h"
+#include "core/workbench/UMethodSettings.h"
 
-#include "UNumberFormat.h"
+#include "core/data/files/UNumberFormat.h"
 
 namespace varnel {
 

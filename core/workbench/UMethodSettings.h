@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 namespace varnel {
 

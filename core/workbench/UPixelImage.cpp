@@ -1,4 +1,4 @@
-#include "UPixelImage.h"
+#include "core/workbench/UPixelImage.h"
 
 #include <algorithm>
 #include <utility>

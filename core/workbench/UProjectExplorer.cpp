@@ -1,7 +1,7 @@
-#include "UProjectExplorer.h"
+#include "core/workbench/UProjectExplorer.h"
 
-#include "IOGrid.h"
-#include "UCalcParameters.h"
+#include "core/data/grid/IOGrid.h"
+#include "core/workbench/UCalcParameters.h"
 
 namespace varnel {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "UAttributeTree.h"
-#include "statgrid.h"
+#include "core/data/grid/statgrid.h"
+#include "core/data/grid/UAttributeTree.h"
 
 namespace varnel {
 

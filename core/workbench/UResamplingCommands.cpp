@@ -1,16 +1,16 @@
-#include "UResamplingCommands.h"
+#include "core/workbench/UResamplingCommands.h"
 
-#include "System.h"
-#include "UAnalysisGrid.h"
-#include "UCalcBootstrap.h"
-#include "UCalcComiteLearning.h"
-#include "UCalcMultipleCrossValidation.h"
-#include "UCalcParameters.h"
-#include "UFrmMainCommands.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UNumberFormat.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UCalcBootstrap.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcMultipleCrossValidation.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UFrmMainCommands.h"
+#include "platform/System.h"
 
 namespace varnel {
 

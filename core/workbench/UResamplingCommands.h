@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "UCalcCrossValidation.h"
-#include "UFrmMainMenu.h"
-#include "UObjectList.h"
-#include "U_SaveCopyGrid.h"
-#include "UiPort.h"
+#include "core/data/grid/U_SaveCopyGrid.h"
+#include "core/data/model/UObjectList.h"
+#include "core/workbench/UCalcCrossValidation.h"
+#include "core/workbench/UFrmMainMenu.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

@@ -1,16 +1,16 @@
-#include "UTestCommands.h"
+#include "core/workbench/UTestCommands.h"
 
 #include <algorithm>
 
-#include "CodePage.h"
-#include "System.h"
-#include "UCalcComiteLearning.h"
-#include "UFrmMainCommands.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UNativeFile.h"
-#include "UNumberFormat.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/files/UNativeFile.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UFrmMainCommands.h"
+#include "platform/CodePage.h"
+#include "platform/System.h"
 
 namespace varnel {
 

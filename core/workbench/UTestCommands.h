@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "CellsGrid.h"
-#include "UAnalysisGrid.h"
-#include "U_SaveCopyGrid.h"
-#include "UiPort.h"
+#include "core/data/grid/CellsGrid.h"
+#include "core/data/grid/U_SaveCopyGrid.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

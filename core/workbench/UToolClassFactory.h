@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 namespace varnel {
 

@@ -3,7 +3,7 @@
 // the close with the dialog's error box.
 #pragma once
 
-#include "UiPort.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "EventLoop.h"
+#include "platform/qt/EventLoop.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "MdiChildren.h"
+#include "platform/qt/MdiChildren.h"
 
 #include <QAction>
 #include <QEvent>

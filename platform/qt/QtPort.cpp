@@ -1,4 +1,4 @@
-#include "QtPort.h"
+#include "platform/qt/QtPort.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +13,7 @@
 #include <QStatusBar>
 #include <QStringList>
 
-#include "MdiChildren.h"
+#include "platform/qt/MdiChildren.h"
 
 namespace varnel::platform::qt {
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "UiPort.h"
+#include "platform/UiPort.h"
 
 class QMdiArea;
 class QStatusBar;

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DynamicLibrary.h"
-#include "IniFile.h"
-#include "Registry.h"
-#include "System.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "platform/System.h"
 
 using namespace varnel::platform;
 namespace fs = std::filesystem;

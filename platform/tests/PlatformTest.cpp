@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Random.h"
-#include "ScriptedPort.h"
-#include "System.h"
+#include "platform/Random.h"
+#include "platform/ScriptedPort.h"
+#include "platform/System.h"
 
 using namespace varnel::platform;
 namespace fs = std::filesystem;

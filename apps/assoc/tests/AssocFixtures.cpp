@@ -1,4 +1,4 @@
-#include "AssocFixtures.h"
+#include "apps/assoc/tests/AssocFixtures.h"
 
 #include <algorithm>
 #include <cctype>

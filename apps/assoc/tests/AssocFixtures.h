@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "UCalcZSAssocRule.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "apps/assoc/UCalcZSAssocRule.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
 
 namespace assoctest {
 

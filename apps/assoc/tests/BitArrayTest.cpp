@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "UBitArray.h"
+#include "apps/assoc/UBitArray.h"
 
 using namespace varnel;
 

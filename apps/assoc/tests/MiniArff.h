@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "UListeVariable.h"
+#include "core/data/model/UListeVariable.h"
 
 namespace varnel::miniarff {
 

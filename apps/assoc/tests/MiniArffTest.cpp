@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "MiniArff.h"
+#include "apps/assoc/tests/MiniArff.h"
 
 using namespace varnel;
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <set>
 
-#include "AssocFixtures.h"
-#include "MiniArff.h"
-#include "UExceptions.h"
+#include "apps/assoc/tests/AssocFixtures.h"
+#include "apps/assoc/tests/MiniArff.h"
+#include "core/data/model/UExceptions.h"
 
 using namespace varnel;
 using namespace assoctest;

@@ -7,7 +7,7 @@
 #include <thread>
 #include <tuple>
 
-#include "AssocFixtures.h"
+#include "apps/assoc/tests/AssocFixtures.h"
 
 using namespace varnel;
 using namespace assoctest;

@@ -1,12 +1,12 @@
 // The association-rule miner.
 #include <QApplication>
 
-#include "EventLoop.h"
-#include "IOGridForms.h"
-#include "QtPort.h"
-#include "Random.h"
-#include "UTextFormatForms.h"
-#include "UFrmPalvorn.h"
+#include "apps/assoc/ui/UFrmPalvorn.h"
+#include "core/data/ui/IOGridForms.h"
+#include "core/data/ui/UTextFormatForms.h"
+#include "platform/qt/EventLoop.h"
+#include "platform/qt/QtPort.h"
+#include "platform/Random.h"
 
 int main(int argc, char** argv) {
   varnel::platform::RandomizeFromClock();

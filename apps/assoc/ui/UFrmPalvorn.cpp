@@ -1,4 +1,4 @@
-#include "UFrmPalvorn.h"
+#include "apps/assoc/ui/UFrmPalvorn.h"
 
 #include <QMdiArea>
 #include <QStatusBar>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "MCO.h"
-#include "ManipDATA.h"
-#include "ScriptedPort.h"
-#include "UMissingValue.h"
+#include "apps/regression/ManipDATA.h"
+#include "apps/regression/MCO.h"
+#include "core/data/model/UMissingValue.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel {
 namespace {

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "ApprentissageGrid.h"
-#include "ScriptedPort.h"
-#include "UArffFile.h"
-#include "UFrmMainDrovaskCommands.h"
-#include "UMissingValue.h"
+#include "apps/regression/UFrmMainDrovaskCommands.h"
+#include "core/data/files/UArffFile.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "core/data/model/UMissingValue.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel {
 namespace {

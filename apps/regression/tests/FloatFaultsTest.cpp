@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "UToolFloatFaults.h"
+#include "apps/regression/UToolFloatFaults.h"
 
 namespace varnel {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <random>
 
-#include "MATMMSI.h"
-#include "MATRIXMM.h"
+#include "apps/regression/MATMMSI.h"
+#include "apps/regression/MATRIXMM.h"
 
 namespace varnel {
 namespace {

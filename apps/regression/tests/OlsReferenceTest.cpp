@@ -9,8 +9,8 @@
 #include <map>
 #include <sstream>
 
-#include "MCO.h"
-#include "ManipDATA.h"
+#include "apps/regression/ManipDATA.h"
+#include "apps/regression/MCO.h"
 
 namespace varnel {
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <random>
 
-#include "MCO.h"
-#include "ScriptedPort.h"
-#include "UToolFloatFaults.h"
+#include "apps/regression/MCO.h"
+#include "apps/regression/UToolFloatFaults.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel {
 namespace {

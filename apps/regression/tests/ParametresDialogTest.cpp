@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "FPARAM.h"
-#include "UHelpDrovask.h"
+#include "apps/regression/FPARAM.h"
+#include "apps/regression/UHelpDrovask.h"
 
 namespace varnel {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "UToolFloatFaults.h"
-#include "betain_u.h"
-#include "dlgama_u.h"
-#include "loirep.h"
-#include "ppchi2_u.h"
-#include "xap_u.h"
-#include "xinbta_u.h"
+#include "apps/regression/loirep.h"
+#include "apps/regression/ppchi2_u.h"
+#include "apps/regression/UToolFloatFaults.h"
+#include "apps/regression/xap_u.h"
+#include "apps/regression/xinbta_u.h"
+#include "core/data/stats/betain_u.h"
+#include "core/data/stats/dlgama_u.h"
 
 namespace varnel {
 namespace {

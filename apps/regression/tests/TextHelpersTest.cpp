@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mon_str.h"
+#include "apps/regression/mon_str.h"
 
 namespace varnel {
 namespace {

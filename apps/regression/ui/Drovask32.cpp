@@ -1,8 +1,8 @@
 // The regression program.
 #include <QApplication>
 
-#include "Random.h"
-#include "UDrovaskStartup.h"
+#include "apps/regression/ui/UDrovaskStartup.h"
+#include "platform/Random.h"
 
 int main(int argc, char** argv) {
   varnel::platform::RandomizeFromClock();

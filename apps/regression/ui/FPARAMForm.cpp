@@ -1,4 +1,4 @@
-#include "FPARAMForm.h"
+#include "apps/regression/ui/FPARAMForm.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -17,8 +17,8 @@
 #include <QShortcut>
 #include <functional>
 
-#include "QtPort.h"
-#include "UFrmHelpDrovask.h"
+#include "apps/regression/ui/UFrmHelpDrovask.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::regression {
 

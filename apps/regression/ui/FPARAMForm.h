@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <QPointer>
 
-#include "FPARAM.h"
+#include "apps/regression/FPARAM.h"
 
 class QCheckBox;
 class QFrame;

@@ -1,4 +1,4 @@
-#include "UAboutBoxDrovask.h"
+#include "apps/regression/ui/UAboutBoxDrovask.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -11,9 +11,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
-#include "UFrmMainDrovaskCommands.h"
-#include "UFrmZoo.h"
+#include "apps/regression/UFrmMainDrovaskCommands.h"
+#include "apps/regression/ui/UFrmZoo.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::regression {
 

@@ -1,18 +1,18 @@
-#include "UDrovaskStartup.h"
+#include "apps/regression/ui/UDrovaskStartup.h"
 
 #include <QApplication>
 #include <QDialog>
 
-#include "EventLoop.h"
-#include "FPARAMForm.h"
-#include "IOGridForms.h"
-#include "QtPort.h"
-#include "UAboutBoxDrovask.h"
-#include "UFrmEditorDrovask.h"
-#include "UFrmMainDrovask.h"
-#include "UFrmZoo.h"
-#include "UTextFormatForms.h"
-#include "resultParamForm.h"
+#include "apps/regression/ui/FPARAMForm.h"
+#include "apps/regression/ui/resultParamForm.h"
+#include "apps/regression/ui/UAboutBoxDrovask.h"
+#include "apps/regression/ui/UFrmEditorDrovask.h"
+#include "apps/regression/ui/UFrmMainDrovask.h"
+#include "apps/regression/ui/UFrmZoo.h"
+#include "core/data/ui/IOGridForms.h"
+#include "core/data/ui/UTextFormatForms.h"
+#include "platform/qt/EventLoop.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::regression {
 

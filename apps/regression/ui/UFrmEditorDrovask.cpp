@@ -1,4 +1,4 @@
-#include "UFrmEditorDrovask.h"
+#include "apps/regression/ui/UFrmEditorDrovask.h"
 
 #include <QKeySequence>
 #include <QPointer>
@@ -6,10 +6,10 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
-#include "UFrmHelpDrovask.h"
-#include "UFrmMainDrovaskCommands.h"
-#include "UGridView.h"
+#include "apps/regression/UFrmMainDrovaskCommands.h"
+#include "apps/regression/ui/UFrmHelpDrovask.h"
+#include "core/data/ui/UGridView.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::regression {
 

@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "ApprentissageGrid.h"
-#include "UManipGridView.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "core/data/ui/UManipGridView.h"
 
 class QProgressBar;
 

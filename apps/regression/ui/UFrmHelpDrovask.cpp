@@ -1,4 +1,4 @@
-#include "UFrmHelpDrovask.h"
+#include "apps/regression/ui/UFrmHelpDrovask.h"
 
 #include <QFile>
 #include <QPointer>
@@ -10,8 +10,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
-#include "UHelpDrovask.h"
+#include "apps/regression/UHelpDrovask.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::regression {
 

@@ -1,4 +1,4 @@
-#include "UFrmMainDrovask.h"
+#include "apps/regression/ui/UFrmMainDrovask.h"
 
 #include <QAction>
 #include <QDialog>
@@ -11,11 +11,11 @@
 #include <QToolBar>
 #include <exception>
 
-#include "MdiChildren.h"
-#include "QtPort.h"
-#include "UFrmEditorDrovask.h"
-#include "UFrmHelpDrovask.h"
-#include "UGridView.h"
+#include "apps/regression/ui/UFrmEditorDrovask.h"
+#include "apps/regression/ui/UFrmHelpDrovask.h"
+#include "core/data/ui/UGridView.h"
+#include "platform/qt/MdiChildren.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::regression {
 

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <map>
 
-#include "UFrmMainDrovaskCommands.h"
+#include "apps/regression/UFrmMainDrovaskCommands.h"
 
 class QAction;
 class QMdiArea;

@@ -1,4 +1,4 @@
-#include "UFrmZoo.h"
+#include "apps/regression/ui/UFrmZoo.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "resultParamForm.h"
+#include "apps/regression/ui/resultParamForm.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "QtPort.h"
-#include "UFrmHelpDrovask.h"
-#include "U_SaveCopyGridView.h"
+#include "apps/regression/ui/UFrmHelpDrovask.h"
+#include "core/data/ui/U_SaveCopyGridView.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::regression {
 

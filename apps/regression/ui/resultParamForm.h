@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "resultParam.h"
+#include "apps/regression/resultParam.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -11,10 +11,10 @@
 #include <QScrollBar>
 #include <memory>
 
-#include "../MeasurementDataset.h"
-#include "CellsGrid.h"
-#include "UGridView.h"
-#include "UListeVariable.h"
+#include "bench/benchmarks/MeasurementDataset.h"
+#include "core/data/grid/CellsGrid.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/ui/UGridView.h"
 
 namespace {
 

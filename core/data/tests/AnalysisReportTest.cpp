@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "ScriptedPort.h"
-#include "System.h"
-#include "UAnalysisReport.h"
-#include "URichText.h"
+#include "core/data/report/UAnalysisReport.h"
+#include "core/data/report/URichText.h"
+#include "platform/ScriptedPort.h"
+#include "platform/System.h"
 
 using namespace varnel;
 using namespace varnel::platform;

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "ApprentissageGrid.h"
-#include "Apprentissage_SelectVar.h"
-#include "ColumnFixtures.h"
-#include "ScriptedPort.h"
-#include "UTableauCroise.h"
-#include "UVecteur.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/grid/Apprentissage_SelectVar.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel {
 namespace {

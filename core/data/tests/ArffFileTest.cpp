@@ -3,14 +3,14 @@
 
 #include <map>
 
-#include "ColumnFixtures.h"
-#include "ErrorText.h"
-#include "ScriptedPort.h"
-#include "TextFormatFixtures.h"
-#include "UArffFile.h"
-#include "UExceptions.h"
-#include "ULegacyDat.h"
-#include "UTextFiles.h"
+#include "core/data/files/UArffFile.h"
+#include "core/data/files/ULegacyDat.h"
+#include "core/data/files/UTextFiles.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/tests/ErrorText.h"
+#include "core/data/tests/TextFormatFixtures.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::test;

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <random>
 
-#include "System.h"
-#include "UBufStream.h"
-#include "UBufferedDataVar.h"
+#include "core/data/files/UBufStream.h"
+#include "core/data/model/UBufferedDataVar.h"
+#include "platform/System.h"
 
 using namespace varnel;
 namespace fs = std::filesystem;

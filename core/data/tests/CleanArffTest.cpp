@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "ApprentissageGrid.h"
-#include "ScriptedPort.h"
-#include "UCleanFirst.h"
-#include "UCleanSecond.h"
+#include "core/data/files/UCleanFirst.h"
+#include "core/data/files/UCleanSecond.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
 
 namespace varnel::test {
 

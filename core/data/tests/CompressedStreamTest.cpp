@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <random>
 
-#include "System.h"
-#include "UCompressedStream.h"
-#include "ULzh.h"
-#include "UZlibStream.h"
+#include "core/data/files/UCompressedStream.h"
+#include "core/data/files/ULzh.h"
+#include "core/data/files/UZlibStream.h"
+#include "platform/System.h"
 
 using namespace varnel;
 namespace fs = std::filesystem;

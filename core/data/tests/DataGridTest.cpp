@@ -8,12 +8,12 @@
 #include <map>
 #include <unistd.h>
 
-#include "CellsGrid.h"
-#include "ColumnFixtures.h"
-#include "ScriptedPort.h"
-#include "System.h"
-#include "UBufferedDataVar.h"
-#include "UNativeFile.h"
+#include "core/data/files/UNativeFile.h"
+#include "core/data/grid/CellsGrid.h"
+#include "core/data/model/UBufferedDataVar.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "platform/ScriptedPort.h"
+#include "platform/System.h"
 
 using namespace varnel;
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ErrorText.h"
-#include "UListeVariable.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/tests/ErrorText.h"
 
 using namespace varnel;
 using varnel::test_support::ErrorText;

@@ -8,14 +8,14 @@
 #include <functional>
 #include <random>
 
-#include "ColumnFixtures.h"
-#include "ScriptedPort.h"
-#include "TextFormatFixtures.h"
-#include "UBufferedDataVar.h"
-#include "UExceptions.h"
-#include "UFrmAskOptionsText.h"
-#include "UTextFiles.h"
-#include "askex.h"
+#include "core/data/dialogs/askex.h"
+#include "core/data/dialogs/UFrmAskOptionsText.h"
+#include "core/data/files/UTextFiles.h"
+#include "core/data/model/UBufferedDataVar.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/tests/TextFormatFixtures.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::test;

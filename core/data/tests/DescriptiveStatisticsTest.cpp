@@ -6,11 +6,11 @@
 #include <random>
 #include <vector>
 
-#include "ColumnFixtures.h"
-#include "UBufferedDataVar.h"
-#include "UCalcColumnStatistics.h"
-#include "UCalcDescriptive.h"
-#include "UListeIndividus.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UBufferedDataVar.h"
+#include "core/data/stats/UCalcColumnStatistics.h"
+#include "core/data/stats/UCalcDescriptive.h"
+#include "core/data/tests/ColumnFixtures.h"
 
 using namespace varnel;
 using varnel::test::ContinuousColumn;

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "LOISTAT.h"
-#include "anorpr_u.h"
-#include "betain_u.h"
-#include "dlgama_u.h"
-#include "gamain_u.h"
-#include "pax_u.h"
-#include "ppnd_u.h"
-#include "probst_u.h"
+#include "core/data/stats/anorpr_u.h"
+#include "core/data/stats/betain_u.h"
+#include "core/data/stats/dlgama_u.h"
+#include "core/data/stats/gamain_u.h"
+#include "core/data/stats/LOISTAT.h"
+#include "core/data/stats/pax_u.h"
+#include "core/data/stats/ppnd_u.h"
+#include "core/data/stats/probst_u.h"
 
 using namespace varnel;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "UExceptions.h"
+#include "core/data/model/UExceptions.h"
 
 namespace varnel::test_support {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "IOGrid.h"
-#include "ScriptedPort.h"
-#include "UArffFile.h"
+#include "core/data/files/UArffFile.h"
+#include "core/data/grid/IOGrid.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "UCalcFormula.h"
+#include "core/data/stats/UCalcFormula.h"
 
 using namespace varnel;
 

@@ -13,20 +13,20 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "ColumnFixtures.h"
-#include "IOGrid.h"
-#include "Random.h"
-#include "ScriptedPort.h"
-#include "System.h"
-#include "UFrmPeakSomeRows.h"
-#include "UFrmPickRowsRandom.h"
-#include "UTableauCroise.h"
-#include "UNativeFile.h"
-#include "UVecteur.h"
-#include "UFrmAskOptionsText.h"
-#include "askex.h"
-#include "AskExVrn.h"
-#include "askex2.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/dialogs/askex.h"
+#include "core/data/dialogs/askex2.h"
+#include "core/data/dialogs/AskExVrn.h"
+#include "core/data/dialogs/UFrmAskOptionsText.h"
+#include "core/data/dialogs/UFrmPeakSomeRows.h"
+#include "core/data/dialogs/UFrmPickRowsRandom.h"
+#include "core/data/files/UNativeFile.h"
+#include "core/data/grid/IOGrid.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "platform/Random.h"
+#include "platform/ScriptedPort.h"
+#include "platform/System.h"
 
 using namespace varnel;
 namespace fs = std::filesystem;

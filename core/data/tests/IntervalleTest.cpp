@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ColumnFixtures.h"
-#include "ErrorText.h"
-#include "UIntervalle.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UIntervalle.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/tests/ErrorText.h"
 
 using namespace varnel;
 using varnel::test::ContinuousColumn;

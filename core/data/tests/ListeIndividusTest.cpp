@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Random.h"
-#include "UExceptions.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UVecteur.h"
-#include "ColumnFixtures.h"
-#include "ErrorText.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/tests/ErrorText.h"
+#include "platform/Random.h"
 
 using namespace varnel;
 using varnel::platform::RandomSeed;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ULzh.h"
+#include "core/data/files/ULzh.h"
 
 using namespace varnel;
 using Bytes = std::vector<uint8_t>;

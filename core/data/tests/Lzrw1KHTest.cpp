@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ULzrw1KH.h"
+#include "core/data/files/ULzrw1KH.h"
 
 using namespace varnel;
 using Bytes = std::vector<uint8_t>;

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "AskReplace.h"
-#include "ColumnFixtures.h"
-#include "Listevar.h"
-#include "ManipGrid.h"
-#include "ScriptedPort.h"
-#include "TransformGrid.h"
-#include "UBufferedDataVar.h"
-#include "UFrmAddItems.h"
-#include "UFrmChangeNames.h"
-#include "UFrmDeplacer.h"
+#include "core/data/dialogs/AskReplace.h"
+#include "core/data/dialogs/UFrmAddItems.h"
+#include "core/data/dialogs/UFrmChangeNames.h"
+#include "core/data/dialogs/UFrmDeplacer.h"
+#include "core/data/grid/Listevar.h"
+#include "core/data/grid/ManipGrid.h"
+#include "core/data/grid/TransformGrid.h"
+#include "core/data/model/UBufferedDataVar.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using platform::Answer;

@@ -10,11 +10,11 @@
 
 #include <unistd.h>
 
-#include "CodePage.h"
-#include "System.h"
-#include "ULzrw1KH.h"
-#include "UBufferedDataVar.h"
-#include "UNativeFile.h"
+#include "core/data/files/ULzrw1KH.h"
+#include "core/data/files/UNativeFile.h"
+#include "core/data/model/UBufferedDataVar.h"
+#include "platform/CodePage.h"
+#include "platform/System.h"
 
 using namespace varnel;
 namespace fs = std::filesystem;

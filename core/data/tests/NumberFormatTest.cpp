@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "UNumberFormat.h"
+#include "core/data/files/UNumberFormat.h"
 
 using namespace varnel;
 

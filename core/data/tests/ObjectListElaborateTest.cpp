@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "ColumnFixtures.h"
-#include "UTObjectListElaborate.h"
-#include "UTableauCroise.h"
-#include "UVecteur.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UTObjectListElaborate.h"
+#include "core/data/tests/ColumnFixtures.h"
 
 using namespace varnel;
 using varnel::test::ContinuousColumn;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "UObjectList.h"
-#include "ErrorText.h"
-#include "UStringFastHash.h"
+#include "core/data/model/UObjectList.h"
+#include "core/data/model/UStringFastHash.h"
+#include "core/data/tests/ErrorText.h"
 
 using namespace varnel;
 using varnel::test_support::ErrorText;

@@ -9,18 +9,18 @@
 
 #include <sys/resource.h>
 
-#include "ColumnFixtures.h"
-#include "ErrorText.h"
-#include "ScriptedPort.h"
-#include "TextFormatFixtures.h"
-#include "AskExVrn.h"
-#include "UArffFile.h"
-#include "UExceptions.h"
-#include "UHtmlTable.h"
-#include "ULegacyDat.h"
-#include "UNativeFile.h"
-#include "USparseText.h"
-#include "askex2.h"
+#include "core/data/dialogs/askex2.h"
+#include "core/data/dialogs/AskExVrn.h"
+#include "core/data/files/UArffFile.h"
+#include "core/data/files/UHtmlTable.h"
+#include "core/data/files/ULegacyDat.h"
+#include "core/data/files/UNativeFile.h"
+#include "core/data/files/USparseText.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/tests/ErrorText.h"
+#include "core/data/tests/TextFormatFixtures.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::test;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "ColumnFixtures.h"
-#include "ErrorText.h"
-#include "UExceptions.h"
-#include "UListeVariable.h"
-#include "UProposition.h"
+#include "core/data/counting/UProposition.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/tests/ErrorText.h"
 
 using namespace varnel;
 using varnel::test_support::ErrorText;

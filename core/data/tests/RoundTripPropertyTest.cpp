@@ -13,14 +13,14 @@
 #include <random>
 #include <set>
 
-#include "ColumnFixtures.h"
-#include "ScriptedPort.h"
-#include "TextFormatFixtures.h"
-#include "UArffFile.h"
-#include "UCategoryCode.h"
-#include "UDelimitedText.h"
-#include "ULegacyDat.h"
-#include "UNativeFile.h"
+#include "core/data/files/UArffFile.h"
+#include "core/data/files/UDelimitedText.h"
+#include "core/data/files/ULegacyDat.h"
+#include "core/data/files/UNativeFile.h"
+#include "core/data/model/UCategoryCode.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/tests/TextFormatFixtures.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::test;

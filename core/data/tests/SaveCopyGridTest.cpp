@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "ScriptedPort.h"
-#include "System.h"
-#include "UNativeFile.h"
-#include "U_SaveCopyGrid.h"
+#include "core/data/files/UNativeFile.h"
+#include "core/data/grid/U_SaveCopyGrid.h"
+#include "platform/ScriptedPort.h"
+#include "platform/System.h"
 
 using namespace varnel;
 using namespace varnel::platform;

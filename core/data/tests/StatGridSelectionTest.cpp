@@ -2,11 +2,11 @@
 // operations of the statistics level and the "Filter active examples" dialog.
 #include <gtest/gtest.h>
 
-#include "ColumnFixtures.h"
-#include "Random.h"
-#include "ScriptedPort.h"
-#include "UFrmSelectActiveSample.h"
-#include "statgrid.h"
+#include "core/data/dialogs/UFrmSelectActiveSample.h"
+#include "core/data/grid/statgrid.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "platform/Random.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel {
 namespace {

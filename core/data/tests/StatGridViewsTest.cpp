@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "ColumnFixtures.h"
-#include "ScriptedPort.h"
-#include "UStatDialogs.h"
-#include "UStatResults.h"
-#include "statgrid.h"
+#include "core/data/dialogs/UStatDialogs.h"
+#include "core/data/grid/statgrid.h"
+#include "core/data/stats/UStatResults.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "System.h"
-#include "UMissingValue.h"
-#include "UStreams.h"
+#include "core/data/files/UStreams.h"
+#include "core/data/model/UMissingValue.h"
+#include "platform/System.h"
 
 using namespace varnel;
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ColumnFixtures.h"
-#include "ErrorText.h"
-#include "UListeIndividus.h"
-#include "UProposition.h"
-#include "UTableauCroise.h"
-#include "UVecteur.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UProposition.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/tests/ErrorText.h"
 
 using namespace varnel;
 using varnel::test::ContinuousColumn;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "Progress.h"
-#include "UCategoryCode.h"
-#include "UDelimitedText.h"
-#include "UListeVariable.h"
+#include "core/data/files/UDelimitedText.h"
+#include "core/data/model/UCategoryCode.h"
+#include "core/data/model/UListeVariable.h"
+#include "platform/Progress.h"
 
 namespace varnel::test {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "UToolTraceLog.h"
+#include "core/data/report/UToolTraceLog.h"
 
 using namespace varnel;
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // The recoding level of the grid: transforms, discretization, missing values,
 // outliers, samples and subsets.
-#include "TransformGrid.h"
+#include "core/data/grid/TransformGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <functional>
 #include <set>
 
-#include "ColumnFixtures.h"
-#include "ErrorText.h"
-#include "Random.h"
-#include "ScriptedPort.h"
-#include "UListeIndividus.h"
-#include "UNativeFile.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/files/UNativeFile.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/tests/ErrorText.h"
+#include "platform/Random.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel {
 namespace {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "UExceptions.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UMissingValue.h"
-#include "UVecteur.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/model/UMissingValue.h"
 
 using namespace varnel;
 

@@ -1,13 +1,13 @@
-#include "IOGridForms.h"
+#include "core/data/ui/IOGridForms.h"
 
 #include <QDialogButtonBox>
 #include <QMenu>
 #include <exception>
 
-#include "IOGrid.h"
-#include "QtPort.h"
-#include "UFrmPeakSomeRowsForm.h"
-#include "UFrmSuiviChargementTexteForm.h"
+#include "core/data/grid/IOGrid.h"
+#include "core/data/ui/UFrmPeakSomeRowsForm.h"
+#include "core/data/ui/UFrmSuiviChargementTexteForm.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::data {
 

@@ -1,4 +1,4 @@
-#include "REMain.h"
+#include "core/data/ui/REMain.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,7 +27,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "QtPort.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::data {
 

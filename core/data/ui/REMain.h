@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "UAnalysisReport.h"
+#include "core/data/report/UAnalysisReport.h"
 
 class QAction;
 class QActionGroup;

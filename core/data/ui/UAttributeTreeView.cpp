@@ -1,9 +1,9 @@
-#include "UAttributeTreeView.h"
+#include "core/data/ui/UAttributeTreeView.h"
 
 #include <QApplication>
 #include <QStyle>
 
-#include "QtPort.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::data {
 

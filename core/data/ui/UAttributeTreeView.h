@@ -6,7 +6,7 @@
 #include <QIcon>
 #include <QTreeWidget>
 
-#include "UAttributeTree.h"
+#include "core/data/grid/UAttributeTree.h"
 
 namespace varnel::data {
 

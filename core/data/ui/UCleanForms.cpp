@@ -1,4 +1,4 @@
-#include "UCleanForms.h"
+#include "core/data/ui/UCleanForms.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "UCleanFirst.h"
-#include "UCleanSecond.h"
-#include "UiPort.h"
+#include "core/data/files/UCleanFirst.h"
+#include "core/data/files/UCleanSecond.h"
+#include "platform/UiPort.h"
 
 namespace varnel::data {
 

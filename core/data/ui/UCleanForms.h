@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "ApprentissageGrid.h"
+#include "core/data/grid/ApprentissageGrid.h"
 
 class QComboBox;
 class QListWidget;

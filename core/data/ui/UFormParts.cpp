@@ -1,10 +1,10 @@
-#include "UFormParts.h"
+#include "core/data/ui/UFormParts.h"
 
 #include <QBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 
-#include "TransformDialogs.h"
+#include "core/data/dialogs/TransformDialogs.h"
 
 namespace varnel::data {
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "QtPort.h"
+#include "platform/qt/QtPort.h"
 
 class QBoxLayout;
 class QListWidget;

@@ -1,4 +1,4 @@
-#include "UFrmPeakSomeRowsForm.h"
+#include "core/data/ui/UFrmPeakSomeRowsForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +14,8 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
-#include "IOGridForms.h"
-#include "QtPort.h"
+#include "core/data/ui/IOGridForms.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::data {
 

@@ -6,8 +6,8 @@
 
 #include <QDialog>
 
-#include "UFrmPeakSomeRows.h"
-#include "UFrmPickRowsRandom.h"
+#include "core/data/dialogs/UFrmPeakSomeRows.h"
+#include "core/data/dialogs/UFrmPickRowsRandom.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "UFrmSelectActiveSampleForm.h"
+#include "core/data/ui/UFrmSelectActiveSampleForm.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -17,8 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
-#include "UFrmSelectActiveSample.h"
+#include "core/data/dialogs/UFrmSelectActiveSample.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::data {
 

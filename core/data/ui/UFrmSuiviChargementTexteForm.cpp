@@ -1,11 +1,11 @@
-#include "UFrmSuiviChargementTexteForm.h"
+#include "core/data/ui/UFrmSuiviChargementTexteForm.h"
 
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::data {
 

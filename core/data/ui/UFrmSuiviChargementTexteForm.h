@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "UFrmSuiviChargementTexte.h"
+#include "core/data/dialogs/UFrmSuiviChargementTexte.h"
 
 class QProgressBar;
 class QPushButton;

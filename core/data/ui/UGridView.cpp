@@ -1,11 +1,11 @@
-#include "UGridView.h"
+#include "core/data/ui/UGridView.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <algorithm>
 
-#include "QtPort.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::data {
 

@@ -27,7 +27,7 @@
 #include <QStatusBar>
 #include <QTableView>
 
-#include "OtherGrid.h"
+#include "core/data/grid/OtherGrid.h"
 
 class QKeyEvent;
 class QLabel;

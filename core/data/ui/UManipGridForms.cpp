@@ -1,4 +1,4 @@
-#include "UManipGridForms.h"
+#include "core/data/ui/UManipGridForms.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,8 +21,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "QtPort.h"
-#include "UGridView.h"
+#include "core/data/ui/UGridView.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::data {
 

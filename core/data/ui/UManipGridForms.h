@@ -9,11 +9,11 @@
 #include <QDialog>
 #include <QTableView>
 
-#include "AskReplace.h"
-#include "Listevar.h"
-#include "UFrmAddItems.h"
-#include "UFrmChangeNames.h"
-#include "UFrmDeplacer.h"
+#include "core/data/dialogs/AskReplace.h"
+#include "core/data/dialogs/UFrmAddItems.h"
+#include "core/data/dialogs/UFrmChangeNames.h"
+#include "core/data/dialogs/UFrmDeplacer.h"
+#include "core/data/grid/Listevar.h"
 
 class QCheckBox;
 class QComboBox;

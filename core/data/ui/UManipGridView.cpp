@@ -1,11 +1,11 @@
-#include "UManipGridView.h"
+#include "core/data/ui/UManipGridView.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <map>
 
-#include "UManipGridForms.h"
+#include "core/data/ui/UManipGridForms.h"
 
 namespace varnel::data {
 

@@ -9,8 +9,8 @@
 
 #include <QMenu>
 
-#include "ManipGrid.h"
-#include "UGridView.h"
+#include "core/data/grid/ManipGrid.h"
+#include "core/data/ui/UGridView.h"
 
 class QHeaderView;
 

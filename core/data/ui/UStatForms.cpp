@@ -1,4 +1,4 @@
-#include "UStatForms.h"
+#include "core/data/ui/UStatForms.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "UFormParts.h"
-#include "UStatDialogs.h"
+#include "core/data/dialogs/UStatDialogs.h"
+#include "core/data/ui/UFormParts.h"
 
 namespace varnel::data {
 

@@ -1,4 +1,4 @@
-#include "UStatWindows.h"
+#include "core/data/ui/UStatWindows.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -24,12 +24,12 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "MdiChildren.h"
-#include "QtPort.h"
-#include "REMain.h"
-#include "UNumberFormat.h"
-#include "UStatResults.h"
-#include "U_SaveCopyGridView.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/stats/UStatResults.h"
+#include "core/data/ui/REMain.h"
+#include "core/data/ui/U_SaveCopyGridView.h"
+#include "platform/qt/MdiChildren.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::data {
 

@@ -1,4 +1,4 @@
-#include "UTextFormatForms.h"
+#include "core/data/ui/UTextFormatForms.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,11 +17,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "AskExVrn.h"
-#include "QtPort.h"
-#include "UFrmAskOptionsText.h"
-#include "askex.h"
-#include "askex2.h"
+#include "core/data/dialogs/askex.h"
+#include "core/data/dialogs/askex2.h"
+#include "core/data/dialogs/AskExVrn.h"
+#include "core/data/dialogs/UFrmAskOptionsText.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::data {
 

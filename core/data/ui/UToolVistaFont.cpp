@@ -1,4 +1,4 @@
-#include "UToolVistaFont.h"
+#include "core/data/ui/UToolVistaFont.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "UTransformForms.h"
+#include "core/data/ui/UTransformForms.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "QtPort.h"
-#include "TransformDialogs.h"
-#include "UFormParts.h"
+#include "core/data/dialogs/TransformDialogs.h"
+#include "core/data/ui/UFormParts.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::data {
 

@@ -1,4 +1,4 @@
-#include "U_SaveCopyGridView.h"
+#include "core/data/ui/U_SaveCopyGridView.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -8,7 +8,7 @@
 #include <QStyledItemDelegate>
 #include <climits>
 
-#include "QtPort.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::data {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "U_SaveCopyGrid.h"
+#include "core/data/grid/U_SaveCopyGrid.h"
 
 class QMenu;
 class QPainter;

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "ScriptedPort.h"
-#include "TreeFixtures.h"
-#include "UCalcC45.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcC45.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "LearnerDataFixtures.h"
-#include "UCalcCostSensitive.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/UCalcCostSensitive.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <memory>
 
-#include "ScriptedPort.h"
-#include "TreeFixtures.h"
-#include "UCalcComiteLearning.h"
-#include "UCalcCostSensitive.h"
-#include "UCalcSingleLearning.h"
-#include "UExceptions.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/model/UExceptions.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcCostSensitive.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcSingleLearning.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

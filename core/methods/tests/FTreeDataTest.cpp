@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "LearnerDataFixtures.h"
-#include "UCalcFTree.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/UCalcFTree.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "TreeFixtures.h"
-#include "UCalcFTree.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcFTree.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

@@ -8,15 +8,15 @@
 #include <cstdio>
 #include <map>
 
-#include "LearnerDataFixtures.h"
-#include "ScriptedPort.h"
-#include "TreeFixtures.h"
-#include "UCalcFastC45.h"
-#include "UCalcNaiveBayes.h"
-#include "UCalcTreeLayout.h"
-#include "UFrmDecisionGraph.h"
-#include "UTreeCanvas.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcFastC45.h"
+#include "core/methods/UCalcNaiveBayes.h"
+#include "core/methods/UCalcTreeLayout.h"
+#include "core/methods/UFrmDecisionGraph.h"
+#include "core/methods/UTreeCanvas.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

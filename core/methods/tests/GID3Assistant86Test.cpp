@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "ScriptedPort.h"
-#include "TreeFixtures.h"
-#include "UCalcGID3Assistant86.h"
-#include "UTableauCroise.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcGID3Assistant86.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "LearnerDataFixtures.h"
-#include "UCalcGrapheInductionVarnel.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/UCalcGrapheInductionVarnel.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

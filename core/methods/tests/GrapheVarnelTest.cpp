@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ScriptedPort.h"
-#include "TreeFixtures.h"
-#include "UCalcGrapheInductionVarnel.h"
-#include "UCalcExportPMML.h"
-#include "UCalcTreeLayout.h"
-#include "UFrmDecisionGraph.h"
-#include "UTableauCroise.h"
-#include "UTreeCanvas.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcExportPMML.h"
+#include "core/methods/UCalcGrapheInductionVarnel.h"
+#include "core/methods/UCalcTreeLayout.h"
+#include "core/methods/UFrmDecisionGraph.h"
+#include "core/methods/UTreeCanvas.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

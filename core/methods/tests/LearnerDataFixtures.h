@@ -15,20 +15,20 @@
 #include <utility>
 #include <vector>
 
-#include "../../../apps/assoc/tests/MiniArff.h"
-#include "ScriptedPort.h"
-#include "UAllMethods.h"
-#include "UAnalysisGrid.h"
-#include "UCalcArbreDecision.h"
-#include "UCalcComiteLearning.h"
-#include "UCalcChAID.h"
-#include "UCalcNaiveBayes.h"
-#include "UCalcParameters.h"
-#include "UFrmDlgDecisionTree.h"
-#include "UFrmDecisionGraph.h"
-#include "UFrmDlgNaiveBayes.h"
-#include "statgrid.h"
-#include "UTableauCroise.h"
+#include "apps/assoc/tests/MiniArff.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/grid/statgrid.h"
+#include "core/methods/UAllMethods.h"
+#include "core/methods/UCalcArbreDecision.h"
+#include "core/methods/UCalcChAID.h"
+#include "core/methods/UCalcNaiveBayes.h"
+#include "core/methods/UFrmDecisionGraph.h"
+#include "core/methods/UFrmDlgDecisionTree.h"
+#include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel::datatest {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "ScriptedPort.h"
-#include "TreeFixtures.h"
-#include "UAllMethods.h"
-#include "UCalcComiteLearning.h"
-#include "UCalcParameters.h"
-#include "UFrmDlgDecisionTree.h"
-#include "UFrmDlgNaiveBayes.h"
-#include "UThreadExogenous.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UAllMethods.h"
+#include "core/methods/UFrmDlgDecisionTree.h"
+#include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/methods/UThreadExogenous.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

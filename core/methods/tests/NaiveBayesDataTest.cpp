@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <map>
 
-#include "LearnerDataFixtures.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

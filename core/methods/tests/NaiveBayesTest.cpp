@@ -5,15 +5,15 @@
 
 #include <cmath>
 
-#include "ScriptedPort.h"
-#include "TreeFixtures.h"
-#include "UAllMethods.h"
-#include "UCalcComiteLearning.h"
-#include "UCalcNaiveBayes.h"
-#include "UCalcParameters.h"
-#include "UCalcSingleLearning.h"
-#include "UFrmDlgNaiveBayes.h"
-#include "UFrmNaiveBayes.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UAllMethods.h"
+#include "core/methods/UCalcNaiveBayes.h"
+#include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/methods/UFrmNaiveBayes.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UCalcSingleLearning.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

@@ -8,17 +8,17 @@
 #include <functional>
 #include <map>
 
-#include "ScriptedPort.h"
-#include "TreeFixtures.h"
-#include "UCalcArbreDecision.h"
-#include "UCalcC45.h"
-#include "UCalcChAID.h"
-#include "UCalcCostSensitive.h"
-#include "UCalcFTree.h"
-#include "UCalcFastC45.h"
-#include "UCalcGID3Assistant86.h"
-#include "UCalcGrapheInductionVarnel.h"
-#include "UCalcNaiveBayes.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcArbreDecision.h"
+#include "core/methods/UCalcC45.h"
+#include "core/methods/UCalcChAID.h"
+#include "core/methods/UCalcCostSensitive.h"
+#include "core/methods/UCalcFastC45.h"
+#include "core/methods/UCalcFTree.h"
+#include "core/methods/UCalcGID3Assistant86.h"
+#include "core/methods/UCalcGrapheInductionVarnel.h"
+#include "core/methods/UCalcNaiveBayes.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

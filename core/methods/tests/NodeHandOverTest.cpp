@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TransformGrid.h"
-#include "LearnerDataFixtures.h"
-#include "UCalcTreeHandOver.h"
+#include "core/data/grid/TransformGrid.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/UCalcTreeHandOver.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

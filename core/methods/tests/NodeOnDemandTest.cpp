@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "LearnerDataFixtures.h"
-#include "UCalcC45.h"
-#include "UFrmDecisionGraphNodeInformation.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/UCalcC45.h"
+#include "core/methods/UFrmDecisionGraphNodeInformation.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

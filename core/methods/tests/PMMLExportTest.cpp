@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <charconv>
 
-#include "System.h"
-#include "LearnerDataFixtures.h"
-#include "TreeFixtures.h"
-#include "UCalcExportPMML.h"
-#include "UNumberFormat.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcExportPMML.h"
+#include "platform/System.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

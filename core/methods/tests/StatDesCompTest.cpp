@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "../../data/tests/ColumnFixtures.h"
-#include "UCalcStatDesComp.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/methods/UCalcStatDesComp.h"
 
 using namespace varnel;
 

@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "LearnerDataFixtures.h"
-#include "Random.h"
-#include "TreeFixtures.h"
-#include "UBufferedDataVar.h"
-#include "UExceptions.h"
-#include "UThreadExogenous.h"
+#include "core/data/model/UBufferedDataVar.h"
+#include "core/data/model/UExceptions.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UThreadExogenous.h"
+#include "platform/Random.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "IniFile.h"
-#include "UBaseClasseApprentissage.h"
-#include "UCalcDescriptionNode.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/methods/UCalcDescriptionNode.h"
+#include "core/workbench/UBaseClasseApprentissage.h"
+#include "platform/IniFile.h"
 
 namespace varnel::treetest {
 

@@ -5,11 +5,11 @@
 
 #include <map>
 
-#include "ScriptedPort.h"
-#include "LearnerDataFixtures.h"
-#include "TreeFixtures.h"
-#include "UCalcTreeLayout.h"
-#include "UTreeCanvas.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcTreeLayout.h"
+#include "core/methods/UTreeCanvas.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

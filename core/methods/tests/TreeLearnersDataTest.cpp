@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <map>
 
-#include "LOISTAT.h"
-#include "LearnerDataFixtures.h"
-#include "UCalcC45.h"
+#include "core/data/stats/LOISTAT.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/UCalcC45.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

@@ -4,16 +4,16 @@
 
 #include <cmath>
 
-#include "ScriptedPort.h"
-#include "TreeFixtures.h"
-#include "UAllMethods.h"
-#include "UCalcArbreDecision.h"
-#include "UCalcC45.h"
-#include "UCalcChAID.h"
-#include "UCalcParameters.h"
-#include "UExceptions.h"
-#include "UFrmDecisionGraph.h"
-#include "UFrmDlgDecisionTree.h"
+#include "core/data/model/UExceptions.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UAllMethods.h"
+#include "core/methods/UCalcArbreDecision.h"
+#include "core/methods/UCalcC45.h"
+#include "core/methods/UCalcChAID.h"
+#include "core/methods/UFrmDecisionGraph.h"
+#include "core/methods/UFrmDlgDecisionTree.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

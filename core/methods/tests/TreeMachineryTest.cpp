@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <set>
 
-#include "Random.h"
-#include "ScriptedPort.h"
-#include "TreeFixtures.h"
-#include "UCalcArbreDecision.h"
-#include "UCalcChAID.h"
-#include "UFrmDecisionGraph.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcArbreDecision.h"
+#include "core/methods/UCalcChAID.h"
+#include "core/methods/UFrmDecisionGraph.h"
+#include "platform/Random.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

@@ -5,15 +5,15 @@
 
 #include <filesystem>
 
-#include "System.h"
-#include "LearnerDataFixtures.h"
-#include "TreeFixtures.h"
-#include "UCalcTreeLayout.h"
-#include "UFrmDecisionGraph.h"
-#include "UFrmGridCoveredExamples.h"
-#include "UFrmKBSManagementCommands.h"
-#include "UTreeCanvas.h"
-#include "statgrid.h"
+#include "core/data/grid/statgrid.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcTreeLayout.h"
+#include "core/methods/UFrmDecisionGraph.h"
+#include "core/methods/UFrmGridCoveredExamples.h"
+#include "core/methods/UTreeCanvas.h"
+#include "core/workbench/UFrmKBSManagementCommands.h"
+#include "platform/System.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

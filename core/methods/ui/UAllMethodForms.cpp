@@ -1,8 +1,8 @@
-#include "UAllMethodForms.h"
+#include "core/methods/ui/UAllMethodForms.h"
 
-#include "UFrmDecisionGraphForm.h"
-#include "UFrmDlgDecisionTreeForms.h"
-#include "UFrmNaiveBayesForms.h"
+#include "core/methods/ui/UFrmDecisionGraphForm.h"
+#include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
+#include "core/methods/ui/UFrmNaiveBayesForms.h"
 
 namespace varnel::methods {
 

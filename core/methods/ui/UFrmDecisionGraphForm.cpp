@@ -1,4 +1,4 @@
-#include "UFrmDecisionGraphForm.h"
+#include "core/methods/ui/UFrmDecisionGraphForm.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,13 +26,13 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "MdiChildren.h"
-#include "QtPort.h"
-#include "UCalcDescriptionNode.h"
-#include "UCalcTreeHandOver.h"
-#include "UCalcTreeLayout.h"
-#include "UTreeCanvas.h"
-#include "UWorkbenchStartup.h"
+#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/UCalcTreeHandOver.h"
+#include "core/methods/UCalcTreeLayout.h"
+#include "core/methods/UTreeCanvas.h"
+#include "core/workbench/ui/UWorkbenchStartup.h"
+#include "platform/qt/MdiChildren.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::methods {
 

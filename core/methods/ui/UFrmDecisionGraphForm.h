@@ -10,10 +10,10 @@
 #include <QWidget>
 #include <memory>
 
-#include "UCalcTreeLayout.h"
-#include "UFrmDecisionGraph.h"
-#include "UFrmGridCoveredExamples.h"
-#include "pointerform.h"
+#include "core/methods/UCalcTreeLayout.h"
+#include "core/methods/UFrmDecisionGraph.h"
+#include "core/methods/UFrmGridCoveredExamples.h"
+#include "core/workbench/ui/pointerform.h"
 
 class QAction;
 class QLabel;

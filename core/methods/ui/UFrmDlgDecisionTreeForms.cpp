@@ -1,4 +1,4 @@
-#include "UFrmDlgDecisionTreeForms.h"
+#include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::methods {
 

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 #include <QSpinBox>
 
-#include "UFicheParametreBaseForm.h"
-#include "UFrmDecisionGraph.h"
-#include "UFrmDlgDecisionTree.h"
-#include "pointerform.h"
+#include "core/methods/UFrmDecisionGraph.h"
+#include "core/methods/UFrmDlgDecisionTree.h"
+#include "core/workbench/ui/pointerform.h"
+#include "core/workbench/ui/UFicheParametreBaseForm.h"
 
 namespace varnel::methods {
 

@@ -1,4 +1,4 @@
-#include "UFrmNaiveBayesForms.h"
+#include "core/methods/ui/UFrmNaiveBayesForms.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -13,8 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
-#include "U_SaveCopyGridView.h"
+#include "core/data/ui/U_SaveCopyGridView.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::methods {
 

@@ -8,10 +8,10 @@
 #include <QAbstractTableModel>
 #include <QButtonGroup>
 
-#include "UFicheParametreBaseForm.h"
-#include "UFrmDlgNaiveBayes.h"
-#include "UFrmNaiveBayes.h"
-#include "pointerform.h"
+#include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/methods/UFrmNaiveBayes.h"
+#include "core/workbench/ui/pointerform.h"
+#include "core/workbench/ui/UFicheParametreBaseForm.h"
 
 class QTableView;
 class QTreeWidget;

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "../../data/tests/ColumnFixtures.h"
-#include "ApprentissageGrid.h"
-#include "Apprentissage_SelectVar.h"
-#include "ScriptedPort.h"
-#include "UCalcParameters.h"
-#include "UFrmFixerClassValue.h"
-#include "UFrmFixerCouts.h"
-#include "UFrmFixerPriors.h"
-#include "UFrmMainCommands.h"
-#include "UNumberFormat.h"
-#include "ULearningSetAccess.h"
-#include "UTableauCroise.h"
-#include "UVecteur.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/grid/Apprentissage_SelectVar.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UFrmFixerClassValue.h"
+#include "core/workbench/UFrmFixerCouts.h"
+#include "core/workbench/UFrmFixerPriors.h"
+#include "core/workbench/UFrmMainCommands.h"
+#include "core/workbench/ULearningSetAccess.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::platform;

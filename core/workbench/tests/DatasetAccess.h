@@ -4,9 +4,9 @@
 // learning one, as the learning-set grid does.
 #pragma once
 
-#include "UAnalysisGrid.h"
-#include "UFrmMainCommands.h"
-#include "UListeIndividus.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UFrmMainCommands.h"
 
 namespace varnel::test {
 

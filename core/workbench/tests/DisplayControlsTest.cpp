@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ALedModel.h"
-#include "CounterModel.h"
-#include "UPixelImage.h"
+#include "core/workbench/ALedModel.h"
+#include "core/workbench/CounterModel.h"
+#include "core/workbench/UPixelImage.h"
 
 using namespace varnel;
 

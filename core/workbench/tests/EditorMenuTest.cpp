@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <map>
 
-#include "../../data/tests/ColumnFixtures.h"
-#include "EditorMenuCaptions.h"
-#include "ApprentissageGrid.h"
-#include "IOGrid.h"
-#include "ScriptedPort.h"
-#include "UBufferedDataVar.h"
-#include "UFrmEditorMenu.h"
-#include "UStatDialogs.h"
+#include "core/data/dialogs/UStatDialogs.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "core/data/grid/IOGrid.h"
+#include "core/data/model/UBufferedDataVar.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/workbench/tests/EditorMenuCaptions.h"
+#include "core/workbench/UFrmEditorMenu.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel {
 namespace {

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <set>
 
-#include "../../data/tests/ColumnFixtures.h"
-#include "ScriptedPort.h"
-#include "UAllMethods.h"
-#include "UCalcParameters.h"
-#include "UFrmMainCommands.h"
-#include "UMethodCatalogue.h"
-#include "UProjectExplorer.h"
-#include "statgrid.h"
+#include "core/data/grid/statgrid.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/methods/UAllMethods.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UFrmMainCommands.h"
+#include "core/workbench/UMethodCatalogue.h"
+#include "core/workbench/UProjectExplorer.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::platform;

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "../../data/tests/ColumnFixtures.h"
-#include "UCalcStructRegleClassifieur.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/workbench/UCalcStructRegleClassifieur.h"
 
 namespace varnel::test {
 

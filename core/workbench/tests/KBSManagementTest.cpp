@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "KBSFixture.h"
-#include "ScriptedPort.h"
-#include "ApprentissageGrid.h"
-#include "UFrmKBSManagementCommands.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/tests/KBSFixture.h"
+#include "core/workbench/UFrmKBSManagementCommands.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using platform::ScopedScriptedPort;

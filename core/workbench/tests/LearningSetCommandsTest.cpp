@@ -10,22 +10,22 @@
 #include <memory>
 #include <unistd.h>
 
-#include "ApprentissageGrid.h"
-#include "Apprentissage_SelectVar.h"
-#include "MajorityLearner.h"
-#include "ScriptedPort.h"
-#include "UCalcComiteLearning.h"
-#include "UCalcParameters.h"
-#include "UCleanSecond.h"
-#include "UFrmEditorMenu.h"
-#include "UFrmMainCommands.h"
-#include "UFrmSelectActiveSample.h"
-#include "ULearningSetAccess.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UNativeFile.h"
-#include "UTableauCroise.h"
-#include "UTestCommands.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/dialogs/UFrmSelectActiveSample.h"
+#include "core/data/files/UCleanSecond.h"
+#include "core/data/files/UNativeFile.h"
+#include "core/data/grid/Apprentissage_SelectVar.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/tests/MajorityLearner.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UFrmEditorMenu.h"
+#include "core/workbench/UFrmMainCommands.h"
+#include "core/workbench/ULearningSetAccess.h"
+#include "core/workbench/UTestCommands.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::platform;

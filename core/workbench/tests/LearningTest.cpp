@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "PluginRegistry.h"
-#include "ScriptedPort.h"
-#include "UAnalysisGrid.h"
-#include "UBaseClasseApprentissage.h"
-#include "UCalcComiteLearning.h"
-#include "UCalcParameters.h"
-#include "UCalcSingleLearning.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UProposition.h"
-#include "UTableauCroise.h"
-#include "UVecteur.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UProposition.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/tests/PluginRegistry.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UBaseClasseApprentissage.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UCalcSingleLearning.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::platform;

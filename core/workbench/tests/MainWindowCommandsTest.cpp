@@ -6,20 +6,20 @@
 #include <fstream>
 #include <memory>
 
-#include "ScriptedPort.h"
-#include "UAllMethods.h"
-#include "Apprentissage_SelectVar.h"
-#include "UAnalysisGrid.h"
-#include "ULearningSetAccess.h"
-#include "UBaseClasseApprentissage.h"
-#include "UBufferedDataVar.h"
-#include "UCalcComiteLearning.h"
-#include "UCalcParameters.h"
-#include "UFrmMainCommands.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UObjectList.h"
-#include "PluginRegistry.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/grid/Apprentissage_SelectVar.h"
+#include "core/data/model/UBufferedDataVar.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/model/UObjectList.h"
+#include "core/methods/UAllMethods.h"
+#include "core/workbench/tests/PluginRegistry.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UBaseClasseApprentissage.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UFrmMainCommands.h"
+#include "core/workbench/ULearningSetAccess.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::platform;

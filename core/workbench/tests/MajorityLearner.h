@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "UBaseClasseApprentissage.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UVecteur.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UBaseClasseApprentissage.h"
 
 namespace varnel::test {
 

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PluginRegistry.h"
-#include "ScriptedPort.h"
-#include "UAllMethods.h"
-#include "System.h"
-#include "UCalcParameters.h"
-#include "UObjectList.h"
+#include "core/data/model/UObjectList.h"
+#include "core/methods/UAllMethods.h"
+#include "core/workbench/tests/PluginRegistry.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/ScriptedPort.h"
+#include "platform/System.h"
 
 using namespace varnel;
 using namespace varnel::platform;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "System.h"
+#include "platform/System.h"
 
 namespace varnel::test_support {
 

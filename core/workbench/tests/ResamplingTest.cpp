@@ -8,22 +8,22 @@
 #include <numeric>
 #include <set>
 
-#include "DatasetAccess.h"
-#include "Random.h"
-#include "ScriptedPort.h"
-#include "UAnalysisGrid.h"
-#include "UBaseClasseApprentissage.h"
-#include "UCalcBootstrap.h"
-#include "UCalcCrossValidation.h"
-#include "UCalcMultipleCrossValidation.h"
-#include "UCalcParameters.h"
-#include "UFrmMainCommands.h"
-#include "UResamplingCommands.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UTableauCroise.h"
-#include "UVecteur.h"
-#include "MajorityLearner.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/tests/DatasetAccess.h"
+#include "core/workbench/tests/MajorityLearner.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UBaseClasseApprentissage.h"
+#include "core/workbench/UCalcBootstrap.h"
+#include "core/workbench/UCalcCrossValidation.h"
+#include "core/workbench/UCalcMultipleCrossValidation.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UFrmMainCommands.h"
+#include "core/workbench/UResamplingCommands.h"
+#include "platform/Random.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::platform;

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "../../data/tests/ColumnFixtures.h"
-#include "Random.h"
-#include "System.h"
-#include "UCalcStructRegleClassifieur.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/workbench/UCalcStructRegleClassifieur.h"
+#include "platform/Random.h"
+#include "platform/System.h"
 
 using namespace varnel;
 

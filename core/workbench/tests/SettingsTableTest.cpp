@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "IniFile.h"
-#include "UMethodSettings.h"
+#include "core/workbench/UMethodSettings.h"
+#include "platform/IniFile.h"
 
 using namespace varnel;
 

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "DatasetAccess.h"
-#include "MajorityLearner.h"
-#include "ScriptedPort.h"
-#include "UAnalysisGrid.h"
-#include "UCalcComiteLearning.h"
-#include "UCalcParameters.h"
-#include "UFrmMainCommands.h"
-#include "UNativeFile.h"
-#include "UTestCommands.h"
+#include "core/data/files/UNativeFile.h"
+#include "core/workbench/tests/DatasetAccess.h"
+#include "core/workbench/tests/MajorityLearner.h"
+#include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UFrmMainCommands.h"
+#include "core/workbench/UTestCommands.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::platform;

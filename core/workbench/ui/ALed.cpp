@@ -1,4 +1,4 @@
-#include "ALed.h"
+#include "core/workbench/ui/ALed.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ALedModel.h"
+#include "core/workbench/ALedModel.h"
 
 namespace varnel::workbench {
 

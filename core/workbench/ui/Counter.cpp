@@ -1,10 +1,10 @@
-#include "Counter.h"
+#include "core/workbench/ui/Counter.h"
 
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "ALed.h"
+#include "core/workbench/ui/ALed.h"
 
 namespace varnel::workbench {
 

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "CounterModel.h"
+#include "core/workbench/CounterModel.h"
 
 namespace varnel::workbench {
 

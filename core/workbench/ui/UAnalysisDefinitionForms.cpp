@@ -1,4 +1,4 @@
-#include "UAnalysisDefinitionForms.h"
+#include "core/workbench/ui/UAnalysisDefinitionForms.h"
 
 #include <algorithm>
 
@@ -18,14 +18,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "Apprentissage_SelectVar.h"
-#include "QtPort.h"
-#include "UAttributeTree.h"
-#include "UAttributeTreeView.h"
-#include "UFrmFixerClassValue.h"
-#include "UFrmFixerCouts.h"
-#include "UFrmFixerPriors.h"
-#include "UListeVariable.h"
+#include "core/data/grid/Apprentissage_SelectVar.h"
+#include "core/data/grid/UAttributeTree.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/ui/UAttributeTreeView.h"
+#include "core/workbench/UFrmFixerClassValue.h"
+#include "core/workbench/UFrmFixerCouts.h"
+#include "core/workbench/UFrmFixerPriors.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
 

@@ -1,4 +1,4 @@
-#include "UFicheParametreBaseForm.h"
+#include "core/workbench/ui/UFicheParametreBaseForm.h"
 
 #include <QLayout>
 

@@ -18,8 +18,8 @@
 #include <QDialog>
 #include <string>
 
-#include "QtPort.h"
-#include "UFicheParametreBase.h"
+#include "core/workbench/UFicheParametreBase.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
 

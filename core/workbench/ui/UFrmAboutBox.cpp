@@ -1,4 +1,4 @@
-#include "UFrmAboutBox.h"
+#include "core/workbench/ui/UFrmAboutBox.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
-#include "UFrmDepart.h"
+#include "core/workbench/ui/UFrmDepart.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
 

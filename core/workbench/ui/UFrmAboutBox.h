@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "UMethodCatalogue.h"
+#include "core/workbench/UMethodCatalogue.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "UFrmAfficheAnalysisParameters.h"
+#include "core/workbench/ui/UFrmAfficheAnalysisParameters.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -7,8 +7,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
-#include "UAttributeTreeView.h"
+#include "core/data/ui/UAttributeTreeView.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
 

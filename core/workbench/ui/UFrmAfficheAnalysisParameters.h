@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "UProjectExplorer.h"
+#include "core/workbench/UProjectExplorer.h"
 
 class QListWidget;
 class QTreeWidget;

@@ -1,11 +1,11 @@
-#include "UFrmChooseAlgorithm.h"
+#include "core/workbench/ui/UFrmChooseAlgorithm.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
-#include "UCalcParameters.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
 

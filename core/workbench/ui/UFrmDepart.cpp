@@ -1,4 +1,4 @@
-#include "UFrmDepart.h"
+#include "core/workbench/ui/UFrmDepart.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "UFrmMainCommands.h"
+#include "core/workbench/UFrmMainCommands.h"
 
 namespace varnel::workbench {
 

@@ -1,4 +1,4 @@
-#include "UFrmEditor.h"
+#include "core/workbench/ui/UFrmEditor.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,14 +12,14 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "IOGridForms.h"
-#include "QtPort.h"
-#include "UCleanForms.h"
-#include "UCleanSecond.h"
-#include "UGridView.h"
-#include "ULearningSetAccess.h"
-#include "UManipGridView.h"
-#include "UiPort.h"
+#include "core/data/files/UCleanSecond.h"
+#include "core/data/ui/IOGridForms.h"
+#include "core/data/ui/UCleanForms.h"
+#include "core/data/ui/UGridView.h"
+#include "core/data/ui/UManipGridView.h"
+#include "core/workbench/ULearningSetAccess.h"
+#include "platform/qt/QtPort.h"
+#include "platform/UiPort.h"
 
 namespace varnel::workbench {
 

@@ -14,10 +14,10 @@
 #include <map>
 #include <memory>
 
-#include "ApprentissageGrid.h"
-#include "IOGrid.h"
-#include "UFrmEditorMenu.h"
-#include "UManipGridView.h"
+#include "core/data/grid/ApprentissageGrid.h"
+#include "core/data/grid/IOGrid.h"
+#include "core/data/ui/UManipGridView.h"
+#include "core/workbench/UFrmEditorMenu.h"
 
 class QAction;
 class QMenu;

@@ -1,4 +1,4 @@
-#include "UFrmKBSManagement.h"
+#include "core/workbench/ui/UFrmKBSManagement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,8 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
-#include "UToolVistaFont.h"
+#include "core/data/ui/UToolVistaFont.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
 

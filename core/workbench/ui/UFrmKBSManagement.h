@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "UFrmKBSManagementCommands.h"
+#include "core/workbench/UFrmKBSManagementCommands.h"
 
 class QAction;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "UFrmMain.h"
+#include "core/workbench/ui/UFrmMain.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <exception>
 
-#include "MdiChildren.h"
-#include "QtPort.h"
-#include "System.h"
-#include "UFrmAfficheAnalysisParameters.h"
-#include "UFrmEditor.h"
-#include "UiPort.h"
+#include "core/workbench/ui/UFrmAfficheAnalysisParameters.h"
+#include "core/workbench/ui/UFrmEditor.h"
+#include "platform/qt/MdiChildren.h"
+#include "platform/qt/QtPort.h"
+#include "platform/System.h"
+#include "platform/UiPort.h"
 
 namespace varnel::workbench {
 

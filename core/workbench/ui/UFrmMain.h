@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <map>
 
-#include "UFrmMainCommands.h"
+#include "core/workbench/UFrmMainCommands.h"
 
 class QAction;
 class QDockWidget;

@@ -1,4 +1,4 @@
-#include "UFrmSelectSingleInductionMethod.h"
+#include "core/workbench/ui/UFrmSelectSingleInductionMethod.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
 

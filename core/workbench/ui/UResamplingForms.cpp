@@ -1,4 +1,4 @@
-#include "UResamplingForms.h"
+#include "core/workbench/ui/UResamplingForms.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,9 +11,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
-#include "UResamplingCommands.h"
-#include "U_SaveCopyGridView.h"
+#include "core/data/ui/U_SaveCopyGridView.h"
+#include "core/workbench/UResamplingCommands.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
 

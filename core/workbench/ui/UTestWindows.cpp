@@ -1,4 +1,4 @@
-#include "UTestWindows.h"
+#include "core/workbench/ui/UTestWindows.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -11,10 +11,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
-#include "UGridView.h"
-#include "UTestCommands.h"
-#include "U_SaveCopyGridView.h"
+#include "core/data/ui/U_SaveCopyGridView.h"
+#include "core/data/ui/UGridView.h"
+#include "core/workbench/UTestCommands.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "UFrmDepart.h"
+#include "core/workbench/ui/UFrmDepart.h"
 
 class QApplication;
 class QWidget;

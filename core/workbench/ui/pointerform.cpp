@@ -1,10 +1,10 @@
-#include "pointerform.h"
+#include "core/workbench/ui/pointerform.h"
 
 #include <QEvent>
 #include <QMdiSubWindow>
 
-#include "QtPort.h"
-#include "UToolVistaFont.h"
+#include "core/data/ui/UToolVistaFont.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
 

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "UFrmBaseLearning.h"
+#include "core/workbench/UFrmBaseLearning.h"
 
 namespace varnel::workbench {
 

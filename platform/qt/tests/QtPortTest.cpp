@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "MdiChildren.h"
-#include "QtPort.h"
+#include "platform/qt/MdiChildren.h"
+#include "platform/qt/QtPort.h"
 
 using namespace varnel::platform;
 using namespace varnel::platform::qt;

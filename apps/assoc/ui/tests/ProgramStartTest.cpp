@@ -3,8 +3,8 @@
 
 #include <QMdiArea>
 
-#include "QtTestSupport.h"
-#include "UFrmPalvorn.h"
+#include "apps/assoc/ui/UFrmPalvorn.h"
+#include "platform/qt/QtTestSupport.h"
 
 TEST(PalvornStart, MainWindowIsAnMdiFrameWithItsCaption) {
   varnel::assoc::TFrmMainForm main;

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "FPARAMForm.h"
+#include "apps/regression/ui/FPARAMForm.h"
 
 namespace varnel::regression::test {
 

@@ -21,16 +21,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "DrovaskTestSupport.h"
-#include "ScriptedPort.h"
-#include "UAboutBoxDrovask.h"
-#include "UDrovaskStartup.h"
-#include "UFrmEditorDrovask.h"
-#include "UFrmHelpDrovask.h"
-#include "UFrmMainDrovask.h"
-#include "UGridView.h"
-#include "U_SaveCopyGridView.h"
-#include "resultParamForm.h"
+#include "apps/regression/ui/resultParamForm.h"
+#include "apps/regression/ui/tests/DrovaskTestSupport.h"
+#include "apps/regression/ui/UAboutBoxDrovask.h"
+#include "apps/regression/ui/UDrovaskStartup.h"
+#include "apps/regression/ui/UFrmEditorDrovask.h"
+#include "apps/regression/ui/UFrmHelpDrovask.h"
+#include "apps/regression/ui/UFrmMainDrovask.h"
+#include "core/data/ui/U_SaveCopyGridView.h"
+#include "core/data/ui/UGridView.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel::regression {
 namespace {

@@ -7,12 +7,12 @@
 #include <QStringList>
 #include <filesystem>
 
-#include "QtTestSupport.h"
-#include "ScriptedPort.h"
-#include "TransformGrid.h"
-#include "UCalcDescriptionNode.h"
-#include "UCalcTreeHandOver.h"
-#include "UListeIndividus.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/grid/TransformGrid.h"
+#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/UCalcTreeHandOver.h"
+#include "platform/qt/QtTestSupport.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel {
 namespace {

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DrovaskTestSupport.h"
-#include "ScriptedPort.h"
+#include "apps/regression/ui/tests/DrovaskTestSupport.h"
+#include "platform/ScriptedPort.h"
 
 namespace varnel::regression {
 namespace {

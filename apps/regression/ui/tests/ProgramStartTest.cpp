@@ -13,12 +13,12 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "QtPort.h"
-#include "QtTestSupport.h"
-#include "UDrovaskStartup.h"
-#include "UFrmEditorDrovask.h"
-#include "UFrmMainDrovask.h"
-#include "UGridView.h"
+#include "apps/regression/ui/UDrovaskStartup.h"
+#include "apps/regression/ui/UFrmEditorDrovask.h"
+#include "apps/regression/ui/UFrmMainDrovask.h"
+#include "core/data/ui/UGridView.h"
+#include "platform/qt/QtPort.h"
+#include "platform/qt/QtTestSupport.h"
 
 namespace varnel::regression {
 namespace {

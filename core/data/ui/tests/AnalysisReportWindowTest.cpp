@@ -15,11 +15,11 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "MdiChildren.h"
-#include "QtPort.h"
-#include "REMain.h"
-#include "ScriptedPort.h"
-#include "System.h"
+#include "core/data/ui/REMain.h"
+#include "platform/qt/MdiChildren.h"
+#include "platform/qt/QtPort.h"
+#include "platform/ScriptedPort.h"
+#include "platform/System.h"
 
 using namespace varnel;
 using namespace varnel::data;

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "CellsGrid.h"
-#include "ScriptedPort.h"
-#include "UGridView.h"
-#include "UListeVariable.h"
+#include "core/data/grid/CellsGrid.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/ui/UGridView.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::data;

@@ -18,13 +18,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "IOGrid.h"
-#include "IOGridForms.h"
-#include "QtPort.h"
-#include "UAttributeTreeView.h"
-#include "ScriptedPort.h"
-#include "UFrmPeakSomeRowsForm.h"
-#include "UFrmSuiviChargementTexteForm.h"
+#include "core/data/grid/IOGrid.h"
+#include "core/data/ui/IOGridForms.h"
+#include "core/data/ui/UAttributeTreeView.h"
+#include "core/data/ui/UFrmPeakSomeRowsForm.h"
+#include "core/data/ui/UFrmSuiviChargementTexteForm.h"
+#include "platform/qt/QtPort.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::data;

@@ -15,10 +15,10 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "IOGridForms.h"
-#include "ScriptedPort.h"
-#include "UManipGridForms.h"
-#include "UManipGridView.h"
+#include "core/data/ui/IOGridForms.h"
+#include "core/data/ui/UManipGridForms.h"
+#include "core/data/ui/UManipGridView.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::data;

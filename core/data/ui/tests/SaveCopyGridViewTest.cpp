@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QTest>
 
-#include "ScriptedPort.h"
-#include "U_SaveCopyGridView.h"
+#include "core/data/ui/U_SaveCopyGridView.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::data;

@@ -13,9 +13,9 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "ScriptedPort.h"
-#include "UFrmSelectActiveSample.h"
-#include "UFrmSelectActiveSampleForm.h"
+#include "core/data/dialogs/UFrmSelectActiveSample.h"
+#include "core/data/ui/UFrmSelectActiveSampleForm.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::data;

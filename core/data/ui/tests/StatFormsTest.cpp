@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "ScriptedPort.h"
-#include "UListeVariable.h"
-#include "UStatDialogs.h"
-#include "UStatForms.h"
+#include "core/data/dialogs/UStatDialogs.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/ui/UStatForms.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::data;

@@ -15,15 +15,15 @@
 #include <QTabBar>
 #include <filesystem>
 
-#include "../../tests/ColumnFixtures.h"
-#include "QtPort.h"
-#include "REMain.h"
-#include "ScriptedPort.h"
-#include "UStatDialogs.h"
-#include "UStatResults.h"
-#include "UStatWindows.h"
-#include "U_SaveCopyGridView.h"
-#include "statgrid.h"
+#include "core/data/dialogs/UStatDialogs.h"
+#include "core/data/grid/statgrid.h"
+#include "core/data/stats/UStatResults.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/ui/REMain.h"
+#include "core/data/ui/U_SaveCopyGridView.h"
+#include "core/data/ui/UStatWindows.h"
+#include "platform/qt/QtPort.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::data;

@@ -11,11 +11,11 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "AskExVrn.h"
-#include "UFrmAskOptionsText.h"
-#include "UTextFormatForms.h"
-#include "askex.h"
-#include "askex2.h"
+#include "core/data/dialogs/askex.h"
+#include "core/data/dialogs/askex2.h"
+#include "core/data/dialogs/AskExVrn.h"
+#include "core/data/dialogs/UFrmAskOptionsText.h"
+#include "core/data/ui/UTextFormatForms.h"
 
 using namespace varnel;
 using namespace varnel::data;

@@ -11,9 +11,9 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "ScriptedPort.h"
-#include "TransformDialogs.h"
-#include "UTransformForms.h"
+#include "core/data/dialogs/TransformDialogs.h"
+#include "core/data/ui/UTransformForms.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::data;

@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QWidget>
 
-#include "UToolVistaFont.h"
+#include "core/data/ui/UToolVistaFont.h"
 
 using namespace varnel;
 

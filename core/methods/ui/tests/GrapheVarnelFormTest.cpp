@@ -4,11 +4,11 @@
 
 #include <QImage>
 
-#include "../../tests/TreeFixtures.h"
-#include "ScriptedPort.h"
-#include "UCalcGrapheInductionVarnel.h"
-#include "UFrmDecisionGraphForm.h"
-#include "UTreeCanvas.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcGrapheInductionVarnel.h"
+#include "core/methods/ui/UFrmDecisionGraphForm.h"
+#include "core/methods/UTreeCanvas.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

@@ -12,14 +12,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "../../tests/TreeFixtures.h"
-#include "QtPort.h"
-#include "UAllMethodForms.h"
-#include "UAllMethods.h"
-#include "UCalcNaiveBayes.h"
-#include "UCalcParameters.h"
-#include "UFrmNaiveBayesForms.h"
-#include "U_SaveCopyGridView.h"
+#include "core/data/ui/U_SaveCopyGridView.h"
+#include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UAllMethods.h"
+#include "core/methods/UCalcNaiveBayes.h"
+#include "core/methods/ui/UAllMethodForms.h"
+#include "core/methods/ui/UFrmNaiveBayesForms.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/qt/QtPort.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "QtPort.h"
-#include "UAllMethodForms.h"
-#include "UAllMethods.h"
-#include "UCalcDescriptionNode.h"
-#include "UCalcParameters.h"
-#include "UFrmDlgDecisionTreeForms.h"
+#include "core/methods/UAllMethods.h"
+#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/ui/UAllMethodForms.h"
+#include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/qt/QtPort.h"
 
 using namespace varnel;
 

@@ -25,14 +25,14 @@
 #include <QTextBrowser>
 #include <QWheelEvent>
 
-#include "../../tests/LearnerDataFixtures.h"
-#include "QtPort.h"
-#include "QtTestSupport.h"
-#include "UAllMethodForms.h"
-#include "UCalcTreeLayout.h"
-#include "UFrmDecisionGraphForm.h"
-#include "UFrmDlgDecisionTreeForms.h"
-#include "UFrmMain.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/UCalcTreeLayout.h"
+#include "core/methods/ui/UAllMethodForms.h"
+#include "core/methods/ui/UFrmDecisionGraphForm.h"
+#include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
+#include "core/workbench/ui/UFrmMain.h"
+#include "platform/qt/QtPort.h"
+#include "platform/qt/QtTestSupport.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

@@ -5,11 +5,11 @@
 #include <string>
 #include <type_traits>
 
-#include "UBaseClasseApprentissage.h"
-#include "UCalcParameters.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
-#include "UVecteur.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/UBaseClasseApprentissage.h"
+#include "core/workbench/UCalcParameters.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-#include "../../../data/tests/ColumnFixtures.h"
-#include "Apprentissage_SelectVar.h"
-#include "QtPort.h"
-#include "ScriptedPort.h"
-#include "UAnalysisDefinitionForms.h"
-#include "UFrmFixerClassValue.h"
-#include "UFrmFixerCouts.h"
-#include "UFrmFixerPriors.h"
-#include "UTableauCroise.h"
-#include "UVecteur.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/grid/Apprentissage_SelectVar.h"
+#include "core/data/tests/ColumnFixtures.h"
+#include "core/workbench/UFrmFixerClassValue.h"
+#include "core/workbench/UFrmFixerCouts.h"
+#include "core/workbench/UFrmFixerPriors.h"
+#include "core/workbench/ui/UAnalysisDefinitionForms.h"
+#include "platform/qt/QtPort.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::workbench;

@@ -5,9 +5,9 @@
 #include <QListWidget>
 #include <QTimer>
 
-#include "QtPort.h"
-#include "UCalcParameters.h"
-#include "UFrmChooseAlgorithm.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/ui/UFrmChooseAlgorithm.h"
+#include "platform/qt/QtPort.h"
 
 using namespace varnel;
 

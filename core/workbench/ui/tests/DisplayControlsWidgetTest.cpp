@@ -6,8 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ALed.h"
-#include "Counter.h"
+#include "core/workbench/ui/ALed.h"
+#include "core/workbench/ui/Counter.h"
 
 using namespace varnel;
 using namespace varnel::workbench;

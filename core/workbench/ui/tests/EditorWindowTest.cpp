@@ -12,13 +12,13 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 
-#include "ScriptedPort.h"
-#include "../../tests/EditorMenuCaptions.h"
-#include "UCleanForms.h"
-#include "UFrmEditor.h"
-#include "UStatDialogs.h"
-#include "UGridView.h"
-#include "UListeVariable.h"
+#include "core/data/dialogs/UStatDialogs.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/data/ui/UCleanForms.h"
+#include "core/data/ui/UGridView.h"
+#include "core/workbench/tests/EditorMenuCaptions.h"
+#include "core/workbench/ui/UFrmEditor.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::workbench;

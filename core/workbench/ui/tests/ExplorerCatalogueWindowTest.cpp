@@ -15,17 +15,17 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-#include "QtPort.h"
-#include "ScriptedPort.h"
-#include "UAllMethods.h"
-#include "UCalcParameters.h"
-#include "UFrmAboutBox.h"
-#include "UFrmAfficheAnalysisParameters.h"
-#include "UFrmEditor.h"
-#include "UFrmMain.h"
-#include "UFrmMainCommands.h"
-#include "UFrmSelectSingleInductionMethod.h"
-#include "UWorkbenchStartup.h"
+#include "core/methods/UAllMethods.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UFrmMainCommands.h"
+#include "core/workbench/ui/UFrmAboutBox.h"
+#include "core/workbench/ui/UFrmAfficheAnalysisParameters.h"
+#include "core/workbench/ui/UFrmEditor.h"
+#include "core/workbench/ui/UFrmMain.h"
+#include "core/workbench/ui/UFrmSelectSingleInductionMethod.h"
+#include "core/workbench/ui/UWorkbenchStartup.h"
+#include "platform/qt/QtPort.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::workbench;

@@ -14,11 +14,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "../../tests/KBSFixture.h"
-#include "QtPort.h"
-#include "UFrmKBSManagement.h"
-#include "UListeIndividus.h"
-#include "UListeVariable.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/tests/KBSFixture.h"
+#include "core/workbench/ui/UFrmKBSManagement.h"
+#include "platform/qt/QtPort.h"
 
 using namespace varnel;
 using workbench::TFrmGestionKBS;

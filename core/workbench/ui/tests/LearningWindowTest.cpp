@@ -8,10 +8,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "QtPort.h"
-#include "UCalcParameters.h"
-#include "UFicheParametreBaseForm.h"
-#include "pointerform.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/ui/pointerform.h"
+#include "core/workbench/ui/UFicheParametreBaseForm.h"
+#include "platform/qt/QtPort.h"
 
 using namespace varnel;
 

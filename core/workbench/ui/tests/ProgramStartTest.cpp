@@ -16,21 +16,21 @@
 #include <filesystem>
 #include <set>
 
-#include "QtPort.h"
-#include "ScriptedPort.h"
-#include "UAllMethods.h"
-#include "QtTestSupport.h"
-#include "REMain.h"
-#include "UFrmDepart.h"
-#include "UFrmEditor.h"
-#include "UFrmMain.h"
-#include "UGridView.h"
-#include "UFrmMainCommands.h"
-#include "ULearningSetAccess.h"
-#include "UBaseClasseApprentissage.h"
-#include "UCalcParameters.h"
-#include "UListeIndividus.h"
-#include "UWorkbenchStartup.h"
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/ui/REMain.h"
+#include "core/data/ui/UGridView.h"
+#include "core/methods/UAllMethods.h"
+#include "core/workbench/UBaseClasseApprentissage.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UFrmMainCommands.h"
+#include "core/workbench/ui/UFrmDepart.h"
+#include "core/workbench/ui/UFrmEditor.h"
+#include "core/workbench/ui/UFrmMain.h"
+#include "core/workbench/ui/UWorkbenchStartup.h"
+#include "core/workbench/ULearningSetAccess.h"
+#include "platform/qt/QtPort.h"
+#include "platform/qt/QtTestSupport.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel;
 using namespace varnel::workbench;

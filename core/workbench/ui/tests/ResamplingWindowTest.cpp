@@ -7,11 +7,11 @@
 #include <QSpinBox>
 #include <QTabBar>
 
-#include "UCalcParameters.h"
-#include "UResamplingCommands.h"
-#include "UResamplingForms.h"
-#include "UTableauCroise.h"
-#include "U_SaveCopyGridView.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/ui/U_SaveCopyGridView.h"
+#include "core/workbench/UCalcParameters.h"
+#include "core/workbench/ui/UResamplingForms.h"
+#include "core/workbench/UResamplingCommands.h"
 
 using namespace varnel;
 using namespace varnel::workbench;

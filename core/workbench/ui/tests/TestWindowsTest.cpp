@@ -8,10 +8,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "UGridView.h"
-#include "UTestCommands.h"
-#include "UTestWindows.h"
-#include "U_SaveCopyGridView.h"
+#include "core/data/ui/U_SaveCopyGridView.h"
+#include "core/data/ui/UGridView.h"
+#include "core/workbench/ui/UTestWindows.h"
+#include "core/workbench/UTestCommands.h"
 
 using namespace varnel;
 using namespace varnel::workbench;

@@ -1,0 +1,19 @@
+// The learning workbench.
+#include <QApplication>
+
+#include "core/methods/UAllMethods.h"
+#include "core/methods/ui/UAllMethodForms.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/ui/pointerform.h"
+#include "core/workbench/ui/UWorkbenchStartup.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // The learning framework and the learning methods with their dialogs and windows.
+  varnel::RegisterLearningFramework();
+  varnel::RegisterAllMethods();
+  varnel::workbench::RegisterLearningWindows();
+  varnel::methods::RegisterAllMethodForms();
+  varnel::workbench::TWorkbenchStartup startup(app, QApplication::arguments());
+  return startup.Run();
+}

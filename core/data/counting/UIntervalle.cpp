@@ -1,0 +1,302 @@
+#include "core/data/counting/UIntervalle.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UCategoryCode.h"
+#include "core/data/model/UCategoryPosition.h"
+#include "core/data/model/UExceptions.h"
+#include "core/data/model/UListeVariable.h"
+
+namespace varnel {
+
+namespace {
+
+constexpr const char* kWrongCutPoint = "Wrong cut point definition";
+constexpr double kNoThreshold = 1e38;
+
+// An example of the interval whose value and class are both known.
+struct KnownExample {
+  float Value;
+  int32_t Class;  // position 1..K
+};
+
+// Per-thread storage of the sweep, kept between calls so that a criterion
+// allocates nothing once it has grown to the interval's size.
+struct SweepScratch {
+  std::vector<KnownExample> Known;
+  std::vector<int32_t> ClassTable;
+  std::vector<double> Total, Left, Right, BestLeft, BestRight;
+};
+SweepScratch& Scratch() {
+  static thread_local SweepScratch scratch;
+  return scratch;
+}
+
+// Entropy in bits of counts[1..K] over their total.
+double Entropy(const std::vector<double>& counts, double total) {
+  double h = 0;
+  if (total <= 0) return h;
+  for (size_t i = 1; i < counts.size(); ++i)
+    if (counts[i] > 0) {
+      const double p = counts[i] / total;
+      h -= p * std::log2(p);
+    }
+  return h;
+}
+
+int32_t ClassesPresent(const std::vector<double>& counts) {
+  int32_t k = 0;
+  for (size_t i = 1; i < counts.size(); ++i) k += counts[i] > 0;
+  return k;
+}
+
+std::unique_ptr<TVecteur> CountVector(const std::vector<double>& counts, double total) {
+  auto v = std::make_unique<TVecteur>(int32_t(counts.size()) - 1);
+  for (size_t i = 1; i < counts.size(); ++i) v->SetValue(int32_t(i), float(counts[i]));
+  v->SetValue(0, float(total));
+  return v;
+}
+
+// What a criterion asks of the best cut: whether a candidate of gain `gain`
+// passes, given the interval's counts (n known examples, entropy es) and the
+// two sides.
+enum class Test { Mdlpc, BestGain, GainLog };
+
+bool Passes(Test test, double gain, double n, double es, const std::vector<double>& total,
+            const std::vector<double>& left, double nl, const std::vector<double>& right,
+            double nr) {
+  switch (test) {
+    case Test::BestGain: return gain > 0;
+    case Test::GainLog: return gain > (n < 2 ? 0.0 : std::log2(n - 1) / n);
+    case Test::Mdlpc: {
+      const double k = ClassesPresent(total), k1 = ClassesPresent(left), k2 = ClassesPresent(right);
+      double threshold = (std::log2(n - 1) + std::log2(std::pow(3.0, k) - 2) - k * es +
+                          k1 * Entropy(left, nl) + k2 * Entropy(right, nr)) /
+                         n;
+      if (!std::isfinite(threshold)) threshold = kNoThreshold;
+      return gain > threshold;
+    }
+  }
+  return false;
+}
+
+// The sweep that the three criteria share: every boundary between two
+// distinct values of the sorted known examples is a candidate cut between
+// them; the one of largest gain (the first among equals) that passes the
+// test splits the interval.
+bool SplitOnBestCut(Test test, const TDataVar& attribute, const TDataVar& classColumn,
+                    TIntervalle& interval, float& cut, std::unique_ptr<TIntervalle>& upper) {
+  SweepScratch& s = Scratch();
+  const int32_t k = classColumn.Categories->Count();
+  const TCategoryPositions classOf(*classColumn.Categories, s.ClassTable);
+  s.Known.clear();
+  s.Total.assign(size_t(k) + 1, 0);
+  for (const int32_t e : interval.Examples) {
+    const float value = attribute.GetValue(e);
+    const int32_t c = classOf(classColumn.GetValue(e));
+    if (IsUnknownValue(value) || c == 0) continue;
+    s.Known.push_back({value, c});
+    s.Total[size_t(c)] += 1;
+  }
+  const auto count = int64_t(s.Known.size());
+  const double n = double(count);
+  if (test == Test::Mdlpc && count < 2) return false;
+  for (int32_t c = 1; c <= k; ++c)
+    if (s.Total[size_t(c)] == n) return false;  // pure
+  if (count == 0) return false;
+
+  const double es = Entropy(s.Total, n);
+  s.Left.assign(size_t(k) + 1, 0);
+  s.Right = s.Total;
+  double bestGain = -std::numeric_limits<double>::infinity();
+  int64_t best = -1;
+  for (int64_t i = 0; i + 1 < count; ++i) {
+    const int32_t c = s.Known[size_t(i)].Class;
+    s.Left[size_t(c)] += 1;
+    s.Right[size_t(c)] -= 1;
+    if (s.Known[size_t(i)].Value == s.Known[size_t(i + 1)].Value) continue;
+    const double nl = double(i + 1), nr = n - nl;
+    const double gain = es - (nl / n * Entropy(s.Left, nl) + nr / n * Entropy(s.Right, nr));
+    if (gain > bestGain && Passes(test, gain, n, es, s.Total, s.Left, nl, s.Right, nr)) {
+      bestGain = gain;
+      best = i;
+      s.BestLeft = s.Left;
+      s.BestRight = s.Right;
+    }
+  }
+  if (best < 0) return false;
+
+  cut = CutPointBetween(s.Known[size_t(best)].Value, s.Known[size_t(best + 1)].Value);
+  upper = std::make_unique<TIntervalle>(nullptr, nullptr, interval.High, cut);
+  SplitExamplesAt(interval, upper->Examples, attribute, cut);
+  upper->ClassCounts = CountVector(s.BestRight, n - double(best + 1));
+  interval.ClassCounts = CountVector(s.BestLeft, double(best + 1));
+  interval.High = cut;
+  return true;
+}
+
+// The known values of the attribute over the examples.
+bool KnownRange(const TListeIndividus& examples, const TDataVar& attribute, float& min,
+                float& max) {
+  bool any = false;
+  for (const int32_t e : examples) {
+    const float v = attribute.GetValue(e);
+    if (IsUnknownValue(v)) continue;
+    if (!any || v < min) min = v;
+    if (!any || v > max) max = v;
+    any = true;
+  }
+  return any;
+}
+
+// A number typed by the user, with "." as decimal separator and blanks around.
+bool ParseNumber(std::string_view text, float& value) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+  value = float(v);
+  return true;
+}
+
+}  // namespace
+
+TIntervalle::TIntervalle(const TListeIndividus* examples, const TDataVar* classColumn, float high,
+                         float low)
+    : Low(low), High(high) {
+  if (examples) Examples.CopyFrom(*examples);
+  if (classColumn) {
+    ClassCounts = std::make_unique<TVecteur>(classColumn->Categories->Count());
+    if (examples) ClassCounts->CountExamples(Examples, *classColumn);
+  }
+}
+
+bool IsPureInterval(const TIntervalle& interval) {
+  const TVecteur* counts = interval.ClassCounts.get();
+  if (!counts || counts->GetValue(0) == 0) return true;
+  for (int32_t i = 1; i <= counts->K; ++i)
+    if (counts->GetValue(i) == counts->GetValue(0)) return true;
+  return false;
+}
+
+float CutPointBetween(float lower, float upper) {
+  // Formed in double, the midpoint is rounded once to the stored precision.
+  const auto midpoint = float((double(lower) + double(upper)) / 2);
+  return midpoint > lower ? midpoint : std::nextafter(lower, upper);
+}
+
+void SplitExamplesAt(TIntervalle& interval, TListeIndividus& upper, const TDataVar& column,
+                     float cut) {
+  TListeIndividus lower;
+  for (const int32_t e : interval.Examples) {
+    if (column.GetValue(e) >= cut)
+      upper.Add(e);
+    else
+      lower.Add(e);
+  }
+  upper.EndAdd();
+  lower.EndAdd();
+  interval.Examples = std::move(lower);
+}
+
+bool CutMdlpc(const TDataVar& attribute, const TDataVar& classColumn, TIntervalle& interval,
+              float& cut, std::unique_ptr<TIntervalle>& upper) {
+  return SplitOnBestCut(Test::Mdlpc, attribute, classColumn, interval, cut, upper);
+}
+
+bool CutBestGain(const TDataVar& attribute, const TDataVar& classColumn, TIntervalle& interval,
+                 float& cut, std::unique_ptr<TIntervalle>& upper) {
+  return SplitOnBestCut(Test::BestGain, attribute, classColumn, interval, cut, upper);
+}
+
+bool CutGainLog(const TDataVar& attribute, const TDataVar& classColumn, TIntervalle& interval,
+                float& cut, std::unique_ptr<TIntervalle>& upper) {
+  return SplitOnBestCut(Test::GainLog, attribute, classColumn, interval, cut, upper);
+}
+
+int32_t SupervisedCutPoints(const TListeIndividus& examples, const TDataVar& attribute,
+                            const TDataVar& classColumn, TCutCriterion criterion,
+                            std::vector<float>& bounds, std::string& text) {
+  bounds.clear();
+  TListeIndividus sorted;
+  sorted.CopyFrom(examples);
+  sorted.SortOnPair(attribute, &classColumn, true);  // leaves out unknown values
+  if (sorted.Size() > 0) {
+    const float low = attribute.GetValue(sorted.Get(1));
+    const float high = attribute.GetValue(sorted.Get(sorted.Size())) + 1;
+    std::vector<std::unique_ptr<TIntervalle>> intervals;
+    intervals.push_back(std::make_unique<TIntervalle>(&sorted, &classColumn, high, low));
+    for (size_t i = 0; i < intervals.size();) {
+      float cut;
+      std::unique_ptr<TIntervalle> upper;
+      if (criterion(attribute, classColumn, *intervals[i], cut, upper))
+        intervals.insert(intervals.begin() + std::ptrdiff_t(i) + 1, std::move(upper));
+      else
+        ++i;
+    }
+    for (const auto& interval : intervals) bounds.push_back(interval->Low);
+  }
+  text.clear();
+  text.push_back('[');
+  for (size_t i = 0; i < bounds.size(); ++i) {
+    if (i > 0) text.push_back(',');
+    text += FormatFloatFixed(bounds[i], 1);
+  }
+  text.push_back(']');
+  return int32_t(bounds.size());
+}
+
+int32_t ManualCutPoints(const TListeIndividus& examples, const TDataVar& attribute,
+                        std::vector<float>& bounds, std::string_view text) {
+  bounds.clear();
+  float min, max;
+  if (KnownRange(examples, attribute, min, max)) bounds.push_back(min);
+  if (text.find_first_not_of(" \t") == std::string_view::npos) return int32_t(bounds.size());
+  while (true) {
+    const size_t semicolon = text.find(';');
+    float value;
+    if (!ParseNumber(text.substr(0, semicolon), value)) {
+      bounds.clear();
+      throw EConvertError(kWrongCutPoint);
+    }
+    bounds.push_back(value);
+    if (semicolon == std::string_view::npos) break;
+    text.remove_prefix(semicolon + 1);
+  }
+  return int32_t(bounds.size());
+}
+
+int32_t EqualWidthCutPoints(const TListeIndividus& examples, const TDataVar& attribute,
+                            std::vector<float>& bounds, double k) {
+  bounds.clear();
+  float min, max;
+  if (!(k >= 1) || !KnownRange(examples, attribute, min, max)) return 0;
+  const double width = (double(max) - min) / k;
+  const auto count = int64_t(std::min(k, double(std::numeric_limits<int32_t>::max())));
+  double bound = min;
+  for (int64_t j = 0; j < count; ++j) {
+    bounds.push_back(float(bound));
+    bound += width;
+  }
+  return int32_t(bounds.size());
+}
+
+int32_t EqualFrequencyCutPoints(const TListeIndividus& examples, const TDataVar& attribute,
+                                std::vector<float>& bounds, int32_t k) {
+  bounds.clear();
+  TListeIndividus sorted;
+  sorted.CopyFrom(examples);
+  sorted.SortOnVariable(attribute);  // leaves out unknown values
+  const int32_t n = sorted.Size();
+  if (n == 0 || k < 1) return 0;
+  const int32_t step = n / k;
+  for (int32_t j = 1; j <= k; ++j) bounds.push_back(attribute.GetValue(sorted.Get(1 + (j - 1) * step)));
+  return k;
+}
+
+}  // namespace varnel

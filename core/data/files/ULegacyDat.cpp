@@ -1,0 +1,342 @@
+#include "core/data/files/ULegacyDat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <unordered_map>
+
+#include "core/data/dialogs/askex2.h"
+#include "core/data/dialogs/AskExVrn.h"
+#include "core/data/files/UDelimitedText.h"
+#include "core/data/files/UNativeFile.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/files/UTextFiles.h"
+#include "core/data/model/UCategoryCode.h"
+#include "core/data/model/UExceptions.h"
+#include "platform/System.h"
+#include "platform/UiPort.h"
+
+namespace varnel {
+
+namespace {
+
+constexpr size_t kMaxChars = 25;
+
+// One attribute entry of a description.
+struct TParEntry {
+  std::string Name;
+  std::vector<std::pair<std::string, int32_t>> Categories;  // label, code
+  int64_t Line = 0;                                         // where the entry begins
+};
+
+// Why a description cannot be used: the line at fault and the reason.
+struct TParFault {
+  int64_t Line = 0;
+  std::string Reason;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The line (from 1) holding a position of a text, for positions asked in
+// increasing order: a line ends at CR LF, LF or a lone CR.
+class TLineCounter {
+ public:
+  explicit TLineCounter(std::string_view text) : Text(text) {}
+  int64_t LineAt(size_t pos) {
+    for (; At < pos && At < Text.size(); ++At)
+      if (Text[At] == '\n' || (Text[At] == '\r' && (At + 1 >= Text.size() || Text[At + 1] != '\n'))) ++Line;
+    return Line;
+  }
+
+ private:
+  std::string_view Text;
+  size_t At = 0;
+  int64_t Line = 1;
+};
+
+// Parses the description's attribute entries; false, with the fault, when it
+// cannot be used.
+bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries, TParFault& fault) {
+  TLineCounter lines(text);
+  const auto fail = [&](size_t pos, std::string reason) {
+    fault = {lines.LineAt(pos), std::move(reason)};
+    return false;
+  };
+  std::unordered_map<int32_t, size_t> used;  // an entry's codes: the category holding each
+  size_t p = text.find(';');
+  if (p == std::string_view::npos) return fail(text.size(), "no \";\" ends the title");
+  p = text.find('E', p);
+  if (p == std::string_view::npos) return fail(text.size(), "no \"VARIABLE\" line");
+  p = text.find('\n', p);
+  p = p == std::string_view::npos ? text.size() : p + 1;
+  while (p < text.size() && text[p] != ';') {
+    TParEntry entry;
+    entry.Line = lines.LineAt(p);
+    used.clear();
+    const size_t colon = text.find(':', p);
+    if (colon == std::string_view::npos) break;  // the end of the entries
+    for (; p < colon; ++p)
+      if (!IsBlank(text[p]) && text[p] != '\r' && text[p] != '\n') entry.Name += text[p];
+    entry.Name = std::string(CutChars(entry.Name, kMaxChars));
+    ++p;  // the ':'
+    for (;;) {
+      // one "label=code" pair: up to ",", LF or ";"; the last "=" in it
+      // separates the label (which may hold "=") from the code
+      const size_t begin = p;
+      while (p < text.size() && text[p] != ',' && text[p] != '\n' && text[p] != ';') ++p;
+      const std::string_view pair = text.substr(begin, p - begin);
+      const size_t equal = pair.rfind('=');
+      if (equal == std::string_view::npos) break;  // an entry without pairs
+      std::string key, value;
+      for (char c : pair.substr(0, equal))
+        if (!IsBlank(c) && c != '\r') key += c;
+      for (char c : pair.substr(equal + 1))
+        if (!IsBlank(c) && c != '\r') value += c;
+      std::string upper = key;
+      std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+      if (upper != "MINI" && upper != "MAXI") {
+        int32_t code = 0;
+        if (!TryReadInteger(value, code))
+          return fail(begin, "the code " + QuotedToken(value) + " of " + QuotedToken(key) + " is not an integer");
+        std::string label(CutChars(key, kMaxChars));
+        if (const auto [it, added] = used.emplace(code, entry.Categories.size()); !added)
+          return fail(begin, "the code " + std::to_string(code) + " is given to both " +
+                                 QuotedToken(entry.Categories[it->second].first) + " and " + QuotedToken(label));
+        entry.Categories.emplace_back(std::move(label), code);
+      }
+      if (p < text.size() && text[p] == ',') {
+        ++p;
+        continue;
+      }
+      break;
+    }
+    if (p < text.size() && text[p] == '\n') ++p;
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
+
+// Reads the description beside a data file of the given number of
+// attributes (any number for a data file without a line). False when there is none or it cannot be used; the fault of one
+// that exists is told in the analysis report.
+bool ReadDescription(const std::string& path, size_t attributes, std::vector<TParEntry>& entries) {
+  std::string bytes, scratch;
+  if (!platform::ReadWholeFile(path, bytes)) return false;
+  TParFault fault;
+  if (ParseDescription(Cp1252TextToUtf8(bytes, scratch), entries, fault) && entries.size() > attributes)
+    fault = {entries[attributes].Line, "the description has " + std::to_string(entries.size()) +
+                                           " attributes, the data " + std::to_string(attributes)};
+  if (fault.Reason.empty()) return true;
+  platform::Port().AppendReport(path + ", line " + std::to_string(fault.Line) + ": " + fault.Reason +
+                                "; the attributes are named Var_0, Var_1, ...");
+  entries.clear();
+  return false;
+}
+
+// A described discrete attribute holds codes of its categories: any other
+// value (a code the description does not list, or not a whole number) is
+// made missing. Returns how many were.
+int32_t KeepListedCodes(std::vector<float>& values, const TParEntry& entry) {
+  std::vector<int32_t> codes;
+  for (const auto& category : entry.Categories) codes.push_back(category.second);
+  std::sort(codes.begin(), codes.end());
+  int32_t unlisted = 0;
+  for (float& value : values) {
+    if (IsMissing(value)) continue;
+    int32_t code = 0;
+    if (CategoryCodeOf(value, code) && static_cast<float>(code) == value &&
+        std::binary_search(codes.begin(), codes.end(), code))
+      continue;
+    value = MissingValue;
+    ++unlisted;
+  }
+  return unlisted;
+}
+
+// A text written into the older files: the characters that delimit their
+// fields and entries become "_".
+std::string Sanitized(std::string_view text, std::string_view delimiters) {
+  std::string out(text);
+  for (char& c : out)
+    if (delimiters.find(c) != std::string_view::npos) c = '_';
+  return out;
+}
+
+constexpr std::string_view kDataDelimiters = " \t\r\n";
+constexpr std::string_view kParNameDelimiters = " \t\r\n:;";
+constexpr std::string_view kParLabelDelimiters = " \t\r\n,;";
+
+}  // namespace
+
+void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::ProgressSink& progress) {
+  TTextLineReader reader(path);
+  progress.ResetAbort();
+  progress.SetRange(reader.Size());
+  std::vector<TBuildColumn> columns;
+  std::string labels;
+  std::vector<size_t> labelEnds;
+  std::string scratch;
+  std::string_view raw;
+  while (!progress.Aborted() && reader.NextLine(raw)) {
+    progress.Pump();
+    progress.SetPosition(reader.Position());
+    if (raw.empty()) continue;
+    const std::string_view line = Cp1252TextToUtf8(raw, scratch);
+    size_t c = 0;
+    size_t pos = 0;
+    const size_t row = labelEnds.size();
+    // a field after each blank, the label first
+    ReserveColumns(columns, static_cast<size_t>(std::count_if(line.begin(), line.end(), IsBlank)));
+    while (pos <= line.size()) {
+      size_t end = pos;
+      while (end < line.size() && !IsBlank(line[end])) ++end;
+      const std::string_view field = line.substr(pos, end - pos);
+      if (c == 0) {
+        labels.append(CutChars(field, kMaxChars));
+        labelEnds.push_back(labels.size());
+      } else {
+        while (columns.size() < c) {
+          columns.emplace_back();
+          columns.back().Values.assign(row, MissingValue);
+        }
+        float value = MissingValue;
+        if (!ReadFloatField(field, value)) value = MissingValue;
+        columns[c - 1].Values.push_back(value);
+      }
+      ++c;
+      if (end >= line.size()) break;
+      pos = end + 1;
+    }
+    for (TBuildColumn& column : columns)
+      if (column.Values.size() <= row) column.Values.push_back(MissingValue);
+  }
+  const auto n = static_cast<int32_t>(labelEnds.size());
+
+  // the description beside the data; without a data line it alone tells the
+  // attributes
+  std::vector<TParEntry> entries;
+  const size_t attributes = n > 0 ? columns.size() : std::numeric_limits<size_t>::max();
+  const bool described = ReadDescription(ChangeExtension(path, ".par"), attributes, entries);
+  if (n == 0 && described) columns.resize(entries.size());
+  std::vector<int32_t> unlisted(columns.size(), 0);
+  for (size_t j = 0; j < columns.size(); ++j) {
+    TBuildColumn& column = columns[j];
+    column.Named = true;
+    if (!described) {
+      column.Name = "Var_" + std::to_string(j);
+      continue;
+    }
+    column.Name = j < entries.size() ? entries[j].Name : "Var_" + std::to_string(j + 1);
+    if (j < entries.size() && !entries[j].Categories.empty()) {
+      column.Discrete = true;
+      unlisted[j] = KeepListedCodes(column.Values, entries[j]);
+    }
+  }
+  BuildDataset(dataset, n, columns);
+  size_t begin = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    const size_t end = labelEnds[static_cast<size_t>(i - 1)];
+    dataset.SetLabel(i, std::string_view(labels).substr(begin, end - begin));
+    begin = end;
+  }
+  for (size_t j = 0; j < entries.size(); ++j) {
+    TDataVar& column = *dataset.GetVariable(static_cast<int32_t>(j));
+    for (const auto& [label, code] : entries[j].Categories) column.Categories->AddCategory(code, label);
+    if (unlisted[j] > 0)
+      platform::Port().AppendReport(column.Name + " importation, " + std::to_string(unlisted[j]) +
+                                    " missing data (no category code)");
+  }
+}
+
+bool AskLegacyDatOptions(const TListeVariable& dataset, const std::string& chosen, TLegacyDatOptions& options) {
+  TFrmAskExVrn dialog;
+  for (int32_t j = 0; j < dataset.Count() && static_cast<size_t>(j) < chosen.size(); ++j) {
+    const TDataVar& column = *dataset.GetVariable(j);
+    if (chosen[static_cast<size_t>(j)] != '1' || !column.IsDiscrete() || column.Categories->HasCode(0)) continue;
+    dialog.ClassChoices.push_back(column.Name);
+  }
+  dialog.ClassIndex = dialog.ClassChoices.empty() ? -1 : 0;
+  if (!platform::Port().RunDialog(dialog)) return false;
+  options.Title = dialog.Title.substr(0, TFrmAskExVrn::kMaxChars);
+  options.ClassAttribute = dialog.ChosenClass();
+  return true;
+}
+
+bool WriteLegacyDat(const std::string& path, const TListeVariable& dataset, const std::string& chosen,
+                    const TLegacyDatOptions& options) {
+  if (!IsValidChosen(dataset, chosen)) {
+    platform::ShowWarning(SBadWhichVars);
+    return false;
+  }
+  std::vector<int32_t> exported;
+  for (int32_t j = 0; j < dataset.Count(); ++j)
+    if (chosen[static_cast<size_t>(j)] == '1') exported.push_back(j);
+
+  TTextFileWriter data(path);
+  std::string line;
+  for (int32_t i = 1; i <= dataset.ExampleCount; ++i) {
+    line.clear();
+    AppendCp1252(line, Sanitized(dataset.GetLabel(i), kDataDelimiters));
+    for (int32_t j : exported) {
+      const TDataVar& column = *dataset.GetVariable(j);
+      const float value = column.GetValue(i);
+      line += ' ';
+      line += column.IsDiscrete() ? FormatFloatFixed(value, 0) : ShortestFloatText(value);
+    }
+    line += "\r\n";
+    data.Put(line);
+  }
+
+  TTextFileWriter description(ChangeExtension(path, ".par"));
+  const std::string title = options.Title.empty() ? "Sans titre" : options.Title;
+  std::string text = "TITRE : " + Sanitized(title, ";") + ";\r\n\r\nVARIABLE\r\n";
+  int32_t classPosition = 0;
+  std::string exogene;
+  for (size_t k = 0; k < exported.size(); ++k) {
+    const TDataVar& column = *dataset.GetVariable(exported[k]);
+    const bool last = k + 1 == exported.size();
+    text += Sanitized(column.Name, kParNameDelimiters) + " : ";
+    if (column.IsDiscrete()) {
+      for (int32_t m = 0; m < column.Categories->Count(); ++m) {
+        const TModalite& category = *column.Categories->GetModalite(m);
+        if (m > 0) text += ',';
+        text += Sanitized(category.Label, kParLabelDelimiters) + "=" + std::to_string(category.Code);
+      }
+      text += last ? ";" : "\r\n";
+    } else {
+      text += last ? "MINI=0,MAXI=2;\r\n" : "MINI=0,MAXI=2\r\n";
+    }
+    if (!options.ClassAttribute.empty() && column.Name == options.ClassAttribute && classPosition == 0)
+      classPosition = exported[k] + 1;
+    else
+      exogene += std::to_string(exported[k] + 1) + " ,";
+  }
+  if (!exogene.empty()) exogene.pop_back();
+  text += "\r\n\r\nENDOGENE = " + std::to_string(classPosition) + " ;\r\n\r\n";
+  text += "EXOGENE = " + exogene + ";\r\n\r\n";
+  text += "SEGMENTATION ;\r\nLAMBDA = 51 ;       TAILLE = 2 ;";
+  std::string encoded;
+  AppendCp1252(encoded, text);
+  description.Put(encoded);
+  // Both files replace the old pair only once both are complete.
+  TTextFileWriter::CommitAll({&data, &description});
+  return true;
+}
+
+bool ExportLegacyDat(const std::string& path, const TListeVariable& dataset) {
+  TFrmAskEx2 variables;
+  variables.Attributes.Fill(dataset);
+  variables.LabelBoxVisible = false;
+  if (!platform::Port().RunDialog(variables)) return false;
+  const std::string chosen = variables.Attributes.Chosen();
+  if (!IsValidChosen(dataset, chosen)) {
+    platform::ShowWarning(SBadWhichVars);
+    return false;
+  }
+  TLegacyDatOptions options;
+  if (!AskLegacyDatOptions(dataset, chosen, options)) return false;
+  if (!ConfirmCodePageSave(dataset, path, chosen)) return false;
+  return WriteLegacyDat(path, dataset, chosen, options);
+}
+
+}  // namespace varnel

@@ -1,0 +1,337 @@
+#include "core/data/files/UNativeFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data/files/UCompressedStream.h"
+#include "core/data/files/UZlibStream.h"
+#include "core/data/model/UExceptions.h"
+#include "platform/CodePage.h"
+#include "platform/System.h"
+#include "platform/UiPort.h"
+
+namespace varnel {
+
+namespace {
+
+// ---- checks of the counts a file announces ------------------------------------
+
+[[noreturn]] void Invalid(const std::string& why) { throw EReadError("Not a valid data file: " + why); }
+
+void CheckNotNegative(int32_t value, const char* what) {
+  if (value < 0) Invalid(std::string("negative ") + what + " (" + std::to_string(value) + ")");
+}
+
+// What the rest of the stream holds, when it can tell.
+std::optional<int64_t> Left(TStream& stream) {
+  const int64_t remaining = stream.Remaining();
+  return remaining >= 0 ? std::optional<int64_t>(remaining) : std::nullopt;
+}
+
+// ---- labels ----------------------------------------------------------------------
+
+// The label block: n texts, each a length byte and its characters.
+std::string EncodeLabels(TExLabel* labels, int32_t n) {
+  std::string block;
+  block.reserve(static_cast<size_t>(n) * 8);
+  for (int32_t i = 1; i <= n; ++i) {
+    if (labels) {
+      labels->AppendRawLabel(i, block);
+    } else {
+      block.push_back('\0');
+    }
+  }
+  return block;
+}
+
+void DecodeLabels(const std::string& block, TExLabel& labels, int32_t n) {
+  size_t at = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (at >= block.size()) Invalid("the label block ends before label " + std::to_string(i));
+    const size_t length = static_cast<uint8_t>(block[at]);
+    if (length > block.size() - at - 1) Invalid("label " + std::to_string(i) + " runs past the label block");
+    labels.SetRawLabel(i, std::string_view(block).substr(at + 1, length));
+    at += 1 + length;
+  }
+}
+
+// ---- cursors while a file is written ---------------------------------------------
+
+class ProgressCursor {
+ public:
+  void Step() {
+    Phase = Phase % 10 + 1;
+    platform::Port().SetCursor(static_cast<platform::Cursor>(static_cast<int>(platform::Cursor::Progress1) + Phase - 1));
+  }
+  ~ProgressCursor() {
+    if (Phase) platform::Port().SetCursor(platform::Cursor::Default);
+  }
+
+ private:
+  int Phase = 0;
+};
+
+// ---- files -----------------------------------------------------------------------
+
+// A file written under a temporary name beside the target and renamed over it
+// once the writer is done; any failure leaves the target untouched.
+template <typename WriteProc>
+void WriteAtomically(const std::string& path, WriteProc write) {
+  std::unique_ptr<platform::AtomicFile> file;
+  try {
+    file = std::make_unique<platform::AtomicFile>(path);
+  } catch (const std::exception& e) {
+    throw EFCreateError(e.what());  // names the file and the reason
+  }
+  {
+    TFileStream stream(file->TempName().string(), TFileMode::fmCreate);
+    write(stream);
+  }
+  try {
+    file->Commit();
+  } catch (const std::exception& e) {
+    throw EFCreateError(e.what());
+  }
+}
+
+// A read of the file at path; memory running out is said of that file.
+template <typename ReadProc>
+void ReadNamed(const std::string& path, ReadProc read) {
+  try {
+    read();
+  } catch (const EOutOfMemory& e) {
+    throw EOutOfMemory(path, e.BytesNeeded);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(path, platform::FileSize(path));  // outside the dataset: its file's size at least
+  }
+}
+
+// Reads a decompression stream to its end: the final block of the framing, or
+// the end of the zlib stream with its checksum, so that a file cut short or
+// corrupt after the last byte the dataset needed is still an error. Whatever
+// follows the dataset within the stream is ignored, as in the plain file.
+void ReadToEnd(TStream& stream) {
+  uint8_t sink[4096];
+  while (stream.Read(sink, sizeof sink) > 0) {
+  }
+}
+
+std::string LowerExtension(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+}  // namespace
+
+// ---- the stream form -------------------------------------------------------------
+
+void TListeVariable::SaveToStream(TStream& stream) const {
+  const int32_t n = ExampleCount;
+  WriteInt32(stream, n);
+  const std::string block = EncodeLabels(Labels.get(), n);
+  WriteInt32(stream, static_cast<int32_t>(block.size()));
+  stream.WriteBuffer(block.data(), static_cast<int64_t>(block.size()));
+  WriteInt32(stream, Count());
+  ProgressCursor cursor;
+  for (TObject* item : *this) {
+    static_cast<const TDataVar*>(item)->SaveToStream(stream, n);
+    cursor.Step();
+    platform::Port().ProcessMessages();
+  }
+}
+
+void TListeVariable::LoadFromStream(TStream& stream) {
+  // A load fills a fresh dataset: whatever it held is dropped first, so that
+  // the labels and every column have the file's example count.
+  Clear();
+
+  int32_t n = 0, blockSize = 0, p = 0;
+  try {
+    n = ReadInt32(stream);
+    CheckNotNegative(n, "example count");
+    blockSize = ReadInt32(stream);
+    CheckNotNegative(blockSize, "label block size");
+    // every label takes its length byte at least
+    if (blockSize < n) {
+      Invalid(std::to_string(n) + " labels cannot fit in a label block of " + std::to_string(blockSize) + " bytes");
+    }
+    if (auto left = Left(stream); left && blockSize > *left - 4) {
+      Invalid("the label block of " + std::to_string(blockSize) + " bytes is longer than the rest of the file (" +
+              std::to_string(*left) + " bytes)");
+    }
+    const std::string block = ReadBytes(stream, blockSize);
+
+    ExampleCount = n;
+    Labels = LabelClass->Create(n);
+    DecodeLabels(block, *Labels, n);
+
+    p = ReadInt32(stream);
+    CheckNotNegative(p, "attribute count");
+    const int64_t record = kMinColumnRecord + 4 * int64_t{n};
+    if (auto left = Left(stream); left && p > *left / record) {
+      Invalid(std::to_string(p) + " attributes of " + std::to_string(n) + " examples need at least " +
+              std::to_string(p * record) + " bytes, the rest of the file holds " + std::to_string(*left));
+    }
+    for (int32_t j = 0; j < p; ++j) {
+      // the record overwrites the provisional name, kind and every other field
+      std::unique_ptr<TDataVar> column = ColumnClass->Create("", nullptr, 0, 0);
+      platform::Port().ProcessMessages();
+      column->LoadFromStream(stream, n);
+      AddVariable(std::move(column));
+    }
+  } catch (const std::bad_alloc&) {
+    // what the whole dataset takes: the label block while it is read, the
+    // label store and every column's values
+    Clear();
+    const int64_t examples = std::max(n, 0);
+    throw EOutOfMemory("the data", std::max(blockSize, 0) + examples * TExLabel::RecordSize +
+                                       std::max(p, 0) * (4 * (examples + 1) + int64_t{sizeof(TDataVar)}));
+  }
+}
+
+// ---- the six file operations ------------------------------------------------------
+
+void TListeVariable::SaveToFile(const std::string& path) const {
+  WriteAtomically(path, [this](TStream& file) { SaveToStream(file); });
+}
+
+void TListeVariable::LoadFromFile(const std::string& path) {
+  ReadNamed(path, [&] {
+    TFileStream file(path, TFileMode::fmOpenRead);
+    LoadFromStream(file);
+  });
+}
+
+void TListeVariable::SaveToCompressedFile(const std::string& path) const {
+  WriteAtomically(path, [this](TStream& file) { SaveBlockCompressed(*this, file); });
+}
+
+void TListeVariable::LoadFromCompressedFile(const std::string& path) {
+  ReadNamed(path, [&] {
+    TFileStream file(path, TFileMode::fmOpenRead);
+    LoadBlockCompressed(*this, file);
+  });
+}
+
+void TListeVariable::SaveToZlibFile(const std::string& path) const {
+  WriteAtomically(path, [this](TStream& file) { SaveZlibCompressed(*this, file); });
+}
+
+void TListeVariable::LoadFromZlibFile(const std::string& path) {
+  ReadNamed(path, [&] {
+    TFileStream file(path, TFileMode::fmOpenRead);
+    LoadZlibCompressed(*this, file);
+  });
+}
+
+void LoadBlockCompressed(TListeVariable& dataset, TStream& file) {
+  TBlockDecompressionStream blocks(file);
+  dataset.LoadFromStream(blocks);
+  ReadToEnd(blocks);
+}
+
+void SaveBlockCompressed(const TListeVariable& dataset, TStream& file) {
+  TBlockCompressionStream blocks(file);
+  dataset.SaveToStream(blocks);
+  blocks.Finish();
+}
+
+void LoadZlibCompressed(TListeVariable& dataset, TStream& file) {
+  TZDecompressionStream zlib(file);
+  dataset.LoadFromStream(zlib);
+  ReadToEnd(zlib);
+}
+
+void SaveZlibCompressed(const TListeVariable& dataset, TStream& file) {
+  TZCompressionStream zlib(file, 1);  // the fastest level: files are written while the user waits
+  dataset.SaveToStream(zlib);
+  zlib.Finish();
+}
+
+// ---- by extension ------------------------------------------------------------------
+
+TNativeVariant NativeVariantOf(const std::string& path) {
+  const std::string ext = LowerExtension(path);
+  if (ext == ".fvz") return TNativeVariant::BlockCompressed;
+  if (ext == ".zvm") return TNativeVariant::Zlib;
+  return TNativeVariant::Plain;
+}
+
+void LoadNativeFile(TListeVariable& dataset, const std::string& path) {
+  switch (NativeVariantOf(path)) {
+    case TNativeVariant::BlockCompressed:
+      dataset.LoadFromCompressedFile(path);
+      break;
+    case TNativeVariant::Zlib:
+      dataset.LoadFromZlibFile(path);
+      break;
+    case TNativeVariant::Plain:
+      dataset.LoadFromFile(path);
+      break;
+  }
+}
+
+void SaveNativeFile(const TListeVariable& dataset, const std::string& path) {
+  switch (NativeVariantOf(path)) {
+    case TNativeVariant::BlockCompressed:
+      dataset.SaveToCompressedFile(path);
+      break;
+    case TNativeVariant::Zlib:
+      dataset.SaveToZlibFile(path);
+      break;
+    case TNativeVariant::Plain:
+      dataset.SaveToFile(path);
+      break;
+  }
+}
+
+// ---- texts the code page cannot hold --------------------------------------------
+
+std::vector<std::string> TextsOutsideCodePage(const TListeVariable& dataset, const std::string& chosen,
+                                              bool labels) {
+  std::vector<std::string> texts;
+  auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+  for (int32_t j = 0; j < dataset.Count(); ++j) {
+    if (!chosen.empty() && (static_cast<size_t>(j) >= chosen.size() || chosen[static_cast<size_t>(j)] != '1')) continue;
+    const TDataVar& column = *dataset.GetVariable(j);
+    if (!platform::FitsCp1252(column.Name)) texts.push_back("attribute name " + quoted(column.Name));
+    if (!platform::FitsCp1252(column.Description)) texts.push_back("description of attribute " + quoted(column.Name));
+    for (int32_t m = 0; m < column.Categories->Count(); ++m) {
+      const std::string& label = column.Categories->GetModalite(m)->Label;
+      if (!platform::FitsCp1252(label))
+        texts.push_back("category " + quoted(label) + " of attribute " + quoted(column.Name));
+    }
+  }
+  if (labels && dataset.Labels)
+    for (const auto& [i, label] : dataset.Labels->LabelsOutsideCodePage())
+      if (i <= dataset.ExampleCount) texts.push_back("label " + quoted(label) + " of example " + std::to_string(i));
+  return texts;
+}
+
+std::string CodePageWarning(const std::string& path, const std::vector<std::string>& texts) {
+  constexpr size_t kShown = 10;
+  std::string text = "Some names or labels cannot be stored in \"" + path +
+                     "\": the file holds the Windows-1252 characters only, and each other character would be "
+                     "written as \"?\" (two names or labels may then become the same):";
+  for (size_t k = 0; k < texts.size() && k < kShown; ++k) text += "\n  " + texts[k];
+  if (texts.size() > kShown) text += "\n  ... and " + std::to_string(texts.size() - kShown) + " more";
+  return text;
+}
+
+bool ConfirmCodePageSave(const TListeVariable& dataset, const std::string& path, const std::string& chosen,
+                         bool labels) {
+  const std::vector<std::string> texts = TextsOutsideCodePage(dataset, chosen, labels);
+  if (texts.empty()) return true;
+  return platform::Port().Message(platform::MessageKind::Warning, "Warning",
+                                  CodePageWarning(path, texts) + "\n\n" + SSaveAnyway,
+                                  platform::Buttons::YesNo) == platform::Answer::Yes;
+}
+
+}  // namespace varnel
