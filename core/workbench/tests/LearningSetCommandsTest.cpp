@@ -81,10 +81,7 @@ class LearningSetCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     InitDataModule();
-    InitCalcParameters();
-    RegisterLearningFramework();
-    RegisterLearningClass<test::TMajorityLearning>("TMajorityLearning");
-    AlgoParameters().Store.WriteString(SectionParameters, KeyMethodClassName, "TMajorityLearning");
+    test::StartWithMajorityLearning();
     AlgoParameters().Store.WriteInteger(SectionParameters, KeyHdl, 0);
     Dir = fs::temp_directory_path() / ("varnel_lscommands_" + std::to_string(::getpid()));
     fs::create_directories(Dir);

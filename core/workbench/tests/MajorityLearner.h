@@ -10,6 +10,8 @@
 #include "core/data/counting/UVecteur.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/workbench/UBaseClasseApprentissage.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UCalcParameters.h"
 
 namespace varnel::test {
 
@@ -46,5 +48,13 @@ class TMajorityLearning : public TLearning {
   bool Fail;
   int32_t Majority = 1;
 };
+
+// The learning framework started afresh with this learner as the chosen method.
+inline void StartWithMajorityLearning() {
+  InitCalcParameters();
+  RegisterLearningFramework();
+  RegisterLearningClass<TMajorityLearning>("TMajorityLearning");
+  AlgoParameters().Store.WriteString(SectionParameters, KeyMethodClassName, "TMajorityLearning");
+}
 
 }  // namespace varnel::test

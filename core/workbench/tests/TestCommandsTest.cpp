@@ -28,10 +28,7 @@ class TestCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     InitDataModule();
-    InitCalcParameters();
-    RegisterLearningFramework();
-    RegisterLearningClass<test::TMajorityLearning>("TMajorityLearning");
-    AlgoParameters().Store.WriteString(SectionParameters, KeyMethodClassName, "TMajorityLearning");
+    test::StartWithMajorityLearning();
     // x, and the class: a a a b b ? (a is the majority)
     auto x = std::make_unique<TDataVar>("x", nullptr, 6, 0);
     auto cls = std::make_unique<TDataVar>("class", nullptr, 6, 1);
