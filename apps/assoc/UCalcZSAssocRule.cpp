@@ -1,11 +1,17 @@
 #include "UCalcZSAssocRule.h"
 
 #include <algorithm>
+#include <fstream>
+#include <stdexcept>
 
+#include "System.h"
+#include "UBufString.h"
 #include "UCategoryCode.h"
 #include "UExceptions.h"
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
+#include "UNumberFormat.h"
+#include "UiPort.h"
 
 namespace varnel {
 
@@ -413,6 +419,125 @@ int32_t TZSAssocLearning::LookupCount(const TMSItem* const* items, int32_t count
 void TZSAssocLearning::SortAndNumberRules() {
   RuleBase->Sort(-1);
   for (int32_t i = 0; i < RuleBase->Count(); ++i) RuleBase->Rule(i).Id = i + 1;
+}
+
+// ---------------------------------------------------------------- rule table
+
+void AppendRuleLine(std::string& line, const TZSRule& rule) {
+  line += std::to_string(rule.Id);
+  line += '\t';
+  line += rule.Antecedent;
+  line += '\t';
+  line += rule.Consequent;
+  line += '\t';
+  line += std::to_string(rule.Length);
+  for (double v : {rule.Support, rule.Confidence, rule.Recall, rule.FMeasure(), rule.Lift, rule.Conviction}) {
+    line += '\t';
+    line += FormatFloatFixed(v, 4);
+  }
+}
+
+std::string RuleTableText(const TZSRuleBase& rules) {
+  TBufString buffer(1048576);
+  buffer.Reset();
+  buffer.Append(SRuleTableHeader);
+  buffer.Append(SRuleTableLineEnd);
+  std::string line;
+  for (int32_t i = 0; i < rules.Count(); ++i) {
+    line.clear();
+    AppendRuleLine(line, rules.Rule(i));
+    buffer.Append(line);
+    buffer.Append(SRuleTableLineEnd);
+  }
+  buffer.Finish();
+  return std::move(buffer.Text);
+}
+
+void SaveRuleTable(const TZSRuleBase& rules, const std::string& path) {
+  try {
+    platform::AtomicFile file(path);
+    {
+      std::vector<char> buffer(16384);
+      std::ofstream out;
+      out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      out.open(file.TempName(), std::ios::binary);
+      std::string line = SRuleTableHeader;
+      line += SRuleTableLineEnd;
+      out << line;
+      for (int32_t i = 0; i < rules.Count() && out; ++i) {
+        line.clear();
+        AppendRuleLine(line, rules.Rule(i));
+        line += SRuleTableLineEnd;
+        out << line;
+      }
+      out.flush();
+      if (!out) throw std::runtime_error("write");
+    }
+    file.Commit();
+  } catch (const std::exception&) {
+    throw std::runtime_error("Cannot create file \"" + path + "\"");
+  }
+}
+
+// ---------------------------------------------------------------- worker thread
+
+TZSThreadAssoc::~TZSThreadAssoc() {
+  if (Worker.joinable()) {
+    Terminate();
+    Worker.join();
+  }
+}
+
+void TZSThreadAssoc::SetupLearner(std::vector<const TDataVar*> attributes,
+                                  std::unique_ptr<TZSAssocParameters> parameters, int32_t exampleCount) {
+  FLearner = std::make_unique<TZSAssocLearning>(std::move(attributes), exampleCount, std::move(parameters));
+}
+
+void TZSThreadAssoc::Resume() {
+  const std::weak_ptr<TZSThreadAssoc> notice = weak_from_this();
+  if (notice.expired()) throw std::logic_error("The miner's thread is not held by a shared pointer");
+  if (!FLearner || !Examples) throw std::logic_error("The miner's thread has no miner or no examples");
+  if (Started()) throw std::logic_error("The miner's thread was started already");
+  if (FreeOnTerminate) Self = shared_from_this();
+  // The port is the GUI thread's: it is taken here, not looked up by the worker.
+  platform::UiPort* port = &platform::Port();
+  Worker = std::thread([this, notice, port] {
+    Execute();
+    Done.store(true, std::memory_order_release);
+    port->PostToGuiThread([notice] {
+      if (const std::shared_ptr<TZSThreadAssoc> thread = notice.lock()) thread->Terminated();
+    });
+  });
+}
+
+void TZSThreadAssoc::Execute() {
+  try {
+    FLearner->Run(*Examples);
+  } catch (...) {
+    Error = std::current_exception();
+  }
+}
+
+void TZSThreadAssoc::Terminate() {
+  if (FLearner) FLearner->RequestStop();
+}
+
+void TZSThreadAssoc::WaitFor() {
+  if (Worker.joinable()) Worker.join();
+}
+
+void TZSThreadAssoc::Abandon() {
+  OnTerminate = nullptr;
+  Terminate();
+  WaitFor();
+  Self.reset();
+}
+
+void TZSThreadAssoc::Terminated() {
+  WaitFor();
+  // Held until the notice is over, whatever OnTerminate lets go of.
+  const std::shared_ptr<TZSThreadAssoc> keep = std::move(Self);
+  if (OnTerminate) OnTerminate(*this);
 }
 
 }  // namespace varnel
