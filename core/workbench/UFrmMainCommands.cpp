@@ -119,6 +119,10 @@ bool AttributeKindsAccepted(const TObjectList& predictiveAttributes, int kindMod
   return true;
 }
 
+void ShowNotAvailable(const std::string& caption) {
+  platform::ShowInformation("\"" + caption + "\" is not available in this version");
+}
+
 const std::vector<std::string>& WindowsKeptOnStop() {
   static const std::vector<std::string> kept = {"TFrmLSEditor", "TFrmAnalysisReport",
                                                 "TFrmAfficheAnalysisParameters"};
@@ -235,7 +239,7 @@ void TMainCommands::ApplyMethodDialog(const std::string& caption) {
   } else if (!MethodRegistry().DialogClassOf(caption).empty()) {
     // A method of the catalogue whose learner this version does not have: the
     // current method stays, and the user is told so.
-    platform::ShowInformation("\"" + caption + "\" is not available in this version");
+    ShowNotAvailable(caption);
   }
 
   ShowMethodName(store.Store.ReadString(SectionParameters, KeyMethodName, ""));

@@ -57,6 +57,10 @@ std::string DataManagementReportLine(bool buffered);
 // attributes only (kind 0), any kind otherwise. An empty list is accepted.
 bool AttributeKindsAccepted(const TObjectList& predictiveAttributes, int kindMode);
 
+// Tells the user that a feature of the programs is not built in this version:
+// "\"<caption>\" is not available in this version" (an information box).
+void ShowNotAvailable(const std::string& caption);
+
 // ---- what the commands use of others --------------------------------------------
 
 // The learning-set grid as the main window's commands use it.
