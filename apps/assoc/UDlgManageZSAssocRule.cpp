@@ -7,7 +7,7 @@
 
 namespace varnel {
 
-std::string TZSAssocRuleResult::Caption() const { return ViewerCaption(Rules ? Rules->Beta : 1.0); }
+std::string TZSAssocRuleResult::Caption() const { return ViewerCaption(Beta); }
 
 std::string RunInformation(int32_t frequentItemsets, int32_t rules, int64_t milliseconds) {
   return "Frequent itemsets = " + std::to_string(frequentItemsets) + ", Rules = " + std::to_string(rules) +

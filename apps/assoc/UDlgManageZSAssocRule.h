@@ -25,13 +25,14 @@ inline constexpr int SZSAssocTimerInterval = 400;  // milliseconds
 // information panel.
 struct TZSAssocRuleResult : platform::ResultObject {
   TZSAssocRuleResult(std::unique_ptr<TZSRuleBase> rules, std::string information)
-      : Rules(std::move(rules)), Information(std::move(information)) {}
+      : Rules(std::move(rules)), Information(std::move(information)), Beta(Rules ? Rules->Beta : 1.0) {}
   std::string WindowClass() const override { return SZSAssocRuleViewerClass; }
   // "Association rule viewer (Beta = %.2f)".
   std::string Caption() const override;
 
   std::unique_ptr<TZSRuleBase> Rules;  // taken by the viewer
   std::string Information;
+  double Beta;  // the rule base's, for the caption
 };
 
 // "Frequent itemsets = %d, Rules = %d, Calculation time = %d ms."

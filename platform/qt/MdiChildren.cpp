@@ -1,7 +1,10 @@
 #include "MdiChildren.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QVariant>
@@ -46,6 +49,29 @@ const QMdiSubWindow* CascadeBase(const QMdiArea& area, const QMdiSubWindow* adde
 }
 
 }  // namespace
+
+void FillWindowList(QMenu& menu, QMdiArea& area, QList<QAction*>& listed) {
+  for (QAction* a : listed) {
+    menu.removeAction(a);
+    a->deleteLater();
+  }
+  listed.clear();
+  int n = 0;
+  for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::CreationOrder)) {
+    if (!sub->isVisible()) continue;
+    if (n == 0) listed << menu.addSeparator();
+    ++n;
+    QAction* a = menu.addAction(QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle()));
+    a->setCheckable(true);
+    a->setChecked(sub == area.activeSubWindow());
+    QPointer<QMdiArea> where(&area);
+    QPointer<QMdiSubWindow> target(sub);
+    QObject::connect(a, &QAction::triggered, &menu, [where, target] {
+      if (where && target) RestoreMdiChild(*where, target);
+    });
+    listed << a;
+  }
+}
 
 void SetOpensMaximised(QWidget* window) { window->setProperty(OpensMaximisedProperty, true); }
 

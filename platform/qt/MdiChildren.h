@@ -11,8 +11,12 @@
 // right of the current child and inside the area.
 #pragma once
 
+#include <QList>
+
+class QAction;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QWidget;
 
 namespace varnel::platform::qt {
@@ -27,6 +31,12 @@ bool OpensMaximised(const QWidget* window);
 // Brings a child back and activates it: a minimised child is restored (to the
 // maximised state when the current child is maximised).
 void RestoreMdiChild(QMdiArea& area, QMdiSubWindow* child);
+
+// The window list at the end of a "Window" menu as it opens: a separator,
+// then "&1 <caption>", "&2 <caption>"... for each visible child in creation
+// order, the current one ticked; choosing one brings it back (RestoreMdiChild).
+// `listed` holds the entries added the time before, which are removed first.
+void FillWindowList(QMenu& menu, QMdiArea& area, QList<QAction*>& listed);
 
 // Places a window of its own (a tool window that stays on top) in the top
 // right corner of the MDI area that holds `owner` (else of owner's window),

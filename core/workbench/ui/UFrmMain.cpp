@@ -188,28 +188,7 @@ void TFrmMain::Trigger(TMainItem item) {
   SyncMenu();
 }
 
-void TFrmMain::FillWindowList() {
-  for (QAction* a : WindowListActions) {
-    WindowMenu->removeAction(a);
-    a->deleteLater();
-  }
-  WindowListActions.clear();
-  const QList<QMdiSubWindow*> windows = Mdi->subWindowList(QMdiArea::CreationOrder);
-  int n = 0;
-  for (QMdiSubWindow* sub : windows) {
-    if (!sub->isVisible()) continue;
-    if (n == 0) WindowListActions << WindowMenu->addSeparator();
-    ++n;
-    QAction* a = WindowMenu->addAction(QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle()));
-    a->setCheckable(true);
-    a->setChecked(sub == Mdi->activeSubWindow());
-    QPointer<QMdiSubWindow> target(sub);
-    connect(a, &QAction::triggered, this, [this, target] {
-      if (target) platform::qt::RestoreMdiChild(*Mdi, target);
-    });
-    WindowListActions << a;
-  }
-}
+void TFrmMain::FillWindowList() { platform::qt::FillWindowList(*WindowMenu, *Mdi, WindowListActions); }
 
 // ---------------------------------------------------------- tool and status bar
 
