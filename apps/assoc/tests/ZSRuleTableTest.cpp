@@ -2,8 +2,12 @@
 // parameter dialog's fields, through the scripted port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <fstream>
+#include <cmath>
 #include <sstream>
 
 #include "ScriptedPort.h"
@@ -61,6 +65,67 @@ const std::string kHeader =
     "Id\tAntecedent\tConsequent\tLength\tSupport\tConfidence\tRecall\tF-measure\tLift\tConviction";
 
 }  // namespace
+
+// Every sort key orders the rule base as a stable sort by the key's order
+// would: texts byte by byte (bytes above 127 after the others), lengths
+// around the 16 bytes the sort packs into its keys, shared beginnings,
+// repeated texts and measures, a measure that is not a number.
+TEST(ZSRuleTable, EverySortKeyIsAStableSortByItsOrder) {
+  std::mt19937 gen(5);
+  const std::string letters = "aAbB & =\xc3\xa9z";
+  auto text = [&] {
+    std::string t = (gen() % 2 == 0) ? "department1=t & " : "";
+    for (int k = static_cast<int>(gen() % 24); k > 0; --k) t += letters[gen() % letters.size()];
+    return t;
+  };
+  TZSRuleBase rules(2.0);
+  for (int i = 1; i <= 3000; ++i) {
+    auto r = std::make_unique<TZSRule>();
+    r->Id = (i * 7919) % 3001;
+    r->Antecedent = text();
+    r->Consequent = (i % 3 == 0) ? "c" : text();
+    r->AntecedentLength = 1 + static_cast<int32_t>(gen() % 3);
+    r->ConsequentLength = 1 + static_cast<int32_t>(gen() % 2);
+    r->Length = r->AntecedentLength + r->ConsequentLength;
+    r->Support = (gen() % 10) / 10.0;
+    r->Confidence = (i == 17) ? std::nan("") : (gen() % 7) / 7.0;
+    r->Recall = (gen() % 5) / 5.0;
+    r->Lift = (gen() % 13) / 3.0;
+    r->Conviction = (gen() % 11) / 2.0;
+    rules.Add(std::move(r));
+  }
+  using R = TZSRule;
+  auto text3 = [](const R& a, const R& b, int32_t la, int32_t lb, const std::string& ta, const std::string& tb) {
+    return la != lb ? la < lb : ta < tb;
+  };
+  auto desc = [](double a, double b) { return a > b || (a == a && b != b); };
+  const std::function<bool(const R&, const R&)> less[] = {
+      [](const R& a, const R& b) { return a.Id < b.Id; },
+      [&](const R& a, const R& b) { return text3(a, b, a.AntecedentLength, b.AntecedentLength, a.Antecedent, b.Antecedent); },
+      [&](const R& a, const R& b) { return text3(a, b, a.ConsequentLength, b.ConsequentLength, a.Consequent, b.Consequent); },
+      [](const R& a, const R& b) { return a.Length < b.Length; },
+      [&](const R& a, const R& b) { return desc(a.Support, b.Support); },
+      [&](const R& a, const R& b) { return desc(a.Confidence, b.Confidence); },
+      [&](const R& a, const R& b) { return desc(a.Recall, b.Recall); },
+      [&](const R& a, const R& b) { return desc(a.FMeasure(), b.FMeasure()); },
+      [&](const R& a, const R& b) { return desc(a.Lift, b.Lift); },
+      [&](const R& a, const R& b) { return desc(a.Conviction, b.Conviction); },
+      [](const R& a, const R& b) {
+        if (a.Consequent != b.Consequent) return a.Consequent < b.Consequent;
+        if (a.AntecedentLength != b.AntecedentLength) return a.AntecedentLength < b.AntecedentLength;
+        return a.Antecedent < b.Antecedent;
+      },
+  };
+  for (int32_t key = 0; key <= 10; ++key) {
+    rules.Sort(key == 3 ? 1 : 4);  // from another order
+    std::vector<const R*> expected;
+    for (int32_t i = 0; i < rules.Count(); ++i) expected.push_back(&rules.Rule(i));
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const R* a, const R* b) { return less[key](*a, *b); });
+    rules.Sort(key == 10 ? -1 : key);
+    for (int32_t i = 0; i < rules.Count(); ++i) ASSERT_EQ(&rules.Rule(i), expected[static_cast<size_t>(i)]) << "key " << key << " at " << i;
+  }
+}
 
 TEST(ZSRuleTable, BufferGrowsByItsStepAndKeepsWhatWasWritten) {
   TBufString buffer(4);
