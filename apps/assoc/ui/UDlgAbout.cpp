@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "QtPort.h"
+#include "UKeptForm.h"
 
 namespace varnel::assoc {
 
@@ -90,13 +91,6 @@ QPointer<TAboutBoxForm>& TAboutBoxForm::Instance() {
   return instance;
 }
 
-void RegisterAboutBox() {
-  platform::qt::RegisterDialog("TAboutBox", [](QWidget* parent, platform::DialogRequest& r) {
-    const auto& request = static_cast<const TAboutBox&>(r);
-    if (TAboutBoxForm* form = TAboutBoxForm::Instance()) return form->Execute(request);
-    TAboutBoxForm form(parent);
-    return form.Execute(request);
-  });
-}
+void RegisterAboutBox() { RegisterKeptForm<TAboutBoxForm, const TAboutBox>("TAboutBox"); }
 
 }  // namespace varnel::assoc

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "QtPort.h"
+#include "UKeptForm.h"
 
 namespace varnel::assoc {
 
@@ -107,13 +108,6 @@ QPointer<TdlgPrmZSAssocForm>& TdlgPrmZSAssocForm::Instance() {
   return instance;
 }
 
-void RegisterPrmZSAssocForm() {
-  platform::qt::RegisterDialog("TdlgPrmZSAssoc", [](QWidget* parent, platform::DialogRequest& r) {
-    auto& request = static_cast<TdlgPrmZSAssoc&>(r);
-    if (TdlgPrmZSAssocForm* form = TdlgPrmZSAssocForm::Instance()) return form->Execute(request);
-    TdlgPrmZSAssocForm form(parent);
-    return form.Execute(request);
-  });
-}
+void RegisterPrmZSAssocForm() { RegisterKeptForm<TdlgPrmZSAssocForm, TdlgPrmZSAssoc>("TdlgPrmZSAssoc"); }
 
 }  // namespace varnel::assoc

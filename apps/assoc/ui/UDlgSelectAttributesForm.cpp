@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "QtPort.h"
+#include "UKeptForm.h"
 
 namespace varnel::assoc {
 
@@ -101,13 +102,6 @@ QPointer<TDlgSelectAttributesForm>& TDlgSelectAttributesForm::Instance() {
   return instance;
 }
 
-void RegisterSelectAttributesForm() {
-  platform::qt::RegisterDialog("TDlgSelectAttributes", [](QWidget* parent, platform::DialogRequest& r) {
-    auto& request = static_cast<TDlgSelectAttributes&>(r);
-    if (TDlgSelectAttributesForm* form = TDlgSelectAttributesForm::Instance()) return form->Execute(request);
-    TDlgSelectAttributesForm form(parent);
-    return form.Execute(request);
-  });
-}
+void RegisterSelectAttributesForm() { RegisterKeptForm<TDlgSelectAttributesForm, TDlgSelectAttributes>("TDlgSelectAttributes"); }
 
 }  // namespace varnel::assoc

@@ -63,7 +63,6 @@ TPalvornStartup::TPalvornStartup(QApplication& app, const QStringList& arguments
   platform::SetPort(UiPort.get());
   RegisterForms();
   QApplication::setApplicationName(QString::fromUtf8(SPalvornCaption));
-  QApplication::setApplicationDisplayName(QString::fromUtf8(SPalvornCaption));
 
   workbench::TFrmAfficheAnalysisParameters* explorer = nullptr;
   data::TFrmAnalysisReport* report = nullptr;
