@@ -87,6 +87,25 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// The Windows-1252 byte of a code point above 0x7F; false when the code page
+// has none.
+bool Cp1252Byte(char32_t c, char& byte) {
+  if (c >= 0xA0 && c <= 0xFF) {
+    byte = static_cast<char>(c);
+    return true;
+  }
+  for (int k = 0; k < 32; ++k)
+    if (kHigh[k] == c) {
+      byte = static_cast<char>(0x80 + k);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
 std::string Utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
@@ -98,21 +117,25 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     char32_t c;
     bool ok;
     i += DecodeUtf8(utf8, i, c, ok);
-    char byte = '?';
-    if (ok) {
-      if (c >= 0xA0 && c <= 0xFF) {
-        byte = static_cast<char>(c);
-      } else {
-        for (int k = 0; k < 32; ++k)
-          if (kHigh[k] == c) {
-            byte = static_cast<char>(0x80 + k);
-            break;
-          }
-      }
-    }
-    out += byte;
+    char byte;
+    out += ok && Cp1252Byte(c, byte) ? byte : '?';
   }
   return out;
+}
+
+bool FitsCp1252(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    if (static_cast<uint8_t>(utf8[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t c;
+    bool ok;
+    i += DecodeUtf8(utf8, i, c, ok);
+    char byte;
+    if (!ok || !Cp1252Byte(c, byte)) return false;
+  }
+  return true;
 }
 
 std::size_t Utf8Length(std::string_view utf8) {

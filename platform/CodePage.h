@@ -25,6 +25,10 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // that is not valid UTF-8, becomes '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// True when Utf8ToCp1252 keeps every character of the text: each one has a
+// Windows-1252 byte.
+bool FitsCp1252(std::string_view utf8);
+
 // Number of characters of a UTF-8 text (an invalid byte counts as one).
 std::size_t Utf8Length(std::string_view utf8);
 

@@ -17,10 +17,18 @@ void* LoadSharedLibrary(const std::string& path, std::string* error) {
   return lib;
 }
 
-void* FindLibrarySymbol(void* library, const std::string& name) {
-  if (!library) return nullptr;
+void* FindLibrarySymbol(void* library, const std::string& name, std::string* error) {
+  if (!library) {
+    if (error) *error = "no library";
+    return nullptr;
+  }
   ::dlerror();
-  return ::dlsym(library, name.c_str());
+  void* symbol = ::dlsym(library, name.c_str());
+  if (!symbol && error) {
+    const char* e = ::dlerror();
+    *error = e ? e : name + " is not exported";
+  }
+  return symbol;
 }
 
 void ReleaseSharedLibrary(void* library) {

@@ -9,8 +9,9 @@ namespace varnel::platform {
 // The library's handle, or nullptr when it cannot be loaded (the loader's
 // reason in *error when given).
 void* LoadSharedLibrary(const std::string& path, std::string* error = nullptr);
-// The address of an exported symbol, or nullptr when the library lacks it.
-void* FindLibrarySymbol(void* library, const std::string& name);
+// The address of an exported symbol, or nullptr when the library lacks it
+// (the loader's reason in *error when given).
+void* FindLibrarySymbol(void* library, const std::string& name, std::string* error = nullptr);
 void ReleaseSharedLibrary(void* library);
 
 }  // namespace varnel::platform

@@ -1,10 +1,14 @@
 #include "System.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -48,14 +52,26 @@ std::string TempPath() {
   return ExecutableDir();
 }
 
-std::string CreateTempFile(const std::string& prefix) {
-  std::string pattern = TempPath() + prefix + "XXXXXX";
+namespace {
+
+// A new empty file whose name is the pattern with its final "XXXXXX" made
+// unique; its open descriptor, or -1 (errno set) when none can be made.
+int MakeUniqueFile(const std::string& pattern, std::string& name) {
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
-  int fd = ::mkstemp(buf.data());
+  const int fd = ::mkstemp(buf.data());
+  if (fd >= 0) name = buf.data();
+  return fd;
+}
+
+}  // namespace
+
+std::string CreateTempFile(const std::string& prefix) {
+  std::string name;
+  const int fd = MakeUniqueFile(TempPath() + prefix + "XXXXXX", name);
   if (fd < 0) throw std::runtime_error("Cannot create a temporary file in " + TempPath());
   ::close(fd);
-  return std::string(buf.data());
+  return name;
 }
 
 void AdviseHugePages(void* data, std::size_t bytes) {
@@ -86,27 +102,91 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view contents) {
-  try {
-    AtomicFile file(path);
-    {
-      std::ofstream out(file.TempName(), std::ios::binary);
-      out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-      out.flush();
-      if (!out) throw std::runtime_error("write");
+  AtomicFile file(path);
+  {
+    std::ofstream out(file.TempName(), std::ios::binary);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    out.close();
+    if (!out) throw std::runtime_error("Cannot create file \"" + path + "\". " + std::strerror(errno));
+  }
+  file.Commit();
+}
+
+namespace {
+
+// The file a chain of symbolic links leads to (the path itself when it is no
+// link). A link that leads nowhere yet gives the path it names.
+fs::path ResolveLinks(fs::path path) {
+  for (int depth = 0; depth < 40; ++depth) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) break;
+    const fs::path link = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = link.is_absolute() ? link : path.parent_path() / link;
+  }
+  return path;
+}
+
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+// A temporary file of this form that its process left behind: the process
+// number after the prefix names no running process.
+bool IsStaleTemporary(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string_view rest = std::string_view(name).substr(prefix.size());
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 6) return false;
+  long pid = 0;
+  for (char c : rest.substr(0, dash)) {
+    if (c < '0' || c > '9' || pid > 99999999) return false;
+    pid = pid * 10 + (c - '0');
+  }
+  if (pid <= 0 || pid == ::getpid()) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (IsStaleTemporary(name, prefix)) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
     }
-    file.Commit();
-  } catch (const std::exception&) {
-    throw std::runtime_error("Cannot create file \"" + path + "\"");
   }
 }
 
-AtomicFile::AtomicFile(fs::path target) : TargetPath(std::move(target)) {
-  fs::path dir = TargetPath.has_parent_path() ? TargetPath.parent_path() : fs::path(".");
-  std::string pattern = (dir / ("." + TargetPath.filename().string() + ".XXXXXX")).string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  int fd = ::mkstemp(buf.data());
-  if (fd < 0) throw std::runtime_error("Cannot create a file in " + dir.string());
+// A new unique name of the prefix's form in the folder, created empty; -1
+// (errno set) when none can be made.
+int MakeTemporary(const fs::path& folder, const std::string& prefix, fs::path& name) {
+  std::string made;
+  const int fd = MakeUniqueFile((folder / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string(), made);
+  if (fd >= 0) name = made;
+  return fd;
+}
+
+// Makes a file's latest renames in its folder durable; a folder that cannot be
+// synced is left to the system.
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string AtomicFile::TempPrefix(const fs::path& target) { return "." + target.filename().string() + ".vrnsave-"; }
+
+AtomicFile::AtomicFile(fs::path target) : TargetPath(ResolveLinks(target)) {
+  const fs::path dir = FolderOf(TargetPath);
+  const std::string prefix = TempPrefix(TargetPath);
+  RemoveStaleTemporaries(dir, prefix);
+  const int fd = MakeTemporary(dir, prefix, Temp);
+  if (fd < 0) {
+    throw std::runtime_error("Cannot create file \"" + target.string() + "\". No new file can be made in the folder \"" +
+                             dir.string() + "\": " + std::strerror(errno));
+  }
   // mkstemp makes the file private; the renamed file gets the target's mode,
   // or the mode of a newly created file
   struct stat st{};
@@ -120,7 +200,6 @@ AtomicFile::AtomicFile(fs::path target) : TargetPath(std::move(target)) {
   }
   ::fchmod(fd, mode);
   ::close(fd);
-  Temp = buf.data();
 }
 
 AtomicFile::~AtomicFile() {
@@ -130,11 +209,75 @@ AtomicFile::~AtomicFile() {
   }
 }
 
-void AtomicFile::Commit() {
+void AtomicFile::Sync() const {
+  const int fd = ::open(Temp.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  const int reason = errno;
+  if (fd >= 0) ::close(fd);
+  if (!synced) throw std::runtime_error("Cannot write file \"" + TargetPath.string() + "\". " + std::strerror(reason));
+}
+
+void AtomicFile::Rename() {
   std::error_code ec;
   fs::rename(Temp, TargetPath, ec);
-  if (ec) throw std::runtime_error("Cannot write " + TargetPath.string() + ": " + ec.message());
+  if (ec) throw std::runtime_error("Cannot write file \"" + TargetPath.string() + "\". " + ec.message());
   Committed = true;
+}
+
+void AtomicFile::Commit() { CommitAll({this}); }
+
+void AtomicFile::CommitAll(const std::vector<AtomicFile*>& files) {
+  for (const AtomicFile* f : files) f->Sync();
+  // Before the first rename, each existing target of a group gets a second
+  // name (a hard link, under a temporary name of its own) that can bring it
+  // back when a later rename fails.
+  std::vector<fs::path> backups;
+  std::vector<bool> existed;
+  auto dropBackups = [&backups] {
+    for (const fs::path& b : backups) {
+      std::error_code ignored;
+      if (!b.empty()) fs::remove(b, ignored);
+    }
+  };
+  if (files.size() > 1) {
+    for (const AtomicFile* f : files) {
+      fs::path backup;
+      std::error_code ec;
+      existed.push_back(fs::exists(f->TargetPath, ec));
+      if (existed.back()) {
+        const int fd = MakeTemporary(FolderOf(f->TargetPath), TempPrefix(f->TargetPath), backup);
+        if (fd >= 0) {
+          ::close(fd);
+          if (::unlink(backup.c_str()) != 0 || ::link(f->TargetPath.c_str(), backup.c_str()) != 0) backup.clear();
+        }
+      }
+      backups.push_back(backup);
+    }
+  }
+  size_t renamed = 0;
+  try {
+    for (AtomicFile* f : files) {
+      f->Rename();
+      ++renamed;
+    }
+  } catch (...) {
+    size_t k = 0;
+    for (const AtomicFile* f : files) {
+      if (k >= renamed) break;
+      std::error_code ignored;
+      if (!backups[k].empty()) {
+        fs::rename(backups[k], f->TargetPath, ignored);
+        backups[k].clear();
+      } else if (!existed[k]) {
+        fs::remove(f->TargetPath, ignored);  // there was no file before
+      }
+      ++k;
+    }
+    dropBackups();
+    throw;
+  }
+  dropBackups();
+  for (const AtomicFile* f : files) SyncFolder(FolderOf(f->TargetPath));
 }
 
 }  // namespace varnel::platform

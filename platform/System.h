@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnel::platform {
 
@@ -40,24 +41,51 @@ int64_t FileSize(const std::string& path);
 // The whole contents of a regular file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& contents);
 // Writes a whole file through an AtomicFile. Throws std::runtime_error
-// "Cannot create file "<path>"" when it cannot be written; the previous file
-// is then left as it was.
+// "Cannot create file "<path>". <reason>" when it cannot be written; the
+// previous file is then left as it was.
 void WriteFileAtomic(const std::string& path, std::string_view contents);
 
 // A temporary file beside a target, renamed over it by Commit(). Destroyed
-// without Commit(), it removes the temporary file and leaves the target as it was.
+// without Commit(), it removes the temporary file and leaves the target as it
+// was.
+//
+// The temporary file is named "." + the target's name + ".vrnsave-" + the
+// process number + "-" + six random characters, so that the programs know
+// their own: one that a process ended by a signal left behind (its process no
+// longer runs) is removed when the same target is saved again. A target that
+// is a symbolic link stays a link: the file it leads to is replaced (through
+// any chain of links), beside that file.
 class AtomicFile {
  public:
+  // Throws std::runtime_error "Cannot create file "<target>". <reason>" when
+  // no temporary file can be made in the folder (a read-only folder, a full
+  // disk).
   explicit AtomicFile(std::filesystem::path target);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   const std::filesystem::path& TempName() const { return Temp; }
+  // The file that Commit() replaces: the path given, or the file its links
+  // lead to.
   const std::filesystem::path& Target() const { return TargetPath; }
-  void Commit();  // throws std::runtime_error when the rename fails
+  // Syncs the temporary file to the disk, renames it over the target and
+  // syncs the folder. The writer must have closed (or flushed) its stream.
+  // Throws std::runtime_error when the file cannot be synced or renamed; the
+  // target is then left as it was.
+  void Commit();
+  // Commits files that belong together (a data file and its description):
+  // every one is synced before any is renamed, and when a rename fails the
+  // targets already replaced get their previous contents back, so that either
+  // all targets are replaced or none.
+  static void CommitAll(const std::vector<AtomicFile*>& files);
+
+  // The prefix of the temporary names of a target (".name.vrnsave-").
+  static std::string TempPrefix(const std::filesystem::path& target);
 
  private:
+  void Sync() const;
+  void Rename();
   std::filesystem::path TargetPath;
   std::filesystem::path Temp;
   bool Committed = false;

@@ -2,9 +2,10 @@
 PACKAGES="g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-charts-dev qt6-qpa-plugins
 libgl-dev libqt6opengl6-dev libalglib-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev"
 
+# varnel_install_packages [extra packages...]
 varnel_install_packages() {
   local missing=""
-  for p in $PACKAGES; do
+  for p in $PACKAGES "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
   done
   [ -z "$missing" ] && return 0

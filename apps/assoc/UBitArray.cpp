@@ -9,8 +9,10 @@ namespace varnel {
 namespace {
 
 // The counting loops are built twice, for processors with and without the
-// population-count instruction; the loader picks one at start.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+// population-count instruction; the loader picks one at start. Not under
+// ThreadSanitizer (VARNEL_NO_TARGET_CLONES), whose runtime is not ready when
+// the loader runs the picking function.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(VARNEL_NO_TARGET_CLONES)
 #define VARNEL_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define VARNEL_POPCOUNT_CLONES

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "UDlgSelectAttributes.h"
-#include "UFrmMainCommands.h"
+#include "UMethodCatalogue.h"
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
 #include "UPalvornGrid.h"

@@ -247,4 +247,16 @@ void WriteRegressionReport(int section, const TRegressionDescription& descriptio
   AppendToBuffer(text, buffer);
 }
 
+std::string RegressionReport(const TRegressionDescription& description, const PManipMatMM& y,
+                             const PManipMatMM& x, const TOLSResult& fit, int omitted) {
+  std::string report;
+  for (int section = 0; section <= 4; ++section) {
+    TTextBuffer buffer;
+    WriteRegressionReport(section, description, y, x, fit.Coefficients, fit.InverseXtX,
+                          fit.CoefficientCovariance, fit.ResidualVariance, buffer, omitted);
+    report += CRLF + buffer;
+  }
+  return report;
+}
+
 }  // namespace varnel

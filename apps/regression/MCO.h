@@ -46,6 +46,11 @@ void WriteRegressionReport(int section, const TRegressionDescription& descriptio
                            const PManipMatMM& inverseXtX, const PManipMatMM& covariance,
                            Extended sigma2, TTextBuffer& buffer, int omitted = 0);
 
+// The five sections in order, each after a line break, as one text: the
+// report of a regression. The first section that fails raises its error.
+std::string RegressionReport(const TRegressionDescription& description, const PManipMatMM& y,
+                             const PManipMatMM& x, const TOLSResult& fit, int omitted = 0);
+
 // The label of the constant's row in the report.
 extern const char* const ReportConstantLabel;  // "CONSTANTE"
 

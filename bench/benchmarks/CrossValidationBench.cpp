@@ -19,13 +19,13 @@
 #include "Random.h"
 #include "ScriptedPort.h"
 #include "SyntheticLearningSet.h"
+#include "UAllMethods.h"
 #include "UAnalysisGrid.h"
 #include "UCalcArbreDecision.h"
 #include "UCalcComiteLearning.h"
 #include "UCalcCrossValidation.h"
 #include "UCalcParameters.h"
 #include "UFicheParametreBase.h"
-#include "UFrmDlgDecisionTree.h"
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
 
@@ -43,8 +43,7 @@ struct Fixture {
   Fixture() : Data(10, 10, kExamples), Grid(Data.Columns, "synthetic") {
     InitCalcParameters(TProgramKind::Workbench);
     RegisterLearningFramework();
-    RegisterTreeLearners();
-    RegisterTreeDialogs();
+    RegisterAllMethods();
     ChooseMethodByClassName(kLearnerClass);
     Grid.SetClassAttribute(Data.Class);
     Grid.GetPredictiveAttributes().OwnsItems = false;

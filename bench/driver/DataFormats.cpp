@@ -1,9 +1,13 @@
 #include "DataFormats.h"
 
+#include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 #include "UArffFile.h"
+#include "System.h"
 #include "UDelimitedText.h"
+#include "UExceptions.h"
 #include "UHtmlTable.h"
 #include "ULegacyDat.h"
 #include "UNativeFile.h"
@@ -37,12 +41,12 @@ void SaveDat(const TListeVariable& dataset, const std::string& path) {
 void LoadSparse(TListeVariable& dataset, const std::string& path) { ReadSparseText(path, dataset); }
 
 const DataFormat Formats[] = {
-    {".fvm", "native data file, plain", LoadNativeFile, SaveNativeFile},
-    {".fvz", "native data file, block-compressed", LoadNativeFile, SaveNativeFile},
-    {".zvm", "native data file, zlib-compressed", LoadNativeFile, SaveNativeFile},
-    {".txt", "delimited text, tab-separated with names and labels", LoadText, SaveText},
+    {".fvm", "native data file, plain", LoadNativeFile, SaveNativeFile, true},
+    {".fvz", "native data file, block-compressed", LoadNativeFile, SaveNativeFile, true},
+    {".zvm", "native data file, zlib-compressed", LoadNativeFile, SaveNativeFile, true},
+    {".txt", "delimited text, tab-separated with names and labels", LoadText, SaveText, true},
     {".arff", "ARFF", LoadArff, SaveArff},
-    {".dat", "older data file and its .par description", LoadDat, SaveDat},
+    {".dat", "older data file and its .par description", LoadDat, SaveDat, true},
     {".data", "sparse text (read only)", LoadSparse, nullptr},
     {".html", "HTML table (write only)", nullptr, SaveHtml},
 };
@@ -69,7 +73,13 @@ const DataFormat& FormatOf(const std::string& path) {
 void LoadDataset(TListeVariable& dataset, const std::string& path) {
   const DataFormat& format = FormatOf(path);
   if (format.Load == nullptr) throw std::runtime_error(std::string(format.Description) + ": " + path + " is not read");
-  format.Load(dataset, path);
+  try {
+    format.Load(dataset, path);
+  } catch (const std::bad_alloc&) {
+    // the native files say what they need; a text file's values take about
+    // twice its size in memory
+    throw EOutOfMemory(path, 2 * platform::FileSize(path));
+  }
 }
 
 void CheckWritable(const std::string& path) {
@@ -80,7 +90,12 @@ void CheckWritable(const std::string& path) {
 
 void SaveDataset(const TListeVariable& dataset, const std::string& path) {
   CheckWritable(path);
-  FormatOf(path).Save(dataset, path);
+  const DataFormat& format = FormatOf(path);
+  if (format.Windows1252) {
+    const std::vector<std::string> lost = TextsOutsideCodePage(dataset);
+    if (!lost.empty()) std::fprintf(stderr, "varnel-bench: warning: %s\n", CodePageWarning(path, lost).c_str());
+  }
+  format.Save(dataset, path);
 }
 
 std::unique_ptr<TListeVariable> LoadDatasetFile(const std::string& path) {

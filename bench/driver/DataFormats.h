@@ -21,6 +21,7 @@ struct DataFormat {
   const char* Description;
   void (*Load)(TListeVariable& dataset, const std::string& path);        // null: not read
   void (*Save)(const TListeVariable& dataset, const std::string& path);  // null: not written
+  bool Windows1252 = false;  // written in Windows-1252: names and labels outside it are lost
 };
 
 // The format for a path; throws std::runtime_error naming the known
@@ -31,6 +32,8 @@ const DataFormat& FormatOf(const std::string& path);
 std::string KnownFormats();
 
 // Throw std::runtime_error when the path's format cannot be read (written).
+// A save to a Windows-1252 format that cannot hold some names or labels
+// prints a warning naming them on standard error and goes on.
 void LoadDataset(TListeVariable& dataset, const std::string& path);
 void SaveDataset(const TListeVariable& dataset, const std::string& path);
 // Fails before anything is read when the output cannot be written.

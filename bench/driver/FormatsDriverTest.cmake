@@ -39,7 +39,22 @@ if(NOT html MATCHES "^<HTML>.*<TH>ID</TH><TH>outlook</TH>.*</TABLE></BODY></HTML
   message(FATAL_ERROR "the HTML table is wrong:\n${html}")
 endif()
 
+# Names and labels outside Windows-1252: a save to a Windows-1252 format
+# warns on standard error, naming them, and goes on; ARFF holds them.
+file(WRITE ${WORK}/g.arff "@attribute c {αβ,γδ}\n@data\nαβ\nγδ\n")
+foreach(name g.fvm g.dat g.TXT)
+  execute_process(COMMAND ${BENCH} convert ${WORK}/g.arff ${WORK}/${name} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/${name} OR NOT err MATCHES
+     "^varnel-bench: warning: Some names or labels cannot be stored in \"[^\n]*${name}\".*\n  category \"αβ\" of attribute \"c\"\n  category \"γδ\" of attribute \"c\"\n$")
+    message(FATAL_ERROR "convert to ${name} did not warn (${rc}): ${err}")
+  endif()
+endforeach()
+execute_process(COMMAND ${BENCH} convert ${WORK}/g.arff ${WORK}/h.arff RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "convert to ARFF warned (${rc}): ${err}")
+endif()
+
 refused("is not written" convert ${DATA}/weather.nominal.arff ${WORK}/x.data)
 refused("is not read" dump ${WORK}/w.html)
 file(WRITE ${WORK}/bad.arff "@attribute a numeric\n@data\n1,2\n")
-refused("line 3: more values than attributes" dump ${WORK}/bad.arff)
+refused("line 3: 2 values, 1 attribute declared" dump ${WORK}/bad.arff)

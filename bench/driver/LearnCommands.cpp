@@ -3,7 +3,8 @@
 //                     [--pmml OUT] [--threads N] [--cv K [--stratified]] [--bootstrap B] [--seed S]
 // The store's "Parameters" section gets the start-up values of the method's
 // dialog (the dialog whose OK writes CLASSNAME as "MethodClassName"), then
-// the given keys; every other column is a predictive attribute. --threads
+// the given keys; a key that is none of the method's settings is refused with
+// the list of its settings. Every other column is a predictive attribute. --threads
 // sets the process-wide split-search thread count (1..16) before the learner
 // is built: the multithreaded ChAID keeps it, every other tree learner puts it
 // back to 1. Prints
@@ -54,15 +55,13 @@
 #include "Commands.h"
 #include "DataFormats.h"
 #include "Random.h"
+#include "UAllMethods.h"
 #include "UAnalysisGrid.h"
 #include "UCalcArbreDecision.h"
 #include "UCalcBootstrap.h"
 #include "UCalcComiteLearning.h"
 #include "UCalcExportPMML.h"
-#include "UCalcNaiveBayes.h"
 #include "UCalcParameters.h"
-#include "UFrmDlgDecisionTree.h"
-#include "UFrmDlgNaiveBayes.h"
 #include "UListeIndividus.h"
 #include "UTableauCroise.h"
 
@@ -157,6 +156,19 @@ double StdError(const TObjectList& records) {
   return records.Count() > 2 ? records.GetAs<TResultTest>(1)->Error : 0.0;
 }
 
+// Every key given is a setting of the method (letter case ignored, as the
+// store reads keys).
+void CheckSettings(const std::string& method, const std::vector<std::pair<std::string, std::string>>& settings) {
+  const TMethodUnit* unit = FindMethodByLearnerClass(method);
+  for (const auto& [key, value] : settings) {
+    if (unit && unit->Find(key)) continue;
+    std::string keys;
+    for (const std::string& k : unit ? unit->Keys() : std::vector<std::string>()) keys += (keys.empty() ? "" : ", ") + k;
+    throw std::runtime_error(method + " has no setting \"" + key + "\"; its settings: " +
+                             (keys.empty() ? std::string("none") : keys));
+  }
+}
+
 void Reseed(const std::optional<uint64_t>& seed) {
   if (seed)
     platform::RandomSeed(*seed);
@@ -214,11 +226,9 @@ int LearnCommand(const Args& args) {
 
   InitCalcParameters(TProgramKind::Workbench);
   RegisterLearningFramework();
-  RegisterTreeLearners();
-  RegisterTreeDialogs();
-  RegisterNaiveBayesLearners();
-  RegisterNaiveBayesDialogs();
+  RegisterAllMethods();
   if (!LearningClasses().Contains(method)) throw std::runtime_error("no learner class \"" + method + "\"");
+  CheckSettings(method, settings);
   ChooseMethodByClassName(method);
   for (const auto& [key, value] : settings) AlgoParameters().Store.WriteString(SectionParameters, key, value);
   // After the dialogs, whose OK may set it too.

@@ -65,11 +65,12 @@ refused("the class of .*unseen-class.arff has values that .*contact-lenses.arff 
 learn(${DATA}/weather.nominal.arff --class play --method TArbreDecisionImprovedChAID)
 expect("\nnodes 1\nleaves 1\nroot -\nconfusion no yes\nno 0 5\nyes 0 9\nerror 0\\.35714285714285")
 
-foreach(method TArbreDecisionChAID TArbreDecisionMultithreadChAID)
-  learn(${DATA}/contact-lenses.arff --class contact-lenses --method ${method} --set Split=0.05 --set MinSizeBS=2
-        --set MinSizeAS=1)
-  expect("\nroot tear-prod-rate\n")
-endforeach()
+# ChAID has no minimum sizes; the multithreaded ChAID has Improved ChAID's.
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionChAID --set Split=0.05)
+expect("\nroot tear-prod-rate\n")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionMultithreadChAID --set Split=0.05
+      --set MinSizeBS=2 --set MinSizeAS=1)
+expect("\nroot tear-prod-rate\n")
 
 # --threads: the multithreaded ChAID keeps the count and grows the tree of one
 # thread; another tree learner puts the count back to 1.
@@ -183,6 +184,15 @@ endforeach()
 refused("no attribute \"nope\"" learn ${DATA}/weather.nominal.arff --class nope --method TArbreDecisionID3)
 refused("no learner class \"TNoSuchTree\"" learn ${DATA}/weather.nominal.arff --class play --method TNoSuchTree)
 refused("--set needs KEY=VALUE" learn ${DATA}/weather.nominal.arff --class play --method TArbreDecisionID3 --set Depth)
+# A key that is none of the method's settings is refused with the list of its
+# settings (a misspelt or foreign key would otherwise change nothing); keys
+# are matched whatever their letter case, as the store reads them.
+refused("TArbreDecisionChAID has no setting \"MinSizeBS\"; its settings: Merge, Split, TypeBonferroni, ValueBonferroni, Sampling, SamplingPart\n"
+        learn ${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionChAID --set MinSizeBS=2)
+refused("TArbreDecisionC45 has no setting \"Leafsize\"; its settings: Confidence level, Leaf size, Sampling, SamplingPart\n"
+        learn ${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionC45 --set Leafsize=1)
+learn(${DATA}/weather.nominal.arff --class play --method TArbreDecision --set depth=1)
+expect("\nnodes 4\nleaves 3\nroot outlook\n")
 foreach(bad 0 17 x 2x)
   refused("--threads needs a number from 1 to 16, not \"${bad}\"" learn ${DATA}/weather.nominal.arff --class play
           --method TArbreDecisionMultithreadChAID --threads ${bad})

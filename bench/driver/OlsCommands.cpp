@@ -82,15 +82,7 @@ int OlsCommand(const Args& args) {
   out += "sigma2 " + Number(ols.ResidualVariance) + "\n";
   out += "r2 " + Number(r2) + "\n";
   out += "ols_ms " + Number(ms) + "\n";
-  if (report) {
-    for (int section = 0; section <= 4; ++section) {
-      TTextBuffer buffer;
-      WriteRegressionReport(section, desc, data.Y, data.X, ols.Coefficients, ols.InverseXtX,
-                            ols.CoefficientCovariance, ols.ResidualVariance, buffer,
-                            data.Omitted);
-      out += "\r\n" + buffer;
-    }
-  }
+  if (report) out += RegressionReport(desc, data.Y, data.X, ols, data.Omitted);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "Apprentissage_SelectVar.h"
 #include "ManipGrid.h"
+#include "UExceptions.h"
 #include "UTableauCroise.h"
 #include "UVecteur.h"
 #include "UiPort.h"
@@ -21,12 +22,23 @@ TApprentissageGrid::~TApprentissageGrid() {
 
 // ---- overrides -------------------------------------------------------------------------
 
+namespace {
+
+// Nothing that the learned model refers to may go while it exists.
+void CheckUnlocked(const TApprentissageGrid& grid) {
+  if (grid.DatasetLocked()) throw EVarnelError(SStopAnalysisBeforeNewDataset);
+}
+
+}  // namespace
+
 void TApprentissageGrid::New(int32_t n, int32_t p) {
+  CheckUnlocked(*this);
   ClearAnalysis();
   TStatGrid::New(n, p);
 }
 
 void TApprentissageGrid::OpenFile() {
+  if (DatasetChangeRefused(SStopAnalysisBeforeNewDataset)) return;
   ClearAnalysis();
   TStatGrid::OpenFile();
 }
@@ -71,6 +83,7 @@ void TApprentissageGrid::DeleteExampleRange(int32_t first, int32_t last) {
 }
 
 void TApprentissageGrid::DatasetReplacing() {
+  CheckUnlocked(*this);
   // Nothing may keep referring to the columns and examples about to go.
   ReleaseDatasetUsers();
   ClearAnalysis();

@@ -6,10 +6,15 @@
 // the resampling commands.
 //
 // The definition refers to the dataset's columns; it is cleared whenever the
-// dataset is replaced (New, OpenFile, a read that replaces it), and a column
-// the editing commands free leaves it. While an analysis exists (Editing off)
-// the dataset may not be edited: typing and the editing commands are refused
-// with "You cannot edit dataset during analysis process".
+// dataset is replaced (New, OpenFile, a read that replaces it; a file that
+// fails to open leaves the dataset in place), and a column the editing
+// commands free leaves it.
+// While an analysis exists (Editing off) the dataset may not be edited: typing
+// and the editing commands are refused with "You cannot edit dataset during
+// analysis process", and the file commands that would replace it with "Stop
+// analysis before selection of new dataset". The learned model refers to the
+// columns, the predictive attribute list, the priors and the costs: replacing
+// the dataset while it is locked is an error (EVarnelError with that text).
 //
 // Objects that borrow the dataset or the example lists (the knowledge-base
 // window) register as dataset users: they are released before the dataset
@@ -44,7 +49,8 @@ class TApprentissageGrid : public TStatGrid {
   // ---- overrides of the chain ---------------------------------------------------
   // ClearAnalysis, then the base New.
   void New(int32_t n, int32_t p) override;
-  // ClearAnalysis, then the file menu's OpenFile.
+  // Refused while an analysis exists; otherwise ClearAnalysis, then the file
+  // menu's OpenFile.
   void OpenFile() override;
   // While Editing is off, a typed character is refused with the message and
   // dropped.

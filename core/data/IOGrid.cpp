@@ -6,12 +6,14 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <thread>
 
 #include "Random.h"
 #include "System.h"
 #include "UArffFile.h"
 #include "UDelimitedText.h"
+#include "UExceptions.h"
 #include "UFrmAskOptionsText.h"
 #include "UHtmlTable.h"
 #include "ULegacyDat.h"
@@ -210,9 +212,32 @@ void TIOGrid::EndProgress() {
 
 // ---- new, open, save ---------------------------------------------------------------------
 
-void TIOGrid::NewFile() { New(1, 1); }
+void TIOGrid::NewFile() {
+  if (DatasetChangeRefused(SStopAnalysisBeforeNewDataset)) return;
+  New(1, 1);
+}
+
+bool TIOGrid::DatasetChangeRefused(const char* message) {
+  if (!DatasetLocked()) return false;
+  platform::ShowError(message);
+  return true;
+}
+
+namespace {
+
+// A read that stopped on an error: the user's dataset stays, and the warning
+// says why.
+void ShowReadCancelled(const char* reason) {
+  platform::ShowWarning(*reason ? std::string(SImportCancelled) + "\n" + reason : std::string(SImportCancelled));
+}
+
+// A read gave a dataset worth replacing the grid's with.
+bool HoldsData(const TListeVariable& dataset) { return dataset.Count() > 0 && dataset.ExampleCount > 0; }
+
+}  // namespace
 
 void TIOGrid::OpenFile() {
+  if (DatasetChangeRefused(SStopAnalysisBeforeNewDataset)) return;
   platform::FileRequest request = FileRequestOf(SOpenFilter);
   const auto path = Port().OpenFile(request);
   if (!path) return;
@@ -220,17 +245,20 @@ void TIOGrid::OpenFile() {
     platform::ShowError(SFileNotFoundOpen);
     return;
   }
-  NewFile();
+  // The file is read into a dataset of its own: the grid's goes only when the
+  // read is complete.
   try {
     ReadChosenFile(*path, request.FilterIndex);
-  } catch (const std::exception&) {
-    // A reader that stopped on an error leaves an empty dataset, not a part.
-    platform::ShowWarning(SImportCancelled);
-    NewFile();
+  } catch (const std::bad_alloc&) {
+    // A text file's values take about twice its size in memory.
+    platform::ShowError(EOutOfMemory(*path, 2 * platform::FileSize(*path)).what());
+  } catch (const std::exception& e) {
+    ShowReadCancelled(e.what());
   }
 }
 
-void TIOGrid::ReadIntoGrid(const std::function<bool(TListeVariable&, platform::ProgressSink&)>& read) {
+bool TIOGrid::ReadIntoGrid(const std::string& path,
+                           const std::function<bool(TListeVariable&, platform::ProgressSink&)>& read) {
   THiddenGrid hidden(*this);
   auto fresh = std::make_unique<TListeVariable>(GetColumnClass());
   bool complete = false;
@@ -238,24 +266,32 @@ void TIOGrid::ReadIntoGrid(const std::function<bool(TListeVariable&, platform::P
     TGridProgressSink sink(*this);
     complete = read(*fresh, sink);
   }
-  if (complete) ReplaceDataset(std::move(fresh));
+  if (!complete) return false;
+  if (!HoldsData(*fresh)) throw EReadError(path + ": " + SNothingRead);
+  ReplaceDataset(std::move(fresh));
+  return true;
 }
 
 void TIOGrid::ReadChosenFile(const std::string& path, int32_t filterIndex) {
+  using Reader = std::function<bool(TListeVariable&, platform::ProgressSink&)>;
+  // A dataset read from another format is a new one, not yet saved.
+  auto readNew = [&](const Reader& read) {
+    if (ReadIntoGrid(path, read)) SetFileName(SNewFileName);
+  };
   const std::string extension = UpperExtension(path);
   if (filterIndex == kOpenSparseFilter) {
-    ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ReadSparseText(path, d, p), true; });
+    readNew([&](TListeVariable& d, platform::ProgressSink& p) { return ReadSparseText(path, d, p), true; });
   } else if (extension == ".TXT") {
-    ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ImportTextFile(path, d, p); });
+    readNew([&](TListeVariable& d, platform::ProgressSink& p) { return ImportTextFile(path, d, p); });
   } else if (extension == ".ARFF") {
-    ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ReadArff(path, d, p), true; });
+    readNew([&](TListeVariable& d, platform::ProgressSink& p) { return ReadArff(path, d, p), true; });
   } else {
     FProgress->ProgressSize = platform::FileSize(path);
     {
       platform::BusyCursor busy;
       LoadFromFile(path);
     }
-    // The grid keeps its new, empty dataset; the user is told why.
+    // The grid keeps the dataset it had; the user is told why.
     if (!GetLastLoadError().empty())
       platform::ShowError(SCannotReadDataFile + path + "\n" + GetLastLoadError());
   }
@@ -283,33 +319,38 @@ void TIOGrid::SaveFileAs() {
 // ---- import, export ---------------------------------------------------------------------------
 
 void TIOGrid::Import() {
+  if (DatasetChangeRefused(SStopAnalysisBeforeNewDataset)) return;
   platform::FileRequest request = FileRequestOf(SImportFilter);
   const auto path = Port().OpenFile(request);
   if (!path) return;
+  using Sink = platform::ProgressSink;
   try {
-    NewFile();
     Port().ProcessMessages();
     const std::string& file = *path;
+    bool replaced = false;
     switch (request.FilterIndex) {
       case 1:
-        ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ImportTextFile(file, d, p); });
+        replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return ImportTextFile(file, d, p); });
         break;
       case 2:
-        ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ReadLegacyDat(file, d, p), true; });
+        replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return ReadLegacyDat(file, d, p), true; });
         break;
       case 3:
-        ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ReadArff(file, d, p), true; });
+        replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return ReadArff(file, d, p), true; });
         break;
       case 4:  // sparse text is read, as the Open command's sixth choice does
-        ReadIntoGrid([&](TListeVariable& d, platform::ProgressSink& p) { return ReadSparseText(file, d, p), true; });
+        replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return ReadSparseText(file, d, p), true; });
         break;
       default: break;
     }
-    SetFileName(ChangeExtension(*path, ".FVM"));
+    if (replaced) SetFileName(ChangeExtension(*path, ".FVM"));
     Invalidate();
+  } catch (const std::bad_alloc&) {
+    platform::ShowError(EOutOfMemory(*path, 2 * platform::FileSize(*path)).what());
+  } catch (const std::exception& e) {
+    ShowReadCancelled(e.what());
   } catch (...) {
-    platform::ShowWarning(SImportCancelled);
-    NewFile();
+    ShowReadCancelled("");
   }
 }
 
@@ -474,7 +515,7 @@ void TIOGrid::PickRowsReservoir() {
 // ---- start-up argument and clipboard hand-over ----------------------------------------------------
 
 void TIOGrid::ProcessCommandLine(const std::vector<std::string>& args) {
-  if (args.empty()) return;
+  if (args.empty() || DatasetChangeRefused(SStopAnalysisBeforeNewDataset)) return;
   const std::string& argument = args.front();
   if (UpperCase(argument).find(".FVM") != std::string::npos) {
     std::error_code ec;
@@ -521,6 +562,7 @@ bool TIOGrid::ReadClipboard(const std::string& keyword) {
   options.LabelColumn = false;
   auto fresh = std::make_unique<TListeVariable>(GetColumnClass());
   ReadTextTypedFromString(text, *fresh, options);
+  if (!HoldsData(*fresh)) return false;
   ReplaceDataset(std::move(fresh));
   return true;
 }

@@ -5,7 +5,14 @@
 // The formats themselves (delimited text, ARFF, sparse text, the older ".dat"
 // + ".par" files, the HTML table) read into a new dataset, which replaces the
 // grid's only when the read is complete, and write the grid's dataset; while
-// they run, the progress window follows them and its Abort stops them.
+// they run, the progress window follows them and its Abort stops them. A file
+// that fails to read (or holds no example) leaves the grid's dataset as it
+// was, with its name, and the user is told why.
+//
+// While an analysis runs on the dataset (DatasetLocked), the commands that
+// would replace it (new, open, import, the start-up argument) are refused with
+// "Stop analysis before selection of new dataset": the learned model refers to
+// its columns.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +58,12 @@ inline constexpr const char* SNotValidClipboard = "Not valid dataset from the cl
 inline constexpr const char* SCalcSpeakingInfo =
     "Varnel for OpenOffice / LibreOffice Calc\nReading the dataset from the clipboard";
 inline constexpr int32_t kClipboardWait = 2000;  // milliseconds
+// The refusals while an analysis runs on the dataset: editing it, and
+// replacing it by another one.
+inline constexpr const char* SEditDuringAnalysis = "You cannot edit dataset during analysis process";
+inline constexpr const char* SStopAnalysisBeforeNewDataset = "Stop analysis before selection of new dataset";
+// Why a read that gave no dataset is cancelled.
+inline constexpr const char* SNothingRead = "no attribute or no example was read";
 
 // How a program takes a dataset from the clipboard at start-up: the workbench
 // and the regression program wait for the add-in, read only text and clear the
@@ -81,12 +94,17 @@ class TIOGrid : public TCellsGrid {
   virtual void SetClassAttribute(TDataVar* attribute);
   // New (1, 1) through its slot.
   virtual void NewFile();
-  // Open dialog; the reader by the chosen filter and the extension.
+  // Open dialog; the reader by the chosen filter and the extension. The
+  // dataset read replaces the grid's; one that fails to read (or gives no
+  // example) leaves it in place, with the reason in a message box.
   virtual void OpenFile();
   // SaveToFile (FileName), asking first when the file exists.
   virtual void SaveFile();
   // Save dialog; the chosen path becomes the file name, then SaveFile.
   virtual void SaveFileAs();
+  // Import dialog; the reader by the chosen filter. As OpenFile, a file that
+  // fails to read leaves the grid's dataset in place ("An error occured,
+  // import cancelled" with the reason).
   virtual void Import();
   virtual void Export();
   // A sample of a text file's lines by ratio, up to a maximum count.
@@ -122,7 +140,8 @@ class TIOGrid : public TCellsGrid {
   // ("Not valid dataset from the clipboard" when there is none).
   void ProcessCommandLine(const std::vector<std::string>& args);
   // Reads a dataset from the clipboard's tab-separated text ("," read as ".")
-  // with a names row and no label column; true when text was found and read.
+  // with a names row and no label column; true when text was found and read
+  // into at least one example (otherwise the dataset stays as it was).
   bool ReadClipboard(const std::string& keyword);
   TClipboardHandOver ClipboardHandOver = TClipboardHandOver::WaitAndClear;
   // How the hand-over waits for the add-in (a sleep that lets window messages run).
@@ -140,12 +159,26 @@ class TIOGrid : public TCellsGrid {
   // (continuous) or 2 (discrete), fully expanded. Nothing without a tree.
   void ShowAttributeTree(const TDataVar* classAttribute, const TObjectList& attributes);
 
+  // ---- dataset lock -------------------------------------------------------------------
+  // True while an analysis runs on the dataset; the learning-set grid says so.
+  virtual bool DatasetLocked() const { return false; }
+
+ protected:
+  // When the dataset is locked, shows the message (by default "You cannot
+  // edit dataset during analysis process") and returns true; the commands
+  // that change or replace the dataset call it first.
+  bool DatasetChangeRefused(const char* message = SEditDuringAnalysis);
+
  private:
   // Reads path by the chosen filter of the Open dialog and its extension.
   void ReadChosenFile(const std::string& path, int32_t filterIndex);
   // Runs a reader on a new dataset under the progress window, the grid
-  // hidden; the dataset replaces the grid's when the reader returns true.
-  void ReadIntoGrid(const std::function<bool(TListeVariable&, platform::ProgressSink&)>& read);
+  // hidden; the dataset replaces the grid's when the reader returns true and
+  // the result holds an attribute and an example (a read that gives none
+  // raises EReadError).
+  // True when it replaced it.
+  bool ReadIntoGrid(const std::string& path,
+                    const std::function<bool(TListeVariable&, platform::ProgressSink&)>& read);
 
   std::shared_ptr<TFrmAbortImportText> FProgress;
 };

@@ -83,12 +83,6 @@ void TManipGrid::RunCommand(TManipCommand command) {
 
 // ---- helpers ------------------------------------------------------------------------------
 
-bool TManipGrid::DatasetChangeRefused() {
-  if (!DatasetLocked()) return false;
-  platform::ShowError(SEditDuringAnalysis);
-  return true;
-}
-
 bool TManipGrid::SelectionInDataCells() const { return Selection().Top >= 1 && Selection().Left >= 1; }
 
 void TManipGrid::ReloadEditBuffer() {

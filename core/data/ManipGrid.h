@@ -9,7 +9,7 @@
 // column 0 and a whole-column selection at row 0, which the commands test.
 //
 // Every command that changes the dataset is refused while the dataset is
-// locked (DatasetLocked: an analysis runs on it).
+// locked (DatasetLocked, see IOGrid: an analysis runs on it).
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,6 @@
 namespace varnel {
 
 inline constexpr const char* SSelectColumnsBeforeDeletion = "Select column(s) before deletion";
-inline constexpr const char* SEditDuringAnalysis = "You cannot edit dataset during analysis process";
 
 // A growable byte buffer the copy command builds its text in.
 class TBufCopy {
@@ -157,19 +156,11 @@ class TManipGrid : public TIOGrid {
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void KeyPress(char32_t& key) override;
 
-  // ---- dataset lock -------------------------------------------------------------------
-  // True while an analysis runs on the dataset; the learning-set grid says so.
-  virtual bool DatasetLocked() const { return false; }
-
   // Width of the label column in pixels, as "Modify labels" set it (0: the
   // view's own).
   int32_t LabelColumnWidth = 0;
 
  protected:
-  // When the dataset is locked, shows "You cannot edit dataset during
-  // analysis process" and returns true; the commands that change the dataset
-  // call it first.
-  bool DatasetChangeRefused();
   // The selection lies within the value cells.
   bool SelectionInDataCells() const;
   // Reloads the edit buffer from the current cell after a command has

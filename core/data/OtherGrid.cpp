@@ -129,6 +129,7 @@ void TOtherGrid::LoadFromFile(const std::string& path) {
 void TOtherGrid::SaveToFile(const std::string& path) {
   platform::BusyCursor busy;
   CommitEdit();
+  if (!ConfirmCodePageSave(*Dataset, path)) return;
   const uint32_t start = platform::TickCount();
   switch (NativeVariantOf(path)) {
     case TNativeVariant::BlockCompressed: Dataset->SaveToCompressedFile(path); break;

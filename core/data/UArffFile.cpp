@@ -33,10 +33,6 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
-[[noreturn]] void Fail(const std::string& path, int64_t line, const std::string& what) {
-  throw EReadError(path + ", line " + std::to_string(line) + ": " + what);
-}
-
 // A quoted text from s[i] (the opening quote): the text inside, backslash
 // escapes resolved; i ends after the closing quote (or at the end).
 std::string_view Quoted(std::string_view s, size_t& i, std::string& scratch) {
@@ -59,6 +55,45 @@ std::string_view Quoted(std::string_view s, size_t& i, std::string& scratch) {
     scratch += inner[k];
   }
   return scratch;
+}
+
+// The value of a data line that starts at line[i] (after a "," or at the
+// line's start): blanks around it and quotes removed; i ends on the "," after
+// it or at the end. False when no value starts there: the line ends, or a
+// "%" begins a comment.
+bool NextValue(std::string_view line, size_t& i, std::string_view& value, bool& quoted, std::string& scratch) {
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (i < line.size() && line[i] == '%') return false;  // a comment ends the line
+  quoted = i < line.size() && (line[i] == '\'' || line[i] == '"');
+  if (quoted) {
+    value = Quoted(line, i, scratch);
+    while (i < line.size() && line[i] != ',') ++i;
+  } else {
+    const size_t begin = i;
+    while (i < line.size() && line[i] != ',') ++i;
+    value = Trim(line.substr(begin, i - begin));
+  }
+  return true;
+}
+
+// The number of values of a data line from line[i] on, the one starting
+// there included: a "," at the end adds none.
+size_t CountValues(std::string_view line, size_t i, std::string& scratch) {
+  size_t count = 0;
+  std::string_view value;
+  bool quoted = false;
+  while (NextValue(line, i, value, quoted, scratch)) {
+    const bool last = i >= line.size();
+    if (!(last && count > 0 && value.empty() && !quoted)) ++count;
+    if (last) break;
+    ++i;
+  }
+  return count;
+}
+
+std::string TooManyValues(size_t values, size_t declared) {
+  return std::to_string(values) + (values == 1 ? " value, " : " values, ") + std::to_string(declared) +
+         (declared == 1 ? " attribute declared" : " attributes declared");
 }
 
 // One "@attribute" line (trimmed) into a column.
@@ -119,12 +154,17 @@ void ReadArff(const std::string& path, TListeVariable& dataset, platform::Progre
     const std::string_view line = Trim(TextToUtf8(raw, converted));
     if (line.empty() || line[0] == '%') continue;
     if (phase == Before) {
+      // a header without attributes (what a dataset without attributes is
+      // written as) goes straight to its data
+      if (StartsWithNoCase(line, "@data")) {
+        phase = Data;
+        continue;
+      }
       if (!StartsWithNoCase(line, "@attribute")) continue;
       phase = Header;
     }
     if (phase == Header) {
       if (StartsWithNoCase(line, "@data")) {
-        if (columns.empty()) Fail(path, reader.LineNumber(), "no attribute is declared");
         missing.assign(columns.size(), 0);
         phase = Data;
       } else if (StartsWithNoCase(line, "@attribute")) {
@@ -133,28 +173,19 @@ void ReadArff(const std::string& path, TListeVariable& dataset, platform::Progre
       }
       continue;
     }
-    if (line[0] == '{') Fail(path, reader.LineNumber(), "sparse data lines are not read");
+    if (line[0] == '{') FailAtLine(path, reader.LineNumber(), "sparse data lines are not read");
     ++n;
     size_t k = 0;
     size_t i = 0;
+    std::string_view value;
+    bool quoted = false;
     for (;;) {
-      while (i < line.size() && IsBlank(line[i])) ++i;
-      if (i < line.size() && line[i] == '%') break;  // a comment ends the line
-      std::string_view value;
-      bool quoted = false;
-      if (i < line.size() && (line[i] == '\'' || line[i] == '"')) {
-        value = Quoted(line, i, scratch);
-        quoted = true;
-        while (i < line.size() && line[i] != ',') ++i;
-      } else {
-        const size_t begin = i;
-        while (i < line.size() && line[i] != ',') ++i;
-        value = Trim(line.substr(begin, i - begin));
-      }
+      const size_t at = i;
+      if (!NextValue(line, i, value, quoted, scratch)) break;
       const bool last = i >= line.size();
       if (k >= columns.size()) {
         if (last && value.empty() && !quoted) break;  // a trailing ","
-        Fail(path, reader.LineNumber(), "more values than attributes");
+        FailAtLine(path, reader.LineNumber(), TooManyValues(k + CountValues(line, at, scratch), columns.size()));
       }
       TBuildColumn& column = columns[k];
       float v = MissingValue;
@@ -176,7 +207,8 @@ void ReadArff(const std::string& path, TListeVariable& dataset, platform::Progre
       ++missing[k];
     }
   }
-  if (phase != Data) Fail(path, reader.LineNumber(), columns.empty() ? "no attribute is declared" : "no @data line");
+  if (phase != Data)
+    FailAtLine(path, reader.LineNumber(), columns.empty() ? "no attribute is declared" : "no @data line");
 
   BuildDataset(dataset, n, columns);
   auto& port = platform::Port();
@@ -220,7 +252,9 @@ void WriteArff(const std::string& path, const TListeVariable& dataset) {
     file.Put(line);
   }
   file.Put("@data\r\n");
-  for (int32_t i = 1; i <= dataset.ExampleCount; ++i) {
+  // an example without values has no data line: the format cannot hold it
+  const int32_t lines = dataset.Count() > 0 ? dataset.ExampleCount : 0;
+  for (int32_t i = 1; i <= lines; ++i) {
     line.clear();
     for (int32_t j = 0; j < dataset.Count(); ++j) {
       if (j > 0) line += ',';

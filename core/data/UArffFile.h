@@ -33,14 +33,18 @@
 namespace varnel {
 
 // Replaces the dataset's contents with the file's. An unreadable file
-// (EFOpenError), a data line with more values than attributes, a file without
-// attributes or a sparse data line raise an error (EReadError with the line
-// number); the dataset is then left as it was. An abort keeps the examples
-// read so far.
+// (EFOpenError), a data line with more values than attributes ("PATH, line 12:
+// 3 values, 2 attributes declared"), a file with neither attributes nor
+// "@data" or without "@data", or a sparse data line raise an error (EReadError
+// naming the line and the reason); the dataset is then left as it was. A
+// "@data" line before any attribute gives a dataset without attributes nor
+// examples. An abort keeps the examples read so far.
 void ReadArff(const std::string& path, TListeVariable& dataset,
               platform::ProgressSink& progress = platform::SilentProgress());
 // Writes the dataset as ARFF (temporary name, renamed over the target when
-// complete).
+// complete). A dataset without attributes is written as its "@relation" and
+// "@data" lines only, which read back as a dataset without attributes nor
+// examples (an example without values has no line in the format).
 void WriteArff(const std::string& path, const TListeVariable& dataset);
 
 }  // namespace varnel

@@ -1,5 +1,6 @@
 #include "UDelimitedText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -26,6 +27,9 @@ class TDelimitedBuilder {
     int32_t c = Options.LabelColumn ? 0 : 1;
     size_t pos = 0;
     const char sep = Options.Separator;
+    // at most one field more than separators, the label's among them
+    const auto separators = static_cast<size_t>(std::count(line.begin(), line.end(), sep));
+    ReserveColumns(Columns, separators + (Options.LabelColumn ? 0 : 1));
     while (pos < line.size()) {
       const void* hit = std::memchr(line.data() + pos, sep, line.size() - pos);
       const size_t end = hit ? static_cast<size_t>(static_cast<const char*>(hit) - line.data()) : line.size();
@@ -67,9 +71,10 @@ class TDelimitedBuilder {
 
  private:
   TBuildColumn& ColumnAt(int32_t c) {
+    // a new column starts with the rows read so far and grows as a vector
+    // does (doubling): a wide line costs what its fields hold
     while (Columns.size() < static_cast<size_t>(c)) {
       Columns.emplace_back();
-      Columns.back().Values.reserve(static_cast<size_t>(Rows) + 1024);
       Columns.back().Values.resize(static_cast<size_t>(Rows), MissingValue);
     }
     return Columns[static_cast<size_t>(c - 1)];

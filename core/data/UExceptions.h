@@ -3,6 +3,9 @@
 // and what() carries the fixed text of the error.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -81,5 +84,30 @@ class EInvalidArgument : public EVarnelError {
  public:
   using EVarnelError::EVarnelError;
 };
+
+// Memory ran out while a file was being read: "Not enough memory to load
+// FILE (about N MB needed)", N the reader's estimate of what the whole dataset
+// needs, in megabytes rounded up.
+class EOutOfMemory : public EVarnelError {
+ public:
+  EOutOfMemory(const std::string& file, int64_t bytesNeeded)
+      : EVarnelError("Not enough memory to load " + file + " (about " +
+                     std::to_string(std::max<int64_t>(1, (bytesNeeded + (1 << 20) - 1) >> 20)) + " MB needed)"),
+        BytesNeeded(bytesNeeded) {}
+  int64_t BytesNeeded;
+};
+
+// The message of the exception being handled (to be called in a catch
+// block): what() of a standard exception, a fixed text for anything else (a
+// plug-in may throw any type).
+inline std::string CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "an exception that is not a standard one";
+  }
+}
 
 }  // namespace varnel

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "CodePage.h"
 #include "UCategoryCode.h"
 #include "UNumberFormat.h"
 #include "UTextFiles.h"
@@ -11,16 +12,30 @@ namespace varnel {
 namespace {
 
 // A name or label in the document: "&", "<" and ">" escaped, in the file's
-// code page.
+// code page; a character the code page lacks as a numeric character reference.
 void AppendEscaped(std::string& out, std::string_view text) {
   std::string escaped;
-  for (char c : text) {
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      char32_t code;
+      bool ok;
+      const size_t length = platform::DecodeUtf8(text, i, code, ok);
+      const std::string_view character = text.substr(i, length);
+      if (ok && !platform::FitsCp1252(character))
+        escaped += "&#" + std::to_string(static_cast<uint32_t>(code)) + ";";
+      else
+        escaped += character;
+      i += length;
+      continue;
+    }
     switch (c) {
       case '&': escaped += "&amp;"; break;
       case '<': escaped += "&lt;"; break;
       case '>': escaped += "&gt;"; break;
       default: escaped += c;
     }
+    ++i;
   }
   AppendCp1252(out, escaped);
 }

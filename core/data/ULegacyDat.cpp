@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "AskExVrn.h"
 #include "System.h"
 #include "UCategoryCode.h"
 #include "UDelimitedText.h"
 #include "UExceptions.h"
+#include "UNativeFile.h"
 #include "UNumberFormat.h"
 #include "UTextFiles.h"
 #include "UiPort.h"
@@ -23,20 +25,53 @@ constexpr size_t kMaxChars = 25;
 struct TParEntry {
   std::string Name;
   std::vector<std::pair<std::string, int32_t>> Categories;  // label, code
+  int64_t Line = 0;                                         // where the entry begins
+};
+
+// Why a description cannot be used: the line at fault and the reason.
+struct TParFault {
+  int64_t Line = 0;
+  std::string Reason;
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Parses the description's attribute entries; false when it is not readable.
-bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries) {
+// The line (from 1) holding a position of a text, for positions asked in
+// increasing order: a line ends at CR LF, LF or a lone CR.
+class TLineCounter {
+ public:
+  explicit TLineCounter(std::string_view text) : Text(text) {}
+  int64_t LineAt(size_t pos) {
+    for (; At < pos && At < Text.size(); ++At)
+      if (Text[At] == '\n' || (Text[At] == '\r' && (At + 1 >= Text.size() || Text[At + 1] != '\n'))) ++Line;
+    return Line;
+  }
+
+ private:
+  std::string_view Text;
+  size_t At = 0;
+  int64_t Line = 1;
+};
+
+// Parses the description's attribute entries; false, with the fault, when it
+// cannot be used.
+bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries, TParFault& fault) {
+  TLineCounter lines(text);
+  const auto fail = [&](size_t pos, std::string reason) {
+    fault = {lines.LineAt(pos), std::move(reason)};
+    return false;
+  };
+  std::unordered_map<int32_t, size_t> used;  // an entry's codes: the category holding each
   size_t p = text.find(';');
-  if (p == std::string_view::npos) return false;
+  if (p == std::string_view::npos) return fail(text.size(), "no \";\" ends the title");
   p = text.find('E', p);
-  if (p == std::string_view::npos) return false;
+  if (p == std::string_view::npos) return fail(text.size(), "no \"VARIABLE\" line");
   p = text.find('\n', p);
   p = p == std::string_view::npos ? text.size() : p + 1;
   while (p < text.size() && text[p] != ';') {
     TParEntry entry;
+    entry.Line = lines.LineAt(p);
+    used.clear();
     const size_t colon = text.find(':', p);
     if (colon == std::string_view::npos) break;  // the end of the entries
     for (; p < colon; ++p)
@@ -60,8 +95,13 @@ bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries) {
       std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
       if (upper != "MINI" && upper != "MAXI") {
         int32_t code = 0;
-        if (!TryReadInteger(value, code)) return false;
-        entry.Categories.emplace_back(std::string(CutChars(key, kMaxChars)), code);
+        if (!TryReadInteger(value, code))
+          return fail(begin, "the code " + QuotedToken(value) + " of " + QuotedToken(key) + " is not an integer");
+        std::string label(CutChars(key, kMaxChars));
+        if (const auto [it, added] = used.emplace(code, entry.Categories.size()); !added)
+          return fail(begin, "the code " + std::to_string(code) + " is given to both " +
+                                 QuotedToken(entry.Categories[it->second].first) + " and " + QuotedToken(label));
+        entry.Categories.emplace_back(std::move(label), code);
       }
       if (p < text.size() && text[p] == ',') {
         ++p;
@@ -73,6 +113,43 @@ bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries) {
     entries.push_back(std::move(entry));
   }
   return true;
+}
+
+// Reads the description beside a data file of the given number of
+// attributes. False when there is none or it cannot be used; the fault of one
+// that exists is told in the analysis report.
+bool ReadDescription(const std::string& path, size_t attributes, std::vector<TParEntry>& entries) {
+  std::string bytes, scratch;
+  if (!platform::ReadWholeFile(path, bytes)) return false;
+  TParFault fault;
+  if (ParseDescription(Cp1252TextToUtf8(bytes, scratch), entries, fault) && entries.size() > attributes)
+    fault = {entries[attributes].Line, "the description has " + std::to_string(entries.size()) +
+                                           " attributes, the data " + std::to_string(attributes)};
+  if (fault.Reason.empty()) return true;
+  platform::Port().AppendReport(path + ", line " + std::to_string(fault.Line) + ": " + fault.Reason +
+                                "; the attributes are named Var_0, Var_1, ...");
+  entries.clear();
+  return false;
+}
+
+// A described discrete attribute holds codes of its categories: any other
+// value (a code the description does not list, or not a whole number) is
+// made missing. Returns how many were.
+int32_t KeepListedCodes(std::vector<float>& values, const TParEntry& entry) {
+  std::vector<int32_t> codes;
+  for (const auto& category : entry.Categories) codes.push_back(category.second);
+  std::sort(codes.begin(), codes.end());
+  int32_t unlisted = 0;
+  for (float& value : values) {
+    if (IsMissing(value)) continue;
+    int32_t code = 0;
+    if (CategoryCodeOf(value, code) && static_cast<float>(code) == value &&
+        std::binary_search(codes.begin(), codes.end(), code))
+      continue;
+    value = MissingValue;
+    ++unlisted;
+  }
+  return unlisted;
 }
 
 // A text written into the older files: the characters that delimit their
@@ -103,10 +180,12 @@ void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::P
     progress.Pump();
     progress.SetPosition(reader.Position());
     if (raw.empty()) continue;
-    const std::string_view line = TextToUtf8(raw, scratch);
+    const std::string_view line = Cp1252TextToUtf8(raw, scratch);
     size_t c = 0;
     size_t pos = 0;
     const size_t row = labelEnds.size();
+    // a field after each blank, the label first
+    ReserveColumns(columns, static_cast<size_t>(std::count_if(line.begin(), line.end(), IsBlank)));
     while (pos <= line.size()) {
       size_t end = pos;
       while (end < line.size() && !IsBlank(line[end])) ++end;
@@ -133,10 +212,9 @@ void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::P
   const auto n = static_cast<int32_t>(labelEnds.size());
 
   // the description beside the data
-  std::string par;
   std::vector<TParEntry> entries;
-  const bool described = platform::ReadWholeFile(ChangeExtension(path, ".par"), par) &&
-                         ParseDescription(TextToUtf8(par, scratch), entries) && entries.size() <= columns.size();
+  const bool described = ReadDescription(ChangeExtension(path, ".par"), columns.size(), entries);
+  std::vector<int32_t> unlisted(columns.size(), 0);
   for (size_t j = 0; j < columns.size(); ++j) {
     TBuildColumn& column = columns[j];
     column.Named = true;
@@ -145,7 +223,10 @@ void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::P
       continue;
     }
     column.Name = j < entries.size() ? entries[j].Name : "Var_" + std::to_string(j + 1);
-    if (j < entries.size() && !entries[j].Categories.empty()) column.Discrete = true;
+    if (j < entries.size() && !entries[j].Categories.empty()) {
+      column.Discrete = true;
+      unlisted[j] = KeepListedCodes(column.Values, entries[j]);
+    }
   }
   BuildDataset(dataset, n, columns);
   size_t begin = 0;
@@ -154,11 +235,13 @@ void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::P
     dataset.SetLabel(i, std::string_view(labels).substr(begin, end - begin));
     begin = end;
   }
-  if (described)
-    for (size_t j = 0; j < entries.size(); ++j) {
-      TDataVar& column = *dataset.GetVariable(static_cast<int32_t>(j));
-      for (const auto& [label, code] : entries[j].Categories) column.Categories->AddCategory(code, label);
-    }
+  for (size_t j = 0; j < entries.size(); ++j) {
+    TDataVar& column = *dataset.GetVariable(static_cast<int32_t>(j));
+    for (const auto& [label, code] : entries[j].Categories) column.Categories->AddCategory(code, label);
+    if (unlisted[j] > 0)
+      platform::Port().AppendReport(column.Name + " importation, " + std::to_string(unlisted[j]) +
+                                    " missing data (no category code)");
+  }
 }
 
 bool AskLegacyDatOptions(const TListeVariable& dataset, const std::string& chosen, TLegacyDatOptions& options) {
@@ -231,8 +314,8 @@ bool WriteLegacyDat(const std::string& path, const TListeVariable& dataset, cons
   std::string encoded;
   AppendCp1252(encoded, text);
   description.Put(encoded);
-  data.Commit();
-  description.Commit();
+  // Both files replace the old pair only once both are complete.
+  TTextFileWriter::CommitAll({&data, &description});
   return true;
 }
 
@@ -248,6 +331,7 @@ bool ExportLegacyDat(const std::string& path, const TListeVariable& dataset) {
   }
   TLegacyDatOptions options;
   if (!AskLegacyDatOptions(dataset, chosen, options)) return false;
+  if (!ConfirmCodePageSave(dataset, path, chosen)) return false;
   return WriteLegacyDat(path, dataset, chosen, options);
 }
 

@@ -13,6 +13,9 @@
 // position ("ENDOGENE"), the other exported attributes' positions
 // ("EXOGENE"), then "SEGMENTATION ;" and "LAMBDA = 51 ;       TAILLE = 2 ;".
 // Positions count among all the dataset's attributes, from 1.
+// Both files hold Windows-1252 text, read as such even where its bytes would
+// form UTF-8. The two are written to temporary files and replace the old pair
+// only once both are complete.
 // Written texts keep the files readable: blanks and line breaks in labels,
 // names and categories, ":" and ";" in names, "," and ";" in category labels
 // become "_". A category label may hold "=": the last "=" of a pair comes
@@ -29,7 +32,14 @@ namespace varnel {
 // Reads the data file, then the description beside it (path with ".par").
 // The dataset's contents are replaced. A data file that cannot be opened
 // raises EFOpenError (the dataset is then left as it was); a description that
-// cannot be read keeps the data and names the attributes "Var_0", "Var_1", ...
+// cannot be read or used (a code that is not an integer, a code given to two
+// categories of an attribute, more entries than the data has attributes)
+// keeps the data and names the attributes "Var_0", "Var_1", ...; the report
+// then gets the description's path, the line at fault and the reason. A value
+// of a described discrete attribute that is not the code of one of its
+// categories (5.1, or a code the description does not list) is read as
+// missing, with the report line "NAME importation, N missing data (no
+// category code)" for each attribute that had some.
 void ReadLegacyDat(const std::string& path, TListeVariable& dataset,
                    platform::ProgressSink& progress = platform::SilentProgress());
 

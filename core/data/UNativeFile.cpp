@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "CodePage.h"
 #include "System.h"
 #include "UCompressedStream.h"
+#include "UExceptions.h"
 #include "UZlibStream.h"
 #include "UiPort.h"
 
@@ -85,7 +87,7 @@ void WriteAtomically(const std::string& path, WriteProc write) {
   try {
     file = std::make_unique<platform::AtomicFile>(path);
   } catch (const std::exception& e) {
-    throw EFCreateError("Cannot create file \"" + path + "\". " + e.what());
+    throw EFCreateError(e.what());  // names the file and the reason
   }
   {
     TFileStream stream(file->TempName().string(), TFileMode::fmCreate);
@@ -95,6 +97,18 @@ void WriteAtomically(const std::string& path, WriteProc write) {
     file->Commit();
   } catch (const std::exception& e) {
     throw EFCreateError(e.what());
+  }
+}
+
+// A read of the file at path; memory running out is said of that file.
+template <typename ReadProc>
+void ReadNamed(const std::string& path, ReadProc read) {
+  try {
+    read();
+  } catch (const EOutOfMemory& e) {
+    throw EOutOfMemory(path, e.BytesNeeded);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(path, platform::FileSize(path));  // outside the dataset: its file's size at least
   }
 }
 
@@ -138,37 +152,47 @@ void TListeVariable::LoadFromStream(TStream& stream) {
   // the labels and every column have the file's example count.
   Clear();
 
-  const int32_t n = ReadInt32(stream);
-  CheckNotNegative(n, "example count");
-  const int32_t blockSize = ReadInt32(stream);
-  CheckNotNegative(blockSize, "label block size");
-  // every label takes its length byte at least
-  if (blockSize < n) {
-    Invalid(std::to_string(n) + " labels cannot fit in a label block of " + std::to_string(blockSize) + " bytes");
-  }
-  if (auto left = Left(stream); left && blockSize > *left - 4) {
-    Invalid("the label block of " + std::to_string(blockSize) + " bytes is longer than the rest of the file (" +
-            std::to_string(*left) + " bytes)");
-  }
-  const std::string block = ReadBytes(stream, blockSize);
+  int32_t n = 0, blockSize = 0, p = 0;
+  try {
+    n = ReadInt32(stream);
+    CheckNotNegative(n, "example count");
+    blockSize = ReadInt32(stream);
+    CheckNotNegative(blockSize, "label block size");
+    // every label takes its length byte at least
+    if (blockSize < n) {
+      Invalid(std::to_string(n) + " labels cannot fit in a label block of " + std::to_string(blockSize) + " bytes");
+    }
+    if (auto left = Left(stream); left && blockSize > *left - 4) {
+      Invalid("the label block of " + std::to_string(blockSize) + " bytes is longer than the rest of the file (" +
+              std::to_string(*left) + " bytes)");
+    }
+    const std::string block = ReadBytes(stream, blockSize);
 
-  ExampleCount = n;
-  Labels = LabelClass->Create(n);
-  DecodeLabels(block, *Labels, n);
+    ExampleCount = n;
+    Labels = LabelClass->Create(n);
+    DecodeLabels(block, *Labels, n);
 
-  const int32_t p = ReadInt32(stream);
-  CheckNotNegative(p, "attribute count");
-  const int64_t record = kMinColumnRecord + 4 * int64_t{n};
-  if (auto left = Left(stream); left && p > *left / record) {
-    Invalid(std::to_string(p) + " attributes of " + std::to_string(n) + " examples need at least " +
-            std::to_string(p * record) + " bytes, the rest of the file holds " + std::to_string(*left));
-  }
-  for (int32_t j = 0; j < p; ++j) {
-    // the record overwrites the provisional name, kind and every other field
-    std::unique_ptr<TDataVar> column = ColumnClass->Create("", nullptr, 0, 0);
-    platform::Port().ProcessMessages();
-    column->LoadFromStream(stream, n);
-    AddVariable(std::move(column));
+    p = ReadInt32(stream);
+    CheckNotNegative(p, "attribute count");
+    const int64_t record = kMinColumnRecord + 4 * int64_t{n};
+    if (auto left = Left(stream); left && p > *left / record) {
+      Invalid(std::to_string(p) + " attributes of " + std::to_string(n) + " examples need at least " +
+              std::to_string(p * record) + " bytes, the rest of the file holds " + std::to_string(*left));
+    }
+    for (int32_t j = 0; j < p; ++j) {
+      // the record overwrites the provisional name, kind and every other field
+      std::unique_ptr<TDataVar> column = ColumnClass->Create("", nullptr, 0, 0);
+      platform::Port().ProcessMessages();
+      column->LoadFromStream(stream, n);
+      AddVariable(std::move(column));
+    }
+  } catch (const std::bad_alloc&) {
+    // what the whole dataset takes: the label block while it is read, the
+    // label store and every column's values
+    Clear();
+    const int64_t examples = std::max(n, 0);
+    throw EOutOfMemory("the data", std::max(blockSize, 0) + examples * TExLabel::RecordSize +
+                                       std::max(p, 0) * (4 * (examples + 1) + int64_t{sizeof(TDataVar)}));
   }
 }
 
@@ -179,8 +203,10 @@ void TListeVariable::SaveToFile(const std::string& path) const {
 }
 
 void TListeVariable::LoadFromFile(const std::string& path) {
-  TFileStream file(path, TFileMode::fmOpenRead);
-  LoadFromStream(file);
+  ReadNamed(path, [&] {
+    TFileStream file(path, TFileMode::fmOpenRead);
+    LoadFromStream(file);
+  });
 }
 
 void TListeVariable::SaveToCompressedFile(const std::string& path) const {
@@ -188,8 +214,10 @@ void TListeVariable::SaveToCompressedFile(const std::string& path) const {
 }
 
 void TListeVariable::LoadFromCompressedFile(const std::string& path) {
-  TFileStream file(path, TFileMode::fmOpenRead);
-  LoadBlockCompressed(*this, file);
+  ReadNamed(path, [&] {
+    TFileStream file(path, TFileMode::fmOpenRead);
+    LoadBlockCompressed(*this, file);
+  });
 }
 
 void TListeVariable::SaveToZlibFile(const std::string& path) const {
@@ -197,8 +225,10 @@ void TListeVariable::SaveToZlibFile(const std::string& path) const {
 }
 
 void TListeVariable::LoadFromZlibFile(const std::string& path) {
-  TFileStream file(path, TFileMode::fmOpenRead);
-  LoadZlibCompressed(*this, file);
+  ReadNamed(path, [&] {
+    TFileStream file(path, TFileMode::fmOpenRead);
+    LoadZlibCompressed(*this, file);
+  });
 }
 
 void LoadBlockCompressed(TListeVariable& dataset, TStream& file) {
@@ -260,6 +290,43 @@ void SaveNativeFile(const TListeVariable& dataset, const std::string& path) {
       dataset.SaveToFile(path);
       break;
   }
+}
+
+// ---- texts the code page cannot hold --------------------------------------------
+
+std::vector<std::string> TextsOutsideCodePage(const TListeVariable& dataset, const std::string& chosen) {
+  std::vector<std::string> texts;
+  auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+  for (int32_t j = 0; j < dataset.Count(); ++j) {
+    if (!chosen.empty() && (static_cast<size_t>(j) >= chosen.size() || chosen[static_cast<size_t>(j)] != '1')) continue;
+    const TDataVar& column = *dataset.GetVariable(j);
+    if (!platform::FitsCp1252(column.Name)) texts.push_back("attribute name " + quoted(column.Name));
+    if (!platform::FitsCp1252(column.Description)) texts.push_back("description of attribute " + quoted(column.Name));
+    for (int32_t m = 0; m < column.Categories->Count(); ++m) {
+      const std::string& label = column.Categories->GetModalite(m)->Label;
+      if (!platform::FitsCp1252(label))
+        texts.push_back("category " + quoted(label) + " of attribute " + quoted(column.Name));
+    }
+  }
+  return texts;
+}
+
+std::string CodePageWarning(const std::string& path, const std::vector<std::string>& texts) {
+  constexpr size_t kShown = 10;
+  std::string text = "Some names or labels cannot be stored in \"" + path +
+                     "\": the file holds the Windows-1252 characters only, and each other character would be "
+                     "written as \"?\" (two names or labels may then become the same):";
+  for (size_t k = 0; k < texts.size() && k < kShown; ++k) text += "\n  " + texts[k];
+  if (texts.size() > kShown) text += "\n  ... and " + std::to_string(texts.size() - kShown) + " more";
+  return text;
+}
+
+bool ConfirmCodePageSave(const TListeVariable& dataset, const std::string& path, const std::string& chosen) {
+  const std::vector<std::string> texts = TextsOutsideCodePage(dataset, chosen);
+  if (texts.empty()) return true;
+  return platform::Port().Message(platform::MessageKind::Warning, "Warning",
+                                  CodePageWarning(path, texts) + "\n\n" + SSaveAnyway,
+                                  platform::Buttons::YesNo) == platform::Answer::Yes;
 }
 
 }  // namespace varnel

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "UListeVariable.h"
 
@@ -40,6 +41,27 @@ void SaveZlibCompressed(const TListeVariable& dataset, TStream& file);
 // Reads or writes the variant that the path's extension names.
 void LoadNativeFile(TListeVariable& dataset, const std::string& path);
 void SaveNativeFile(const TListeVariable& dataset, const std::string& path);
+
+// ---- texts the code page cannot hold --------------------------------------------
+
+// The names and labels of a dataset that a Windows-1252 file (the native and
+// older files, delimited text, HTML) cannot hold, each described for the user
+// ("attribute name "αβ"", "category "γδ" of attribute "x"", "description of
+// attribute "x""), in dataset order; each character the code page lacks would
+// be written as "?". chosen (one "0" or "1" per attribute) limits the check to
+// the chosen attributes; "" checks all. Example labels are held in the code
+// page already.
+std::vector<std::string> TextsOutsideCodePage(const TListeVariable& dataset, const std::string& chosen = "");
+
+// The warning that names those texts for a save to path (at most a screenful
+// of them, then how many more), without the question.
+std::string CodePageWarning(const std::string& path, const std::vector<std::string>& texts);
+inline constexpr const char* SSaveAnyway = "Save anyway?";
+
+// Before a save of the dataset to a Windows-1252 file: when some of its texts
+// cannot be stored, the warning and "Save anyway?" (Yes, No) through the port.
+// True when the save may go on.
+bool ConfirmCodePageSave(const TListeVariable& dataset, const std::string& path, const std::string& chosen = "");
 
 // The smallest column record: the fixed fields, an empty category list and no
 // value (26 + 1 + 256 + 1 + 1 + 1 + 1 + 4).

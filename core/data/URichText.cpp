@@ -1,5 +1,6 @@
 #include "URichText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace {
 constexpr const char* BulletFontName = "Symbol";
 constexpr int TwipsPerPoint = 20;
 constexpr size_t MaxGroupDepth = 1000;
+constexpr long MaxPageTwips = 22 * 1440;
 
 // ------------------------------------------------------------------- writing
 
@@ -208,12 +210,14 @@ class RtfReader {
     FontName.clear();
   }
 
-  // A character of the text, already in UTF-8.
+  // A character of the text, already in UTF-8. Control characters other than
+  // the tab have no place in a paragraph (the writer leaves them out too).
   void Emit(std::string_view utf8) {
     if (PendingSkip > 0) {
       --PendingSkip;
       return;
     }
+    if (utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) < 0x20 && utf8[0] != '\t') return;
     switch (State.Where) {
       case Dest::Text: {
         const std::string& font = FontOf(State.Font);
@@ -231,7 +235,7 @@ class RtfReader {
       }
       case Dest::FontTable:
         if (utf8 == ";") DefineFont();
-        else FontName += utf8;
+        else if (utf8 != "\t") FontName += utf8;  // a font's name holds no tab
         break;
       case Dest::ThemeCaption:
         if (Themes && !Themes->empty()) Themes->back().Caption += utf8;
@@ -438,9 +442,9 @@ class RtfReader {
       if (w == "qc") { Para.Alignment = TParaAlignment::Center; return; }
       if (w == "qr") { Para.Alignment = TParaAlignment::Right; return; }
       if (w == "qj") { Para.Alignment = TParaAlignment::Justify; return; }
-      if (w == "fi") { Para.FiTwips = param; UpdateIndents(); return; }
-      if (w == "li") { Para.LiTwips = param; UpdateIndents(); return; }
-      if (w == "ri") { Para.RightIndent = static_cast<int>(param / TwipsPerPoint); return; }
+      if (w == "fi") { Para.FiTwips = PageTwips(param); UpdateIndents(); return; }
+      if (w == "li") { Para.LiTwips = PageTwips(param); UpdateIndents(); return; }
+      if (w == "ri") { Para.RightIndent = static_cast<int>(PageTwips(param) / TwipsPerPoint); return; }
       if (w == "par" || w == "line" || w == "row") { EndParagraph(); return; }
     }
 
@@ -455,6 +459,10 @@ class RtfReader {
     if (w == "rdblquote") { Emit("\xE2\x80\x9D"); return; }
     if (w == "emspace" || w == "enspace" || w == "qmspace") { Emit(" "); return; }
   }
+
+  // An indent within the widest page (22 inches): a larger one is no layout
+  // and would overflow once written back.
+  static long PageTwips(long twips) { return std::clamp(twips, -MaxPageTwips, MaxPageTwips); }
 
   void UpdateIndents() {
     Para.FirstIndent = static_cast<int>((Para.LiTwips + Para.FiTwips) / TwipsPerPoint);

@@ -10,8 +10,21 @@ namespace varnel {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, int64_t line, const std::string& what) {
-  throw EReadError(path + ", line " + std::to_string(line) + ": " + what);
+// A sparse line names attributes by index, so a few bytes can ask for a table
+// of any size. The dense table is held to what the file's size justifies: an
+// attribute counts as its values plus kColumnShare (its own bookkeeping), and
+// the whole may reach kMinCells, or kCellsPerByte per byte of the file.
+constexpr int64_t kColumnShare = 64;
+constexpr int64_t kMinCells = int64_t{1} << 24;
+constexpr int64_t kCellsPerByte = 256;
+
+bool Holds(int64_t fileSize, int64_t attributes, int64_t examples) {
+  if (attributes > TObjectList::MaxListSize) return false;
+  return attributes * (examples + kColumnShare) <= std::max(kMinCells, kCellsPerByte * fileSize);
+}
+
+std::string Beyond(int64_t fileSize) {
+  return " is beyond what a file of " + std::to_string(fileSize) + " bytes can hold";
 }
 
 }  // namespace
@@ -30,12 +43,17 @@ void ReadSparseText(const std::string& path, TListeVariable& dataset, platform::
     while (i < line.size() && line[i] == ' ') ++i;
     if (i == line.size()) continue;  // an empty line holds no example
     ++n;
+    if (!Holds(reader.Size(), static_cast<int64_t>(columns.size()), n))
+      FailAtLine(path, reader.LineNumber(),
+                 "example " + std::to_string(n) + " with " + std::to_string(columns.size() - 1) + " attributes" +
+                     Beyond(reader.Size()));
     for (TBuildColumn& column : columns) column.Values.push_back(0.0f);  // absent values are 0
     size_t end = line.find(' ', i);
     if (end == std::string_view::npos) end = line.size();
     float value = 0;
-    if (!ReadFloatField(line.substr(i, end - i), value))
-      Fail(path, reader.LineNumber(), "the class value is not a number");
+    const std::string_view classValue = line.substr(i, end - i);
+    if (!ReadFloatField(classValue, value))
+      FailAtLine(path, reader.LineNumber(), "the class value " + QuotedToken(classValue) + " is not a number");
     columns[0].Values.back() = value;
     // the pairs "index:value"
     for (i = end; i < line.size(); i = end) {
@@ -47,7 +65,10 @@ void ReadSparseText(const std::string& path, TListeVariable& dataset, platform::
       const size_t colon = pair.find(':');
       int32_t index = 0;
       if (colon == std::string_view::npos || !TryReadInteger(pair.substr(0, colon), index) || index < 1)
-        Fail(path, reader.LineNumber(), "\"" + std::string(pair) + "\" is not an index and a value");
+        FailAtLine(path, reader.LineNumber(), QuotedToken(pair) + " is not an index and a value");
+      if (static_cast<size_t>(index) >= columns.size() && !Holds(reader.Size(), int64_t{index} + 1, n))
+        FailAtLine(path, reader.LineNumber(), "index " + std::to_string(index) + Beyond(reader.Size()));
+      ReserveColumns(columns, static_cast<size_t>(index) + 1);
       while (columns.size() <= static_cast<size_t>(index)) {
         columns.emplace_back();
         columns.back().Values.assign(static_cast<size_t>(n), 0.0f);

@@ -14,10 +14,12 @@
 
 namespace varnel {
 
-// Replaces the dataset's contents with the file's. An unreadable file, or a
-// class value or an index that is not a number, raises an error (EReadError
-// with the line number); the dataset is then left as it was. Progress once
-// per line, window messages every 500 lines.
+// Replaces the dataset's contents with the file's. An unreadable file, a
+// class value or an index that is not a number, or an index or example that
+// makes the table larger than the file's size justifies (about 256 values a
+// byte, and at least 16 million), raises an error before the table grows
+// (EReadError naming the line and the value); the dataset is then left as it
+// was. Progress once per line, window messages every 500 lines.
 void ReadSparseText(const std::string& path, TListeVariable& dataset,
                     platform::ProgressSink& progress = platform::SilentProgress());
 

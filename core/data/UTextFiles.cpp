@@ -93,10 +93,10 @@ void TTextLineReader::DropByteOrderMark(std::string_view& line) {
 TTextFileWriter::TTextFileWriter(const std::string& path, size_t flushAbove) : Path(path), FlushAbove(flushAbove) {
   try {
     Atomic = std::make_unique<platform::AtomicFile>(path);
-    File = std::make_unique<TFileStream>(Atomic->TempName().string(), TFileMode::fmCreate);
   } catch (const std::exception& e) {
-    throw EFCreateError("Cannot create file \"" + path + "\". " + e.what());
+    throw EFCreateError(e.what());  // names the file and the reason
   }
+  File = std::make_unique<TFileStream>(Atomic->TempName().string(), TFileMode::fmCreate);
   Pending.reserve(std::min<size_t>(flushAbove + (1 << 16), 1 << 23));
 }
 
@@ -111,11 +111,22 @@ void TTextFileWriter::Flush() {
   Pending.clear();
 }
 
-void TTextFileWriter::Commit() {
+void TTextFileWriter::Close() {
+  if (!File) return;
   Flush();
   File.reset();
+}
+
+void TTextFileWriter::Commit() { CommitAll({this}); }
+
+void TTextFileWriter::CommitAll(std::initializer_list<TTextFileWriter*> writers) {
+  std::vector<platform::AtomicFile*> files;
+  for (TTextFileWriter* w : writers) {
+    w->Close();
+    files.push_back(w->Atomic.get());
+  }
   try {
-    Atomic->Commit();
+    platform::AtomicFile::CommitAll(files);
   } catch (const std::exception& e) {
     throw EFCreateError(e.what());
   }
@@ -149,6 +160,12 @@ bool IsValidUtf8(std::string_view bytes) {
 
 std::string_view TextToUtf8(std::string_view bytes, std::string& scratch) {
   if (IsAscii(bytes) || IsValidUtf8(bytes)) return bytes;
+  scratch = platform::Cp1252ToUtf8(bytes);
+  return scratch;
+}
+
+std::string_view Cp1252TextToUtf8(std::string_view bytes, std::string& scratch) {
+  if (IsAscii(bytes)) return bytes;
   scratch = platform::Cp1252ToUtf8(bytes);
   return scratch;
 }
@@ -223,22 +240,48 @@ std::string_view CutChars(std::string_view text, size_t maxChars) {
   return text.substr(0, i);
 }
 
+void FailAtLine(const std::string& path, int64_t line, const std::string& what) {
+  throw EReadError(path + ", line " + std::to_string(line) + ": " + what);
+}
+
+std::string QuotedToken(std::string_view token) {
+  constexpr size_t kMaxQuotedChars = 80;
+  // 80 characters take at most 320 bytes; a UTF-8 character is not split
+  // (a character takes at most 4 bytes, so at most 3 are dropped)
+  std::string_view head = token.substr(0, 4 * kMaxQuotedChars);
+  const auto continues = [&] { return (static_cast<unsigned char>(token[head.size()]) & 0xC0) == 0x80; };
+  for (int k = 0; k < 3 && head.size() < token.size() && continues(); ++k) head.remove_suffix(1);
+  std::string scratch;
+  const std::string_view text = TextToUtf8(head, scratch);
+  const std::string_view kept = CutChars(text, kMaxQuotedChars);
+  const bool cut = kept.size() < text.size() || head.size() < token.size();
+  return "\"" + std::string(kept) + (cut ? "...\"" : "\"");
+}
+
 int32_t TBuildColumn::CodeOf(std::string_view label) {
-  if (auto it = Codes.find(label); it != Codes.end()) return it->second;
-  const auto code = static_cast<int32_t>(Labels.size() + 1);
-  Labels.emplace_back(label);
-  Codes.emplace(Labels.back(), code);
+  if (!Categories) Categories = std::make_unique<TBuildCategories>();
+  auto& [labels, codes] = *Categories;
+  if (auto it = codes.find(label); it != codes.end()) return it->second;
+  const auto code = static_cast<int32_t>(labels.size() + 1);
+  labels.emplace_back(label);
+  codes.emplace(labels.back(), code);
   return code;
+}
+
+void ReserveColumns(std::vector<TBuildColumn>& columns, size_t needed) {
+  if (needed > columns.capacity()) columns.reserve(std::max(needed, 2 * columns.capacity()));
 }
 
 void BuildDataset(TListeVariable& dataset, int32_t n, std::vector<TBuildColumn>& columns) {
   dataset.Init(n, 0);
+  dataset.SetCapacity(static_cast<int32_t>(std::min<size_t>(columns.size(), TObjectList::MaxListSize)));
   for (size_t j = 0; j < columns.size(); ++j) {
     TBuildColumn& b = columns[j];
     auto column = dataset.NewColumn(b.Named ? b.Name : "Var_" + std::to_string(j + 1), n, b.Discrete ? 1 : 0);
     column->Decimals = static_cast<uint8_t>(std::clamp(b.Decimals, 0, 255));
-    for (size_t k = 0; k < b.Labels.size(); ++k)
-      column->Categories->AddCategory(static_cast<int32_t>(k + 1), b.Labels[k]);
+    if (b.Categories)
+      for (size_t k = 0; k < b.Categories->Labels.size(); ++k)
+        column->Categories->AddCategory(static_cast<int32_t>(k + 1), b.Categories->Labels[k]);
     b.Values.resize(static_cast<size_t>(n), MissingValue);
     if (float* values = column->Values()) {
       if (n > 0) std::memcpy(values + 1, b.Values.data(), sizeof(float) * static_cast<size_t>(n));
@@ -246,6 +289,7 @@ void BuildDataset(TListeVariable& dataset, int32_t n, std::vector<TBuildColumn>&
       for (int32_t i = 1; i <= n; ++i) column->SetValue(i, b.Values[static_cast<size_t>(i - 1)]);
     }
     std::vector<float>().swap(b.Values);
+    b.Categories.reset();
     dataset.AddVariable(std::move(column));
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,7 +71,15 @@ class TTextFileWriter {
   // Appends a UTF-8 text in Windows-1252.
   void PutCp1252(std::string_view utf8);
   void Flush();
+  // Writes what is pending and closes the temporary file; the target is not
+  // touched yet.
+  void Close();
+  // Closes the file and replaces the target with it (synced first).
   void Commit();
+  // Replaces the targets of writers that belong together (a data file and its
+  // description) only once every one of them is complete: a failure leaves
+  // every target as it was.
+  static void CommitAll(std::initializer_list<TTextFileWriter*> writers);
 
  private:
   std::string Path;
@@ -83,6 +92,10 @@ class TTextFileWriter {
 // A file's text as UTF-8: itself when it is valid UTF-8 (ASCII included),
 // else read as Windows-1252. scratch holds a converted text.
 std::string_view TextToUtf8(std::string_view bytes, std::string& scratch);
+// A Windows-1252 file's text as UTF-8: itself when it is ASCII, else
+// converted into scratch, also when its bytes would happen to form UTF-8 (the
+// two bytes of "Â°" stay two characters).
+std::string_view Cp1252TextToUtf8(std::string_view bytes, std::string& scratch);
 // UTF-8 in Windows-1252 (characters it lacks become '?'), appended to out.
 void AppendCp1252(std::string& out, std::string_view utf8);
 
@@ -94,30 +107,51 @@ bool ReadFloatField(std::string_view text, float& value);
 // The first maxChars characters of a UTF-8 text, without copying.
 std::string_view CutChars(std::string_view text, size_t maxChars);
 
+// A reader's error about one line of a file: EReadError with the text
+// path + ", line " + line + ": " + what.
+[[noreturn]] void FailAtLine(const std::string& path, int64_t line, const std::string& what);
+// A token of a file as an error message quotes it: between double quotes, cut
+// to its first 80 characters ("..." after a cut one), so that a hostile line
+// never makes a message of megabytes.
+std::string QuotedToken(std::string_view token);
+
 struct TStringHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
 };
 
-// One attribute as a reader builds it before the dataset is made.
+// The categories a reader finds in a discrete attribute's values.
+struct TBuildCategories {
+  std::vector<std::string> Labels;  // the category of code k at [k - 1]
+  std::unordered_map<std::string, int32_t, TStringHash, std::equal_to<>> Codes;
+};
+
+// One attribute as a reader builds it before the dataset is made. It is kept
+// small (a wide file holds a million of them): the categories come with the
+// first label.
 struct TBuildColumn {
   std::string Name;
   bool Named = false;     // Name is set
   bool KindSet = false;
   bool Discrete = false;
   int32_t Decimals = 2;
-  std::vector<float> Values;        // example i at [i - 1]
-  std::vector<std::string> Labels;  // the category of code k at [k - 1]
-  std::unordered_map<std::string, int32_t, TStringHash, std::equal_to<>> Codes;
+  std::vector<float> Values;  // example i at [i - 1]
+  std::unique_ptr<TBuildCategories> Categories;
 
   // The code of a category label; a new label becomes the next code.
   int32_t CodeOf(std::string_view label);
 };
 
+// Makes room for a line of needed columns: exactly that for the first line,
+// at least twice the room held for a wider line after it (so that lines
+// widening one column at a time do not copy the columns at each line).
+void ReserveColumns(std::vector<TBuildColumn>& columns, size_t needed);
+
 // Replaces the dataset's contents (its column classes kept) with n examples
 // labelled 1..n and the built columns, in order: a column without a name is
 // "Var_" + its position from 1; missing values fill a column shorter than n.
-// The columns' value arrays are released on the way.
+// The dataset's column list is sized once for all the columns; the columns'
+// value arrays are released on the way.
 void BuildDataset(TListeVariable& dataset, int32_t n, std::vector<TBuildColumn>& columns);
 
 // The path's extension in lower case, with its dot ("" when none).

@@ -1,5 +1,7 @@
 #include "askex.h"
 
+#include "UNativeFile.h"
+
 namespace varnel {
 
 void TExportAttributeChoice::Fill(const TListeVariable& dataset) {
@@ -60,7 +62,9 @@ bool ExportTextFile(const std::string& path, const TListeVariable& dataset, plat
   dialog.Attributes.Fill(dataset);
   if (!platform::Port().RunDialog(dialog)) return false;  // Cancel cancels the export
   LastAnswers() = dialog;
-  return WriteText(path, dataset, dialog.Options(), progress);
+  const TTextWriteOptions options = dialog.Options();
+  if (!ConfirmCodePageSave(dataset, path, options.Chosen)) return false;
+  return WriteText(path, dataset, options, progress);
 }
 
 }  // namespace varnel

@@ -2,13 +2,6 @@
 
 #include <cmath>
 
-#include "UCalcC45.h"
-#include "UCalcChAID.h"
-#include "UCalcCostSensitive.h"
-#include "UCalcFTree.h"
-#include "UCalcFastC45.h"
-#include "UCalcGID3Assistant86.h"
-#include "UCalcGrapheInductionVarnel.h"
 #include "UCalcComiteLearning.h"
 #include "UFrmDecisionGraph.h"
 #include "UListeVariable.h"
@@ -18,20 +11,16 @@
 
 namespace varnel {
 
-bool ReadFloatText(const platform::TMemIniFile& store, const std::string& section, const std::string& key,
-                   const std::string& defaultText, double& value) {
-  return TryReadNumber(store.ReadString(section, key, defaultText), value);
-}
-
 // ------------------------------------------------------------------ TArbreDecision
 
 TArbreDecision::TArbreDecision(const TLearningArgs& args, bool keepThreadCount)
     : TLearning(args), Section(args.Section), Store(args.Store) {
   if (!ClassAttribute) throw ELearningError("The learner has no class attribute");
   Parameters.Clear();
-  Parameters[ParamSamplingMode] = float(Store->ReadInteger(Section, KeySampling, 0));
-  Parameters[ParamSamplingPart] = float(Store->ReadInteger(Section, KeySamplingPart, 300));
-  Parameters[1] = float(Store->ReadInteger(Section, "Depth", 5));
+  const TSettingsReader settings(*Store, Section);
+  Parameters[ParamSamplingMode] = float(settings.Integer(TreeSampling));
+  Parameters[ParamSamplingPart] = float(settings.Integer(TreeSamplingPart));
+  Parameters[1] = float(settings.Integer(LimitedSearchDepth));
   Nodes = std::make_unique<TListeNode>(*ClassAttribute, Parameters, NodeClassOf<TNode>(), Attributes);
   if (!keepThreadCount) SetSplitSearchThreadCount(1);
   platform::Port().AppendReport("Number of THREADS used = " + std::to_string(SplitSearchThreadCount()));
@@ -138,8 +127,8 @@ void TListeNodeID3::AssignConclusions(bool allNodes, const TVecteur* priors, con
 
 TArbreDecisionID3::TArbreDecisionID3(const TLearningArgs& args, bool keepThreadCount)
     : TArbreDecision(args, keepThreadCount) {
-  double p = 0.001;
-  if (!ReadFloatText(*Store, Section, "p-value", "0.001", p)) p = 0.001;
+  double p = 0;
+  TSettingsReader(*Store, Section).Number(ID3PValue, p);
   Parameters[1] = float(p);
   Parameters[ParamAttributeCount] = float(Attributes ? Attributes->Count() : 0);
   Nodes = std::make_unique<TListeNodeID3>(*ClassAttribute, Parameters, NodeClassOf<TNodeID3>(), Attributes);
@@ -161,18 +150,6 @@ void TArbreDecisionID3::Learning(const TListeIndividus& examples, TAnalysisGrid*
   Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
   ShowTree(grid);
   platform::Port().AppendReport("id3 : nombre de feuilles " + std::to_string(Nodes->Leaves.Count()));
-}
-
-void RegisterTreeLearners() {
-  RegisterLearningClass<TArbreDecision>("TArbreDecision");
-  RegisterLearningClass<TArbreDecisionID3>("TArbreDecisionID3");
-  RegisterChAIDLearners();
-  RegisterGID3Assistant86Learners();
-  RegisterC45Learners();
-  RegisterFTreeLearners();
-  RegisterCostSensitiveLearners();
-  RegisterVarnelLearner();
-  RegisterFastC45Learners();
 }
 
 }  // namespace varnel

@@ -18,6 +18,7 @@
 
 #include "UBaseClasseApprentissage.h"
 #include "UCalcDescriptionNode.h"
+#include "UMethodSettings.h"
 
 namespace varnel {
 
@@ -29,10 +30,25 @@ inline constexpr const char* SID3Name = "ID3-IV (Harrowby - 1986)";
 inline constexpr const char* KeySampling = "Sampling";
 inline constexpr const char* KeySamplingPart = "SamplingPart";
 
-// A parameter stored as text and read as a float ("." whatever the locale);
-// false when the text does not parse.
-bool ReadFloatText(const platform::TMemIniFile& store, const std::string& section, const std::string& key,
-                   const std::string& defaultText, double& value);
+// The settings (UMethodSettings.h). "Sampling" and "SamplingPart" go to
+// indices 10 and 12 of every tree learner, "Depth" to index 1 of the limited
+// search, "p-value" to index 1 of ID3-IV.
+inline constexpr TMethodSetting
+    //                         key              kind            dialog  start-up learner  range
+    TreeSampling              {KeySampling,     SettingInteger, "0",    nullptr, "0",     0, 3},
+    TreeSamplingPart          {KeySamplingPart, SettingInteger, "5000", nullptr, "300",   0},
+    LimitedSearchDepth        {"Depth",         SettingInteger, "10",   nullptr, "5",     1, 20},
+    ID3PValue                 {"p-value",       SettingText,    "0.05", nullptr, "0.001"},
+    LimitedSearchSampling     = TreeSampling.WithDialog("1"),
+    LimitedSearchSamplingPart = TreeSamplingPart.WithRange(0, 10000);
+
+inline constexpr const TMethodSetting* LimitedSearchSettings[] = {
+    &LimitedSearchDepth, &LimitedSearchSampling, &LimitedSearchSamplingPart};
+inline constexpr const TMethodSetting* ID3Settings[] = {&ID3PValue, &TreeSampling, &TreeSamplingPart};
+
+inline constexpr TMethodUnit LimitedSearchMethod{SLimitedSearchName, "TFrmSimpleAlgo", "TArbreDecision", 0,
+                                                 LimitedSearchSettings};
+inline constexpr TMethodUnit ID3Method{SID3Name, "TFrmDlgID3", "TArbreDecisionID3", 1, ID3Settings};
 
 class TArbreDecision : public TLearning {
  public:
@@ -119,10 +135,5 @@ class TArbreDecisionID3 : public TArbreDecision {
   // add their own steps).
   void GrowFully(const TListeIndividus& examples);
 };
-
-// Registers the tree learners of this module, of the ChAID module, of the
-// GID3 and ASSISTANT 86 module, of the C4.5 module and of the very fast C4.5
-// module.
-void RegisterTreeLearners();
 
 }  // namespace varnel

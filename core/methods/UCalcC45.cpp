@@ -251,8 +251,9 @@ void TListeNodeC45::GrowAll() {
 // ------------------------------------------------------------------------ learners
 
 TArbreDecisionC45::TArbreDecisionC45(const TLearningArgs& args) : TArbreDecisionID3(args) {
-  Parameters[ParamConfidenceFactor] = float(Store->ReadInteger(Section, KeyConfidenceLevel, 25)) / 100.0f;
-  Parameters[ParamLeafSize] = float(Store->ReadInteger(Section, KeyLeafSize, 2));
+  const TSettingsReader settings(*Store, Section);
+  Parameters[ParamConfidenceFactor] = float(settings.Integer(C45Confidence)) / 100.0f;
+  Parameters[ParamLeafSize] = float(settings.Integer(C45LeafSize));
   Nodes = std::make_unique<TListeNodeC45>(*ClassAttribute, Parameters, NodeClassOf<TNodeC45>(), Attributes);
 }
 
@@ -276,16 +277,12 @@ void TArbreDecisionC45::Learning(const TListeIndividus& examples, TAnalysisGrid*
 }
 
 TArbreDecisionC45Improved::TArbreDecisionC45Improved(const TLearningArgs& args) : TArbreDecisionC45(args) {
-  double rho = 2;
-  if (!ReadFloatText(*Store, Section, KeyRho, "2", rho)) rho = 2;
-  const int32_t ratio = Store->ReadInteger(Section, KeyImprovedGainRatio, 1);
+  const TSettingsReader settings(*Store, Section);
+  double rho = 0;
+  settings.Number(C45ImprovedRho, rho);
+  const int32_t ratio = settings.Integer(C45ImprovedRatio);
   Parameters[ParamSignedRho] = ratio < 1 ? float(rho) : -float(rho);
   Nodes = std::make_unique<TListeNodeC45>(*ClassAttribute, Parameters, NodeClassOf<TNodeC45Improved>(), Attributes);
-}
-
-void RegisterC45Learners() {
-  RegisterLearningClass<TArbreDecisionC45>("TArbreDecisionC45");
-  RegisterLearningClass<TArbreDecisionC45Improved>("TArbreDecisionC45Improved");
 }
 
 }  // namespace varnel

@@ -38,6 +38,24 @@ inline constexpr const char* KeyLeafSize = "Leaf size";
 inline constexpr const char* KeyRho = "Rho";
 inline constexpr const char* KeyImprovedGainRatio = "Improved gain ratio";
 
+// The settings (UMethodSettings.h): "Confidence level" (percent) goes to index
+// 3 as a fraction, "Leaf size" to index 4, "Rho" signed by "Improved gain
+// ratio" to index 1.
+inline constexpr TMethodSetting
+    //                key                   kind            dialog start-up learner range
+    C45Confidence    {KeyConfidenceLevel,   SettingInteger, "25",  nullptr, "25",   1, 100},
+    C45LeafSize      {KeyLeafSize,          SettingInteger, "2",   nullptr, "2"},
+    C45ImprovedRho   {KeyRho,               SettingText,    "2",   nullptr, "2"},
+    C45ImprovedRatio {KeyImprovedGainRatio, SettingInteger, "1",   nullptr, "1",    0, 1};
+
+inline constexpr const TMethodSetting* C45Settings[] = {&C45Confidence, &C45LeafSize, &TreeSampling, &TreeSamplingPart};
+inline constexpr const TMethodSetting* C45ImprovedSettings[] = {
+    &C45Confidence, &C45ImprovedRho, &C45ImprovedRatio, &TreeSampling, &TreeSamplingPart};
+
+inline constexpr TMethodUnit C45Method{SC45Name, "TFrmDlgC45", "TArbreDecisionC45", 5, C45Settings};
+inline constexpr TMethodUnit C45ImprovedMethod{SC45ImprovedName, "TFrmDlgC45Improved", "TArbreDecisionC45Improved", 6,
+                                               C45ImprovedSettings};
+
 class TAttributeCNC45 : public TAttributeChildNodeID3 {
  public:
   using TAttributeChildNodeID3::TAttributeChildNodeID3;
@@ -147,7 +165,5 @@ class TArbreDecisionC45Improved : public TArbreDecisionC45 {
   explicit TArbreDecisionC45Improved(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreDecisionC45Improved"; }
 };
-
-void RegisterC45Learners();
 
 }  // namespace varnel

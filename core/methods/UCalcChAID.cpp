@@ -123,15 +123,12 @@ void TListeNodeChAIDMT::Pruning(double level) {
 TArbreDecisionChAID::TArbreDecisionChAID(const TLearningArgs& args, bool keepThreadCount)
     : TArbreDecisionID3(args, keepThreadCount) {
   Parameters[1] = 0.01f;
-  double merge = 0.05, split = 0.01;
-  if (!ReadFloatText(*Store, Section, "Merge", "0.05", merge) ||
-      !ReadFloatText(*Store, Section, "Split", "0.01", split)) {
-    merge = 0.05;
-    split = 0.01;
-  }
+  const TSettingsReader settings(*Store, Section);
+  double merge = 0, split = 0;
+  settings.Numbers({{ChAIDMerge, merge}, {ChAIDSplit, split}});
   int32_t k = Attributes ? Attributes->Count() : 0;
   Parameters[ParamAttributeCount] = float(k);
-  if (Store->ReadInteger(Section, "TypeBonferroni", 0) == 1) k = Store->ReadInteger(Section, "ValueBonferroni", k);
+  if (settings.Integer(ChAIDTypeBonferroni) == 1) k = settings.Integer(ChAIDValueBonferroni, k);
   // A correction over no test at all would make every split significant.
   if (k < 1) k = 1;
   Parameters[ParamMergeLevel] = float(merge);
@@ -141,10 +138,11 @@ TArbreDecisionChAID::TArbreDecisionChAID(const TLearningArgs& args, bool keepThr
 
 TArbreDecisionImprovedChAID::TArbreDecisionImprovedChAID(const TLearningArgs& args, bool keepThreadCount)
     : TArbreDecisionChAID(args, keepThreadCount) {
-  Parameters[ParamPriors] = float(Store->ReadInteger(Section, "Priors", 0));
-  Parameters[ParamMaxDepth] = float(Store->ReadInteger(Section, "MaxDepth", 100));
-  Parameters[ParamMinSizeBeforeSplit] = float(Store->ReadInteger(Section, "MinSizeBS", 10));
-  Parameters[ParamMinSizeAfterSplit] = float(Store->ReadInteger(Section, "MinSizeAS", 5));
+  const TSettingsReader settings(*Store, Section);
+  Parameters[ParamPriors] = float(settings.Integer(ImprovedChAIDPriors));
+  Parameters[ParamMaxDepth] = float(settings.Integer(ImprovedChAIDMaxDepth));
+  Parameters[ParamMinSizeBeforeSplit] = float(settings.Integer(ImprovedChAIDMinSizeBS));
+  Parameters[ParamMinSizeAfterSplit] = float(settings.Integer(ImprovedChAIDMinSizeAS));
   MakeNodes<TListeNodeImprovedChAID>(NodeClassOf<TNodeImprovedChAID>());
 }
 
@@ -155,8 +153,9 @@ void TArbreDecisionImprovedChAID::AttachPriors() {
 TArbreDecisionMultithreadChAID::TArbreDecisionMultithreadChAID(const TLearningArgs& args)
     : TArbreDecisionImprovedChAID(args, true) {
   MakeNodes<TListeNodeChAIDMT>(NodeClassOf<TNodeChAIDMT>());
-  EnablePostPruning = Store->ReadBool(Section, "EnablePostPruning", true);
-  if (!ReadFloatText(*Store, Section, "SigLevelPostPruning", "0.05", SigLevelPostPruning)) SigLevelPostPruning = 0.05;
+  const TSettingsReader settings(*Store, Section);
+  EnablePostPruning = settings.Flag(MultithreadChAIDPostPruning);
+  settings.Number(MultithreadChAIDSigLevel, SigLevelPostPruning);
 }
 
 void TArbreDecisionMultithreadChAID::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
@@ -180,12 +179,6 @@ void TArbreDecisionMultithreadChAID::Learning(const TListeIndividus& examples, T
   }
   ShowTree(grid);
   if (failure) std::rethrow_exception(failure);
-}
-
-void RegisterChAIDLearners() {
-  RegisterLearningClass<TArbreDecisionChAID>("TArbreDecisionChAID");
-  RegisterLearningClass<TArbreDecisionImprovedChAID>("TArbreDecisionImprovedChAID");
-  RegisterLearningClass<TArbreDecisionMultithreadChAID>("TArbreDecisionMultithreadChAID");
 }
 
 }  // namespace varnel

@@ -35,6 +35,59 @@ inline constexpr int32_t ParamMaxDepth = 6;
 inline constexpr int32_t ParamMinSizeBeforeSplit = 7;
 inline constexpr int32_t ParamMinSizeAfterSplit = 8;
 
+// The settings (UMethodSettings.h). "Merge" goes to index 3 and "Split",
+// corrected for the number of tests ("TypeBonferroni" 1: "ValueBonferroni"
+// tests, otherwise one per input attribute, which is also the fallback of
+// "ValueBonferroni"), to index 4; Improved ChAID adds "Priors", "MaxDepth",
+// "MinSizeBS" and "MinSizeAS" (indices 5 to 8), the multithreaded ChAID the
+// post-pruning and the split-search thread count, which the dialog sets for the
+// process (the learner does not read "Number threads"). Improved ChAID is the
+// start-up method: its rows carry the start-up defaults.
+inline constexpr TMethodSetting
+    //                            key                    kind            dialog   start-up learner  range
+    ChAIDMerge                   {"Merge",               SettingText,    "0.05",  nullptr, "0.05"},
+    ChAIDSplit                   {"Split",               SettingText,    "0.01",  nullptr, "0.01"},
+    ChAIDTypeBonferroni          {"TypeBonferroni",      SettingInteger, "0",     nullptr, "0",     0, 1},
+    ChAIDValueBonferroni         {"ValueBonferroni",     SettingInteger, "1",     nullptr, nullptr},
+    ImprovedChAIDMerge           {"Merge",               SettingText,    "0.05",  "0.05",  "0.05"},
+    ImprovedChAIDSplit           {"Split",               SettingText,    "0.001", "0.001", "0.01"},
+    ImprovedChAIDTypeBonferroni  {"TypeBonferroni",      SettingInteger, "1",     "1",     "0",     0, 1},
+    ImprovedChAIDValueBonferroni {"ValueBonferroni",     SettingInteger, "1",     "1",     nullptr},
+    ImprovedChAIDMaxDepth        {"MaxDepth",            SettingInteger, "4",     "4",     "100",   0, 100},
+    ImprovedChAIDMinSizeBS       {"MinSizeBS",           SettingInteger, "20",    "20",    "10",    0},
+    ImprovedChAIDMinSizeAS       {"MinSizeAS",           SettingInteger, "10",    "10",    "5",     0},
+    ImprovedChAIDPriors          {"Priors",              SettingInteger, "0",     "0",     "0",     0, 1},
+    ImprovedChAIDSampling        = TreeSampling.WithStartup("0"),
+    ImprovedChAIDSamplingPart    = TreeSamplingPart.WithStartup("300"),
+    MultithreadChAIDMaxDepth     = ImprovedChAIDMaxDepth.WithDialog("6").WithRange(2, 100),
+    MultithreadChAIDPostPruning  {"EnablePostPruning",   SettingFlag,    "1",     nullptr, "1"},
+    MultithreadChAIDSigLevel     {"SigLevelPostPruning", SettingText,    "0.05",  nullptr, "0.05"},
+    // The dialog starts at the split-search thread count.
+    MultithreadChAIDThreads      {"Number threads",      SettingInteger, nullptr, nullptr, nullptr, 1, 16};
+
+inline constexpr const TMethodSetting* ChAIDSettings[] = {
+    &ChAIDMerge, &ChAIDSplit, &ChAIDTypeBonferroni, &ChAIDValueBonferroni, &TreeSampling, &TreeSamplingPart};
+inline constexpr const TMethodSetting* ImprovedChAIDSettings[] = {
+    &ImprovedChAIDMerge, &ImprovedChAIDSplit, &ImprovedChAIDTypeBonferroni, &ImprovedChAIDValueBonferroni,
+    &ImprovedChAIDMaxDepth, &ImprovedChAIDMinSizeBS, &ImprovedChAIDMinSizeAS, &ImprovedChAIDSampling,
+    &ImprovedChAIDSamplingPart, &ImprovedChAIDPriors};
+// The start-up store lists the sampling before the sizes.
+inline constexpr const TMethodSetting* ImprovedChAIDStartupSettings[] = {
+    &ImprovedChAIDMerge, &ImprovedChAIDSplit, &ImprovedChAIDTypeBonferroni, &ImprovedChAIDValueBonferroni,
+    &ImprovedChAIDSampling, &ImprovedChAIDSamplingPart, &ImprovedChAIDMaxDepth, &ImprovedChAIDMinSizeBS,
+    &ImprovedChAIDMinSizeAS, &ImprovedChAIDPriors};
+inline constexpr const TMethodSetting* MultithreadChAIDSettings[] = {
+    &ImprovedChAIDMerge, &ImprovedChAIDSplit, &ImprovedChAIDTypeBonferroni, &ImprovedChAIDValueBonferroni,
+    &MultithreadChAIDMaxDepth, &ImprovedChAIDMinSizeBS, &ImprovedChAIDMinSizeAS, &ImprovedChAIDSampling,
+    &ImprovedChAIDSamplingPart, &ImprovedChAIDPriors, &MultithreadChAIDPostPruning, &MultithreadChAIDSigLevel,
+    &MultithreadChAIDThreads};
+
+inline constexpr TMethodUnit ChAIDMethod{SChAIDName, "TFrmDlgChAID", "TArbreDecisionChAID", 4, ChAIDSettings};
+inline constexpr TMethodUnit ImprovedChAIDMethod{SImprovedChAIDName, "TFrmDlgImprovedChAID",
+                                                 "TArbreDecisionImprovedChAID", 8, ImprovedChAIDSettings};
+inline constexpr TMethodUnit MultithreadChAIDMethod{SMultithreadChAIDName, "TFrmDlgMultithreadChAID",
+                                                    "TArbreDecisionMultithreadChAID", 19, MultithreadChAIDSettings};
+
 class TAttributeCNChAID : public TAttributeChildNodeID3 {
  public:
   using TAttributeChildNodeID3::TAttributeChildNodeID3;
@@ -151,7 +204,5 @@ class TArbreDecisionMultithreadChAID : public TArbreDecisionImprovedChAID {
   bool EnablePostPruning = true;
   double SigLevelPostPruning = 0.05;
 };
-
-void RegisterChAIDLearners();
 
 }  // namespace varnel

@@ -38,7 +38,7 @@ TNodeCostSensitive::TNodeCostSensitive(TNodeArgs& args) : TNodeImprovedChAID(arg
 TArbreDecisionCostSensitive::TArbreDecisionCostSensitive(const TLearningArgs& args)
     : TArbreDecisionImprovedChAID(args) {
   Parameters[ParamPriors] = 0;
-  Parameters[ParamCostActivate] = float(Store->ReadInteger(Section, KeyCostActivate, 0));
+  Parameters[ParamCostActivate] = float(TSettingsReader(*Store, Section).Integer(CostTreeActivate));
   MakeNodes<TListeNodeCostSensitive>(NodeClassOf<TNodeCostSensitive>());
   Nodes->Costs = Parameters[ParamCostActivate] != 0 ? ContextCosts() : nullptr;
 }
@@ -135,19 +135,15 @@ bool TListeNodeCostSensitiveC45::ReplacesChildren(TNodeC45& parent, double) {
 }
 
 TArbreCostSensitiveC45::TArbreCostSensitiveC45(const TLearningArgs& args) : TArbreDecisionC45(args) {
-  Parameters[ParamCostGrowing] = float(Store->ReadInteger(Section, KeyGrowing, 0));
-  Parameters[ParamCostPruning] = float(Store->ReadInteger(Section, KeyPruning, 0));
-  double lambda = 3;
-  if (!ReadFloatText(*Store, Section, KeyLambda, "3", lambda)) lambda = 3;
+  const TSettingsReader settings(*Store, Section);
+  Parameters[ParamCostGrowing] = float(settings.Integer(CostC45Growing));
+  Parameters[ParamCostPruning] = float(settings.Integer(CostC45Pruning));
+  double lambda = 0;
+  settings.Number(CostC45Lambda, lambda);
   Parameters[ParamLambda] = float(lambda);
   Nodes = std::make_unique<TListeNodeCostSensitiveC45>(*ClassAttribute, Parameters,
                                                        NodeClassOf<TNodeCostSensitiveC45>(), Attributes);
   Nodes->Costs = ContextCosts();
-}
-
-void RegisterCostSensitiveLearners() {
-  RegisterLearningClass<TArbreDecisionCostSensitive>("TArbreDecisionCostSensitive");
-  RegisterLearningClass<TArbreCostSensitiveC45>("TArbreCostSensitiveC45");
 }
 
 }  // namespace varnel

@@ -49,6 +49,30 @@ inline constexpr const char* KeyGrowing = "Growing";
 inline constexpr const char* KeyPruning = "Pruning";
 inline constexpr const char* KeyLambda = "Lambda";
 
+// The settings (UMethodSettings.h). The cost-sensitive ChAID has the rows of
+// Improved ChAID but "MinSizeAS" (shown, not written) and "Priors" (not
+// shown), and "CostActivate" (index 8); the cost-sensitive C4.5 the rows of
+// C4.5, its confidence spin hidden but written, and "Lambda", "Growing" and
+// "Pruning" (indices 14, 8 and 9).
+inline constexpr TMethodSetting
+    //                key              kind            dialog start-up learner range
+    CostTreeActivate {KeyCostActivate, SettingInteger, "0",   nullptr, "0",    0, 1},
+    CostC45Lambda    {KeyLambda,       SettingText,    "3",   nullptr, "3"},
+    CostC45Growing   {KeyGrowing,      SettingInteger, "0",   nullptr, "0",    0, 1},
+    CostC45Pruning   {KeyPruning,      SettingInteger, "1",   nullptr, "0",    0, 1};
+
+inline constexpr const TMethodSetting* CostTreeSettings[] = {
+    &ImprovedChAIDMerge, &ImprovedChAIDSplit, &ImprovedChAIDTypeBonferroni, &ImprovedChAIDValueBonferroni,
+    &ImprovedChAIDMaxDepth, &ImprovedChAIDMinSizeBS, &ImprovedChAIDSampling, &ImprovedChAIDSamplingPart,
+    &CostTreeActivate};
+inline constexpr const TMethodSetting* CostC45Settings[] = {
+    &C45Confidence, &C45LeafSize, &CostC45Lambda, &TreeSampling, &TreeSamplingPart, &CostC45Growing, &CostC45Pruning};
+
+inline constexpr TMethodUnit CostTreeMethod{SCostSensitiveTreeName, "TFrmDlgCostTree", "TArbreDecisionCostSensitive", 9,
+                                            CostTreeSettings};
+inline constexpr TMethodUnit CostSensitiveC45Method{SCostSensitiveC45Name, "TFrmDlgCostSensitiveC45",
+                                                    "TArbreCostSensitiveC45", 10, CostC45Settings};
+
 // ---- cost-sensitive ChAID ----------------------------------------------------------
 
 class TAttributeCostSensitive : public TAttributeCNImprovedChAID {
@@ -143,7 +167,5 @@ class TArbreCostSensitiveC45 : public TArbreDecisionC45 {
   explicit TArbreCostSensitiveC45(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreCostSensitiveC45"; }
 };
-
-void RegisterCostSensitiveLearners();
 
 }  // namespace varnel

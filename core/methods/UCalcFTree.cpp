@@ -213,18 +213,17 @@ TListeNodeFTree::TListeNodeFTree(TDataVar& classAttribute, TTreeParameters& para
 // ------------------------------------------------------------------------ learner
 
 TArbreDecisionFTree::TArbreDecisionFTree(const TLearningArgs& args) : TArbreDecisionID3(args) {
-  double alpha = 1.0, minDifference = 0.0001;
-  if (!ReadFloatText(*Store, Section, KeyFTreeAlpha, "1.0", alpha)) alpha = 1.0;
-  if (!ReadFloatText(*Store, Section, KeyFTreeMinDifference, "0.0001", minDifference)) minDifference = 0.0001;
-  Parameters[ParamFTreePositive] = float(Store->ReadInteger(Section, KeyPosValue, 0));
+  const TSettingsReader settings(*Store, Section);
+  double alpha = 0, minDifference = 0;
+  settings.Number(FTreeAlpha, alpha);
+  settings.Number(FTreeMinDifference, minDifference);
+  Parameters[ParamFTreePositive] = float(settings.Integer(FTreePositive));
   Parameters[ParamFTreeAlpha] = float(alpha);
-  Parameters[ParamFTreeMaxDepth] = float(Store->ReadInteger(Section, "MaxDepth", 4));
-  Parameters[ParamFTreeMinSizeBS] = float(Store->ReadInteger(Section, "MinSizeBS", 20));
-  Parameters[ParamFTreeMinSizeAS] = float(Store->ReadInteger(Section, "MinSizeAS", 10));
+  Parameters[ParamFTreeMaxDepth] = float(settings.Integer(FTreeMaxDepth));
+  Parameters[ParamFTreeMinSizeBS] = float(settings.Integer(FTreeMinSizeBS));
+  Parameters[ParamFTreeMinSizeAS] = float(settings.Integer(FTreeMinSizeAS));
   Parameters[ParamFTreeMinDifference] = float(minDifference);
   Nodes = std::make_unique<TListeNodeFTree>(*ClassAttribute, Parameters, NodeClassOf<TNodeFTree>(), Attributes);
 }
-
-void RegisterFTreeLearners() { RegisterLearningClass<TArbreDecisionFTree>("TArbreDecisionFTree"); }
 
 }  // namespace varnel

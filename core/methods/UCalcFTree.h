@@ -22,6 +22,7 @@
 #pragma once
 
 #include "UCalcArbreDecision.h"
+#include "UCalcParameters.h"
 
 namespace varnel {
 
@@ -38,6 +39,25 @@ inline constexpr int32_t ParamFTreeMinDifference = 9;
 // Parameter keys.
 inline constexpr const char* KeyFTreeAlpha = "alpha";
 inline constexpr const char* KeyFTreeMinDifference = "min_difference";
+
+// The settings (UMethodSettings.h), into indices 4 to 9 as above. The dialog
+// writes the two floats from the numbers typed, no sampling and no priors,
+// and the positive class of the learning set (or the one the store holds).
+inline constexpr TMethodSetting
+    //                  key                    kind            dialog    start-up learner   range
+    FTreeMaxDepth      {"MaxDepth",            SettingInteger, "10",     nullptr, "4",      0, 100},
+    FTreeMinSizeBS     {"MinSizeBS",           SettingInteger, "20",     nullptr, "20",     0},
+    FTreeMinSizeAS     {"MinSizeAS",           SettingInteger, "10",     nullptr, "10",     0},
+    FTreeMinDifference {KeyFTreeMinDifference, SettingFloat,   "0.0001", nullptr, "0.0001"},
+    FTreeAlpha         {KeyFTreeAlpha,         SettingFloat,   "1.75",   nullptr, "1.0"},
+    FTreePriors        {"Priors",              SettingInteger, "0",      nullptr, nullptr},
+    FTreePositive      {KeyPosValue,           SettingInteger, nullptr,  nullptr, "0"};
+
+inline constexpr const TMethodSetting* FTreeSettings[] = {
+    &FTreeMaxDepth, &FTreeMinSizeBS, &FTreeMinSizeAS, &FTreeMinDifference, &FTreeAlpha, &TreeSampling, &FTreePriors,
+    &FTreePositive};
+
+inline constexpr TMethodUnit FTreeMethod{SFTreeName, "TFrmDlgFTreeParameters", "TArbreDecisionFTree", 8, FTreeSettings};
 
 // The score of a group with class counts `group` (entry 0 the total) against
 // the root's counts, for the positive class at `positive` (1..K).
@@ -91,7 +111,5 @@ class TArbreDecisionFTree : public TArbreDecisionID3 {
   explicit TArbreDecisionFTree(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreDecisionFTree"; }
 };
-
-void RegisterFTreeLearners();
 
 }  // namespace varnel

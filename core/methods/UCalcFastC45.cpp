@@ -374,6 +374,4 @@ void TArbreDecisionFastC45::Learning(const TListeIndividus& examples, TAnalysisG
   ShowTree(grid);
 }
 
-void RegisterFastC45Learners() { RegisterLearningClass<TArbreDecisionFastC45>("TArbreDecisionFastC45"); }
-
 }  // namespace varnel

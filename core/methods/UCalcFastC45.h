@@ -23,6 +23,13 @@ class TTableProba;
 
 inline constexpr const char* SFastC45Name = "Very fast C4.5 (Naive Bayes assumption)";
 
+// The settings (UMethodSettings.h): the confidence level and leaf size of
+// C4.5; no sampling.
+inline constexpr const TMethodSetting* FastC45Settings[] = {&C45Confidence, &C45LeafSize};
+
+inline constexpr TMethodUnit FastC45Method{SFastC45Name, "TFrmDlgFastC45", "TArbreDecisionFastC45", 11,
+                                           FastC45Settings};
+
 class TNodeFastC45 : public TNodeC45 {
  public:
   explicit TNodeFastC45(TNodeArgs& args) : TNodeC45(args) {}
@@ -100,7 +107,5 @@ class TArbreDecisionFastC45 : public TArbreDecisionC45 {
   // over the examples, kept on the attribute.
   void BuildProbabilityTables(const TListeIndividus& examples);
 };
-
-void RegisterFastC45Learners();
 
 }  // namespace varnel

@@ -78,12 +78,8 @@ bool TAttributeChildNodeGID3::Evaluate(const TTreeParameters& parameters, TListe
 TNodeGID3::TNodeGID3(TNodeArgs& args) : TNodeID3(args) { CandidateClass = CandidateClassOf<TAttributeChildNodeGID3>(); }
 
 TArbreDecisionGID3::TArbreDecisionGID3(const TLearningArgs& args) : TArbreDecisionID3(args) {
-  double p = 0.001, tolerance = 1.2;
-  if (!ReadFloatText(*Store, Section, "p-value", "0.001", p) ||
-      !ReadFloatText(*Store, Section, "Tolerance", "1.2", tolerance)) {
-    p = 0.001;
-    tolerance = 1.2;
-  }
+  double p = 0, tolerance = 0;
+  TSettingsReader(*Store, Section).Numbers({{GID3PValue, p}, {GID3Tolerance, tolerance}});
   Parameters[1] = float(p);
   Parameters[ParamTolerance] = float(tolerance);
   Nodes = std::make_unique<TListeNodeGID3>(*ClassAttribute, Parameters, NodeClassOf<TNodeGID3>(), Attributes);
@@ -170,25 +166,15 @@ bool TNodeAssistant86::IsTerminal() {
 }
 
 TArbreDecisionAssistant86::TArbreDecisionAssistant86(const TLearningArgs& args) : TArbreDecisionID3(args) {
-  double suitability = 3;
-  int32_t frequency = 90, weight = 5;
-  if (!ReadFloatText(*Store, Section, "Attribute suitability", "3", suitability) ||
-      !TryReadInteger(Store->ReadString(Section, "Class frequency", "90"), frequency) ||
-      !TryReadInteger(Store->ReadString(Section, "Node weight", "5"), weight)) {
-    suitability = 3;
-    frequency = 90;
-    weight = 5;
-  }
+  double suitability = 0, frequency = 0, weight = 0;
+  TSettingsReader(*Store, Section)
+      .Numbers({{Assistant86Suitability, suitability}, {Assistant86ClassFrequency, frequency},
+                {Assistant86NodeWeight, weight}});
   Parameters[ParamAttributeSuitability] = float(suitability);
   Parameters[ParamClassFrequency] = float(frequency) / 100.0f;
   Parameters[ParamNodeWeight] = float(weight) / 100.0f;
   Nodes = std::make_unique<TListeNodeAssistant86>(*ClassAttribute, Parameters, NodeClassOf<TNodeAssistant86>(),
                                                  Attributes);
-}
-
-void RegisterGID3Assistant86Learners() {
-  RegisterLearningClass<TArbreDecisionGID3>("TArbreDecisionGID3");
-  RegisterLearningClass<TArbreDecisionAssistant86>("TArbreDecisionAssistant86");
 }
 
 }  // namespace varnel

@@ -32,6 +32,26 @@ inline constexpr int32_t ParamAttributeSuitability = 1;  // ASSISTANT 86
 inline constexpr int32_t ParamClassFrequency = 3;        // ASSISTANT 86, a fraction
 inline constexpr int32_t ParamNodeWeight = 4;            // ASSISTANT 86, a fraction
 
+// The settings (UMethodSettings.h). GID3: "p-value" to index 1, "Tolerance" to
+// index 3. ASSISTANT 86: "Attribute suitability" to index 1, "Class frequency"
+// and "Node weight" (percents, read as whole-number texts) to indices 3 and 4
+// as fractions.
+inline constexpr TMethodSetting
+    //                         key                      kind            dialog   start-up learner  range
+    GID3PValue                {"p-value",               SettingText,    "0.001", nullptr, "0.001"},
+    GID3Tolerance             {"Tolerance",             SettingText,    "1.2",   nullptr, "1.2"},
+    Assistant86Suitability    {"Attribute suitability", SettingText,    "3",     nullptr, "3"},
+    Assistant86ClassFrequency {"Class frequency",       SettingInteger, "90",    nullptr, "90",    0, 100},
+    Assistant86NodeWeight     {"Node weight",           SettingInteger, "5",     nullptr, "5",     0, 100};
+
+inline constexpr const TMethodSetting* GID3Settings[] = {&GID3PValue, &GID3Tolerance, &TreeSampling, &TreeSamplingPart};
+inline constexpr const TMethodSetting* Assistant86Settings[] = {
+    &Assistant86Suitability, &Assistant86ClassFrequency, &Assistant86NodeWeight, &TreeSampling, &TreeSamplingPart};
+
+inline constexpr TMethodUnit GID3Method{SGID3Name, "TFrmDlgGID3", "TArbreDecisionGID3", 2, GID3Settings};
+inline constexpr TMethodUnit Assistant86Method{SAssistant86Name, "TFrmDlgAssistant86", "TArbreDecisionAssistant86", 3,
+                                               Assistant86Settings};
+
 // A new child of the candidate's node for the children at the given indices
 // (at least one, discrete conditions): membership of the attribute in every
 // category code of theirs, the sum of their counts.
@@ -121,7 +141,5 @@ class TArbreDecisionAssistant86 : public TArbreDecisionID3 {
   explicit TArbreDecisionAssistant86(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreDecisionAssistant86"; }
 };
-
-void RegisterGID3Assistant86Learners();
 
 }  // namespace varnel

@@ -7,12 +7,12 @@
 namespace varnel {
 
 TGrapheVARNEL::TGrapheVARNEL(const TLearningArgs& args) : TArbreDecisionID3(args) {
-  double lambda = 1.0;
-  const std::string text = Store->ReadString(Section, KeyVarnelLambda, "1.0");
-  if (!ReadFloatText(*Store, Section, KeyVarnelLambda, "1.0", lambda))
-    throw ELearningError("'" + text + "' is not a valid floating point value");
+  const TSettingsReader settings(*Store, Section);
+  double lambda = 0;
+  if (!settings.Number(VarnelLambda, lambda))
+    throw ELearningError("'" + settings.Text(VarnelLambda) + "' is not a valid floating point value");
   Parameters[ParamVarnelLambda] = float(lambda);
-  Parameters[ParamVarnelMinChildSize] = float(Store->ReadInteger(Section, KeyVarnelSize, 5));
+  Parameters[ParamVarnelMinChildSize] = float(settings.Integer(VarnelSize));
   Nodes = std::make_unique<TListeNodeVARNEL>(*ClassAttribute, Parameters, NodeClassOf<TNodeVARNEL>(), Attributes);
 }
 
@@ -34,7 +34,5 @@ void TGrapheVARNEL::Learning(const TListeIndividus& examples, TAnalysisGrid* gri
   Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
   ShowTree(grid);
 }
-
-void RegisterVarnelLearner() { RegisterLearningClass<TGrapheVARNEL>("TGrapheVARNEL"); }
 
 }  // namespace varnel

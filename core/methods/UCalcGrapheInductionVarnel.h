@@ -12,6 +12,18 @@ inline constexpr const char* SVarnelName = "VARNEL (Morvath & Quessander - 1996)
 inline constexpr const char* KeyVarnelLambda = "Lambda";
 inline constexpr const char* KeyVarnelSize = "Size";
 
+// The settings (UMethodSettings.h): "Lambda" to index 3, "Size" to index 4.
+inline constexpr TMethodSetting
+    //                  key              kind            dialog start-up learner range
+    VarnelLambda       {KeyVarnelLambda, SettingText,    "1",   nullptr, "1.0"},
+    VarnelSize         {KeyVarnelSize,   SettingInteger, "5",   nullptr, "5",    0},
+    VarnelSamplingPart = TreeSamplingPart.WithDialog("2500");
+
+inline constexpr const TMethodSetting* VarnelSettings[] = {
+    &VarnelLambda, &VarnelSize, &TreeSampling, &VarnelSamplingPart};
+
+inline constexpr TMethodUnit VarnelMethod{SVarnelName, "TFrmDlgVARNEL", "TGrapheVARNEL", 7, VarnelSettings};
+
 class TGrapheVARNEL : public TArbreDecisionID3 {
  public:
   // Reads "Lambda" (text, default "1.0"; a text that does not parse fails
@@ -23,7 +35,5 @@ class TGrapheVARNEL : public TArbreDecisionID3 {
   // its conclusion.
   void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
 };
-
-void RegisterVarnelLearner();
 
 }  // namespace varnel

@@ -34,8 +34,8 @@ void SmoothProbabilities(TTableauCroise& table, double m) {
 TNaiveBayes::TNaiveBayes(const TLearningArgs& args)
     : TLearning(args), Priors(args.ClassAttribute ? args.ClassAttribute->Categories->Count() : 0) {
   if (!ClassAttribute) throw ELearningError("The learner has no class attribute");
-  PriorsMode = args.Store ? args.Store->ReadInteger(args.Section, KeyPriors, PriorsClassDistribution)
-                          : PriorsClassDistribution;
+  PriorsMode = args.Store ? TSettingsReader(*args.Store, args.Section).Integer(NaiveBayesPriors)
+                          : NaiveBayesPriors.FallbackInteger();
   if (PriorsMode != PriorsUserDefined && PriorsMode != PriorsEqual) PriorsMode = PriorsClassDistribution;
 }
 
@@ -159,7 +159,5 @@ void TNaiveBayes::Classify(const TObjectList& attributes, int32_t example, TModa
   distribution.SetValue(0, 1.0f);
   confidence = predicted > 0 ? distribution.GetValue(predicted) : 0.0;
 }
-
-void RegisterNaiveBayesLearners() { RegisterLearningClass<TNaiveBayes>("TNaiveBayes"); }
 
 }  // namespace varnel

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "UBaseClasseApprentissage.h"
+#include "UMethodSettings.h"
 #include "UObjectList.h"
 #include "UProposition.h"
 #include "UTableauCroise.h"
@@ -37,6 +38,16 @@ inline constexpr const char* KeyPriors = "Priors";
 
 // The choices of "Priors".
 enum TPriorsMode : int32_t { PriorsUserDefined = 0, PriorsEqual = 1, PriorsClassDistribution = 2 };
+
+// The settings (UMethodSettings.h).
+inline constexpr TMethodSetting
+    //                key        kind            dialog start-up learner range
+    NaiveBayesPriors {KeyPriors, SettingInteger, "2",   nullptr, "2",    0, 2};
+
+inline constexpr const TMethodSetting* NaiveBayesSettings[] = {&NaiveBayesPriors};
+
+inline constexpr TMethodUnit NaiveBayesMethod{SNaiveBayesName, "TFrmDlgNaiveBayes", "TNaiveBayes", 61,
+                                              NaiveBayesSettings};
 
 // The Laplace constant of the priors and of the conditional probabilities.
 inline constexpr double NaiveBayesSmoothing = 1.0;
@@ -106,8 +117,5 @@ class TNaiveBayes : public TLearning {
  private:
   std::vector<int32_t> Covering;  // classification scratch: the premise of each table
 };
-
-// Registers TNaiveBayes.
-void RegisterNaiveBayesLearners();
 
 }  // namespace varnel

@@ -1,15 +1,5 @@
 #include "UFrmDlgDecisionTree.h"
 
-#include <algorithm>
-
-#include "UCalcArbreDecision.h"
-#include "UCalcC45.h"
-#include "UCalcChAID.h"
-#include "UCalcCostSensitive.h"
-#include "UCalcFTree.h"
-#include "UCalcFastC45.h"
-#include "UCalcGID3Assistant86.h"
-#include "UCalcGrapheInductionVarnel.h"
 #include "UCalcParameters.h"
 #include "UNumberFormat.h"
 #include "UThreadExogenous.h"
@@ -23,226 +13,214 @@ bool Parses(const std::string& text) {
   return TryReadNumber(text, value);
 }
 
-// Erases the section and writes the method's keys and the dialog's flags.
-platform::TMemIniFile& StartMethod(TFormParameters& dialog, const char* methodName, const char* className, int hdl,
-                                   int priorsFlag) {
-  TAlgoParameter& parameters = *dialog.Parameters;
-  platform::TMemIniFile& store = parameters.Store;
-  store.EraseSection(dialog.Section);
-  store.WriteString(dialog.Section, KeyMethodName, methodName);
-  store.WriteString(dialog.Section, KeyMethodClassName, className);
-  store.WriteInteger(dialog.Section, KeyHdl, hdl);
-  parameters.KindMode = 3;
-  parameters.PriorsUsable = priorsFlag;
-  parameters.CostsUsable = 0;
-  return store;
-}
-
-void WriteSampling(platform::TMemIniFile& store, const std::string& section, int sampling, int part) {
-  store.WriteInteger(section, KeySampling, sampling);
-  store.WriteInteger(section, KeySamplingPart, part);
+// Erases the section, writes the method and sets the dialog's flags; the
+// method's keys are then written through the writer returned.
+TSettingsWriter StartMethod(TFormParameters& dialog, const TMethodUnit& method, int priorsFlag) {
+  TSettingsWriter settings = StartMethodSettings(dialog, method);
+  dialog.Parameters->KindMode = 3;
+  dialog.Parameters->PriorsUsable = priorsFlag;
+  dialog.Parameters->CostsUsable = 0;
+  return settings;
 }
 
 }  // namespace
 
 void TFrmSimpleAlgo::Confirm() {
-  auto& store = StartMethod(*this, SLimitedSearchName, "TArbreDecision", 0, 0);
-  store.WriteInteger(Section, "Depth", Depth);
-  WriteSampling(store, Section, Sampling, SamplingPart);
+  auto settings = StartMethod(*this, LimitedSearchMethod, 0);
+  settings.Integer(LimitedSearchDepth, Depth);
+  settings.Integer(LimitedSearchSampling, Sampling);
+  settings.Integer(LimitedSearchSamplingPart, SamplingPart);
 }
 
 void TFrmDlgID3::Confirm() {
-  if (!Parses(ConfidenceLevel)) ConfidenceLevel = "0.001";
-  auto& store = StartMethod(*this, SID3Name, "TArbreDecisionID3", 1, 0);
-  store.WriteString(Section, "p-value", ConfidenceLevel);
-  WriteSampling(store, Section, Sampling, SamplingPart);
+  if (!Parses(ConfidenceLevel)) ConfidenceLevel = ID3PValue.Fallback;
+  auto settings = StartMethod(*this, ID3Method, 0);
+  settings.Text(ID3PValue, ConfidenceLevel);
+  settings.Integer(TreeSampling, Sampling);
+  settings.Integer(TreeSamplingPart, SamplingPart);
 }
 
 void TFrmDlgChAID::Confirm() {
   if (!Parses(Merge) || !Parses(Split)) {
-    Merge = "0.05";
-    Split = "0.01";
+    Merge = ChAIDMerge.Fallback;
+    Split = ChAIDSplit.Fallback;
   }
-  auto& store = StartMethod(*this, SChAIDName, "TArbreDecisionChAID", 4, 0);
-  store.WriteString(Section, "Merge", Merge);
-  store.WriteString(Section, "Split", Split);
-  store.WriteInteger(Section, "TypeBonferroni", TypeBonferroni);
-  store.WriteInteger(Section, "ValueBonferroni", ValueBonferroni);
-  WriteSampling(store, Section, Sampling, SamplingPart);
+  auto settings = StartMethod(*this, ChAIDMethod, 0);
+  settings.Text(ChAIDMerge, Merge);
+  settings.Text(ChAIDSplit, Split);
+  settings.Integer(ChAIDTypeBonferroni, TypeBonferroni);
+  settings.Integer(ChAIDValueBonferroni, ValueBonferroni);
+  settings.Integer(TreeSampling, Sampling);
+  settings.Integer(TreeSamplingPart, SamplingPart);
 }
 
 bool TFrmDlgImprovedChAID::LevelsParse() { return Parses(Merge) && Parses(Split); }
 
 void TFrmDlgImprovedChAID::ResetLevels() {
-  Merge = "0.05";
-  Split = "0.01";
+  Merge = ImprovedChAIDMerge.Fallback;
+  Split = ImprovedChAIDSplit.Fallback;
 }
 
-void TFrmDlgImprovedChAID::WriteImprovedKeys(const char* methodName, const char* className, int hdl) {
+void TFrmDlgImprovedChAID::WriteMethod(const TMethodUnit& method, int priorsFlag) {
   if (!LevelsParse()) ResetLevels();
-  auto& store = StartMethod(*this, methodName, className, hdl, 1);
-  store.WriteString(Section, "Merge", Merge);
-  store.WriteString(Section, "Split", Split);
-  store.WriteInteger(Section, "TypeBonferroni", 1);
-  store.WriteInteger(Section, "ValueBonferroni", 1);
-  store.WriteInteger(Section, "MaxDepth", MaxDepth);
-  store.WriteInteger(Section, "MinSizeBS", MinSizeBS);
-  store.WriteInteger(Section, "MinSizeAS", MinSizeAS);
-  WriteSampling(store, Section, Sampling, SamplingPart);
-  // The choice the user made on the "Priors" page.
-  store.WriteInteger(Section, "Priors", Priors);
+  auto settings = StartMethod(*this, method, priorsFlag);
+  for (const TMethodSetting* setting : method.Settings) WriteSetting(settings, *setting);
 }
 
-void TFrmDlgImprovedChAID::Confirm() { WriteImprovedKeys(SImprovedChAIDName, "TArbreDecisionImprovedChAID", 8); }
+void TFrmDlgImprovedChAID::WriteSetting(TSettingsWriter& settings, const TMethodSetting& setting) {
+  const TMethodSetting* s = &setting;
+  if (s == &ImprovedChAIDMerge)
+    settings.Text(setting, Merge);
+  else if (s == &ImprovedChAIDSplit)
+    settings.Text(setting, Split);
+  else if (s == &ImprovedChAIDMaxDepth || s == &MultithreadChAIDMaxDepth)
+    settings.Integer(setting, MaxDepth);
+  else if (s == &ImprovedChAIDMinSizeBS)
+    settings.Integer(setting, MinSizeBS);
+  else if (s == &ImprovedChAIDMinSizeAS)
+    settings.Integer(setting, MinSizeAS);
+  else if (s == &ImprovedChAIDSampling)
+    settings.Integer(setting, Sampling);
+  else if (s == &ImprovedChAIDSamplingPart)
+    settings.Integer(setting, SamplingPart);
+  else if (s == &ImprovedChAIDPriors)
+    settings.Integer(setting, Priors);  // the choice the user made on the "Priors" page
+  else
+    settings.Default(setting);
+}
+
+void TFrmDlgImprovedChAID::Confirm() { WriteMethod(ImprovedChAIDMethod, 1); }
 
 TFrmDlgMultithreadChAID::TFrmDlgMultithreadChAID(std::string section)
-    : TFrmDlgImprovedChAID(std::move(section)), Threads(std::clamp(SplitSearchThreadCount(), 1, 16)) {
-  MaxDepth = 6;
+    : TFrmDlgImprovedChAID(std::move(section)), Threads(MultithreadChAIDThreads.Clamp(SplitSearchThreadCount())) {
+  MaxDepth = MultithreadChAIDMaxDepth.DialogInteger();
 }
 
 bool TFrmDlgMultithreadChAID::LevelsParse() { return TFrmDlgImprovedChAID::LevelsParse() && Parses(SigLevelPostPruning); }
 
 void TFrmDlgMultithreadChAID::ResetLevels() {
   TFrmDlgImprovedChAID::ResetLevels();
-  SigLevelPostPruning = "0.05";
+  SigLevelPostPruning = MultithreadChAIDSigLevel.Fallback;
+}
+
+void TFrmDlgMultithreadChAID::WriteSetting(TSettingsWriter& settings, const TMethodSetting& setting) {
+  if (&setting == &MultithreadChAIDPostPruning)
+    settings.Flag(setting, EnablePostPruning);
+  else if (&setting == &MultithreadChAIDSigLevel)
+    settings.Text(setting, SigLevelPostPruning);
+  else if (&setting == &MultithreadChAIDThreads)
+    settings.Integer(setting, Threads);
+  else
+    TFrmDlgImprovedChAID::WriteSetting(settings, setting);
 }
 
 void TFrmDlgMultithreadChAID::Confirm() {
-  Threads = std::clamp(Threads, 1, 16);
-  WriteImprovedKeys(SMultithreadChAIDName, "TArbreDecisionMultithreadChAID", 19);
-  auto& store = Parameters->Store;
-  store.WriteBool(Section, "EnablePostPruning", EnablePostPruning);
-  store.WriteString(Section, "SigLevelPostPruning", SigLevelPostPruning);
-  store.WriteInteger(Section, "Number threads", Threads);
+  Threads = MultithreadChAIDThreads.Clamp(Threads);
+  WriteMethod(MultithreadChAIDMethod, 1);
   SetSplitSearchThreadCount(Threads);
 }
 
-int TFrmDlgMultithreadChAID::CoresThreadCount() {
-  return std::max(1, std::min(16, ProcessorCount() - 1));
-}
+int TFrmDlgMultithreadChAID::CoresThreadCount() { return MultithreadChAIDThreads.Clamp(ProcessorCount() - 1); }
 
 void TFrmDlgGID3::Confirm() {
-  auto& store = StartMethod(*this, SGID3Name, "TArbreDecisionGID3", 2, 0);
-  store.WriteString(Section, "p-value", ConfidenceLevel);
-  store.WriteString(Section, "Tolerance", Tolerance);
-  WriteSampling(store, Section, Sampling, SamplingPart);
+  auto settings = StartMethod(*this, GID3Method, 0);
+  settings.Text(GID3PValue, ConfidenceLevel);
+  settings.Text(GID3Tolerance, Tolerance);
+  settings.Integer(TreeSampling, Sampling);
+  settings.Integer(TreeSamplingPart, SamplingPart);
 }
 
 void TFrmDlgAssistant86::Confirm() {
-  auto& store = StartMethod(*this, SAssistant86Name, "TArbreDecisionAssistant86", 3, 0);
-  store.WriteString(Section, "Attribute suitability", AttributeSuitability);
-  store.WriteInteger(Section, "Class frequency", std::clamp(ClassFrequency, 0, 100));
-  store.WriteInteger(Section, "Node weight", std::clamp(NodeWeight, 0, 100));
-  WriteSampling(store, Section, Sampling, SamplingPart);
+  auto settings = StartMethod(*this, Assistant86Method, 0);
+  settings.Text(Assistant86Suitability, AttributeSuitability);
+  settings.Integer(Assistant86ClassFrequency, Assistant86ClassFrequency.Clamp(ClassFrequency));
+  settings.Integer(Assistant86NodeWeight, Assistant86NodeWeight.Clamp(NodeWeight));
+  settings.Integer(TreeSampling, Sampling);
+  settings.Integer(TreeSamplingPart, SamplingPart);
 }
 
 void TFrmDlgC45::Confirm() {
-  auto& store = StartMethod(*this, SC45Name, "TArbreDecisionC45", 5, 0);
-  store.WriteInteger(Section, KeyConfidenceLevel, std::clamp(ConfidenceLevel, 1, 100));
-  store.WriteInteger(Section, KeyLeafSize, LeafSize);
-  WriteSampling(store, Section, Sampling, SamplingPart);
+  auto settings = StartMethod(*this, C45Method, 0);
+  settings.Integer(C45Confidence, C45Confidence.Clamp(ConfidenceLevel));
+  settings.Integer(C45LeafSize, LeafSize);
+  settings.Integer(TreeSampling, Sampling);
+  settings.Integer(TreeSamplingPart, SamplingPart);
 }
 
 void TFrmDlgC45Improved::Confirm() {
-  auto& store = StartMethod(*this, SC45ImprovedName, "TArbreDecisionC45Improved", 6, 0);
-  store.WriteInteger(Section, KeyConfidenceLevel, std::clamp(ConfidenceLevel, 1, 100));
-  store.WriteString(Section, KeyRho, Rho);
-  store.WriteInteger(Section, KeyImprovedGainRatio, ImprovedGainRatio ? 1 : 0);
-  WriteSampling(store, Section, Sampling, SamplingPart);
-}
-
-void RegisterTreeDialogs() {
-  auto& dialogs = ParameterDialogClasses();
-  dialogs.RegisterClass<TFrmSimpleAlgo>("TFrmSimpleAlgo");
-  dialogs.RegisterClass<TFrmDlgID3>("TFrmDlgID3");
-  dialogs.RegisterClass<TFrmDlgChAID>("TFrmDlgChAID");
-  dialogs.RegisterClass<TFrmDlgImprovedChAID>("TFrmDlgImprovedChAID");
-  dialogs.RegisterClass<TFrmDlgMultithreadChAID>("TFrmDlgMultithreadChAID");
-  dialogs.RegisterClass<TFrmDlgGID3>("TFrmDlgGID3");
-  dialogs.RegisterClass<TFrmDlgAssistant86>("TFrmDlgAssistant86");
-  dialogs.RegisterClass<TFrmDlgC45>("TFrmDlgC45");
-  dialogs.RegisterClass<TFrmDlgC45Improved>("TFrmDlgC45Improved");
-  RegisterFTreeDialog();
-  RegisterCostTreeDialogs();
-  RegisterVarnelDialog();
-  dialogs.RegisterClass<TfrmDlgFastC45>("TFrmDlgFastC45");
+  auto settings = StartMethod(*this, C45ImprovedMethod, 0);
+  settings.Integer(C45Confidence, C45Confidence.Clamp(ConfidenceLevel));
+  settings.Text(C45ImprovedRho, Rho);
+  settings.Flag(C45ImprovedRatio, ImprovedGainRatio);
+  settings.Integer(TreeSampling, Sampling);
+  settings.Integer(TreeSamplingPart, SamplingPart);
 }
 
 void TfrmDlgFastC45::Confirm() {
-  auto& store = StartMethod(*this, SFastC45Name, "TArbreDecisionFastC45", 11, 0);
-  store.WriteInteger(Section, KeyConfidenceLevel, std::clamp(ConfidenceLevel, 1, 100));
-  store.WriteInteger(Section, KeyLeafSize, LeafSize);
+  auto settings = StartMethod(*this, FastC45Method, 0);
+  settings.Integer(C45Confidence, C45Confidence.Clamp(ConfidenceLevel));
+  settings.Integer(C45LeafSize, LeafSize);
 }
 
 // ---------------------------------------------------------------- cost-sensitive trees
 
+void TFrmDlgCostTree::WriteSetting(TSettingsWriter& settings, const TMethodSetting& setting) {
+  if (&setting == &CostTreeActivate)
+    settings.Flag(setting, CostActivate);
+  else
+    TFrmDlgImprovedChAID::WriteSetting(settings, setting);
+}
+
 void TFrmDlgCostTree::Confirm() {
-  if (!LevelsParse()) ResetLevels();
-  auto& store = StartMethod(*this, SCostSensitiveTreeName, "TArbreDecisionCostSensitive", 9, 0);
-  store.WriteString(Section, "Merge", Merge);
-  store.WriteString(Section, "Split", Split);
-  store.WriteInteger(Section, "TypeBonferroni", 1);
-  store.WriteInteger(Section, "ValueBonferroni", 1);
-  store.WriteInteger(Section, "MaxDepth", MaxDepth);
-  store.WriteInteger(Section, "MinSizeBS", MinSizeBS);
-  WriteSampling(store, Section, Sampling, SamplingPart);
-  store.WriteInteger(Section, KeyCostActivate, CostActivate ? 1 : 0);
+  WriteMethod(CostTreeMethod, 0);
   Parameters->CostsUsable = 1;
 }
 
 void TFrmDlgCostSensitiveC45::Confirm() {
-  auto& store = StartMethod(*this, SCostSensitiveC45Name, "TArbreCostSensitiveC45", 10, 0);
-  store.WriteInteger(Section, KeyConfidenceLevel, std::clamp(ConfidenceLevel, 1, 100));
-  store.WriteInteger(Section, KeyLeafSize, LeafSize);
-  store.WriteString(Section, KeyLambda, Lambda);
-  WriteSampling(store, Section, Sampling, SamplingPart);
-  store.WriteInteger(Section, KeyGrowing, Growing ? 1 : 0);
-  store.WriteInteger(Section, KeyPruning, Pruning ? 1 : 0);
+  auto settings = StartMethod(*this, CostSensitiveC45Method, 0);
+  settings.Integer(C45Confidence, C45Confidence.Clamp(ConfidenceLevel));
+  settings.Integer(C45LeafSize, LeafSize);
+  settings.Text(CostC45Lambda, Lambda);
+  settings.Integer(TreeSampling, Sampling);
+  settings.Integer(TreeSamplingPart, SamplingPart);
+  settings.Flag(CostC45Growing, Growing);
+  settings.Flag(CostC45Pruning, Pruning);
   Parameters->CostsUsable = 1;
-}
-
-void RegisterCostTreeDialogs() {
-  auto& dialogs = ParameterDialogClasses();
-  dialogs.RegisterClass<TFrmDlgCostTree>("TFrmDlgCostTree");
-  dialogs.RegisterClass<TFrmDlgCostSensitiveC45>("TFrmDlgCostSensitiveC45");
 }
 
 // ---------------------------------------------------------- one-versus-all tree
 
 void TFrmDlgFTreeParameters::Confirm() {
   if (!Parses(Alpha) || !Parses(Threshold)) {
-    Alpha = "1.75";
-    Threshold = "0.0001";
+    Alpha = FTreeAlpha.Dialog;
+    Threshold = FTreeMinDifference.Dialog;
   }
   // The section is erased below: the positive class it may hold is read first.
   const int positive =
-      PositiveClass >= 0 ? PositiveClass : Parameters->Store.ReadInteger(Section, KeyPosValue, 0);
-  auto& store = StartMethod(*this, SFTreeName, "TArbreDecisionFTree", 8, 0);
+      PositiveClass >= 0 ? PositiveClass : TSettingsReader(Parameters->Store, Section).Integer(FTreePositive);
+  auto settings = StartMethod(*this, FTreeMethod, 0);
   double value = 0;
-  store.WriteInteger(Section, "MaxDepth", std::clamp(MaxDepth, 0, 100));
-  store.WriteInteger(Section, "MinSizeBS", MinSizeBS);
-  store.WriteInteger(Section, "MinSizeAS", MinSizeAS);
+  settings.Integer(FTreeMaxDepth, FTreeMaxDepth.Clamp(MaxDepth));
+  settings.Integer(FTreeMinSizeBS, MinSizeBS);
+  settings.Integer(FTreeMinSizeAS, MinSizeAS);
   TryReadNumber(Threshold, value);
-  store.WriteFloat(Section, KeyFTreeMinDifference, value);
+  settings.Float(FTreeMinDifference, value);
   TryReadNumber(Alpha, value);
-  store.WriteFloat(Section, KeyFTreeAlpha, value);
-  store.WriteInteger(Section, KeySampling, 0);
-  store.WriteInteger(Section, "Priors", 0);
-  store.WriteInteger(Section, KeyPosValue, positive);
+  settings.Float(FTreeAlpha, value);
+  settings.Default(TreeSampling);
+  settings.Default(FTreePriors);
+  settings.Integer(FTreePositive, positive);
   Parameters->PositiveValueNeeded = 1;
 }
-
-void RegisterFTreeDialog() { ParameterDialogClasses().RegisterClass<TFrmDlgFTreeParameters>("TFrmDlgFTreeParameters"); }
 
 // ------------------------------------------------------------- induction graph
 
 void TFrmDlgVARNEL::Confirm() {
-  auto& store = StartMethod(*this, SVarnelName, "TGrapheVARNEL", 7, 0);
-  store.WriteString(Section, KeyVarnelLambda, Lambda);
-  store.WriteInteger(Section, KeyVarnelSize, NodeSize);
-  WriteSampling(store, Section, Sampling, SamplingPart);
+  auto settings = StartMethod(*this, VarnelMethod, 0);
+  settings.Text(VarnelLambda, Lambda);
+  settings.Integer(VarnelSize, NodeSize);
+  settings.Integer(TreeSampling, Sampling);
+  settings.Integer(VarnelSamplingPart, SamplingPart);
 }
-
-void RegisterVarnelDialog() { ParameterDialogClasses().RegisterClass<TFrmDlgVARNEL>("TFrmDlgVARNEL"); }
 
 }  // namespace varnel

@@ -1,12 +1,22 @@
 // The parameter dialogs of the tree learners: the limited search, ID3-IV,
 // ChAID, Improved ChAID, the multithreaded ChAID, GID3, ASSISTANT 86, C4.5 and
-// improved C4.5. Each is the dialog's
-// settings with their defaults; its Qt form (ui/) edits them, and Confirm
-// (the OK button) erases the section and writes the method and its keys.
+// improved C4.5, and of the one-versus-all tree, the cost-sensitive trees,
+// the induction graph and the very fast C4.5. Each is the dialog's settings
+// with the defaults of its method's rows (UMethodSettings.h); its Qt form
+// (ui/) edits them, and Confirm (the OK button) erases the section and writes
+// the method and its keys through the rows, in the method's order.
 #pragma once
 
 #include <string>
 
+#include "UCalcArbreDecision.h"
+#include "UCalcC45.h"
+#include "UCalcChAID.h"
+#include "UCalcCostSensitive.h"
+#include "UCalcFTree.h"
+#include "UCalcFastC45.h"
+#include "UCalcGID3Assistant86.h"
+#include "UCalcGrapheInductionVarnel.h"
 #include "UFicheParametreBase.h"
 
 namespace varnel {
@@ -20,9 +30,9 @@ struct TFrmSimpleAlgo : TFormParameters {
   std::string ClassName() const override { return "TFrmSimpleAlgo"; }
   void Confirm() override;
 
-  int Depth = 10;  // " Number of max. splits", 1..20
-  int Sampling = SamplingSimple;
-  int SamplingPart = 5000;  // 0..10000
+  int Depth = LimitedSearchDepth.DialogInteger();  // " Number of max. splits"
+  int Sampling = LimitedSearchSampling.DialogInteger();
+  int SamplingPart = LimitedSearchSamplingPart.DialogInteger();
 };
 
 // "ID3 parameters".
@@ -32,9 +42,9 @@ struct TFrmDlgID3 : TFormParameters {
   // A confidence level that does not parse is written as "0.001".
   void Confirm() override;
 
-  std::string ConfidenceLevel = "0.05";
-  int Sampling = SamplingAll;
-  int SamplingPart = 5000;
+  std::string ConfidenceLevel = ID3PValue.Dialog;
+  int Sampling = TreeSampling.DialogInteger();
+  int SamplingPart = TreeSamplingPart.DialogInteger();
 };
 
 // "ChAID parameters".
@@ -45,12 +55,12 @@ struct TFrmDlgChAID : TFormParameters {
   // and "0.01" before they are written.
   void Confirm() override;
 
-  std::string Merge = "0.05";
-  std::string Split = "0.01";
-  int TypeBonferroni = 0;  // 0 "Automatic", 1 "Manual"
-  int ValueBonferroni = 1;
-  int Sampling = SamplingAll;
-  int SamplingPart = 5000;
+  std::string Merge = ChAIDMerge.Dialog;
+  std::string Split = ChAIDSplit.Dialog;
+  int TypeBonferroni = ChAIDTypeBonferroni.DialogInteger();  // 0 "Automatic", 1 "Manual"
+  int ValueBonferroni = ChAIDValueBonferroni.DialogInteger();
+  int Sampling = TreeSampling.DialogInteger();
+  int SamplingPart = TreeSamplingPart.DialogInteger();
 };
 
 // "Improved ChAID parameters".
@@ -62,26 +72,32 @@ struct TFrmDlgImprovedChAID : TFormParameters {
   // sampling and the priors choice.
   void Confirm() override;
 
-  std::string Merge = "0.05";
-  std::string Split = "0.001";
-  int MaxDepth = 4;  // 0..100
-  int MinSizeBS = 20;
-  int MinSizeAS = 10;
-  int Sampling = SamplingAll;
-  int SamplingPart = 5000;
-  int Priors = 0;  // 0 "no priors", 1 "use priors for display and class assignation"
+  std::string Merge = ImprovedChAIDMerge.Dialog;
+  std::string Split = ImprovedChAIDSplit.Dialog;
+  int MaxDepth = ImprovedChAIDMaxDepth.DialogInteger();
+  int MinSizeBS = ImprovedChAIDMinSizeBS.DialogInteger();
+  int MinSizeAS = ImprovedChAIDMinSizeAS.DialogInteger();
+  int Sampling = ImprovedChAIDSampling.DialogInteger();
+  int SamplingPart = ImprovedChAIDSamplingPart.DialogInteger();
+  // 0 "no priors", 1 "use priors for display and class assignation"
+  int Priors = ImprovedChAIDPriors.DialogInteger();
 
  protected:
-  // The keys common to Improved ChAID and the multithreaded ChAID.
-  void WriteImprovedKeys(const char* methodName, const char* className, int hdl);
-  // Whether the texts parse; when one does not, all are reset to their defaults.
+  // The levels reset when one does not parse, then the method with the
+  // priors flag and its rows in its order, each by WriteSetting.
+  void WriteMethod(const TMethodUnit& method, int priorsFlag);
+  // One row of the method from its field; a row without a field (the
+  // Bonferroni keys) gets its dialog default.
+  virtual void WriteSetting(TSettingsWriter& settings, const TMethodSetting& setting);
+  // Whether the texts parse; when one does not, all are reset to their
+  // learner's fallbacks.
   virtual bool LevelsParse();
   virtual void ResetLevels();
 };
 
 // "Multithreaded CHAID".
 struct TFrmDlgMultithreadChAID : TFrmDlgImprovedChAID {
-  // Max. depth 6 (2..100); the thread count starts at the current setting.
+  // Its own max. depth; the thread count starts at the current setting.
   explicit TFrmDlgMultithreadChAID(std::string section);
   std::string ClassName() const override { return "TFrmDlgMultithreadChAID"; }
   // Also writes the post-pruning keys and "Number threads", and makes the
@@ -90,11 +106,12 @@ struct TFrmDlgMultithreadChAID : TFrmDlgImprovedChAID {
   // "<< Get number of cores": max(1, min(16, processors - 1)).
   static int CoresThreadCount();
 
-  bool EnablePostPruning = true;
-  std::string SigLevelPostPruning = "0.05";
-  int Threads = 1;  // 1..16
+  bool EnablePostPruning = MultithreadChAIDPostPruning.DialogFlag();
+  std::string SigLevelPostPruning = MultithreadChAIDSigLevel.Dialog;
+  int Threads = 1;
 
  protected:
+  void WriteSetting(TSettingsWriter& settings, const TMethodSetting& setting) override;
   bool LevelsParse() override;
   void ResetLevels() override;
 };
@@ -105,10 +122,10 @@ struct TFrmDlgGID3 : TFormParameters {
   std::string ClassName() const override { return "TFrmDlgGID3"; }
   void Confirm() override;
 
-  std::string ConfidenceLevel = "0.001";  // "p-value"
-  std::string Tolerance = "1.2";
-  int Sampling = SamplingAll;
-  int SamplingPart = 5000;
+  std::string ConfidenceLevel = GID3PValue.Dialog;  // "p-value"
+  std::string Tolerance = GID3Tolerance.Dialog;
+  int Sampling = TreeSampling.DialogInteger();
+  int SamplingPart = TreeSamplingPart.DialogInteger();
 };
 
 // "Assistant-86 parameters". The edit is written as typed.
@@ -117,11 +134,11 @@ struct TFrmDlgAssistant86 : TFormParameters {
   std::string ClassName() const override { return "TFrmDlgAssistant86"; }
   void Confirm() override;
 
-  std::string AttributeSuitability = "3";
-  int ClassFrequency = 90;  // percent, 0..100
-  int NodeWeight = 5;       // percent, 0..100
-  int Sampling = SamplingAll;
-  int SamplingPart = 5000;
+  std::string AttributeSuitability = Assistant86Suitability.Dialog;
+  int ClassFrequency = Assistant86ClassFrequency.DialogInteger();  // percent
+  int NodeWeight = Assistant86NodeWeight.DialogInteger();          // percent
+  int Sampling = TreeSampling.DialogInteger();
+  int SamplingPart = TreeSamplingPart.DialogInteger();
 };
 
 // "C4.5 parameters" of C4.5.
@@ -130,10 +147,10 @@ struct TFrmDlgC45 : TFormParameters {
   std::string ClassName() const override { return "TFrmDlgC45"; }
   void Confirm() override;
 
-  int ConfidenceLevel = 25;  // " C.L. for pessimistic pruning ", percent, 1..100
-  int LeafSize = 2;          // "Size of leaves :"
-  int Sampling = SamplingAll;
-  int SamplingPart = 5000;
+  int ConfidenceLevel = C45Confidence.DialogInteger();  // " C.L. for pessimistic pruning ", percent
+  int LeafSize = C45LeafSize.DialogInteger();          // "Size of leaves :"
+  int Sampling = TreeSampling.DialogInteger();
+  int SamplingPart = TreeSamplingPart.DialogInteger();
 };
 
 // "C4.5 parameters" of improved C4.5. Rho is written as typed; no leaf size.
@@ -142,15 +159,12 @@ struct TFrmDlgC45Improved : TFormParameters {
   std::string ClassName() const override { return "TFrmDlgC45Improved"; }
   void Confirm() override;
 
-  int ConfidenceLevel = 25;  // "C.L. for pruning", percent, 1..100
-  std::string Rho = "2";     // the "Beta" edit
-  bool ImprovedGainRatio = true;
-  int Sampling = SamplingAll;
-  int SamplingPart = 5000;
+  int ConfidenceLevel = C45Confidence.DialogInteger();  // "C.L. for pruning", percent
+  std::string Rho = C45ImprovedRho.Dialog;             // the "Beta" edit
+  bool ImprovedGainRatio = C45ImprovedRatio.DialogFlag();
+  int Sampling = TreeSampling.DialogInteger();
+  int SamplingPart = TreeSamplingPart.DialogInteger();
 };
-
-// Registers the nine dialogs under their class names.
-void RegisterTreeDialogs();
 
 // "FTree parameters" of the one-versus-all F-measure tree. The positive class
 // written is the learning-set grid's (PositiveClass, set by the caller), or,
@@ -162,15 +176,12 @@ struct TFrmDlgFTreeParameters : TFormParameters {
   // "0.0001" before they are written as floats.
   void Confirm() override;
 
-  int MaxDepth = 10;                 // "Max. depth :", 0..100
-  int MinSizeBS = 20;                // "Min size of node to split :"
-  int MinSizeAS = 10;                // "Min size of leaves :"
-  std::string Threshold = "0.0001";  // "Threshold :"
-  std::string Alpha = "1.75";        // "Weight coefficient :"
+  int MaxDepth = FTreeMaxDepth.DialogInteger();           // "Max. depth :"
+  int MinSizeBS = FTreeMinSizeBS.DialogInteger();         // "Min size of node to split :"
+  int MinSizeAS = FTreeMinSizeAS.DialogInteger();         // "Min size of leaves :"
+  std::string Threshold = FTreeMinDifference.Dialog;      // "Threshold :"
+  std::string Alpha = FTreeAlpha.Dialog;                  // "Weight coefficient :"
 };
-
-// Registers the one-versus-all tree's dialog.
-void RegisterFTreeDialog();
 
 // ---- cost-sensitive trees ---------------------------------------------------------
 
@@ -185,7 +196,10 @@ struct TFrmDlgCostTree : TFrmDlgImprovedChAID {
   // "CostActivate"; no "MinSizeAS", no "Priors"; costs usable.
   void Confirm() override;
 
-  bool CostActivate = false;  // "User defined cost matrix"
+  bool CostActivate = CostTreeActivate.DialogFlag();  // "User defined cost matrix"
+
+ protected:
+  void WriteSetting(TSettingsWriter& settings, const TMethodSetting& setting) override;
 };
 
 // "Cost sensitive C4.5": the C4.5 dialog whose confidence spin is hidden (its
@@ -196,28 +210,22 @@ struct TFrmDlgCostSensitiveC45 : TFrmDlgC45 {
   std::string ClassName() const override { return "TFrmDlgCostSensitiveC45"; }
   void Confirm() override;
 
-  std::string Lambda = "3";
-  bool Growing = false;
-  bool Pruning = true;
+  std::string Lambda = CostC45Lambda.Dialog;
+  bool Growing = CostC45Growing.DialogFlag();
+  bool Pruning = CostC45Pruning.DialogFlag();
 };
 
-// Registers the two dialogs of the cost-sensitive trees (RegisterTreeDialogs
-// calls it).
-void RegisterCostTreeDialogs();
 // "Varnel parameters" of the induction graph. Lambda is written as typed.
 struct TFrmDlgVARNEL : TFormParameters {
   using TFormParameters::TFormParameters;
   std::string ClassName() const override { return "TFrmDlgVARNEL"; }
   void Confirm() override;
 
-  std::string Lambda = "1";  // "Lambda : "
-  int NodeSize = 5;          // "Node Size :", the least size of a child
-  int Sampling = SamplingAll;
-  int SamplingPart = 2500;
+  std::string Lambda = VarnelLambda.Dialog;          // "Lambda : "
+  int NodeSize = VarnelSize.DialogInteger();         // "Node Size :", the least size of a child
+  int Sampling = TreeSampling.DialogInteger();
+  int SamplingPart = VarnelSamplingPart.DialogInteger();
 };
-
-// Registers the induction graph's dialog.
-void RegisterVarnelDialog();
 
 // "Fast C4.5 parameters" of the very fast C4.5; no sampling keys. Registered
 // as "TFrmDlgFastC45" (class names are looked up whatever their case).
@@ -226,8 +234,8 @@ struct TfrmDlgFastC45 : TFormParameters {
   std::string ClassName() const override { return "TfrmDlgFastC45"; }
   void Confirm() override;
 
-  int ConfidenceLevel = 25;  // "Confidence level :", percent, 1..100
-  int LeafSize = 2;          // "Size of leaves :"
+  int ConfidenceLevel = C45Confidence.DialogInteger();  // "Confidence level :", percent
+  int LeafSize = C45LeafSize.DialogInteger();          // "Size of leaves :"
 };
 
 }  // namespace varnel

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "UCalcNaiveBayes.h"
 #include "UFicheParametreBase.h"
 
 namespace varnel {
@@ -18,10 +19,7 @@ struct TFrmDlgNaiveBayes : TFormParameters {
 
   // RgPriors: 0 "&User defined", 1 "&Same of all classes", 2 "Unconditional
   // &Class Distribtion".
-  int Priors = 2;
+  int Priors = NaiveBayesPriors.DialogInteger();
 };
-
-// Registers the dialog under its class name.
-void RegisterNaiveBayesDialogs();
 
 }  // namespace varnel

@@ -10,16 +10,17 @@
 //   class TMyLearner : public TLearning {
 //    public:
 //     explicit TMyLearner(const TLearningArgs& args) : TLearning(args) {
-//       // read the learner's keys: args.Store->ReadInteger(args.Section, "Depth", 5)
+//       // read the learner's settings through its method's rows (UMethodSettings.h):
+//       //   Depth = TSettingsReader(*args.Store, args.Section).Integer(MyDepth);
 //     }
 //     std::string_view ClassName() const override { return "TMyLearner"; }
 //     void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
 //     void Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction,
 //                   TVecteur& distribution, double& confidence) override;
 //   };
-// and, in the learner module's registration function, which start-up calls
-// (nothing registers itself through a static initialiser):
-//   void RegisterMyLearners() { RegisterLearningClass<TMyLearner>("TMyLearner"); }
+// The learner class is registered under its method's name by the methods'
+// registration, which start-up calls (nothing registers itself through a
+// static initialiser): RegisterLearningClass<TMyLearner>(MyMethod.LearnerClass).
 // The name registered is the one the method's parameter dialog writes into
 // [Parameters] "MethodClassName"; it is found whatever its letter case.
 //

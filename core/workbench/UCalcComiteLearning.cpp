@@ -55,8 +55,16 @@ std::unique_ptr<TLearning> TComiteLearning::BuildMember(bool showResults) {
   std::unique_ptr<TLearning> member;
   if (Store->ReadInteger(SectionParameters, KeyHdl, 0) == PluginHdl) {
     if (TGetLearningClassInstance entry = DllLearningEntryPoint()) {
-      member.reset(entry("", ClassAttribute, &attributes, nullptr, Store, SectionParameters, showResults, nullptr));
-      if (member) member->CompleteCreation();
+      // A plug-in may throw anything: what is not a standard exception
+      // becomes one here.
+      try {
+        member.reset(entry("", ClassAttribute, &attributes, nullptr, Store, SectionParameters, showResults, nullptr));
+        if (member) member->CompleteCreation();
+      } catch (const std::exception&) {
+        throw;
+      } catch (...) {
+        throw ELearningError(CurrentExceptionText());
+      }
     }
   } else {
     TLearningArgs args;
@@ -101,7 +109,7 @@ std::unique_ptr<TDataVar> TComiteLearning::Predict(const TListeIndividus& exampl
         progress->Pump();
       }
       if (prediction) column->SetValue(example, static_cast<float>(prediction->Code));
-    } catch (const std::exception&) {
+    } catch (...) {
       // The example keeps the missing value; the others are classified.
     }
   }
@@ -114,7 +122,7 @@ void TComiteLearning::Test(const TListeIndividus& examples, TDataVar& classAttri
   std::unique_ptr<TDataVar> predicted;
   try {
     predicted = Predict(examples, attributes, progress, rowCount);
-  } catch (const std::exception&) {
+  } catch (...) {
     throw ELearningError(SClassificationError);
   }
   auto table = std::make_unique<TTableauCroise>(classAttribute.Categories->Count(), predicted->Categories->Count());

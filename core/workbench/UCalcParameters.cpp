@@ -13,6 +13,7 @@ namespace {
 
 struct ModuleState {
   std::unique_ptr<TAlgoParameter> Store;
+  TProgramKind Program = TProgramKind::Workbench;
   TCaptionRegistry Methods;
   TCaptionRegistry Aggregations;
   TCaptionRegistry Constructions;
@@ -22,6 +23,26 @@ struct ModuleState {
 ModuleState& State() {
   static ModuleState state;
   return state;
+}
+
+// The declared methods outlive the module's start-up and end.
+struct Declarations {
+  std::vector<const TMethodUnit*> Methods;
+  const TMethodUnit* Startup = nullptr;
+  TMethodSettings StartupSettings;
+};
+
+Declarations& Declared() {
+  static Declarations declared;
+  return declared;
+}
+
+void FillMethodRegistry() {
+  ModuleState& s = State();
+  s.Methods = TCaptionRegistry();
+  if (!s.Store) return;
+  for (const TMethodUnit* m : Declared().Methods)
+    if (!(m->WorkbenchOnly && s.Program == TProgramKind::AssociationRules)) s.Methods.Add(m->Caption, m->DialogClass);
 }
 
 std::string DefaultStoreName() {
@@ -46,29 +67,15 @@ TAlgoParameter::TAlgoParameter(const std::string& fileName)
     : Store(fileName.empty() ? DefaultStoreName() : fileName) {}
 
 void TAlgoParameter::WriteStartupValues() {
-  struct Value {
-    const char* Section;
-    const char* Key;
-    const char* Text;
-  };
-  static const Value values[] = {
-      {SectionParameters, KeyMethodName, "Improved ChAID (Tschuprow Goodness of Split)"},
-      {SectionParameters, KeyMethodClassName, "TArbreDecisionImprovedChAID"},
-      {SectionParameters, KeyHdl, "8"},
-      {SectionParameters, "Merge", "0.05"},
-      {SectionParameters, "Split", "0.001"},
-      {SectionParameters, "TypeBonferroni", "1"},
-      {SectionParameters, "ValueBonferroni", "1"},
-      {SectionParameters, "Sampling", "0"},
-      {SectionParameters, "SamplingPart", "300"},
-      {SectionParameters, "MaxDepth", "4"},
-      {SectionParameters, "MinSizeBS", "20"},
-      {SectionParameters, "MinSizeAS", "10"},
-      {SectionParameters, "Priors", "0"},
-      {SectionGlobal, KeyAggregating, DefaultAggregating},
-      {SectionGlobal, KeyNbDemande, "1"},
-  };
-  for (const auto& v : values) Store.WriteString(v.Section, v.Key, v.Text);
+  if (const TMethodUnit* method = Declared().Startup) {
+    Store.WriteString(SectionParameters, KeyMethodName, method->Caption);
+    Store.WriteString(SectionParameters, KeyMethodClassName, method->LearnerClass);
+    Store.WriteInteger(SectionParameters, KeyHdl, method->Hdl);
+    for (const TMethodSetting* setting : Declared().StartupSettings)
+      Store.WriteString(SectionParameters, setting->Key, setting->Startup);
+  }
+  Store.WriteString(SectionGlobal, KeyAggregating, DefaultAggregating);
+  Store.WriteString(SectionGlobal, KeyNbDemande, "1");
   PriorsUsable = 1;
   KindMode = 3;
   CostsUsable = 0;
@@ -96,15 +103,17 @@ bool TAlgoParameter::LoadDllMethod(int index, std::string& methodName) {
 
   // A library once loaded stays loaded until the program ends: learners it
   // built may still be alive.
-  void* library = platform::LoadSharedLibrary(path);
+  // The system's reason follows the message on a second line.
+  std::string reason;
+  void* library = platform::LoadSharedLibrary(path, &reason);
   if (!library) {
-    platform::ShowError("Wrong DLL location");
+    platform::ShowError("Wrong DLL location\n" + reason);
     return false;
   }
   auto entry = reinterpret_cast<TGetLearningClassInstance>(
-      platform::FindLibrarySymbol(library, GetLearningClassInstanceName));
+      platform::FindLibrarySymbol(library, GetLearningClassInstanceName, &reason));
   if (!entry) {
-    platform::ShowError("Loading function not found");
+    platform::ShowError("Loading function not found\n" + reason);
     platform::ReleaseSharedLibrary(library);
     return false;
   }
@@ -139,53 +148,41 @@ std::vector<std::string> TCaptionRegistry::Strings() const {
   return lines;
 }
 
+void DeclareMethod(const TMethodUnit& method) {
+  std::vector<const TMethodUnit*>& methods = Declared().Methods;
+  bool replaced = false;
+  for (const TMethodUnit*& m : methods)
+    if (platform::SameText(m->Caption, method.Caption)) {
+      m = &method;
+      replaced = true;
+    }
+  if (!replaced) methods.push_back(&method);
+  FillMethodRegistry();
+}
+
+void DeclareStartupMethod(const TMethodUnit& method, TMethodSettings settings) {
+  for (const TMethodSetting* setting : settings)
+    if (!setting->Startup)
+      throw std::logic_error(std::string("the start-up setting \"") + setting->Key + "\" has no start-up default");
+  Declared().Startup = &method;
+  Declared().StartupSettings = settings;
+}
+
+const std::vector<const TMethodUnit*>& DeclaredMethods() { return Declared().Methods; }
+
+const TMethodUnit* FindMethodByLearnerClass(const std::string& className) {
+  for (const TMethodUnit* m : Declared().Methods)
+    if (m->LearnerClass && platform::SameText(m->LearnerClass, className)) return m;
+  return nullptr;
+}
+
 void InitCalcParameters(TProgramKind program) {
   ModuleState& s = State();
   s.Store = std::make_unique<TAlgoParameter>();
   s.Store->PositiveValueNeeded = 0;
   s.EntryPoint = nullptr;
-
-  static const char* const methods[][2] = {
-      {"A limited search induction tree algorithm (Vennick - 1991)", "TFrmSimpleAlgo"},
-      {"ID3-IV (Harrowby - 1986)", "TFrmDlgID3"},
-      {"GID3 (Dulmar, Ostrand, Druvelle & Wexley - 1988)", "TFrmDlgGID3"},
-      {"ASSISTANT 86 (Brisko, Marlovic & Sedlan - 1986)", "TFrmDlgAssistant86"},
-      {"ChAID (Fennick - 1980)", "TFrmDlgChAID"},
-      {"C4.5 (Harrowby - 1993)", "TFrmDlgC45"},
-      {"Improved C4.5 (Quessander & Dunmere - 1999)", "TFrmDlgC45Improved"},
-      {"VARNEL (Morvath & Quessander - 1996)", "TFrmDlgVARNEL"},
-      {"Improved ChAID (Tschuprow Goodness of Split)", "TFrmDlgImprovedChAID"},
-      {"Improved ChAID for Rule Extractor", "TFrmDlgImprovedChAID_RE"},
-      {"Cost sensitive decision tree (Quessander & Ferrovin - 2001)", "TFrmDlgCostTree"},
-      {"Cost sensitive C4.5 (Quessander & Ferrovin - 2001)", "TFrmDlgCostSensitiveC45"},
-      {"Very fast C4.5 (Naive Bayes assumption)", "TFrmDlgFastC45"},
-      {"One-Vs-All Decision Tree", "TFrmDlgFTreeParameters"},
-      {"Multithreaded ChAID (Tschuprow)", "TFrmDlgMultithreadChAID"},
-      {"Linear discriminant analysis", "TFrmDlgLinearDA"},
-      {"Multithreaded Linear discriminant analysis (memory parsimonious)", "TFrmDlgLinearDAThreads"},
-      {"Multithreaded Linear discriminant analysis (load balanced)", "TFrmDlgLinearDAThreadsBis"},
-      {"Quadratic discriminant analysis", "TFrmDlgQuadraticDA"},
-      {"Multi-Layer Perceptron", "TFrmDlgSimpleMLP"},
-      {"Single-Layer Perceptron", "TFrmDlgSingleLayerPerceptron"},
-      {"Multi-Layer Perceptron (Test Error rate control)", "TFrmDlgMLP_TERC"},
-      {"CN2 (Ashgrove & Tilbury, 1991)", "TFrmDlgPrmCN2"},
-      {"CN2-Like (Other Measures)", "TFrmDlgPrmCN2Improved"},
-      {"C4.5 Rules (Harrowby, 1993)", "TFrmDlgC45Rules"},
-      {"Relative neighbourhood graph (Gravien 1980)", "TFrmDlgCompGeoRNG"},
-      {"Very simple k-NN", "TFrmDlg1NN"},
-      {"CN2 (Ashgrove & Merrow, 1989)", "TFrmDlgDLCn2"},
-      {"IREP (Halvorsk & Wistrell, 1994)", "TFrmDlgDLIREP"},
-      {"Naive Bayes", "TFrmDlgNaiveBayes"},
-      {"Binary Oblivious Tree", "TFrmDlgObliviousTree"},
-      {"Multi-valued Oblivious Tree", "TFrmDlgMVObliviousTree"},
-  };
-  // The association-rule program has no multithreaded linear discriminant analyses.
-  const std::string threadedLDA = "TFrmDlgLinearDAThreads";
-  s.Methods = TCaptionRegistry();
-  for (const auto& m : methods) {
-    if (program == TProgramKind::AssociationRules && std::string(m[1]).rfind(threadedLDA, 0) == 0) continue;
-    s.Methods.Add(m[0], m[1]);
-  }
+  s.Program = program;
+  FillMethodRegistry();
 
   s.Aggregations = TCaptionRegistry();
   s.Aggregations.Add("Bagging (Kestrane, 1996)", "TFrmAggDlgBagging");
@@ -228,6 +225,15 @@ std::unique_ptr<TFormParameters> CreateParameterDialog(const TCaptionRegistry& r
   auto dialog = ParameterDialogClasses().Create(dialogClass, section);
   if (dialog) dialog->Parameters = &AlgoParameters();
   return dialog;
+}
+
+TSettingsWriter StartMethodSettings(TFormParameters& dialog, const TMethodUnit& method) {
+  platform::TMemIniFile& store = dialog.Parameters->Store;
+  store.EraseSection(dialog.Section);
+  store.WriteString(dialog.Section, KeyMethodName, method.Caption);
+  store.WriteString(dialog.Section, KeyMethodClassName, method.LearnerClass);
+  store.WriteInteger(dialog.Section, KeyHdl, method.Hdl);
+  return TSettingsWriter(store, dialog.Section);
 }
 
 void ChooseMethodByClassName(const std::string& className) {

@@ -16,6 +16,7 @@
 
 #include "IniFile.h"
 #include "UFicheParametreBase.h"
+#include "UMethodSettings.h"
 #include "UObject.h"
 #include "UTableauCroise.h"
 #include "UiPort.h"
@@ -72,8 +73,8 @@ class TAlgoParameter {
 
   const std::string& FileName() const { return Store.FileName(); }
 
-  // The start-up method (Improved ChAID) with its settings, the single-learning
-  // aggregation and the start-up flags.
+  // The start-up method (DeclareStartupMethod) with its start-up settings, the
+  // single-learning aggregation and the start-up flags.
   void WriteStartupValues();
 
   // Makes the plug-in method listed under "Method_<index>" (from 1) the chosen
@@ -81,8 +82,9 @@ class TAlgoParameter {
   // and accepted attribute kinds and writes [Parameters] "Hdl" -1. True, with
   // the method's caption in methodName, on success. A library that cannot be
   // loaded ("Wrong DLL location"), one without the entry point ("Loading
-  // function not found") or a missing registry entry shows an error box and
-  // leaves the store, the flags and the chosen method as they were.
+  // function not found"), each followed on a second line by the system's
+  // reason, or a missing registry entry shows an error box and leaves the
+  // store, the flags and the chosen method as they were.
   bool LoadDllMethod(int index, std::string& methodName);
 
   bool DllHasDialog = false;     // the plug-in method last loaded has its own dialog
@@ -137,9 +139,24 @@ class TCaptionRegistry {
 
 enum class TProgramKind { Workbench, AssociationRules };
 
+// The learning methods, declared by the methods' registration
+// (RegisterAllMethods) before or after the module's start-up, and kept until
+// the program ends. The method registry lists their captions and dialog
+// classes in the order declared, but for the methods the program leaves out;
+// a method declared again under its caption keeps its place.
+void DeclareMethod(const TMethodUnit& method);
+// The method of the start-up store and its start-up settings in the order the
+// store lists them (each row's start-up default).
+void DeclareStartupMethod(const TMethodUnit& method, TMethodSettings settings);
+// The declared methods, in order.
+const std::vector<const TMethodUnit*>& DeclaredMethods();
+// The declared method whose learner class is className (letter case
+// ignored); nullptr when none.
+const TMethodUnit* FindMethodByLearnerClass(const std::string& className);
+
 // Module start-up: creates the global store (empty name) and fills the three
-// registries; the association-rule program's method registry lacks the two
-// multithreaded linear discriminant analyses. Calling it again starts afresh.
+// registries; the association-rule program's method registry lacks the
+// methods declared for the workbench only. Calling it again starts afresh.
 void InitCalcParameters(TProgramKind program = TProgramKind::Workbench);
 // Module end: frees the store and the registries.
 void FinalizeCalcParameters();
@@ -159,6 +176,11 @@ TGetLearningClassInstance DllLearningEntryPoint();
 std::unique_ptr<TFormParameters> CreateParameterDialog(const TCaptionRegistry& registry,
                                                        const std::string& caption,
                                                        const std::string& section);
+
+// The start of a method dialog's Confirm: erases the dialog's section of its
+// store, writes the method's caption, learner class and "Hdl", and gives the
+// writer of the method's settings.
+TSettingsWriter StartMethodSettings(TFormParameters& dialog, const TMethodUnit& method);
 
 // For batch runs: the store's "Parameters" := what the dialog of the method
 // whose learner class is className writes on OK with its start-up values;

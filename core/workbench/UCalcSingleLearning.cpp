@@ -31,8 +31,8 @@ void TSingleLearning::Learn(const TListeIndividus& examples, TAnalysisGrid* grid
   TLearning* member = AddNew(BuildMember(ShowResults != 0));
   try {
     member->Learning(*FeatureConstruction->ConstructedExamples, grid);
-  } catch (const std::exception& e) {
-    const std::string line = std::string(SLearningErrorLine) + e.what();
+  } catch (...) {  // whatever the learner throws, a plug-in's too
+    const std::string line = std::string(SLearningErrorLine) + CurrentExceptionText();
     platform::Port().AppendReport(line);
     Trace(line);
     throw ELearningError(SLearningProcessError);
@@ -71,7 +71,7 @@ void TSingleLearning::GenerateScores(TAnalysisGrid& grid, int32_t classValue, in
       } else if (classValue <= Scores.K) {
         column.SetValue(d, Scores.Proportion(classValue));
       }
-    } catch (const std::exception&) {
+    } catch (...) {
       // The row keeps the missing value.
     }
   }

@@ -167,7 +167,8 @@ class TBaseRegle : public TListePremisse {
 std::string RuleBaseText(const TBaseRegle& ruleBase);
 // Writes the knowledge-base text file, creating or replacing it (through a
 // temporary file renamed over it). Throws std::runtime_error "Cannot create
-// file "<path>"" when it cannot be written; an existing file is then kept.
+// file "<path>". <reason>" when it cannot be written; an existing file is then
+// kept.
 void SaveRuleBaseToText(const TBaseRegle& ruleBase, const std::string& fileName);
 
 // A rule as the tree view of a rule base shows it: a root node with the

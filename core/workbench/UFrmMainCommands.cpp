@@ -119,10 +119,6 @@ bool AttributeKindsAccepted(const TObjectList& predictiveAttributes, int kindMod
   return true;
 }
 
-void ShowNotAvailable(const std::string& caption) {
-  platform::ShowInformation("\"" + caption + "\" is not available in this version");
-}
-
 const std::vector<std::string>& WindowsKeptOnStop() {
   static const std::vector<std::string> kept = {"TFrmLSEditor", "TFrmAnalysisReport",
                                                 "TFrmAfficheAnalysisParameters"};
@@ -155,7 +151,7 @@ bool TMainCommands::HasAnalysis() const { return AnalysisObject() != nullptr; }
 
 void TMainCommands::OpenInductionMenu() {
   if (ApplyInductionMenuRules(Menu, HasAnalysis()))
-    platform::ShowInformation("Stop analysis before selection of new method");
+    platform::ShowInformation(SStopAnalysisBeforeNewMethod);
 }
 
 void TMainCommands::OpenAnalysisMenu() {
@@ -170,6 +166,12 @@ void TMainCommands::OpenAnalysisMenu() {
 }
 
 bool TMainCommands::Execute(TMainItem item) {
+  // The model refers to the method's settings and to the attributes that a
+  // method's kinds may clear: a method is chosen only without a model.
+  if ((item == TMainItem::UserDefinedAlgorithm || item == TMainItem::StandardAlgorithm) && HasAnalysis()) {
+    platform::ShowInformation(SStopAnalysisBeforeNewMethod);
+    return true;
+  }
   switch (item) {
     case TMainItem::UserDefinedAlgorithm: {
       std::string name;
@@ -183,7 +185,11 @@ bool TMainCommands::Execute(TMainItem item) {
       ShowAboutBox();
       return true;
     case TMainItem::DefineClassAttribute:
-      if (Grid) Grid->DefineAttributes(AlgoParameters().KindMode);
+      if (HasAnalysis()) platform::ShowInformation(SStopAnalysisBeforeNewAttributes);
+      else if (Grid) Grid->DefineAttributes(AlgoParameters().KindMode);
+      return true;
+    case TMainItem::SelectActiveExamples:
+      if (Grid) Grid->SelectActiveExamples();
       return true;
     case TMainItem::SetPriors:
       SetPriors();
@@ -225,8 +231,14 @@ bool TMainCommands::Execute(TMainItem item) {
       if (Grid) RunResamplingCommand(item, *Grid);
       Menu.SetEnabled(TMainItem::StopAnalysis, HasAnalysis());
       return true;
-    default:
-      return false;
+    default: {
+      if (item == TMainItem::None || IsWindowItem(item)) return false;
+      const TMenuEntry& entry = MainMenuEntry(item);
+      if (!entry.Items.empty() || item == TMainItem::TextMenu) return false;  // a menu opens
+      // A command whose part of the program is still to come.
+      ShowNotAvailable(entry.Caption);
+      return true;
+    }
   }
 }
 
@@ -302,12 +314,12 @@ void TMainCommands::Learning() {
     const uint32_t start = platform::TickCount();
     AnalysisObject()->Learn(Grid->LearningExamples(), &Grid->AnalysisGrid());
     platform::Port().SetStatusText(1, "Exec.Time : " + std::to_string(platform::TickCount() - start) + " ms");
-  } catch (const std::exception& e) {
-    TraceError("[LEARNING]", e.what());
+  } catch (...) {
+    const std::string what = CurrentExceptionText();
+    TraceError("[LEARNING]", what);
     // The analysis object reports what failed in its learners; a failure
     // before them (a learner that cannot be made) is reported here.
-    if (std::string_view(e.what()) != SLearningProcessError)
-      platform::Port().AppendReport(std::string(SLearningErrorLine) + e.what());
+    if (what != SLearningProcessError) platform::Port().AppendReport(std::string(SLearningErrorLine) + what);
     // Without a model there is nothing to classify or test.
     FreeAnalysisObject();
     Grid->SetEditing(true);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "UFrmMainMenu.h"
+#include "UMethodCatalogue.h"  // ShowNotAvailable
 
 namespace varnel {
 
@@ -29,6 +30,10 @@ inline constexpr const char* ApplicationTitle = "Varnel Research Edition";
 inline constexpr const char* SettingsFileName = "Varnel.ini";
 inline constexpr const char* SettingsDataSection = "DATA MANAGEMENT";
 inline constexpr const char* SettingsBufferedKey = "buffered";
+// The refusals while an analysis object exists: the model refers to the
+// method's settings and to the class and predictive attributes.
+inline constexpr const char* SStopAnalysisBeforeNewMethod = "Stop analysis before selection of new method";
+inline constexpr const char* SStopAnalysisBeforeNewAttributes = "Stop analysis before definition of new attributes";
 
 // ---- start-up -----------------------------------------------------------------
 
@@ -57,10 +62,6 @@ std::string DataManagementReportLine(bool buffered);
 // attributes only (kind 0), any kind otherwise. An empty list is accepted.
 bool AttributeKindsAccepted(const TObjectList& predictiveAttributes, int kindMode);
 
-// Tells the user that a feature of the programs is not built in this version:
-// "\"<caption>\" is not available in this version" (an information box).
-void ShowNotAvailable(const std::string& caption);
-
 // ---- what the commands use of others --------------------------------------------
 
 // The learning-set grid as the main window's commands use it.
@@ -83,6 +84,9 @@ class TLearningSetAccess {
   virtual const TListeIndividus& IdleExamples() const = 0;
   // Every example becomes a learning example, none an idle one.
   virtual void SelectAllExamples() = 0;
+  // "Filter active examples": the dialog that splits the examples into
+  // learning and idle ones (the idle ones are the test examples).
+  virtual void SelectActiveExamples() = 0;
   // The "Attribute selection" dialog for the method's accepted kinds (1 only
   // discrete, 2 only continuous, 3 both).
   virtual void DefineAttributes(int32_t mode) {}
@@ -132,8 +136,12 @@ class TMainCommands {
   void OpenInductionMenu();
   void OpenAnalysisMenu();
 
-  // Runs the command of a menu item; false when the item has no command here
-  // (the window's own items, and commands still to come).
+  // Runs the command of a menu item; false for the menus themselves and the
+  // window's own items (IsWindowItem). An item whose command this version
+  // does not have says "... is not available in this version". While an
+  // analysis object exists, choosing a method and "&Define class
+  // attribute..." are refused (the model refers to the method's settings, the
+  // attributes, the priors and the costs).
   bool Execute(TMainItem item);
 
   // "&Standard algorithm...": the method catalogue opens with the name in

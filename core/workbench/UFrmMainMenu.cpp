@@ -164,6 +164,16 @@ const TMenuEntry& MainMenuEntry(TMainItem item) {
 
 TMainMenuState::TMainMenuState() { CopyStates(MainMenuTable(), States); }
 
+bool IsWindowItem(TMainItem item) {
+  switch (item) {
+    case I::ViewToolbars: case I::ViewStatusBar: case I::ViewProjectExplorer:
+    case I::WindowCascade: case I::WindowTile: case I::WindowArrangeIcons:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ApplyAnalysisMenuRules(TMainMenuState& menu, const TAnalysisMenuInputs& in) {
   for (I item : {I::StopAnalysis, I::Classification, I::Test, I::LiftRocCurve}) menu.SetEnabled(item, in.HasAnalysis);
   for (I item : {I::Learning, I::ErrorMeasurements, I::FeatureSelection, I::SetPositiveClass, I::SetCosts,

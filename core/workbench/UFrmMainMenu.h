@@ -121,6 +121,10 @@ class TMainMenuState {
   std::array<TItemState, MainItemCount> States;
 };
 
+// The items that the main window carries out itself: the tool bar, status bar
+// and project explorer toggles and the arrangement of the child windows.
+bool IsWindowItem(TMainItem item);
+
 // What the "&Analysis" menu's rules look at when it opens.
 struct TAnalysisMenuInputs {
   bool HasAnalysis = false;        // an analysis object exists

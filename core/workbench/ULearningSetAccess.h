@@ -24,6 +24,7 @@ class TLearningSetGrid : public TLearningSetAccess, public TAnalysisGrid {
   const TListeIndividus& LearningExamples() const override { return Grid.GetLearningExamples(); }
   const TListeIndividus& IdleExamples() const override { return Grid.GetIdleExamples(); }
   void SelectAllExamples() override { Grid.SelectAll(); }
+  void SelectActiveExamples() override { Grid.SelectActiveExamples(); }
   void DefineAttributes(int32_t mode) override { Grid.DefineAttributes(mode); }
   int32_t& PositiveClass() override { return Grid.PositiveClass; }
 

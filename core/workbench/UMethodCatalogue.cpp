@@ -1,6 +1,14 @@
 #include "UMethodCatalogue.h"
 
+#include <algorithm>
+
 namespace varnel {
+
+void ShowNotAvailable(const std::string& caption) {
+  std::string shown = caption;
+  std::erase(shown, '&');
+  platform::ShowInformation("\"" + shown + "\" is not available in this version");
+}
 
 const std::vector<TCataloguePage>& MethodCatalogue() {
   static const std::vector<TCataloguePage> pages = {

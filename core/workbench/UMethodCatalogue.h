@@ -13,6 +13,11 @@ namespace varnel {
 
 inline constexpr const char* SCatalogueCaption = "Select an induction method";
 
+// What a method of the catalogue, or a command, that this version does not
+// have says when chosen: the information box "\"<caption>\" is not available
+// in this version", the caption without its accelerator marks ("&").
+void ShowNotAvailable(const std::string& caption);
+
 // One page of the catalogue: its tab, the name of its list and the captions of
 // the method registry it lists, in order.
 struct TCataloguePage {

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QMdiSubWindow>
 #include <QStyle>
 #include <QVariant>
 #include <algorithm>
@@ -50,29 +50,6 @@ const QMdiSubWindow* CascadeBase(const QMdiArea& area, const QMdiSubWindow* adde
 
 }  // namespace
 
-void FillWindowList(QMenu& menu, QMdiArea& area, QList<QAction*>& listed) {
-  for (QAction* a : listed) {
-    menu.removeAction(a);
-    a->deleteLater();
-  }
-  listed.clear();
-  int n = 0;
-  for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::CreationOrder)) {
-    if (!sub->isVisible()) continue;
-    if (n == 0) listed << menu.addSeparator();
-    ++n;
-    QAction* a = menu.addAction(QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle()));
-    a->setCheckable(true);
-    a->setChecked(sub == area.activeSubWindow());
-    QPointer<QMdiArea> where(&area);
-    QPointer<QMdiSubWindow> target(sub);
-    QObject::connect(a, &QAction::triggered, &menu, [where, target] {
-      if (where && target) RestoreMdiChild(*where, target);
-    });
-    listed << a;
-  }
-}
-
 void SetOpensMaximised(QWidget* window) { window->setProperty(OpensMaximisedProperty, true); }
 
 bool OpensMaximised(const QWidget* window) { return window && window->property(OpensMaximisedProperty).toBool(); }
@@ -111,6 +88,40 @@ void RestoreMdiChild(QMdiArea& area, QMdiSubWindow* child) {
   if (maximise) child->showMaximized();
   else if (child->isMinimized()) child->showNormal();
   area.setActiveSubWindow(child);
+}
+
+void ReleaseMdiChildren(QMdiArea& area, const std::function<bool(const QWidget*)>& keep) {
+  QList<QMdiSubWindow*> windows = area.subWindowList(QMdiArea::CreationOrder);
+  std::reverse(windows.begin(), windows.end());
+  for (QMdiSubWindow* sub : windows) {
+    if (keep && keep(sub->widget())) continue;
+    area.removeSubWindow(sub);
+    sub->hide();
+    sub->deleteLater();
+  }
+}
+
+void FillWindowList(QMenu& menu, QMdiArea& area, QList<QAction*>& listed) {
+  for (QAction* a : listed) {
+    menu.removeAction(a);
+    a->deleteLater();
+  }
+  listed.clear();
+  int n = 0;
+  for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::CreationOrder)) {
+    if (!sub->isVisible()) continue;
+    if (n == 0) listed << menu.addSeparator();
+    ++n;
+    QAction* a = menu.addAction(QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle()));
+    a->setCheckable(true);
+    a->setChecked(sub == area.activeSubWindow());
+    QPointer<QMdiSubWindow> target(sub);
+    QPointer<QMdiArea> owner(&area);
+    QObject::connect(a, &QAction::triggered, &menu, [owner, target] {
+      if (owner && target) RestoreMdiChild(*owner, target);
+    });
+    listed << a;
+  }
 }
 
 void PlaceOverMdiArea(QWidget* window, const QWidget* owner) {

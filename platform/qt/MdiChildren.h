@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 
 class QAction;
 class QMdiArea;
@@ -32,10 +33,15 @@ bool OpensMaximised(const QWidget* window);
 // maximised state when the current child is maximised).
 void RestoreMdiChild(QMdiArea& area, QMdiSubWindow* child);
 
-// The window list at the end of a "Window" menu as it opens: a separator,
-// then "&1 <caption>", "&2 <caption>"... for each visible child in creation
-// order, the current one ticked; choosing one brings it back (RestoreMdiChild).
-// `listed` holds the entries added the time before, which are removed first.
+// Releases, from the last created to the first, every child whose window
+// `keep` does not keep: released, not closed (a child whose close only
+// minimises it goes all the same); each is freed once the event in progress
+// is over.
+void ReleaseMdiChildren(QMdiArea& area, const std::function<bool(const QWidget*)>& keep);
+
+// The "Window" menu's list of the visible children: removes the actions of
+// the previous list (listed), then appends a separator and one ticked-when-
+// active action "&n caption" per child, which brings that child back.
 void FillWindowList(QMenu& menu, QMdiArea& area, QList<QAction*>& listed);
 
 // Places a window of its own (a tool window that stays on top) in the top

@@ -120,7 +120,10 @@ bool QtPort::RunDialog(DialogRequest& request) {
 void QtPort::ShowResult(std::shared_ptr<ResultObject> result) {
   if (!result) return;
   auto it = Results().find(result->WindowClass());
-  if (it == Results().end()) return;
+  if (it == Results().end()) {
+    Message(MessageKind::Error, "Error", "Window class <" + result->WindowClass() + "> not registered", Buttons::Ok);
+    return;
+  }
   QWidget* w = it->second(nullptr, result);
   if (!w) return;
   if (Mdi) {

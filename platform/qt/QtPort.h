@@ -2,7 +2,9 @@
 //
 // Parameter dialogs and result windows are found by class name in two
 // registries that the ui/ folders fill at start-up: a form edits the plain
-// request struct; a window factory shows a result object as an MDI child.
+// request struct; a window factory shows a result object as an MDI child. A
+// class found in neither is reported in an error box ("Dialog class <...>
+// not registered", "Window class <...> not registered").
 #pragma once
 
 #include <QPointer>

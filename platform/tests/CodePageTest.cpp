@@ -32,6 +32,13 @@ TEST(CodePage, CharactersOutsideTheCodePageAndInvalidBytesBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToCp1252("a\xFF" "b"), "a?b");          // not UTF-8
   EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");               // cut inside a character
   EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");            // overlong form
+  // exactly the texts that lose nothing are said to fit
+  for (const char* lossy : {"a\xE6\x97\xA5" "b", "a\xFF" "b", "a\xC3", "\xCE\xB1\xCE\xB2"})
+    EXPECT_FALSE(FitsCp1252(lossy)) << lossy;
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_TRUE(FitsCp1252(Cp1252ToUtf8(all)));
+  EXPECT_TRUE(FitsCp1252(""));
 }
 
 TEST(CodePage, LengthAndCutCountCharactersNotBytes) {

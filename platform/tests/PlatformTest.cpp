@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <thread>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Random.h"
 #include "ScriptedPort.h"
@@ -142,6 +146,179 @@ TEST(System, AtomicFileReplacesTheTargetOnlyOnCommit) {
   EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                   fs::perms::group_read | fs::perms::others_read);
   fs::remove(target);
+}
+
+namespace {
+
+// A folder of its own for a test, removed afterwards.
+struct ScratchDir {
+  explicit ScratchDir(const std::string& name)
+      : Path(fs::path(TempPath()) / (name + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(Path);
+    fs::create_directories(Path);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::permissions(Path, fs::perms::owner_all, ec);
+    fs::remove_all(Path, ec);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Path)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path Path;
+};
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs f in a child process and returns what it wrote to its pipe; the
+// child's exit status in status. With drop set, the child gives up the
+// super-user's rights first (folder permissions do not bind the super-user).
+std::string InChild(const std::function<std::string()>& f, int& status, bool drop = false) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    if (drop && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(77);
+    const std::string text = f();
+    if (!text.empty() && ::write(fds[1], text.data(), text.size()) < 0) ::_exit(3);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  ::waitpid(child, &status, 0);
+  return text;
+}
+
+}  // namespace
+
+// A save ended by a signal leaves its temporary file; the next save of the
+// same target removes it, and only what was left by processes that no longer
+// run.
+TEST(System, TheNextSaveRemovesTheTemporaryFileOfASaveEndedByASignal) {
+  ScratchDir dir("atomic-stale");
+  const fs::path target = dir.Path / "data.fvm";
+  WriteFileAtomic(target.string(), "old");
+  int status = 0;
+  InChild(
+      [&] {
+        AtomicFile f(target);
+        std::ofstream(f.TempName()) << "half written";
+        ::kill(::getpid(), SIGKILL);
+        return std::string();
+      },
+      status);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::string prefix = AtomicFile::TempPrefix(target);
+  ASSERT_EQ(dir.Names().size(), 2u);
+  EXPECT_EQ(dir.Names()[0].rfind(prefix, 0), 0u) << dir.Names()[0];
+  EXPECT_EQ(Contents(target), "old");
+
+  // This process's own temporary file (a save still running) and another
+  // target's are left alone.
+  const std::string own = prefix + std::to_string(::getpid()) + "-abcdef";
+  const std::string other = AtomicFile::TempPrefix(dir.Path / "other.fvm") + "1-abcdef";
+  std::ofstream(dir.Path / own) << "in progress";
+  std::ofstream(dir.Path / other) << "another file";
+  WriteFileAtomic(target.string(), "new");
+  EXPECT_EQ(Contents(target), "new");
+  std::vector<std::string> expected = {own, other, "data.fvm"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.Names(), expected);
+}
+
+// Saving through a symbolic link (or a chain of them) replaces the file the
+// link leads to and keeps the link; a link that leads nowhere yet creates it.
+TEST(System, SavingThroughASymbolicLinkKeepsTheLink) {
+  ScratchDir dir("atomic-link");
+  fs::create_directories(dir.Path / "store");
+  const fs::path real = dir.Path / "store" / "real.fvm";
+  const fs::path link = dir.Path / "link.fvm";
+  const fs::path chain = dir.Path / "chain.fvm";
+  WriteFileAtomic(real.string(), "old");
+  fs::create_symlink("store/real.fvm", link);
+  fs::create_symlink("link.fvm", chain);
+  for (const fs::path& path : {link, chain}) {
+    const std::string text = "new through " + path.filename().string();
+    WriteFileAtomic(path.string(), text);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path))) << path;
+    EXPECT_EQ(Contents(real), text);
+  }
+  EXPECT_EQ(fs::read_symlink(link), "store/real.fvm");
+  EXPECT_EQ(fs::read_symlink(chain), "link.fvm");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"chain.fvm", "link.fvm", "store"}));
+
+  const fs::path dangling = dir.Path / "dangling.fvm";
+  fs::create_symlink("store/later.fvm", dangling);
+  WriteFileAtomic(dangling.string(), "made");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dangling)));
+  EXPECT_EQ(Contents(dir.Path / "store" / "later.fvm"), "made");
+}
+
+// A folder that cannot be written: the save fails, saying which file and why,
+// and the old file stays as it was.
+TEST(System, ASaveInAReadOnlyFolderFailsClearlyAndKeepsTheOldFile) {
+  ScratchDir dir("atomic-readonly");
+  const fs::path target = dir.Path / "kept.fvm";
+  WriteFileAtomic(target.string(), "old");
+  fs::permissions(dir.Path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  int status = 0;
+  const std::string message = InChild(
+      [&] {
+        try {
+          WriteFileAtomic(target.string(), "new");
+        } catch (const std::exception& e) {
+          return std::string(e.what());
+        }
+        return std::string("no error");
+      },
+      status, true);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot give up the super-user's rights";
+  EXPECT_EQ(message, "Cannot create file \"" + target.string() + "\". No new file can be made in the folder \"" +
+                         dir.Path.string() + "\": Permission denied");
+  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"kept.fvm"});
+}
+
+// Files committed together are all replaced or none: when the second cannot
+// be renamed (its target is a folder), the first gets its old contents back.
+TEST(System, FilesCommittedTogetherAreAllReplacedOrNone) {
+  ScratchDir dir("atomic-pair");
+  const fs::path data = dir.Path / "d.dat";
+  const fs::path fresh = dir.Path / "new.dat";
+  const fs::path description = dir.Path / "d.par";
+  WriteFileAtomic(data.string(), "old data");
+  fs::create_directories(description);
+  {
+    AtomicFile a(data), b(fresh), c(description);
+    std::ofstream(a.TempName()) << "new data";
+    std::ofstream(b.TempName()) << "new file";
+    std::ofstream(c.TempName()) << "new description";
+    EXPECT_THROW(AtomicFile::CommitAll({&a, &b, &c}), std::runtime_error);
+  }
+  EXPECT_EQ(Contents(data), "old data");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"d.dat", "d.par"}));
+
+  fs::remove(description);
+  {
+    AtomicFile a(data), c(description);
+    std::ofstream(a.TempName()) << "new data";
+    std::ofstream(c.TempName()) << "new description";
+    AtomicFile::CommitAll({&a, &c});
+  }
+  EXPECT_EQ(Contents(data), "new data");
+  EXPECT_EQ(Contents(description), "new description");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"d.dat", "d.par"}));
 }
 
 TEST(System, TickCountFollowsTheClockAndTheExecutableIsFound) {

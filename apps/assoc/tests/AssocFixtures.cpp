@@ -95,6 +95,16 @@ std::vector<const TDataVar*> AllAttributes(const TListeVariable& dataset) {
   return out;
 }
 
+TZSAssocParameters Params(double support, double confidence, int32_t length, int32_t consequent, double beta) {
+  TZSAssocParameters p;
+  p.MinSupport = support;
+  p.MinConfidence = confidence;
+  p.MaxRuleLength = length;
+  p.MaxConsequentLength = consequent;
+  p.Beta = beta;
+  return p;
+}
+
 MinedRun Mine(const TListeVariable& dataset, const TZSAssocParameters& parameters) {
   TListeIndividus examples(dataset.ExampleCount);
   examples.FillAll();

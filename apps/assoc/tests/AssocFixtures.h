@@ -49,6 +49,10 @@ struct MinedRun {
   std::vector<std::string> ItemLabels;  // in the miner's item order
 };
 
+// Parameters as the user types them in the miner's dialog.
+varnel::TZSAssocParameters Params(double support, double confidence, int32_t length, int32_t consequent,
+                                  double beta = 1.0);
+
 // Mines all examples of the dataset with the parameters as the user types them.
 MinedRun Mine(const varnel::TListeVariable& dataset, const varnel::TZSAssocParameters& parameters);
 

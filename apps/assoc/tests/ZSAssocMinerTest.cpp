@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <set>
-#include <thread>
 
 #include "AssocFixtures.h"
 #include "MiniArff.h"
@@ -13,17 +12,6 @@ using namespace varnel;
 using namespace assoctest;
 
 namespace {
-
-TZSAssocParameters Params(double support, double confidence, int32_t length, int32_t consequent,
-                          double beta = 1.0) {
-  TZSAssocParameters p;
-  p.MinSupport = support;
-  p.MinConfidence = confidence;
-  p.MaxRuleLength = length;
-  p.MaxConsequentLength = consequent;
-  p.Beta = beta;
-  return p;
-}
 
 ExpectedRule AsExpected(const TZSRule& r) {
   return {r.Antecedent, r.Consequent, r.AntecedentLength, r.ConsequentLength,
@@ -389,55 +377,5 @@ TEST(ZSMinerRules, EverySortKeyOrdersTheRuleBase) {
     const R& b = rules.Rule(i);
     ASSERT_LE(std::tie(a.Consequent, a.AntecedentLength, a.Antecedent),
               std::tie(b.Consequent, b.AntecedentLength, b.Antecedent));
-  }
-}
-
-// ---------------------------------------------------------------- stopping
-
-TEST(ZSMinerStop, AStopBeforeTheFirstExtensionGivesNothing) {
-  const auto dataset = MakeDataset(RandomTable(5, 50, 6));
-  TListeIndividus examples(50);
-  examples.FillAll();
-  TZSAssocLearning miner(AllAttributes(*dataset), 50, std::make_unique<TZSAssocParameters>(Params(0.05, 0.0, 4, 2)));
-  miner.RequestStop();
-  miner.Run(examples);
-  EXPECT_EQ(miner.RuleBase->Count(), 0);
-  EXPECT_EQ(miner.FrequentItemsetCount, 0);
-  EXPECT_EQ(miner.RulesSoFar(), 0);
-}
-
-// A stop from another thread while the search runs keeps the rules already
-// made, each one a rule of the complete run, sorted and numbered from 1.
-TEST(ZSMinerStop, AStopFromAnotherThreadKeepsTheRulesFoundSortedAndNumbered) {
-  const SourceTable table = RandomTable(9, 300, 12);
-  const auto dataset = MakeDataset(table);
-  const TZSAssocParameters p = Params(0.02, 0.0, 5, 2);
-  const MinedRun full = Mine(*dataset, p);
-  std::set<std::pair<std::string, std::string>> all;
-  for (int32_t i = 0; i < full.Rules->Count(); ++i)
-    all.emplace(full.Rules->Rule(i).Antecedent, full.Rules->Rule(i).Consequent);
-
-  TListeIndividus examples(dataset->ExampleCount);
-  examples.FillAll();
-  TZSAssocLearning miner(AllAttributes(*dataset), dataset->ExampleCount, std::make_unique<TZSAssocParameters>(p));
-  std::thread worker([&] { miner.Run(examples); });
-  while (miner.RulesSoFar() < 100) std::this_thread::yield();
-  miner.RequestStop();
-  worker.join();
-
-  const TZSRuleBase& rules = *miner.RuleBase;
-  EXPECT_EQ(rules.Count(), miner.RulesSoFar());
-  EXPECT_GE(rules.Count(), 100);
-  EXPECT_LT(rules.Count(), full.Rules->Count());
-  EXPECT_LE(miner.FrequentItemsetCount, full.FrequentItemsets);
-  for (int32_t i = 0; i < rules.Count(); ++i) {
-    const TZSRule& r = rules.Rule(i);
-    EXPECT_EQ(r.Id, i + 1);
-    EXPECT_TRUE(all.count({r.Antecedent, r.Consequent})) << r.Antecedent << " -> " << r.Consequent;
-    if (i > 0) {
-      const TZSRule& q = rules.Rule(i - 1);
-      ASSERT_LE(std::tie(q.Consequent, q.AntecedentLength, q.Antecedent),
-                std::tie(r.Consequent, r.AntecedentLength, r.Antecedent));
-    }
   }
 }

@@ -103,6 +103,29 @@ TEST(RichText, MalformedRtfNeitherCrashesNorReadsOutOfBounds) {
   EXPECT_EQ(ReadRtf("{\\rtf1 abc\\'4").Lines(), std::vector<std::string>{"abc"});
 }
 
+// Whatever a file holds, the report read from it saves as a file that reads
+// back to the same report: control characters (raw, escaped or Unicode) are
+// left out as the writer leaves them out, indents stay within a page.
+TEST(RichText, AnyReportReadSavesAndReadsBackTheSame) {
+  const std::string cases[] = {
+      "{\\rtf1 a\x01" "b\\'00c\\'0d\\u7?d\te}",
+      "{\\rtf1{\\fonttbl{\\f0 \x02\x03 Ar\tial;}}\\f0 x\\par}",
+      "{\\rtf1{\\*\\varnelthemes{\\varneltheme{\\varnelcaption C\\'07}{\\varnelline l\x1f}}}}",
+      "{\\rtf1\\pard\\li999999999\\fi-999999999\\ri999999999 wide\\par}",
+  };
+  for (const std::string& rtf : cases) {
+    std::vector<TReportTheme> themes, themesBack;
+    const TRichDocument doc = ReadRtf(rtf, &themes);
+    const TRichDocument back = ReadRtf(WriteRtf(doc, themes), &themesBack);
+    EXPECT_EQ(back, doc) << rtf;
+    EXPECT_EQ(themesBack, themes) << rtf;
+  }
+  EXPECT_EQ(ReadRtf(cases[0]).Lines(), std::vector<std::string>{"abcd\te"});
+  const TRichParagraph wide = ReadRtf(cases[3]).Paragraphs.at(0);
+  EXPECT_EQ(wide.LeftIndent, 22 * 72);
+  EXPECT_EQ(wide.RightIndent, 22 * 72);
+}
+
 // ------------------------------------------------------------------ report model
 
 namespace {
@@ -226,7 +249,9 @@ TEST_F(ReportFixture, FilesThatCannotBeReadOrWrittenLeaveTheReportAsItWas) {
 
   Port.Files = {PathOf("no/such/folder/r.rtf")};
   EXPECT_FALSE(Report.SaveAs());
-  EXPECT_EQ(Port.Messages.back().Text, "Cannot create file \"" + PathOf("no/such/folder/r.rtf") + "\"");
+  EXPECT_EQ(Port.Messages.back().Text, "Cannot create file \"" + PathOf("no/such/folder/r.rtf") +
+                                           "\". No new file can be made in the folder \"" + PathOf("no/such/folder") +
+                                           "\": No such file or directory");
   EXPECT_EQ(Report.FileName, "Untitled");
   EXPECT_TRUE(Editor.Modified());
 }

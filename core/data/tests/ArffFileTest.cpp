@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ColumnFixtures.h"
+#include "ErrorText.h"
 #include "ScriptedPort.h"
 #include "TextFormatFixtures.h"
 #include "UArffFile.h"
@@ -86,19 +87,27 @@ TEST(ArffReader, QuestionMarkIsMissingForBothKindsAndIsReported) {
   EXPECT_EQ(port.StatusTexts[1][0].rfind("Exec.Time : ", 0), 0u);
 }
 
-TEST(ArffReader, MalformedFilesRaiseAnErrorAndLeaveTheDataset) {
+TEST(ArffReader, MalformedFilesRaiseAnErrorNamingTheLineAndLeaveTheDataset) {
   ScratchFolder dir("ar3");
   platform::ScopedScriptedPort port;
-  const std::string bad[] = {
-      "@attribute a numeric\n@data\n1,2\n",            // more values than attributes
-      "@relation r\n@data\n1\n",                       // no attribute
-      "@attribute a numeric\n@data\n{0 1}\n",          // sparse data line
-      "@attribute a numeric\n1\n",                     // no @data
+  const struct {
+    const char* Text;
+    const char* Error;  // after "PATH, "
+  } bad[] = {
+      {"@attribute a numeric\n@data\n1,2\n", "line 3: 2 values, 1 attribute declared"},
+      {"% c\n@attribute a numeric\n@attribute b {x,y}\n\n@data\n1,x\n2,y,3,'4,5',\n",
+       "line 7: 4 values, 2 attributes declared"},  // the quoted "," and the trailing one add none
+      {"@attribute a numeric\n@attribute b numeric\n@data\n1,2,,\n", "line 4: 3 values, 2 attributes declared"},
+      {"@relation r\n@data\n1\n", "line 3: 1 value, 0 attributes declared"},
+      {"@attribute a numeric\n@data\n{0 1}\n", "line 3: sparse data lines are not read"},
+      {"@attribute a numeric\n1\n", "line 2: no @data line"},
+      {"@relation r\n", "line 1: no attribute is declared"},
   };
-  for (const std::string& text : bad) {
+  for (const auto& [text, error] : bad) {
+    const std::string path = dir.Write("bad.arff", text);
     TListeVariable kept;
     kept.Init(2, 1);
-    EXPECT_THROW(ReadArff(dir.Write("bad.arff", text), kept), EReadError) << text;
+    EXPECT_EQ(test_support::ErrorText([&] { ReadArff(path, kept); }), path + ", " + error) << text;
     EXPECT_EQ(kept.ExampleCount, 2);
     EXPECT_EQ(kept.Count(), 1);
   }
@@ -127,6 +136,23 @@ TEST(ArffWriter, WritesTheFormatWithUnderscoresQuotesAndQuestionMarks) {
             "?,?\r\n");
   platform::ScopedScriptedPort port;
   EXPECT_EQ(Snapshot(*Read(path)), Underscored(Snapshot(d)));
+}
+
+TEST(ArffWriter, DatasetWithoutAttributesReadsBackWithoutAttributes) {
+  ScratchFolder dir("aw2");
+  platform::ScopedScriptedPort port;
+  for (const int32_t examples : {0, 3}) {
+    TListeVariable d;
+    d.Init(examples, 0);
+    WriteArff(dir.Path("empty.arff"), d);
+    EXPECT_EQ(ReadBytes(dir.Path("empty.arff")), "@relation empty.arff\r\n@data\r\n");
+    // the format holds no example without values
+    TListeVariable back;
+    back.Init(2, 1);
+    ReadArff(dir.Path("empty.arff"), back);
+    EXPECT_EQ(back.Count(), 0);
+    EXPECT_EQ(back.ExampleCount, 0);
+  }
 }
 
 TEST(PublicArffFiles, EachImportsWithItsSizeAndMissingValues) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "UFrmPeakSomeRows.h"
 #include "UFrmPickRowsRandom.h"
 #include "UTableauCroise.h"
+#include "UNativeFile.h"
 #include "UVecteur.h"
 #include "UFrmAskOptionsText.h"
 #include "askex.h"
@@ -60,6 +62,18 @@ std::unique_ptr<TListeVariable> IrisLike() {
   d->AddVariable(test::ContinuousColumn("petal length", {1.4f, 4.7f, 6.0f, 150.7f}));
   d->AddVariable(test::DiscreteColumn("class", {{1, "setosa"}, {2, "versicolor"}, {3, "virginica"}}, {1, 2, 3, 3}));
   return d;
+}
+
+// Answers the import options dialog with a delimiter and a names row.
+std::function<bool(platform::DialogRequest&)> TextOptions(TFrmAskOptionsText::TDelimiter delimiter,
+                                                          const std::string& other, bool names) {
+  return [=](platform::DialogRequest& r) {
+    auto& d = dynamic_cast<TFrmAskOptionsText&>(r);
+    d.ChooseDelimiter(delimiter);
+    if (delimiter == TFrmAskOptionsText::TDelimiter::Other) d.SetOtherText(other);
+    d.FirstRowNames = names;
+    return true;
+  };
 }
 
 class IOGridTest : public ::testing::Test {
@@ -242,7 +256,7 @@ TEST_F(IOGridTest, OpenReadsANativeFileByItsExtension) {
   Grid.OpenFile();
   ASSERT_EQ(Port.FileRequests.size(), 1u);
   EXPECT_EQ(Port.FileRequests[0].FilterIndex, 1);
-  EXPECT_EQ(Grid.NewCalls, 1);  // the dataset is made new first, through the slot
+  EXPECT_EQ(Grid.NewCalls, 0);  // read into a dataset of its own, not into a new one
   EXPECT_EQ(Grid.Loaded, std::vector<std::string>{PathOf("iris.ZVM")});
   EXPECT_EQ(Grid.GetFileName(), PathOf("iris.ZVM"));
   EXPECT_EQ(Grid.GetExampleCount(), 4);
@@ -263,19 +277,6 @@ TEST_F(IOGridTest, OpenOfAMissingFileSaysSoAndKeepsTheDataset) {
   EXPECT_EQ(Grid.GetExampleCount(), 4);
   EXPECT_EQ(Grid.GetFileName(), PathOf("iris.fvm"));
   EXPECT_EQ(Grid.NewCalls, 0);
-}
-
-TEST_F(IOGridTest, OpenOfADamagedNativeFileLeavesANewDatasetAndSaysSo) {
-  WriteFile("bad.fvm", "this is not a data file");
-  Grid.ReplaceDataset(IrisLike());
-  ChooseFile(PathOf("bad.fvm"));
-  Grid.OpenFile();
-  EXPECT_EQ(Grid.GetFileName(), "NEW.FVM");
-  EXPECT_EQ(Grid.GetExampleCount(), 1);
-  EXPECT_EQ(Grid.GetVariableCount(), 1);
-  ASSERT_EQ(Port.Messages.size(), 1u);
-  EXPECT_EQ(Port.Messages[0].Kind, platform::MessageKind::Error);
-  EXPECT_EQ(Port.Messages[0].Text.rfind(std::string("Cannot read the data file ") + PathOf("bad.fvm"), 0), 0u);
 }
 
 TEST_F(IOGridTest, SaveAsksBeforeReplacingAFileAndWritesTheVariantOfTheName) {
@@ -314,20 +315,150 @@ TEST_F(IOGridTest, SaveAsksBeforeReplacingAFileAndWritesTheVariantOfTheName) {
   EXPECT_EQ(Grid.GetFileName(), PathOf("copy.fvz"));
 }
 
+// Names and labels outside Windows-1252 would become "?" in the native file:
+// the save names them and asks first; a dataset the code page holds is saved
+// without a question.
+TEST_F(IOGridTest, SaveOfNamesOutsideTheCodePageAsksFirst) {
+  auto d = IrisLike();
+  d->GetVariable(0)->Name = "\xCE\xB1\xCE\xB2";
+  Grid.ReplaceDataset(std::move(d));
+  Port.Answers.push_back(Answer::No);
+  Grid.SaveToFile(PathOf("greek.fvm"));
+  EXPECT_FALSE(fs::exists(PathOf("greek.fvm")));
+  ASSERT_EQ(Port.Messages.size(), 1u);
+  EXPECT_EQ(Port.Messages[0].Kind, platform::MessageKind::Warning);
+  EXPECT_EQ(Port.Messages[0].Text,
+            CodePageWarning(PathOf("greek.fvm"), {"attribute name \"\xCE\xB1\xCE\xB2\""}) + "\n\nSave anyway?");
+  Port.Answers.push_back(Answer::Yes);
+  Grid.SaveToFile(PathOf("greek.fvm"));
+  TListeVariable back;
+  back.LoadFromFile(PathOf("greek.fvm"));
+  EXPECT_EQ(back.GetVariable(0)->Name, "??");
+
+  Port.Messages.clear();
+  Grid.ReplaceDataset(IrisLike());
+  Grid.SaveToFile(PathOf("latin.fvm"));
+  EXPECT_TRUE(Port.Messages.empty());
+  EXPECT_TRUE(fs::exists(PathOf("latin.fvm")));
+}
+
+namespace {
+
+// Columns whose values cannot be allocated beyond a few examples: memory runs
+// out while a larger file is read.
+class TStarvedColumn : public TDataVar {
+ public:
+  using TDataVar::TDataVar;
+  void LoadFromStream(TStream& stream, int32_t n) override {
+    if (n > 1000) throw std::bad_alloc();
+    TDataVar::LoadFromStream(stream, n);
+  }
+};
+const TDataVarClass StarvedColumnClass{
+    "TStarvedColumn",
+    [](std::string_view name, const TDataVar* source, int32_t count, uint8_t kind) -> std::unique_ptr<TDataVar> {
+      return std::make_unique<TStarvedColumn>(name, source, count, kind);
+    },
+    &MemExLabelClass};
+
+}  // namespace
+
+// Memory running out while a file is opened is said as such, with the file
+// and about how much it needs, and leaves a new dataset.
+TEST_F(IOGridTest, OpenOfAFileThatDoesNotFitInMemorySaysWhatRanOut) {
+  TListeVariable big;
+  big.Init(50000, 40);  // 8,000,000 bytes of values
+  big.SaveToZlibFile(PathOf("big.zvm"));
+  struct Restore {
+    ~Restore() { SetColumnClass(DataVarClass); }
+  } restore;
+  SetColumnClass(StarvedColumnClass);
+  Grid.ReplaceDataset(IrisLike());
+  const int examples = Grid.GetExampleCount(), attributes = Grid.GetVariableCount();
+  ChooseFile(PathOf("big.zvm"));
+  Grid.OpenFile();
+  ASSERT_EQ(Port.Messages.size(), 1u);
+  const std::string& text = Port.Messages[0].Text;
+  const std::string head = "Cannot read the data file " + PathOf("big.zvm") + "\nNot enough memory to load " +
+                           PathOf("big.zvm") + " (about ";
+  ASSERT_EQ(text.substr(0, head.size()), head) << text;
+  const int megabytes = std::atoi(text.c_str() + head.size());
+  EXPECT_GE(megabytes, 8) << text;  // the values alone
+  EXPECT_LE(megabytes, 16) << text;
+  EXPECT_EQ(text.substr(text.find(" MB")), " MB needed)");
+  // the user's dataset stays
+  EXPECT_EQ(Grid.GetExampleCount(), examples);
+  EXPECT_EQ(Grid.GetVariableCount(), attributes);
+}
+
 // ---- import, export ----------------------------------------------------------------------------
 
-TEST_F(IOGridTest, ImportThatFailsWarnsAndLeavesANewDataset) {
-  WriteFile("broken.arff", "@relation r\n@attribute a REAL\n@data\n1,2,3\n");
-  Grid.ReplaceDataset(IrisLike());
-  ChooseFile(PathOf("broken.arff"), 3);
-  Grid.Import();
-  EXPECT_EQ(Port.FileRequests.back().Filter, SImportFilter);
-  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"An error occured, import cancelled"});
-  EXPECT_EQ(Port.Messages[0].Kind, platform::MessageKind::Warning);
-  EXPECT_EQ(Grid.GetFileName(), "NEW.FVM");
-  EXPECT_EQ(Grid.GetExampleCount(), 1);
-  EXPECT_EQ(Grid.GetVariableCount(), 1);
-  EXPECT_TRUE(Grid.Visible());
+// A bad file of every format, opened or imported, and a clipboard that holds
+// no dataset: the user's dataset stays as it was, with its name, and the
+// message says why.
+TEST_F(IOGridTest, AFileThatFailsToReadLeavesTheDatasetInPlaceAndSaysWhy) {
+  using Kind = platform::MessageKind;
+  enum Command { Open, Import, HandOver };
+  struct Case {
+    const char* File;  // written with Text into Dir ("" for the clipboard)
+    const char* Text;
+    Command Run;
+    int Filter;
+    Kind Message;
+    std::string Starts;  // the message's beginning
+  };
+  const std::string cancelled = std::string(SImportCancelled) + "\n";
+  const Case cases[] = {
+      {"bad.fvm", "this is not a data file", Open, 1, Kind::Error, "Cannot read the data file "},
+      {"bad.FVZ", "this is not a data file", Open, 2, Kind::Error, "Cannot read the data file "},
+      {"bad.zvm", "this is not a data file", Open, 3, Kind::Error, "Cannot read the data file "},
+      {"empty.txt", "", Open, 4, Kind::Warning, cancelled},
+      {"broken.arff", "@relation r\n@attribute a REAL\n@data\n1,2,3\n", Open, 5, Kind::Warning, cancelled},
+      {"bad.data", "x 1:2\n", Open, kOpenSparseFilter, Kind::Warning, cancelled},
+      {"empty.txt", "", Import, 1, Kind::Warning, cancelled},
+      {"empty.dat", "", Import, 2, Kind::Warning, cancelled},
+      {"broken.arff", "@relation r\n@attribute a REAL\n@data\n1,2,3\n", Import, 3, Kind::Warning, cancelled},
+      {"bad.txt", "x 1:2\n", Import, 4, Kind::Warning, cancelled},
+      {"", "names\tonly\r\n", HandOver, 0, Kind::Error, "Not valid dataset from the clipboard"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.File) + " by " + std::to_string(c.Run) + "/" + std::to_string(c.Filter);
+    Grid.ReplaceDataset(IrisLike());
+    Grid.SetFileName(PathOf("iris.fvm"));
+    const TListeVariable* before = &Grid.GetDataset();
+    Port.Messages.clear();
+    if (*c.File) WriteFile(c.File, c.Text);
+    switch (c.Run) {
+      case Open:
+        ChooseFile(PathOf(c.File), c.Filter);
+        Port.Dialogs.push_back(TextOptions(TFrmAskOptionsText::TDelimiter::Tabs, "", true));
+        Grid.OpenFile();
+        break;
+      case Import:
+        ChooseFile(PathOf(c.File), c.Filter);
+        Port.Dialogs.push_back(TextOptions(TFrmAskOptionsText::TDelimiter::Tabs, "", true));
+        Grid.Import();
+        break;
+      case HandOver:
+        Port.SetClipboardText(c.Text);
+        Grid.ProcessCommandLine({"spreadsheet_speaking"});
+        break;
+    }
+    Port.Dialogs.clear();
+    EXPECT_EQ(&Grid.GetDataset(), before) << what;
+    EXPECT_EQ(Grid.GetExampleCount(), 4) << what;
+    EXPECT_EQ(Grid.GetVariableCount(), 2) << what;
+    EXPECT_EQ(Grid.GetCellLabel(2, 3), "virginica") << what;
+    EXPECT_EQ(Grid.GetFileName(), PathOf("iris.fvm")) << what;
+    EXPECT_TRUE(Grid.Visible()) << what;
+    EXPECT_FALSE(Grid.Progress().Running()) << what;
+    ASSERT_EQ(Port.Messages.size(), 1u) << what;
+    EXPECT_EQ(Port.Messages[0].Kind, c.Message) << what;
+    EXPECT_TRUE(Port.Messages[0].Text.starts_with(c.Starts)) << what << ": " << Port.Messages[0].Text;
+    // A read that failed names the file.
+    if (*c.File) EXPECT_NE(Port.Messages[0].Text.find(PathOf(c.File)), std::string::npos) << what;
+  }
+  EXPECT_EQ(Grid.NewCalls, 0);
 }
 
 TEST_F(IOGridTest, ExportStopsOnCancelAndOnNoToReplacing) {
@@ -533,18 +664,6 @@ TEST_F(IOGridTest, ClipboardWithoutTextIsNotAValidDataset) {
 
 namespace {
 
-// Answers the import options dialog with a delimiter and a names row.
-std::function<bool(platform::DialogRequest&)> TextOptions(TFrmAskOptionsText::TDelimiter delimiter,
-                                                          const std::string& other, bool names) {
-  return [=](platform::DialogRequest& r) {
-    auto& d = dynamic_cast<TFrmAskOptionsText&>(r);
-    d.ChooseDelimiter(delimiter);
-    if (delimiter == TFrmAskOptionsText::TDelimiter::Other) d.SetOtherText(other);
-    d.FirstRowNames = names;
-    return true;
-  };
-}
-
 // A scripted port whose window messages press Abort after some pumps.
 class AbortingPort : public platform::ScopedScriptedPort {
  public:
@@ -574,11 +693,12 @@ TEST_F(IOGridTest, OpenChoosesTheReaderByFilterAndExtension) {
   EXPECT_TRUE(Grid.Visible());
   EXPECT_EQ(Port.Results.back()->WindowClass(), "TFrmAbortImportText");
   EXPECT_FALSE(Grid.Progress().Running());
-  // The options dialog cancelled: the new, empty dataset stays.
+  // The options dialog cancelled: the dataset read before stays.
   ChooseFile(PathOf("data.txt"), 4);
   Grid.OpenFile();
-  EXPECT_EQ(Grid.GetExampleCount(), 1);
-  EXPECT_EQ(Grid.GetVariableCount(), 1);
+  EXPECT_EQ(Grid.GetExampleCount(), 2);
+  EXPECT_EQ(Grid.GetVariableCount(), 2);
+  EXPECT_EQ(Grid.GetFileName(), "NEW.FVM");
   // ".arff" whatever the filter.
   ChooseFile(std::string(VARNEL_TEST_DATA) + "/weather.nominal.arff", 1);
   Grid.OpenFile();

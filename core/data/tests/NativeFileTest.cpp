@@ -462,3 +462,31 @@ TEST_F(NativeFileTest, LoadingReplacesWhatTheDatasetHeld) {
   back.LoadFromFile(path.string());
   ExpectSameDataset(d, back);
 }
+
+// What a Windows-1252 file cannot hold is named in dataset order: attribute
+// names, descriptions and category labels, of the chosen attributes only; the
+// warning shows ten of them and says how many more.
+TEST_F(NativeFileTest, TextsOutsideTheCodePageAreNamed) {
+  TListeVariable d;
+  d.Init(1, 0);
+  auto x = d.NewColumn("Température €", 1, 0);
+  x->Description = "\xE6\x97\xA5";
+  auto greek = d.NewColumn("\xCE\xB1\xCE\xB2", 1, 1);
+  greek->Categories->AddCategory(1, "é");
+  greek->Categories->AddCategory(2, "\xCE\xB3\xCE\xB4");
+  d.AddVariable(std::move(x));
+  d.AddVariable(std::move(greek));
+  const std::vector<std::string> all = {"description of attribute \"Température €\"",
+                                        "attribute name \"\xCE\xB1\xCE\xB2\"",
+                                        "category \"\xCE\xB3\xCE\xB4\" of attribute \"\xCE\xB1\xCE\xB2\""};
+  EXPECT_EQ(TextsOutsideCodePage(d), all);
+  EXPECT_EQ(TextsOutsideCodePage(d, "10"), std::vector<std::string>(all.begin(), all.begin() + 1));
+  EXPECT_TRUE(TextsOutsideCodePage(d, "00").empty());
+
+  std::vector<std::string> many;
+  for (int k = 1; k <= 12; ++k) many.push_back("text " + std::to_string(k));
+  const std::string warning = CodePageWarning("f.fvm", many);
+  EXPECT_NE(warning.find("\n  text 10\n  ... and 2 more"), std::string::npos) << warning;
+  EXPECT_EQ(warning.find("text 11"), std::string::npos);
+  EXPECT_EQ(warning.rfind("Some names or labels cannot be stored in \"f.fvm\"", 0), 0u);
+}

@@ -17,6 +17,7 @@
 
 #include "../../../apps/assoc/tests/MiniArff.h"
 #include "ScriptedPort.h"
+#include "UAllMethods.h"
 #include "UAnalysisGrid.h"
 #include "UCalcArbreDecision.h"
 #include "UCalcComiteLearning.h"
@@ -78,10 +79,7 @@ class LearnersOnData : public ::testing::Test {
     if (!std::filesystem::exists(DataFile("vote.arff"))) GTEST_SKIP() << "no public datasets at " << DataFile("");
     InitCalcParameters();
     RegisterLearningFramework();
-    RegisterTreeLearners();
-    RegisterTreeDialogs();
-    RegisterNaiveBayesLearners();
-    RegisterNaiveBayesDialogs();
+    RegisterAllMethods();
   }
   void TearDown() override {
     FreeAnalysisObject();

@@ -7,6 +7,7 @@
 
 #include "ScriptedPort.h"
 #include "TreeFixtures.h"
+#include "UAllMethods.h"
 #include "UCalcComiteLearning.h"
 #include "UCalcNaiveBayes.h"
 #include "UCalcParameters.h"
@@ -70,7 +71,7 @@ TEST(NaiveBayes, UserDefinedPriorsComeFromTheAnalysisObjectNormalised) {
   c.Set(KeyMethodClassName, "TNaiveBayes");
   c.Set("Priors", "0");
   RegisterLearningFramework();
-  RegisterNaiveBayesLearners();
+  RegisterAllMethods();
   TVecteur priors(2);
   TComiteLearningArgs args;
   args.Store = &c.Store;
@@ -294,7 +295,7 @@ TEST(NaiveBayesWindow, ShowsThePriorsTheAttributeTreeAndTheChosenTable) {
 // ------------------------------------------------------------------------ dialog
 
 TEST(NaiveBayesDialog, WritesTheMethodAndThePriorsChoiceIntoAnErasedSection) {
-  RegisterNaiveBayesDialogs();
+  RegisterAllMethods();
   TAlgoParameter parameters("test.ini");
   for (int choice : {0, 1, 2}) {
     parameters.Store.WriteString("Parameters", "Stale", "1");

@@ -6,6 +6,7 @@
 
 #include "ScriptedPort.h"
 #include "TreeFixtures.h"
+#include "UAllMethods.h"
 #include "UCalcArbreDecision.h"
 #include "UCalcC45.h"
 #include "UCalcChAID.h"
@@ -390,7 +391,7 @@ std::pair<std::vector<std::string>, std::vector<std::string>> ConfirmCase(const 
 }  // namespace
 
 TEST(TreeDialogs, EachWritesItsMethodAndDefaultsIntoAnErasedSection) {
-  RegisterTreeDialogs();
+  RegisterAllMethods();
   const DialogCase cases[] = {
       {"TFrmSimpleAlgo",
        {{"MethodName", "A limited search induction tree algorithm (Vennick - 1991)"},
@@ -520,7 +521,7 @@ TEST(TreeDialogs, ImprovedChAIDWritesThePriorsChoiceTheUserMade) {
 // ------------------------------------------------------------ one-versus-all tree
 
 TEST(TreeDialogs, FTreeWritesItsKeysAndTheGridsPositiveClass) {
-  RegisterTreeDialogs();
+  RegisterAllMethods();
   TAlgoParameter parameters("test.ini");
   parameters.Store.WriteString("Parameters", "Stale", "1");
   parameters.PriorsUsable = 7;
@@ -569,7 +570,7 @@ TEST(TreeDialogs, FTreeResetsBothNumbersWhenOneDoesNotParseAndKeepsTheStoredClas
 // ---------------------------------------------------------------- cost-sensitive trees
 
 TEST(TreeDialogs, CostSensitiveDialogsWriteTheirKeysAndDeclareTheCosts) {
-  RegisterTreeDialogs();
+  RegisterAllMethods();
   const DialogCase cases[] = {
       // No "MinSizeAS", no "Priors".
       {"TFrmDlgCostTree",
@@ -630,7 +631,7 @@ TEST(TreeDialogs, CostSensitiveDialogsWriteTheirChoices) {
 // -------------------------------------------------------------- induction graph
 
 TEST(TreeDialogs, VarnelWritesItsMethodDefaultsAndLambdaAsTyped) {
-  RegisterTreeDialogs();
+  RegisterAllMethods();
   TAlgoParameter parameters("test.ini");
   parameters.Store.WriteString("Parameters", "Stale", "1");
   parameters.PriorsUsable = 7;
@@ -658,7 +659,7 @@ TEST(TreeDialogs, VarnelWritesItsMethodDefaultsAndLambdaAsTyped) {
 }
 
 TEST(TreeDialogs, FastC45WritesItsLevelAndLeafSizeButNoSampling) {
-  RegisterTreeDialogs();
+  RegisterAllMethods();
   TAlgoParameter parameters("test.ini");
   parameters.Store.WriteString("Parameters", "Sampling", "2");
   parameters.PriorsUsable = 7;

@@ -1,7 +1,5 @@
 #include "UFrmDlgDecisionTreeForms.h"
 
-#include "UFrmDecisionGraphForm.h"
-
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -9,7 +7,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <climits>
 
 #include "QtPort.h"
 
@@ -17,12 +14,11 @@ namespace varnel::methods {
 
 namespace {
 
-constexpr int kUnbounded = INT_MAX;
-
-QSpinBox* Spin(QWidget* parent, const char* name, int value, int min, int max) {
+// A spin over the range of the setting's row.
+QSpinBox* Spin(QWidget* parent, const char* name, int value, const TMethodSetting& setting) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(QString::fromLatin1(name));
-  spin->setRange(min, max);
+  spin->setRange(setting.Min, setting.Max);
   spin->setValue(value);
   return spin;
 }
@@ -87,8 +83,8 @@ void AddSampling(QWidget* form, QVBoxLayout* layout, int sampling, QButtonGroup*
 TFrmSimpleAlgoForm::TFrmSimpleAlgoForm(TFrmSimpleAlgo& request, QWidget* parent)
     : TFormParametersForm(request, parent),
       Request(request),
-      Depth(Spin(this, "SpinDepth", request.Depth, 1, 20)),
-      Size(Spin(this, "SpinSize", request.SamplingPart, 0, 10000)) {
+      Depth(Spin(this, "SpinDepth", request.Depth, LimitedSearchDepth)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, LimitedSearchSamplingPart)) {
   setWindowTitle(QStringLiteral("Vennick's limited search"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -109,7 +105,7 @@ TFrmDlgID3Form::TFrmDlgID3Form(TFrmDlgID3& request, QWidget* parent)
     : TFormParametersForm(request, parent),
       Request(request),
       Confidence(Edit(this, "EditConfidence", request.ConfidenceLevel)),
-      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+      Size(Spin(this, "SpinSize", request.SamplingPart, TreeSamplingPart)) {
   setWindowTitle(QStringLiteral("ID3 parameters"));
   auto* layout = new QVBoxLayout(this);
   auto* confidence = new QGroupBox(QStringLiteral(" Confidence level "), this);
@@ -133,8 +129,8 @@ TFrmDlgChAIDForm::TFrmDlgChAIDForm(TFrmDlgChAID& request, QWidget* parent)
       Request(request),
       Merge(Edit(this, "EditMerge", request.Merge)),
       Split(Edit(this, "EditSplit", request.Split)),
-      BonferroniValue(Spin(this, "SpinBonferroni", request.ValueBonferroni, INT_MIN, kUnbounded)),
-      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+      BonferroniValue(Spin(this, "SpinBonferroni", request.ValueBonferroni, ChAIDValueBonferroni)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, TreeSamplingPart)) {
   setWindowTitle(QStringLiteral("ChAID parameters"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PLevels(this, Merge, Split));
@@ -164,10 +160,10 @@ TFrmDlgImprovedChAIDForm::TFrmDlgImprovedChAIDForm(TFrmDlgImprovedChAID& request
       Request(request),
       Merge(Edit(this, "EditMerge", request.Merge)),
       Split(Edit(this, "EditSplit", request.Split)),
-      MaxDepth(Spin(this, "SpinMaxDepth", request.MaxDepth, 0, 100)),
-      MinSizeBS(Spin(this, "SpinMinSizeBS", request.MinSizeBS, 0, kUnbounded)),
-      MinSizeAS(Spin(this, "SpinMinSizeAS", request.MinSizeAS, 0, kUnbounded)),
-      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+      MaxDepth(Spin(this, "SpinMaxDepth", request.MaxDepth, ImprovedChAIDMaxDepth)),
+      MinSizeBS(Spin(this, "SpinMinSizeBS", request.MinSizeBS, ImprovedChAIDMinSizeBS)),
+      MinSizeAS(Spin(this, "SpinMinSizeAS", request.MinSizeAS, ImprovedChAIDMinSizeAS)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, ImprovedChAIDSamplingPart)) {
   setWindowTitle(QStringLiteral("Improved ChAID parameters"));
   auto* layout = new QVBoxLayout(this);
   auto* tabs = new QTabWidget(this);
@@ -220,10 +216,11 @@ TFrmDlgMultithreadChAIDForm::TFrmDlgMultithreadChAIDForm(TFrmDlgMultithreadChAID
       Request(request),
       PostPruning(new QCheckBox(QStringLiteral("Enable post pruning"), this)),
       SigLevel(Edit(this, "EditSigLevel", request.SigLevelPostPruning)),
-      Threads(Spin(this, "SpinThreads", request.Threads, 1, 16)) {
+      Threads(Spin(this, "SpinThreads", request.Threads, MultithreadChAIDThreads)) {
   setWindowTitle(QStringLiteral("Multithreaded CHAID"));
-  findChild<QSpinBox*>(QStringLiteral("SpinMaxDepth"))->setRange(2, 100);
-  findChild<QSpinBox*>(QStringLiteral("SpinMaxDepth"))->setValue(request.MaxDepth);
+  auto* maxDepth = findChild<QSpinBox*>(QStringLiteral("SpinMaxDepth"));
+  maxDepth->setRange(MultithreadChAIDMaxDepth.Min, MultithreadChAIDMaxDepth.Max);
+  maxDepth->setValue(request.MaxDepth);
   PostPruning->setObjectName(QStringLiteral("CheckPostPruning"));
   PostPruning->setChecked(request.EnablePostPruning);
   auto* pruning = new QFormLayout;
@@ -255,7 +252,7 @@ TFrmDlgGID3Form::TFrmDlgGID3Form(TFrmDlgGID3& request, QWidget* parent)
       Request(request),
       Confidence(Edit(this, "EditConfidence", request.ConfidenceLevel)),
       Tolerance(Edit(this, "EditTolerance", request.Tolerance)),
-      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+      Size(Spin(this, "SpinSize", request.SamplingPart, TreeSamplingPart)) {
   setWindowTitle(QStringLiteral("GID3 parameters"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -278,9 +275,9 @@ TFrmDlgAssistant86Form::TFrmDlgAssistant86Form(TFrmDlgAssistant86& request, QWid
     : TFormParametersForm(request, parent),
       Request(request),
       Suitability(Edit(this, "EditSuitability", request.AttributeSuitability)),
-      ClassFrequency(Spin(this, "SpinClassFrequency", request.ClassFrequency, 0, 100)),
-      NodeWeight(Spin(this, "SpinNodeWeight", request.NodeWeight, 0, 100)),
-      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+      ClassFrequency(Spin(this, "SpinClassFrequency", request.ClassFrequency, Assistant86ClassFrequency)),
+      NodeWeight(Spin(this, "SpinNodeWeight", request.NodeWeight, Assistant86NodeWeight)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, TreeSamplingPart)) {
   setWindowTitle(QStringLiteral("Assistant-86 parameters"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -306,9 +303,9 @@ void TFrmDlgAssistant86Form::accept() {
 TFrmDlgC45Form::TFrmDlgC45Form(TFrmDlgC45& request, QWidget* parent)
     : TFormParametersForm(request, parent),
       Request(request),
-      Confidence(Spin(this, "SpinConfidence", request.ConfidenceLevel, 1, 100)),
-      LeafSize(Spin(this, "SpinLeafSize", request.LeafSize, INT_MIN, kUnbounded)),
-      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+      Confidence(Spin(this, "SpinConfidence", request.ConfidenceLevel, C45Confidence)),
+      LeafSize(Spin(this, "SpinLeafSize", request.LeafSize, C45LeafSize)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, TreeSamplingPart)) {
   setWindowTitle(QStringLiteral("C4.5 parameters"));
   auto* layout = new QVBoxLayout(this);
   auto* tabs = new QTabWidget(this);
@@ -337,10 +334,10 @@ void TFrmDlgC45Form::accept() {
 TFrmDlgC45ImprovedForm::TFrmDlgC45ImprovedForm(TFrmDlgC45Improved& request, QWidget* parent)
     : TFormParametersForm(request, parent),
       Request(request),
-      Confidence(Spin(this, "SpinConfidence", request.ConfidenceLevel, 1, 100)),
+      Confidence(Spin(this, "SpinConfidence", request.ConfidenceLevel, C45Confidence)),
       Rho(Edit(this, "EditRho", request.Rho)),
       Ratio(new QCheckBox(QStringLiteral("Improved Gain ratio"), this)),
-      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+      Size(Spin(this, "SpinSize", request.SamplingPart, TreeSamplingPart)) {
   setWindowTitle(QStringLiteral("C4.5 parameters"));
   Ratio->setObjectName(QStringLiteral("CheckImprovedGainRatio"));
   Ratio->setChecked(request.ImprovedGainRatio);
@@ -364,32 +361,14 @@ void TFrmDlgC45ImprovedForm::accept() {
   TFormParametersForm::accept();
 }
 
-void RegisterTreeForms() {
-  using workbench::RegisterParameterForm;
-  RegisterParameterForm<TFrmSimpleAlgoForm, TFrmSimpleAlgo>("TFrmSimpleAlgo");
-  RegisterParameterForm<TFrmDlgID3Form, TFrmDlgID3>("TFrmDlgID3");
-  RegisterParameterForm<TFrmDlgChAIDForm, TFrmDlgChAID>("TFrmDlgChAID");
-  RegisterParameterForm<TFrmDlgImprovedChAIDForm, TFrmDlgImprovedChAID>("TFrmDlgImprovedChAID");
-  RegisterParameterForm<TFrmDlgMultithreadChAIDForm, TFrmDlgMultithreadChAID>("TFrmDlgMultithreadChAID");
-  RegisterParameterForm<TFrmDlgGID3Form, TFrmDlgGID3>("TFrmDlgGID3");
-  RegisterParameterForm<TFrmDlgAssistant86Form, TFrmDlgAssistant86>("TFrmDlgAssistant86");
-  RegisterParameterForm<TFrmDlgC45Form, TFrmDlgC45>("TFrmDlgC45");
-  RegisterParameterForm<TFrmDlgC45ImprovedForm, TFrmDlgC45Improved>("TFrmDlgC45Improved");
-  RegisterFTreeForm();
-  RegisterCostTreeForms();
-  RegisterVarnelForm();
-  RegisterParameterForm<TfrmDlgFastC45Form, TfrmDlgFastC45>("TfrmDlgFastC45");
-  RegisterTreeWindows();
-}
-
 // ---------------------------------------------------------- one-versus-all tree
 
 TFrmDlgFTreeParametersForm::TFrmDlgFTreeParametersForm(TFrmDlgFTreeParameters& request, QWidget* parent)
     : TFormParametersForm(request, parent),
       Request(request),
-      MaxDepth(Spin(this, "SpinMaxDepth", request.MaxDepth, 0, 100)),
-      MinSizeBS(Spin(this, "SpinMinSizeBS", request.MinSizeBS, 0, kUnbounded)),
-      MinSizeAS(Spin(this, "SpinMinSizeAS", request.MinSizeAS, 0, kUnbounded)),
+      MaxDepth(Spin(this, "SpinMaxDepth", request.MaxDepth, FTreeMaxDepth)),
+      MinSizeBS(Spin(this, "SpinMinSizeBS", request.MinSizeBS, FTreeMinSizeBS)),
+      MinSizeAS(Spin(this, "SpinMinSizeAS", request.MinSizeAS, FTreeMinSizeAS)),
       Threshold(Edit(this, "EditThreshold", request.Threshold)),
       Alpha(Edit(this, "EditAlpha", request.Alpha)) {
   setWindowTitle(QStringLiteral("FTree parameters"));
@@ -421,10 +400,6 @@ void TFrmDlgFTreeParametersForm::accept() {
   TFormParametersForm::accept();
 }
 
-void RegisterFTreeForm() {
-  workbench::RegisterParameterForm<TFrmDlgFTreeParametersForm, TFrmDlgFTreeParameters>("TFrmDlgFTreeParameters");
-}
-
 // ---------------------------------------------------------------- cost-sensitive trees
 
 TFrmDlgCostTreeForm::TFrmDlgCostTreeForm(TFrmDlgCostTree& request, QWidget* parent)
@@ -448,10 +423,10 @@ void TFrmDlgCostTreeForm::accept() {
 TFrmDlgCostSensitiveC45Form::TFrmDlgCostSensitiveC45Form(TFrmDlgCostSensitiveC45& request, QWidget* parent)
     : TFormParametersForm(request, parent),
       Request(request),
-      Confidence(Spin(this, "SpinConfidence", request.ConfidenceLevel, 1, 100)),
-      LeafSize(Spin(this, "SpinLeafSize", request.LeafSize, INT_MIN, kUnbounded)),
+      Confidence(Spin(this, "SpinConfidence", request.ConfidenceLevel, C45Confidence)),
+      LeafSize(Spin(this, "SpinLeafSize", request.LeafSize, C45LeafSize)),
       Lambda(Edit(this, "EditLambda", request.Lambda)),
-      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, TreeSamplingPart)),
       Growing(new QCheckBox(QStringLiteral("Growing"), this)),
       Pruning(new QCheckBox(QStringLiteral("Pruning"), this)) {
   setWindowTitle(QStringLiteral("Cost sensitive C4.5"));
@@ -488,20 +463,14 @@ void TFrmDlgCostSensitiveC45Form::accept() {
   TFormParametersForm::accept();
 }
 
-void RegisterCostTreeForms() {
-  using workbench::RegisterParameterForm;
-  RegisterParameterForm<TFrmDlgCostTreeForm, TFrmDlgCostTree>("TFrmDlgCostTree");
-  RegisterParameterForm<TFrmDlgCostSensitiveC45Form, TFrmDlgCostSensitiveC45>("TFrmDlgCostSensitiveC45");
-}
-
 // ------------------------------------------------------------- induction graph
 
 TFrmDlgVARNELForm::TFrmDlgVARNELForm(TFrmDlgVARNEL& request, QWidget* parent)
     : TFormParametersForm(request, parent),
       Request(request),
       Lambda(Edit(this, "EditLambda", request.Lambda)),
-      NodeSize(Spin(this, "SpinNodeSize", request.NodeSize, 0, kUnbounded)),
-      Size(Spin(this, "SpinSize", request.SamplingPart, 0, kUnbounded)) {
+      NodeSize(Spin(this, "SpinNodeSize", request.NodeSize, VarnelSize)),
+      Size(Spin(this, "SpinSize", request.SamplingPart, VarnelSamplingPart)) {
   setWindowTitle(QStringLiteral("Varnel parameters"));
   auto* layout = new QVBoxLayout(this);
   auto* parameters = new QGroupBox(QStringLiteral(" Parameters "), this);
@@ -521,17 +490,13 @@ void TFrmDlgVARNELForm::accept() {
   TFormParametersForm::accept();
 }
 
-void RegisterVarnelForm() {
-  workbench::RegisterParameterForm<TFrmDlgVARNELForm, TFrmDlgVARNEL>("TFrmDlgVARNEL");
-}
-
 // ------------------------------------------------------------------- very fast C4.5
 
 TfrmDlgFastC45Form::TfrmDlgFastC45Form(TfrmDlgFastC45& request, QWidget* parent)
     : TFormParametersForm(request, parent),
       Request(request),
-      Confidence(Spin(this, "SpinConfidence", request.ConfidenceLevel, 1, 100)),
-      LeafSize(Spin(this, "SpinLeafSize", request.LeafSize, INT_MIN, kUnbounded)) {
+      Confidence(Spin(this, "SpinConfidence", request.ConfidenceLevel, C45Confidence)),
+      LeafSize(Spin(this, "SpinLeafSize", request.LeafSize, C45LeafSize)) {
   setWindowTitle(QStringLiteral("Fast C4.5 parameters"));
   auto* layout = new QVBoxLayout(this);
   auto* confidence = new QGroupBox(QStringLiteral(" C.L. for pessimistic pruning "), this);

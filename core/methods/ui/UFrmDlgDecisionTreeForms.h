@@ -96,7 +96,6 @@ class TFrmDlgMultithreadChAIDForm : public TFrmDlgImprovedChAIDForm {
   QSpinBox* Threads;
 };
 
-// Registers the five dialog forms and the tree windows with the Qt port.
 class TFrmDlgGID3Form : public workbench::TFormParametersForm {
   Q_OBJECT
  public:
@@ -155,9 +154,6 @@ class TFrmDlgC45ImprovedForm : public workbench::TFormParametersForm {
   QSpinBox* Size;
 };
 
-// Registers the tree learners' dialog forms with the Qt port.
-void RegisterTreeForms();
-
 // "FTree parameters": the pages "Pruning parameters" and "Measure parameter".
 class TFrmDlgFTreeParametersForm : public workbench::TFormParametersForm {
   Q_OBJECT
@@ -173,9 +169,6 @@ class TFrmDlgFTreeParametersForm : public workbench::TFormParametersForm {
   QLineEdit* Threshold;
   QLineEdit* Alpha;
 };
-
-// Registers the one-versus-all tree's form.
-void RegisterFTreeForm();
 
 // ---- cost-sensitive trees ---------------------------------------------------------
 
@@ -210,8 +203,6 @@ class TFrmDlgCostSensitiveC45Form : public workbench::TFormParametersForm {
   QCheckBox* Pruning;
 };
 
-// Registers the two forms (RegisterTreeForms calls it).
-void RegisterCostTreeForms();
 // "Varnel parameters".
 class TFrmDlgVARNELForm : public workbench::TFormParametersForm {
   Q_OBJECT
@@ -226,9 +217,6 @@ class TFrmDlgVARNELForm : public workbench::TFormParametersForm {
   QButtonGroup* Sampling;
   QSpinBox* Size;
 };
-
-// Registers the induction graph's form.
-void RegisterVarnelForm();
 
 class TfrmDlgFastC45Form : public workbench::TFormParametersForm {
   Q_OBJECT

@@ -160,8 +160,7 @@ void TFrmNaiveBayesForm::CurrentItemChanged(QTreeWidgetItem* current, QTreeWidge
   Probas->setVisible(model.ProbasVisible);
 }
 
-void RegisterNaiveBayesForms() {
-  workbench::RegisterParameterForm<TFrmDlgNaiveBayesForm, TFrmDlgNaiveBayes>("TFrmDlgNaiveBayes");
+void RegisterNaiveBayesWindow() {
   workbench::RegisterModelWindow("TFrmNaiveBayes",
                                  [](std::shared_ptr<TFrmLearning> window, QWidget* parent) -> workbench::TPointerform* {
                                    return new TFrmNaiveBayesForm(std::move(window), parent);

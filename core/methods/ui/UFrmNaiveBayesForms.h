@@ -69,7 +69,7 @@ class TFrmNaiveBayesForm : public workbench::TPointerform {
   TProbasModel* ProbasModel;
 };
 
-// Registers the dialog's form and the model window with the Qt port.
-void RegisterNaiveBayesForms();
+// Registers the model window with the Qt port.
+void RegisterNaiveBayesWindow();
 
 }  // namespace varnel::methods

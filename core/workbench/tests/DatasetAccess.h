@@ -24,6 +24,7 @@ class TDatasetAccess : public TLearningSetAccess {
     Learning.SetSize(Grid.GetExampleCount());
     Learning.FillAll();
   }
+  void SelectActiveExamples() override {}
   TDatasetAnalysisGrid& Grid;
   TListeIndividus Learning, Idle;
 };

@@ -7,6 +7,7 @@
 
 #include "../../data/tests/ColumnFixtures.h"
 #include "ScriptedPort.h"
+#include "UAllMethods.h"
 #include "UCalcParameters.h"
 #include "UFrmMainCommands.h"
 #include "UMethodCatalogue.h"
@@ -41,7 +42,10 @@ class TC45RulesDialog : public TFormParameters {
 
 class ExplorerCatalogue : public ::testing::Test {
  protected:
-  void SetUp() override { InitCalcParameters(); }
+  void SetUp() override {
+    RegisterAllMethods();
+    InitCalcParameters();
+  }
   void TearDown() override {
     ParameterDialogClasses().Clear();
     FinalizeCalcParameters();
@@ -66,6 +70,7 @@ std::vector<std::string> TreeLines(const TAttributeTree& tree) {
 // ------------------------------------------------------------------ catalogue
 
 TEST(MethodCatalogue, PagesListRegistryCaptionsAndLeaveTheOthersToTheRegistry) {
+  RegisterAllMethods();
   InitCalcParameters();
   std::vector<std::string> tabs, lists;
   std::set<std::string> listed;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ScriptedPort.h"
+#include "UAllMethods.h"
 #include "Apprentissage_SelectVar.h"
 #include "UAnalysisGrid.h"
 #include "ULearningSetAccess.h"
@@ -18,6 +19,7 @@
 #include "UListeIndividus.h"
 #include "UListeVariable.h"
 #include "UObjectList.h"
+#include "PluginRegistry.h"
 
 using namespace varnel;
 using namespace varnel::platform;
@@ -70,6 +72,7 @@ class FakeGrid : public TLearningSetAccess {
     Learning.FillAll();
     ++AllSelected;
   }
+  void SelectActiveExamples() override {}
 
   TListeVariable Data;
   TDatasetAnalysisGrid Analysis{Data, "weather.fvm"};
@@ -102,6 +105,7 @@ class TDiscreteOnlyDialog : public TFormParameters {
 class MainCommands : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterAllMethods();
     InitCalcParameters();
     Dir = fs::temp_directory_path() / ("varnel_main_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -568,6 +572,36 @@ TEST_F(MainLearning, AFailedLearningIsReportedAndLeavesNoModel) {
     EXPECT_FALSE(Commands.Menu.Enabled(I::StopAnalysis)) << c.Key;
     EXPECT_EQ(Offered(), (std::vector<bool>{true, false, false, false})) << c.Key;
   }
+}
+
+// A plug-in may throw what is no standard exception: building its learner or
+// learning, it is a learning error like any other and the program goes on; in
+// classifying one example, that example stays missing.
+TEST_F(MainLearning, APlugInThatThrowsAnIntIsALearningError) {
+  test_support::ScopedPluginRegistry registry;
+  registry.Write(test_support::ScopedPluginRegistry::Header(1) +
+                 test_support::ScopedPluginRegistry::Entry(1, "Majority rule", VARNEL_TEST_PLUGIN, 1));
+  std::string name;
+  ASSERT_TRUE(AlgoParameters().LoadDllMethod(1, name));
+  for (const char* where : {"build", "learn"}) {
+    Store().WriteString(SectionParameters, "PluginThrows", where);
+    Port.ReportLines.clear();
+    Grid.Editing = true;
+    EXPECT_NO_THROW(Commands.Learning()) << where;
+    EXPECT_EQ(Port.ReportLines,
+              std::vector<std::string>{"erreur apprentissage :: an exception that is not a standard one"})
+        << where;
+    EXPECT_FALSE(Commands.HasAnalysis()) << where;
+    EXPECT_TRUE(Grid.Editing) << where;
+  }
+
+  Store().WriteString(SectionParameters, "PluginThrows", "classify");
+  Port.ReportLines.clear();
+  Commands.Learning();
+  ASSERT_TRUE(Commands.HasAnalysis());
+  EXPECT_TRUE(Port.ReportLines.empty());
+  const auto predicted = AnalysisObject()->Predict(Grid.LearningExamples(), Grid.Analysis.GetPredictiveAttributes(), nullptr, 4);
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_TRUE(IsMissing(predicted->GetValue(i))) << i;
 }
 
 // The learning-set editor's grid itself, as the program hands it to the main

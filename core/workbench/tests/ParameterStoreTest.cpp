@@ -6,6 +6,7 @@
 
 #include "PluginRegistry.h"
 #include "ScriptedPort.h"
+#include "UAllMethods.h"
 #include "System.h"
 #include "UCalcParameters.h"
 #include "UObjectList.h"
@@ -16,10 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Starts every test from a freshly initialised module.
+// Starts every test from a freshly initialised module, with the methods
+// declared as the program declares them.
 class ParameterModule : public ::testing::Test {
  protected:
-  void SetUp() override { InitCalcParameters(); }
+  void SetUp() override {
+    RegisterAllMethods();
+    InitCalcParameters();
+  }
   void TearDown() override { FinalizeCalcParameters(); }
 };
 
@@ -124,6 +129,10 @@ TEST_F(ParameterModule, RegistriesHoldTheirRowsInOrder) {
       "Binary Oblivious Tree=TFrmDlgObliviousTree",
       "Multi-valued Oblivious Tree=TFrmDlgMVObliviousTree",
   };
+  EXPECT_EQ(MethodRegistry().Strings(), methods);
+  // Registering the methods again, after the module's start-up, keeps one row
+  // per method in its place.
+  RegisterAllMethods();
   EXPECT_EQ(MethodRegistry().Strings(), methods);
   EXPECT_EQ(AggregationRegistry().Strings(), (std::vector<std::string>{
       "Bagging (Kestrane, 1996)=TFrmAggDlgBagging",
@@ -310,18 +319,25 @@ TEST_F(PluginMethods, FailedLoadShowsTheMessageAndKeepsThePreviousMethod) {
 
   struct Case {
     int Index;
-    const char* Message;
+    std::string Message;
+    std::string Reason;  // the loader's reason, on a second line, names this
   };
-  const Case cases[] = {{2, "Wrong DLL location"},
-                        {3, "Loading function not found"},
-                        {4, "Invalid data type for 'Parameter Dialogbox'"},
-                        {9, "Registry key <Software\\Varnel for Windows\\DLL Algorithm\\Method_9> not found"}};
+  const Case cases[] = {{2, "Wrong DLL location", "/nonexistent/libnowhere.so"},
+                        {3, "Loading function not found", "GetLearningClassInstance"},
+                        {4, "Invalid data type for 'Parameter Dialogbox'", ""},
+                        {9, "Registry key <Software\\Varnel for Windows\\DLL Algorithm\\Method_9> not found", ""}};
   for (const auto& c : cases) {
     port.Messages.clear();
     EXPECT_FALSE(p.LoadDllMethod(c.Index, name)) << c.Index;
     ASSERT_EQ(port.Messages.size(), 1u) << c.Index;
     EXPECT_EQ(port.Messages[0].Kind, MessageKind::Error);
-    EXPECT_EQ(port.Messages[0].Text, c.Message);
+    const std::string& text = port.Messages[0].Text;
+    if (c.Reason.empty()) {
+      EXPECT_EQ(text, c.Message);
+    } else {
+      EXPECT_EQ(text.substr(0, c.Message.size() + 1), c.Message + "\n") << text;
+      EXPECT_NE(text.find(c.Reason, c.Message.size()), std::string::npos) << text;
+    }
     EXPECT_EQ(name, "unchanged");
     EXPECT_EQ(p.Store.GetStrings(), startup);  // the built-in start-up method stays chosen
     EXPECT_EQ(p.KindMode, 3);

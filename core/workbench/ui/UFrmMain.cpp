@@ -177,6 +177,10 @@ void TFrmMain::Trigger(TMainItem item) {
         state.Checked = !state.Checked;
         ToggleProjectExplorer(state.Checked);
         break;
+      case TMainItem::WindowCascade:
+        Mdi->cascadeSubWindows();
+        break;
+      case TMainItem::WindowTile:
       case TMainItem::WindowArrangeIcons:
         Mdi->tileSubWindows();
         break;
@@ -248,17 +252,11 @@ void TFrmMain::SetLearningSetEditor(QWidget* editor) { Editor = editor; }
 void TFrmMain::SetAnalysisReport(QWidget* report) { Report = report; }
 
 void TFrmMain::ReleaseChildWindows(const std::vector<std::string>& keptClasses) {
-  QList<QMdiSubWindow*> windows = Mdi->subWindowList(QMdiArea::CreationOrder);
-  std::reverse(windows.begin(), windows.end());
-  for (QMdiSubWindow* sub : windows) {
-    const std::string cls = WindowClassName(sub->widget()).toStdString();
-    if (std::find(keptClasses.begin(), keptClasses.end(), cls) != keptClasses.end()) continue;
-    // Released, not closed: a model window's close only minimises it. The
-    // window is freed once the event in progress is over.
-    Mdi->removeSubWindow(sub);
-    sub->hide();
-    sub->deleteLater();
-  }
+  // Released, not closed: a model window's close only minimises it.
+  platform::qt::ReleaseMdiChildren(*Mdi, [&keptClasses](const QWidget* window) {
+    const std::string cls = WindowClassName(window).toStdString();
+    return std::find(keptClasses.begin(), keptClasses.end(), cls) != keptClasses.end();
+  });
 }
 
 void TFrmMain::ShowExplorerParameters(const std::vector<std::string>& lines) {

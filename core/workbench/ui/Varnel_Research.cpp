@@ -1,13 +1,9 @@
 // The learning workbench.
 #include <QApplication>
 
-#include "UCalcArbreDecision.h"
+#include "UAllMethodForms.h"
+#include "UAllMethods.h"
 #include "UCalcComiteLearning.h"
-#include "UCalcNaiveBayes.h"
-#include "UFrmDlgDecisionTree.h"
-#include "UFrmDlgDecisionTreeForms.h"
-#include "UFrmDlgNaiveBayes.h"
-#include "UFrmNaiveBayesForms.h"
 #include "UWorkbenchStartup.h"
 #include "pointerform.h"
 
@@ -15,13 +11,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The learning framework and the learning methods with their dialogs and windows.
   varnel::RegisterLearningFramework();
-  varnel::RegisterTreeLearners();
-  varnel::RegisterTreeDialogs();
-  varnel::RegisterNaiveBayesLearners();
-  varnel::RegisterNaiveBayesDialogs();
+  varnel::RegisterAllMethods();
   varnel::workbench::RegisterLearningWindows();
-  varnel::methods::RegisterTreeForms();
-  varnel::methods::RegisterNaiveBayesForms();
+  varnel::methods::RegisterAllMethodForms();
   varnel::workbench::TWorkbenchStartup startup(app, QApplication::arguments());
   return startup.Run();
 }

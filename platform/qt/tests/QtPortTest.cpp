@@ -5,7 +5,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <thread>
 
 #include "MdiChildren.h"
@@ -48,14 +50,54 @@ struct ProbeResult : ResultObject {
   std::string WindowClass() const override { return "TFrmProbe"; }
   std::string Caption() const override { return "Probe result"; }
 };
+
+// A port on a main window whose MDI area takes the result windows.
+struct PortOnMainWindow {
+  PortOnMainWindow() {
+    Main.setCentralWidget(Mdi);
+    Port.SetMainWindow(&Main, Mdi, nullptr);
+  }
+  QMainWindow Main;
+  QMdiArea* Mdi = new QMdiArea(&Main);
+  QtPort Port;
+};
 }  // namespace
 
+TEST(QtPort, AnUnregisteredDialogOrWindowClassIsReported) {
+  PortOnMainWindow window;
+  QtPort& port = window.Port;
+  // The error box that the next call shows is read and closed.
+  std::vector<std::string> told;
+  QObject answering;
+  auto answer = [&] {
+    QTimer::singleShot(0, &answering, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      told.push_back(FromQ(box->windowTitle() + QStringLiteral(": ") + box->text()));
+      box->accept();
+    });
+  };
+
+  struct TDlgNowhere : DialogRequest {
+    std::string ClassName() const override { return "TDlgNowhere"; }
+  } dlg;
+  answer();
+  EXPECT_FALSE(port.RunDialog(dlg));
+  struct NowhereResult : ResultObject {
+    std::string WindowClass() const override { return "TFrmNowhere"; }
+    std::string Caption() const override { return "Nowhere"; }
+  };
+  answer();
+  port.ShowResult(std::make_shared<NowhereResult>());
+  EXPECT_EQ(told, (std::vector<std::string>{"Error: Dialog class <TDlgNowhere> not registered",
+                                            "Error: Window class <TFrmNowhere> not registered"}));
+  EXPECT_TRUE(window.Mdi->subWindowList().isEmpty());
+}
+
 TEST(QtPort, DialogsAndResultWindowsAreFoundByClassName) {
-  QMainWindow main;
-  auto* mdi = new QMdiArea(&main);
-  main.setCentralWidget(mdi);
-  QtPort port;
-  port.SetMainWindow(&main, mdi, nullptr);
+  PortOnMainWindow window;
+  QtPort& port = window.Port;
+  QMdiArea* mdi = window.Mdi;
   std::vector<std::string> report;
   port.SetReportSink([&](const std::string& l) { report.push_back(l); });
 

@@ -14,6 +14,8 @@
 
 #include "../../tests/TreeFixtures.h"
 #include "QtPort.h"
+#include "UAllMethodForms.h"
+#include "UAllMethods.h"
 #include "UCalcNaiveBayes.h"
 #include "UCalcParameters.h"
 #include "UFrmNaiveBayesForms.h"
@@ -24,8 +26,8 @@ using namespace varnel::treetest;
 
 TEST(NaiveBayesForms, TheDialogWritesThePriorsChosen) {
   InitCalcParameters();
-  RegisterNaiveBayesDialogs();
-  methods::RegisterNaiveBayesForms();
+  RegisterAllMethods();
+  methods::RegisterAllMethodForms();
   platform::qt::QtPort port;
   platform::UiPort* previous = platform::SetPort(&port);
   for (int choice : {0, 1}) {
@@ -52,7 +54,7 @@ TEST(NaiveBayesForms, TheDialogWritesThePriorsChosen) {
 }
 
 TEST(NaiveBayesForms, TheWindowShowsTheTableOfTheAttributeChosen) {
-  methods::RegisterNaiveBayesForms();
+  methods::RegisterAllMethodForms();
   QMdiArea mdi;
   mdi.resize(800, 500);
   mdi.show();

@@ -14,6 +14,8 @@
 #include <functional>
 
 #include "QtPort.h"
+#include "UAllMethodForms.h"
+#include "UAllMethods.h"
 #include "UCalcDescriptionNode.h"
 #include "UCalcParameters.h"
 #include "UFrmDlgDecisionTreeForms.h"
@@ -26,8 +28,8 @@ class TreeForms : public ::testing::Test {
  protected:
   void SetUp() override {
     InitCalcParameters();
-    RegisterTreeDialogs();
-    methods::RegisterTreeForms();
+    RegisterAllMethods();
+    methods::RegisterAllMethodForms();
     Previous = platform::SetPort(&Port);
   }
   void TearDown() override {

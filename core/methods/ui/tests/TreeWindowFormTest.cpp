@@ -28,6 +28,7 @@
 #include "../../tests/LearnerDataFixtures.h"
 #include "QtPort.h"
 #include "QtTestSupport.h"
+#include "UAllMethodForms.h"
 #include "UFrmDecisionGraphForm.h"
 #include "UFrmDlgDecisionTreeForms.h"
 #include "UFrmMain.h"
@@ -58,7 +59,7 @@ class TreeWindowForm : public TreeWindowOnGrid {
   void SetUp() override {
     TreeWindowOnGrid::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    methods::RegisterTreeForms();
+    methods::RegisterAllMethodForms();
     Form = std::make_unique<TFrmShowDecisionGraphForm>(Window);
     Form->resize(900, 600);
     Form->show();
@@ -202,7 +203,7 @@ TEST_F(TreeWindowForm, TheSplitChoiceFormEnablesOKOnceAnAttributeIsClicked) {
 }
 
 TEST(TreeWindowFrame, OpensMaximisedInTheMdiAreaAndGoesWithTheLearner) {
-  methods::RegisterTreeForms();
+  methods::RegisterAllMethodForms();
   QMdiArea mdi;
   mdi.resize(800, 600);
   mdi.show();
@@ -230,7 +231,7 @@ class TreeWindowInMainWindow : public TreeWindowOnGrid {
   void SetUp() override {
     TreeWindowOnGrid::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    methods::RegisterTreeForms();
+    methods::RegisterAllMethodForms();
     Main = std::make_unique<workbench::TFrmMain>(&QtPort);
     Main->setGeometry(300, 200, 1000, 700);
     Main->show();

@@ -1,5 +1,7 @@
 // A plug-in learning library for the tests: a majority-class learner. Loaded
 // with dlopen, it finds the system's own code in the program that loads it.
+// Like a careless plug-in, it throws an int where the key "PluginThrows" of
+// its section says: "build", "learn" or "classify".
 #include <string>
 #include <type_traits>
 
@@ -17,10 +19,14 @@ using namespace varnel;
 // equal counts, in category order) for every example.
 class TMajorityLearning : public TLearning {
  public:
-  explicit TMajorityLearning(const TLearningArgs& args) : TLearning(args), Counts(ClassAttribute->Categories->Count()) {}
+  explicit TMajorityLearning(const TLearningArgs& args)
+      : TLearning(args),
+        Counts(ClassAttribute->Categories->Count()),
+        Throws(args.Store->ReadString(args.Section, "PluginThrows", "")) {}
   std::string_view ClassName() const override { return "TMajorityLearning"; }
 
   void Learning(const TListeIndividus& examples, TAnalysisGrid*) override {
+    if (Throws == "learn") throw 42;
     Counts.CountExamples(examples, *ClassAttribute);
     Majority = nullptr;
     float best = 0;
@@ -33,6 +39,7 @@ class TMajorityLearning : public TLearning {
 
   void Classify(const TObjectList&, int32_t, TModalite*& prediction, TVecteur& distribution,
                 double& confidence) override {
+    if (Throws == "classify") throw 43;
     prediction = Majority;
     distribution.CopyFrom(Counts);
     confidence = Majority ? Counts.Proportion(ClassAttribute->Categories->PositionOfCode(Majority->Code)) : 0;
@@ -41,6 +48,7 @@ class TMajorityLearning : public TLearning {
  private:
   TVecteur Counts;
   TModalite* Majority = nullptr;
+  std::string Throws;
 };
 
 }  // namespace
@@ -55,6 +63,7 @@ extern "C" varnel::TLearning* GetLearningClassInstance(const char* name, varnel:
                      std::string("name=") + name + ";context=" + (context ? "set" : "nil") +
                          ";show=" + (showResults ? "1" : "0"));
   if (!classAttribute) return nullptr;
+  if (store->ReadString(section, "PluginThrows", "") == "build") throw 41;
   TLearningArgs args;
   args.Name = name;
   args.ShowForm = showResults;

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "QtPort.h"
+#include "UAllMethods.h"
 #include "UCalcParameters.h"
 #include "UFrmAboutBox.h"
 #include "UFrmAfficheAnalysisParameters.h"
@@ -58,6 +59,7 @@ void OnModal(F f) {
 }  // namespace
 
 TEST(ProjectExplorerWindow, ShowsItsHeadingsAndFollowsItsContents) {
+  RegisterAllMethods();
   InitCalcParameters();
   AlgoParameters().WriteStartupValues();
   TFrmAfficheAnalysisParameters explorer;
@@ -193,6 +195,7 @@ TEST(AboutBoxWindow, ShowsTheVersionTheAuthorAndNoWebAddress) {
 }
 
 TEST(WorkbenchExplorerAndCatalogue, TheStartedWorkbenchUsesTheRealWindows) {
+  RegisterAllMethods();
   TWorkbenchStartup startup(*qApp, {QStringLiteral("Varnel_Research"),
                                     QStringLiteral(VARNEL_TEST_DATA "/native/sample.FVM")});
   TFrmMain& main = startup.Main();
@@ -219,7 +222,7 @@ TEST(WorkbenchExplorerAndCatalogue, TheStartedWorkbenchUsesTheRealWindows) {
   OnModal([catalogue, &told](QWidget* modal) {
     EXPECT_EQ(modal, catalogue);
     EXPECT_EQ(catalogue->PnlSelected()->text(), QStringLiteral("Improved ChAID (Tschuprow Goodness of Split)"));
-    catalogue->List(5)->setCurrentRow(0);
+    catalogue->List(5)->setCurrentRow(1);  // "Multi-valued Oblivious Tree"
     OnModal([&told](QWidget* box) {
       if (auto* message = qobject_cast<QMessageBox*>(box)) {
         told = message->text();
@@ -229,7 +232,7 @@ TEST(WorkbenchExplorerAndCatalogue, TheStartedWorkbenchUsesTheRealWindows) {
     catalogue->accept();
   });
   main.Action(TMainItem::StandardAlgorithm)->trigger();
-  EXPECT_TRUE(told.endsWith(QStringLiteral("\" is not available in this version"))) << told.toStdString();
+  EXPECT_EQ(told, QStringLiteral("\"Multi-valued Oblivious Tree\" is not available in this version"));
   EXPECT_EQ(main.StatusPanelText(0), QStringLiteral("Improved ChAID (Tschuprow Goodness of Split)"));
   EXPECT_EQ(Items(explorer->LstBoxParameters()).first(),
             QStringLiteral("MethodName=Improved ChAID (Tschuprow Goodness of Split)"));

@@ -12,10 +12,13 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "QtPort.h"
 #include "ScriptedPort.h"
+#include "UAllMethods.h"
 #include "QtTestSupport.h"
 #include "REMain.h"
 #include "UFrmDepart.h"
@@ -164,6 +167,7 @@ class TProgramStubLearner : public TLearning {
 TEST(WorkbenchStart, StartsWithItsFormsMenuAndWindowsAndCloses) {
   // Started with a native data file, as Varnel_Research FILE.
   const QString sample = QStringLiteral(VARNEL_TEST_DATA "/native/sample.FVM");
+  RegisterAllMethods();
   TWorkbenchStartup startup(*qApp, {QStringLiteral("Varnel_Research"), sample});
   TFrmMain& main = startup.Main();
 
@@ -447,4 +451,207 @@ TEST(WorkbenchStart, ProgramStartsAndClosesCleanly) {
     EXPECT_FALSE(run.Crashed) << run.Output.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
   }
+}
+
+namespace {
+
+// What the window and the port show, to tell what a command did.
+struct TWindowTrace {
+  TWindowTrace(TFrmMain& main, const platform::ScriptedPort& port, const TApprentissageGrid& grid)
+      : Messages(port.Messages.size()),
+        Dialogs(port.DialogClasses.size()),
+        Results(port.Results.size()),
+        Files(port.FileRequests.size()),
+        Status(port.StatusTexts[0].size() + port.StatusTexts[1].size()),
+        ToolBar(main.ToolBar()->isVisible()),
+        StatusBar(main.statusBar()->isVisible()),
+        Explorer(main.PanelDock()->isVisible()),
+        Analysis(main.Commands().HasAnalysis()),
+        Columns(grid.GetVariableCount()) {
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList(QMdiArea::CreationOrder)) Geometries << sub->geometry();
+  }
+  // What changed from before to now, one line a change.
+  static std::vector<std::string> Changes(const TWindowTrace& before, const TWindowTrace& now,
+                                          const platform::ScriptedPort& port) {
+    std::vector<std::string> changes;
+    for (size_t i = before.Messages; i < port.Messages.size(); ++i)
+      changes.push_back("message " + port.Messages[i].Text);
+    for (size_t i = before.Dialogs; i < port.DialogClasses.size(); ++i)
+      changes.push_back("dialog " + port.DialogClasses[i]);
+    for (size_t i = before.Results; i < port.Results.size(); ++i)
+      changes.push_back("window " + port.Results[i]->WindowClass());
+    if (now.Files != before.Files) changes.push_back("file dialog");
+    if (now.Status != before.Status) changes.push_back("status");
+    if (now.ToolBar != before.ToolBar) changes.push_back("tool bar");
+    if (now.StatusBar != before.StatusBar) changes.push_back("status bar");
+    if (now.Explorer != before.Explorer) changes.push_back("explorer");
+    if (now.Geometries != before.Geometries) changes.push_back("child windows arranged");
+    if (now.Analysis != before.Analysis) changes.push_back(now.Analysis ? "analysis" : "no analysis");
+    if (now.Columns != before.Columns) changes.push_back("columns");
+    return changes;
+  }
+  size_t Messages, Dialogs, Results, Files, Status;
+  bool ToolBar, StatusBar, Explorer, Analysis;
+  int32_t Columns;
+  QList<QRect> Geometries;
+};
+
+// The menus that lead to an item, outermost first.
+bool MenuPath(const std::vector<TMenuEntry>& entries, TMainItem item, std::vector<TMainItem>& path) {
+  for (const TMenuEntry& e : entries) {
+    if (e.Item == item) return true;
+    path.push_back(e.Item);
+    if (MenuPath(e.Items, item, path)) return true;
+    path.pop_back();
+  }
+  return false;
+}
+
+void LeafItems(const std::vector<TMenuEntry>& entries, std::set<TMainItem>& leaves) {
+  for (const TMenuEntry& e : entries) {
+    if (e.Item != TMainItem::None && e.Items.empty() && e.Item != TMainItem::TextMenu) leaves.insert(e.Item);
+    LeafItems(e.Items, leaves);
+  }
+}
+
+}  // namespace
+
+// Every item of the menu, clicked where the menu offers it: each does
+// something, or, for a part of the program still to come, says so; none is
+// silent. The two items that are never enabled stay so.
+TEST(WorkbenchStart, EveryMenuItemDoesSomethingOrSaysItIsNotAvailable) {
+  TWorkbenchStartup startup(*qApp, {QStringLiteral("Varnel_Research"),
+                                    QStringLiteral(VARNEL_TEST_DATA "/native/sample.FVM")});
+  TFrmMain& main = startup.Main();
+  main.show();
+  ProcessEvents();
+  platform::ScriptedPort scripted;
+  platform::UiPort* qtPort = platform::SetPort(&scripted);
+  auto* editor = qobject_cast<TFrmLSEditor*>(startup.Form("TFrmLSEditor"));
+  ASSERT_NE(editor, nullptr);
+  TApprentissageGrid& grid = editor->Grid();
+  RegisterLearningClass<TProgramStubLearner>("TProgramStubLearner");
+  AlgoParameters().Store.WriteString(SectionParameters, KeyMethodClassName, "TProgramStubLearner");
+  AlgoParameters().Store.WriteInteger(SectionParameters, KeyHdl, 0);
+  // A method that uses priors, costs and a positive class.
+  AlgoParameters().PriorsUsable = AlgoParameters().CostsUsable = AlgoParameters().PositiveValueNeeded = 1;
+  grid.SetClassAttribute(grid.GetDataset().FindVariable("Size"));
+  grid.PredictiveAttributes.Add(grid.GetDataset().FindVariable("Colour"));
+
+  using I = TMainItem;
+  const std::string disabled = "disabled";
+  const std::string notAvailable = "not available";
+  struct Row {
+    I Item;
+    bool WithModel;     // clicked while a model exists
+    std::string Shows;  // what it shows among its changes
+  };
+  const Row rows[] = {
+      {I::UserDefinedAlgorithm, false, "dialog TFrmChooseAlgorithm"},
+      {I::StandardAlgorithm, false, "dialog TFrmSelectStandardAlgorithm"},
+      {I::FeatureConstruction, false, notAvailable},
+      {I::FeatureSelectionMethod, false, disabled},
+      {I::BoostingStrategies, false, notAvailable},
+      {I::DefineClassAttribute, false, "dialog TFrmSelectVar"},
+      {I::SelectActiveExamples, false, "dialog TFrmSelectActiveSample"},
+      {I::SetWeightField, false, disabled},
+      {I::SetPriors, false, "dialog TFrmFixerPriors"},
+      {I::SetCosts, false, "dialog TFrmFixerCouts"},
+      {I::SetPositiveClass, false, "dialog TFrmFixerClassePositive"},
+      {I::Learning, false, "analysis"},
+      {I::StopAnalysis, true, "no analysis"},
+      {I::ClassifySameDataset, true, "columns"},
+      {I::ClassifyOtherDataset, true, "file dialog"},
+      {I::ScoresSameDataset, true, "dialog TFrmPrmScores"},
+      {I::ScoresOtherDataset, true, "file dialog"},
+      {I::Test, true, "dialog TFrmChooseTest"},
+      {I::LiftRocCurve, true, notAvailable},
+      {I::CrossValidation, false, "dialog TFrmCVPrm"},
+      {I::Bootstrap632, false, "dialog TFrmBootstrapParameter"},
+      {I::MultipleCrossValidation, false, "dialog TFrmMultipleCVPrm"},
+      {I::Bootstrap632Plus, false, "dialog TFrmBootstrapParameter"},
+      {I::StratifiedCrossValidation, false, "dialog TFrmCVStratPrm"},
+      {I::ClusteredCrossValidation, false, "dialog TFrmGrappedCVPrm"},
+      {I::BiasVarianceDecomposition, false, notAvailable},
+      {I::ReliefF, false, notAvailable},
+      {I::PodbutMethod, false, notAvailable},
+      {I::PartialCorrelation, false, notAvailable},
+      {I::BootstrapPartialCorrelation, false, notAvailable},
+      {I::Mifs, false, notAvailable},
+      {I::Wrapper, false, notAvailable},
+      {I::TreeSizeC45, false, notAvailable},
+      {I::StratifiedCrossValidationBench, false, notAvailable},
+      {I::KMeansFilteringExamples, false, notAvailable},
+      {I::ClusterTestRealFiles, false, notAvailable},
+      {I::FeatureRanking, false, notAvailable},
+      {I::ViewToolbars, false, "tool bar"},
+      {I::ViewStatusBar, false, "status bar"},
+      {I::ViewProjectExplorer, false, "explorer"},
+      {I::WindowCascade, false, "child windows arranged"},
+      {I::WindowTile, false, "child windows arranged"},
+      {I::WindowArrangeIcons, false, "child windows arranged"},
+      {I::WindowCloseAll, true, "no analysis"},
+      {I::HelpTopics, false, notAvailable},
+      {I::HelpAbout, false, "dialog TFrmAboutBox"},
+  };
+  // Every item of the menu is walked.
+  std::set<I> leaves, walked;
+  LeafItems(MainMenuTable(), leaves);
+  for (const Row& row : rows) walked.insert(row.Item);
+  EXPECT_EQ(walked, leaves);
+
+  auto* editorWindow = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+  ASSERT_NE(editorWindow, nullptr);
+  for (const Row& row : rows) {
+    const std::string caption = MainMenuEntry(row.Item).Caption;
+    if (row.WithModel != main.Commands().HasAnalysis()) {
+      if (row.WithModel) main.Commands().Execute(I::Learning);
+      else main.Commands().StopAnalysis();
+    }
+    ASSERT_EQ(main.Commands().HasAnalysis(), row.WithModel) << caption;
+    // The menus that lead to it open, as the user opens them.
+    std::vector<I> path;
+    ASSERT_TRUE(MenuPath(MainMenuTable(), row.Item, path)) << caption;
+    // A hidden action reads as disabled: the menu state tells whether it is.
+    auto enabled = [&](I item) {
+      QAction* a = main.Action(item);
+      return a->isVisible() ? a->isEnabled() : main.Commands().Menu.Enabled(item);
+    };
+    bool offered = true;
+    for (I menu : path) {
+      emit main.Action(menu)->menu()->aboutToShow();
+      offered = offered && enabled(menu);
+    }
+    QAction* action = main.Action(row.Item);
+    ASSERT_NE(action, nullptr) << caption;
+    offered = offered && enabled(row.Item);
+    if (row.Shows == disabled) {
+      EXPECT_FALSE(offered) << caption;
+      continue;
+    }
+    EXPECT_TRUE(offered) << caption;
+
+    editorWindow->showNormal();
+    editorWindow->setGeometry(7, 9, 211, 157);  // no arrangement puts it there
+    ProcessEvents();
+    const TWindowTrace before(main, scripted, grid);
+    action->trigger();
+    ProcessEvents();
+    const std::vector<std::string> changes =
+        TWindowTrace::Changes(before, TWindowTrace(main, scripted, grid), scripted);
+    std::string shown;
+    for (const std::string& c : changes) shown += "\n  " + c;
+    const std::string told = "message \"" + QString::fromStdString(caption).remove('&').toStdString() +
+                             "\" is not available in this version";
+    if (row.Shows == notAvailable) {
+      EXPECT_EQ(changes, std::vector<std::string>{told}) << caption << shown;
+    } else {
+      EXPECT_NE(std::find(changes.begin(), changes.end(), row.Shows), changes.end()) << caption << shown;
+      EXPECT_EQ(std::find(changes.begin(), changes.end(), told), changes.end()) << caption << shown;
+    }
+  }
+  main.Commands().StopAnalysis();
+  grid.ClearAnalysis();
+  platform::SetPort(qtPort);
+  EXPECT_TRUE(main.close());
 }

@@ -1,0 +1,40 @@
+#include "UAllMethodForms.h"
+
+#include "UFrmDecisionGraphForm.h"
+#include "UFrmDlgDecisionTreeForms.h"
+#include "UFrmNaiveBayesForms.h"
+
+namespace varnel::methods {
+
+namespace {
+
+// The form of a dialog, under the class name the dialog gives the port.
+template <class Form, class Dialog>
+void RegisterForm() {
+  workbench::RegisterParameterForm<Form, Dialog>(Dialog(std::string()).ClassName());
+}
+
+}  // namespace
+
+void RegisterAllMethodForms() {
+  RegisterForm<TFrmSimpleAlgoForm, TFrmSimpleAlgo>();
+  RegisterForm<TFrmDlgID3Form, TFrmDlgID3>();
+  RegisterForm<TFrmDlgGID3Form, TFrmDlgGID3>();
+  RegisterForm<TFrmDlgAssistant86Form, TFrmDlgAssistant86>();
+  RegisterForm<TFrmDlgChAIDForm, TFrmDlgChAID>();
+  RegisterForm<TFrmDlgC45Form, TFrmDlgC45>();
+  RegisterForm<TFrmDlgC45ImprovedForm, TFrmDlgC45Improved>();
+  RegisterForm<TFrmDlgVARNELForm, TFrmDlgVARNEL>();
+  RegisterForm<TFrmDlgImprovedChAIDForm, TFrmDlgImprovedChAID>();
+  RegisterForm<TFrmDlgCostTreeForm, TFrmDlgCostTree>();
+  RegisterForm<TFrmDlgCostSensitiveC45Form, TFrmDlgCostSensitiveC45>();
+  RegisterForm<TfrmDlgFastC45Form, TfrmDlgFastC45>();
+  RegisterForm<TFrmDlgFTreeParametersForm, TFrmDlgFTreeParameters>();
+  RegisterForm<TFrmDlgMultithreadChAIDForm, TFrmDlgMultithreadChAID>();
+  RegisterForm<TFrmDlgNaiveBayesForm, TFrmDlgNaiveBayes>();
+
+  RegisterTreeWindows();
+  RegisterNaiveBayesWindow();
+}
+
+}  // namespace varnel::methods
