@@ -18,15 +18,6 @@ using namespace assoctest;
 
 namespace {
 
-TZSAssocParameters Params(double support, double confidence, int32_t length, int32_t consequent) {
-  TZSAssocParameters p;
-  p.MinSupport = support;
-  p.MinConfidence = confidence;
-  p.MaxRuleLength = length;
-  p.MaxConsequentLength = consequent;
-  return p;
-}
-
 // A dataset with its list of every example, as the launcher hands them over.
 struct TMiningInput {
   explicit TMiningInput(const SourceTable& table)

@@ -22,6 +22,7 @@
 #include "UFrmEditor.h"
 #include "UFrmMain.h"
 #include "UFrmPalvorn.h"
+#include "UFrmPreview.h"
 #include "UFrmZSAssocRule.h"
 #include "UPalvornStartup.h"
 
@@ -144,6 +145,26 @@ TEST(PalvornStart, StartsWithItsTwelveFormsMenuPanelAndToolBar) {
   // Closing: the caption becomes "bye".
   EXPECT_TRUE(main.close());
   EXPECT_EQ(main.windowTitle(), QStringLiteral("bye"));
+}
+
+// The report preview, made at start-up and shown by nothing: its page header
+// and footer, and one detail record per printing, the analysis report's text.
+TEST(PalvornStart, TheReportPreviewHoldsOneDetailRecordPerPrinting) {
+  TPalvornStartup startup(*qApp, {}, std::make_unique<TTestPort>());
+  auto* preview = qobject_cast<TFrmPreviewReport*>(startup.Form("TFrmPreviewReport"));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_FALSE(preview->isVisible());
+  EXPECT_EQ(preview->PageHeader().text(), QStringLiteral("Varnel Report"));
+  EXPECT_EQ(preview->PageHeader().font().pointSize(), 12);
+  EXPECT_EQ(preview->PageFooter().text(), QStringLiteral("Ordel Lab Product"));
+  EXPECT_EQ(preview->PageFooter().font().pointSize(), 8);
+  EXPECT_TRUE(preview->PageFooter().alignment() & Qt::AlignRight);
+  startup.Port().AppendReport("A line of the report");
+  EXPECT_TRUE(preview->DetailText().contains(QStringLiteral("A line of the report")));
+  EXPECT_FALSE(preview->NeedData());
+  preview->BeforePrint();
+  EXPECT_TRUE(preview->NeedData());
+  EXPECT_FALSE(preview->NeedData());
 }
 
 // "Cascade" and "Tile" arrange the child windows; the "Window" menu lists
