@@ -37,12 +37,6 @@ void TApprentissageGrid::New(int32_t n, int32_t p) {
   TStatGrid::New(n, p);
 }
 
-void TApprentissageGrid::OpenFile() {
-  if (DatasetChangeRefused(SStopAnalysisBeforeNewDataset)) return;
-  ClearAnalysis();
-  TStatGrid::OpenFile();
-}
-
 void TApprentissageGrid::KeyPress(char32_t& key) {
   const bool text = key >= 0x20 && key != 0x7F;
   if (!Editing && text) {

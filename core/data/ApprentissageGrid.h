@@ -47,11 +47,11 @@ class TApprentissageGrid : public TStatGrid {
   ~TApprentissageGrid() override;
 
   // ---- overrides of the chain ---------------------------------------------------
-  // ClearAnalysis, then the base New.
+  // ClearAnalysis, then the base New. The file menu's OpenFile is not
+  // overridden: the analysis goes with the dataset it was defined on, when a
+  // complete read replaces it (DatasetReplacing); a cancelled Open dialog, a
+  // missing file or a failed read change nothing.
   void New(int32_t n, int32_t p) override;
-  // Refused while an analysis exists; otherwise ClearAnalysis, then the file
-  // menu's OpenFile.
-  void OpenFile() override;
   // While Editing is off, a typed character is refused with the message and
   // dropped.
   void KeyPress(char32_t& key) override;
@@ -99,6 +99,8 @@ class TApprentissageGrid : public TStatGrid {
   void ReleaseDatasetUsers();
 
  protected:
+  // Refused while an analysis exists; releases the dataset's borrowers and
+  // clears the analysis.
   void DatasetReplacing() override;
 
  private:

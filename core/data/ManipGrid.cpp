@@ -259,22 +259,7 @@ void TManipGrid::RotateExamples(int32_t first, int32_t middle, int32_t last) {
       for (int32_t i = first; i <= last; ++i) column.SetValue(i, range[i - first]);
     }
   }
-  if (!Dataset->Labels) return;
-  // The labels in their stored form, one fixed-size record each.
-  constexpr size_t R = TExLabel::RecordSize;
-  std::string records;
-  records.reserve(static_cast<size_t>(last - first + 1) * R);
-  for (int32_t i = first; i <= last; ++i) {
-    const size_t at = records.size();
-    Dataset->Labels->AppendRawLabel(i, records);
-    records.resize(at + R, '\0');
-  }
-  for (int32_t i = first; i <= last; ++i) {
-    const int32_t from = (i - first + (middle - first)) % (last - first + 1);
-    const char* record = records.data() + static_cast<size_t>(from) * R;
-    Dataset->Labels->SetRawLabel(i, std::string_view(record + 1, static_cast<uint8_t>(record[0])));
-  }
-}
+  if (Dataset->Labels) Dataset->Labels->RotateLabels(first, middle, last);}
 
 void TManipGrid::ResizeExamples(int32_t n) {
   if (n >= 1) {

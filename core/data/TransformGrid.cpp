@@ -16,6 +16,7 @@
 #include "UExceptions.h"
 #include "UIntervalle.h"
 #include "UListeIndividus.h"
+#include "UNativeFile.h"
 #include "UNumberFormat.h"
 
 namespace varnel {
@@ -232,17 +233,7 @@ void TTransformGrid::RemoveExamples(const std::vector<uint8_t>& drop) {
     }
     column.SetCount(kept);
   }
-  if (dataset.Labels) {
-    std::string raw;
-    int32_t w = 0;
-    for (int32_t i = 1; i <= n; ++i) {
-      if (drop[i] || ++w == i) continue;
-      raw.clear();
-      dataset.Labels->AppendRawLabel(i, raw);
-      dataset.Labels->SetRawLabel(w, std::string_view(raw).substr(1));
-    }
-    dataset.Labels->SetCount(kept);
-  }
+  if (dataset.Labels) dataset.Labels->KeepLabels(drop);
   dataset.ExampleCount = kept;
   SetDimensions(kept, dataset.Count());
   Invalidate();
@@ -670,23 +661,21 @@ std::unique_ptr<TListeVariable> TTransformGrid::CopyStructure(int32_t n) const {
   return copy;
 }
 
-void TTransformGrid::WriteExamples(const std::vector<int32_t>& examples, size_t first, size_t count,
-                                   const std::string& path) {
+bool TTransformGrid::WriteExamples(const std::vector<int32_t>& examples, size_t first, size_t count,
+                                   const std::string& path, bool ask) {
   const TListeVariable& dataset = GetDataset();
   auto copy = CopyStructure(static_cast<int32_t>(count));
-  std::string raw;
-  for (size_t r = 0; r < count; ++r) {
-    raw.clear();
-    dataset.Labels->AppendRawLabel(examples[first + r], raw);
-    copy->Labels->SetRawLabel(static_cast<int32_t>(r + 1), std::string_view(raw).substr(1));
-  }
+  for (size_t r = 0; r < count; ++r)
+    dataset.Labels->CopyLabelTo(examples[first + r], *copy->Labels, static_cast<int32_t>(r + 1));
   for (int32_t j = 0; j < dataset.Count(); ++j) {
     const TDataVar& source = *dataset.GetVariable(j);
     TDataVar& column = *copy->GetVariable(j);
     for (size_t r = 0; r < count; ++r)
       column.SetValue(static_cast<int32_t>(r + 1), source.GetValue(examples[first + r]));
   }
+  if (ask && !ConfirmCodePageSave(*copy, path)) return false;
   copy->SaveToFile(path);
+  return true;
 }
 
 namespace {
@@ -710,12 +699,14 @@ std::string TTransformGrid::WriteSubset(const TListeIndividus& examples, const s
   CommitEdit();
   std::vector<int32_t> list(examples.begin(), examples.end());
   std::string path = SubsetFileName(suffix);
-  WriteExamples(list, 0, list.size(), path);
+  if (!WriteExamples(list, 0, list.size(), path, true)) return std::string();
   return path;
 }
 
 std::vector<std::string> TTransformGrid::WriteSamples(const TFrmSamples& samples) {
   CommitEdit();
+  // one question for all the samples, which share the names
+  if (!ConfirmCodePageSave(GetDataset(), SampleFileName(1))) return {};
   const int32_t n = GetDataset().ExampleCount;
   // One random permutation: a uniform key per example, examples sorted on it.
   std::vector<std::pair<double, int32_t>> keyed(n);
@@ -756,7 +747,7 @@ std::vector<std::string> TTransformGrid::WriteSamples(const TFrmSamples& samples
   size_t first = 0;
   for (size_t s = 0; s < sizes.size(); ++s) {
     std::string path = SampleFileName(static_cast<int32_t>(s + 1));
-    WriteExamples(permutation, first, sizes[s], path);
+    WriteExamples(permutation, first, sizes[s], path, false);
     first += sizes[s];
     paths.push_back(path);
   }

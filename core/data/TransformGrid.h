@@ -75,11 +75,15 @@ class TTransformGrid : public TManipGrid {
   std::unique_ptr<TListeVariable> CopyStructure(int32_t n) const;
   // Writes the listed examples, in list order, as a plain native data file
   // <dataset's name>_<suffix>.fvm beside the dataset's file; returns its path.
+  // When some of their names or labels are outside the file's code page the
+  // user is asked first; "" when the answer is No (nothing is written).
   std::string WriteSubset(const TListeIndividus& examples, const std::string& suffix);
   // "Create samples", then the samples chosen.
   void CreateSamples();
   // Draws one random permutation of the examples and writes the samples the
   // dialog describes as <dataset's name>_Ech<i>.FVM; returns their paths.
+  // When some of the dataset's names or labels are outside the files' code
+  // page the user is asked once first; none is written when the answer is No.
   std::vector<std::string> WriteSamples(const TFrmSamples& samples);
   // The file names of a subset and of sample i.
   std::string SubsetFileName(const std::string& suffix) const;
@@ -100,9 +104,11 @@ class TTransformGrid : public TManipGrid {
 
  private:
   void DiscretizeSelected(const TFrmQuanti& dialog, const std::vector<int32_t>& columns);
-  // Writes one dataset holding the examples[first .. first + count - 1].
-  void WriteExamples(const std::vector<int32_t>& examples, size_t first, size_t count,
-                     const std::string& path);
+  // Writes one dataset holding the examples[first .. first + count - 1]; with
+  // ask, asks first about the names and labels the file cannot hold (false,
+  // nothing written, when the user says No).
+  bool WriteExamples(const std::vector<int32_t>& examples, size_t first, size_t count, const std::string& path,
+                     bool ask);
 };
 
 }  // namespace varnel

@@ -102,14 +102,16 @@ void Declare(std::string_view line, TBuildColumn& column, size_t position) {
   std::string scratch;
   std::string_view name;
   size_t i = 0;
-  if (!rest.empty() && (rest[0] == '\'' || rest[0] == '"')) {
+  const bool quoted = !rest.empty() && (rest[0] == '\'' || rest[0] == '"');
+  if (quoted) {
     name = Quoted(rest, i, scratch);
   } else {
     while (i < rest.size() && !IsBlank(rest[i])) ++i;
     name = rest.substr(0, i);
   }
   const std::string_view type = Trim(rest.substr(i));
-  column.Name = name.empty() ? "VAR_" + std::to_string(position) : std::string(CutChars(name, kMaxChars));
+  // a quoted name is the text between the quotes, the empty one too
+  column.Name = name.empty() && !quoted ? "VAR_" + std::to_string(position) : std::string(CutChars(name, kMaxChars));
   column.Named = true;
   column.Discrete = (!type.empty() && type[0] == '{') || StartsWithNoCase(type, "string") ||
                     StartsWithNoCase(type, "date");

@@ -3,7 +3,8 @@
 // Reading: lines before the first "@attribute" line are skipped; empty lines
 // and lines beginning with "%" are comments. Each "@attribute" line (any
 // letter case) declares one attribute: its name is the text between quotes
-// (single or double) when it is quoted, else up to the first blank; it is
+// (single or double) when it is quoted ('' is the empty name), else up to
+// the first blank ("VAR_<position>" when there is none); it is
 // discrete when its type is a category list in braces (or "string" or
 // "date"), continuous otherwise. Categories are made from the data, coded 1,
 // 2, ... in order of first appearance. Each line after "@data" is one example:

@@ -122,14 +122,8 @@ void TBufferedDataVar::LoadFromStream(TStream& stream, int32_t n) {
 
 void TBufferedDataVar::SaveToStream(TStream& stream, int32_t n) const {
   auto* self = const_cast<TBufferedDataVar*>(this);
-  self->Lock(ColumnBuffer2());
-  try {
-    TDataVar::SaveToStream(stream, n);
-  } catch (...) {
-    self->Unlock();
-    throw;
-  }
-  self->Unlock();
+  const TColumnLock lock(*self, ColumnBuffer2());
+  TDataVar::SaveToStream(stream, n);
 }
 
 void TBufferedDataVar::Lock(TColumnBuffer& buffer) {
@@ -165,13 +159,20 @@ TBufExLabel::TBufExLabel(int32_t count) : Pages(RecordSize), PageBuffer(size_t(k
   FCount = std::max(count, 0);
   for (int64_t first = 0; first < FCount; first += kPageRecords) {
     int64_t n = std::min<int64_t>(kPageRecords, FCount - first);
-    for (int64_t k = 0; k < n; ++k) EncodeRecord(&PageBuffer[k * RecordSize], std::to_string(first + k + 1));
+    for (int64_t k = 0; k < n; ++k) {
+      const auto i = static_cast<int32_t>(first + k + 1);
+      EncodeRecord(i, &PageBuffer[k * RecordSize], std::to_string(i));
+    }
     Pages.Write(first, PageBuffer.data(), n);
   }
   std::fill(PageBuffer.begin(), PageBuffer.end(), 0);
 }
 
-void TBufExLabel::SetCount(int32_t n) { FCount = std::max(n, 0); }
+void TBufExLabel::SetCount(int32_t n) {
+  n = std::max(n, 0);
+  if (n < FCount) ForgetWholeLabelsFrom(n);
+  FCount = n;
+}
 
 void TBufExLabel::BringIn(int32_t page) {
   if (page == FCurrentPage) return;
@@ -187,13 +188,13 @@ void TBufExLabel::BringIn(int32_t page) {
 std::string TBufExLabel::GetLabel(int32_t i) {
   if (i < 1 || i > FCount) return std::string();
   BringIn((i - 1) / kPageRecords);
-  return DecodeRecord(&PageBuffer[size_t((i - 1) % kPageRecords) * RecordSize]);
+  return DecodeRecord(i, &PageBuffer[size_t((i - 1) % kPageRecords) * RecordSize]);
 }
 
 void TBufExLabel::SetLabel(int32_t i, std::string_view text) {
   if (i < 1 || i > FCount) return;
   BringIn((i - 1) / kPageRecords);
-  EncodeRecord(&PageBuffer[size_t((i - 1) % kPageRecords) * RecordSize], text);
+  EncodeRecord(i, &PageBuffer[size_t((i - 1) % kPageRecords) * RecordSize], text);
   Dirty = true;
 }
 

@@ -93,7 +93,7 @@ class TBufExLabel : public TExLabel {
   explicit TBufExLabel(int32_t count);
   std::string_view ClassName() const override { return "TBufExLabel"; }
 
-  // Only sets Count.
+  // Only sets Count (the records beyond stay in the page file).
   void SetCount(int32_t n) override;
   // "" outside 1..Count.
   std::string GetLabel(int32_t i) override;

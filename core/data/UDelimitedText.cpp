@@ -20,9 +20,9 @@ class TDelimitedBuilder {
  public:
   TDelimitedBuilder(const TTextReadOptions& options, bool typed) : Options(options), Typed(typed) {}
 
-  void Line(std::string_view bytes) {
-    if (bytes.empty()) return;  // an empty line holds no example
-    const std::string_view line = TextToUtf8(bytes, Scratch);
+  // One line of the text, as UTF-8.
+  void Line(std::string_view line) {
+    if (line.empty()) return;  // an empty line holds no example
     const bool names = Options.NamesRow && !NamesDone;
     int32_t c = Options.LabelColumn ? 0 : 1;
     size_t pos = 0;
@@ -121,7 +121,6 @@ class TDelimitedBuilder {
   std::vector<TBuildColumn> Columns;
   std::string LabelBytes;
   std::vector<size_t> LabelEnds;  // end of label i in LabelBytes at [i - 1]
-  std::string Scratch;
 };
 
 void ReadDelimited(TTextLineReader& reader, TListeVariable& dataset, const TTextReadOptions& options, bool typed,
@@ -131,9 +130,10 @@ void ReadDelimited(TTextLineReader& reader, TListeVariable& dataset, const TText
   progress.SetRange(reader.Size());
   progress.SetPosition(0);
   std::string_view line;
+  std::string scratch;
   while (!progress.Aborted() && reader.NextLine(line)) {
     progress.Pump();
-    builder.Line(line);
+    builder.Line(reader.LineToUtf8(line, scratch));
     progress.SetPosition(reader.Position());
   }
   builder.Finish(dataset);
@@ -241,9 +241,11 @@ bool WriteText(const std::string& path, const TListeVariable& dataset, const TTe
     progress.Pump();
     line.clear();
     bool first = true;
+    size_t fieldStart = 0;
     auto next = [&] {
       if (!first) line += sep;
       first = false;
+      fieldStart = line.size();
     };
     if (options.LabelColumn) {
       next();
@@ -265,6 +267,9 @@ bool WriteText(const std::string& path, const TListeVariable& dataset, const TTe
           if (auto it = labels[k].find(code); it != labels[k].end()) line += it->second;
       }
     }
+    // the readers drop a separator at the end of a line: an empty last
+    // field gets one more
+    if (!first && line.size() == fieldStart) line += sep;
     if (r < n) line += "\r\n";
     file.Put(line);
   }

@@ -8,8 +8,9 @@
 // - two separators in a row give an empty field; a separator at the end of a
 //   line adds no field;
 // - names (first row) and labels (first field) are cut to 25 characters;
-// - a file's bytes are UTF-8 when the file is valid UTF-8, Windows-1252
-//   otherwise;
+// - a file holds Windows-1252 (the writer's code page), also where its
+//   bytes would form UTF-8, unless it begins with a UTF-8 byte order mark; a
+//   text in memory (the clipboard's) is UTF-8;
 // - a line with more fields than the others adds attributes, missing in the
 //   other examples; attributes without a names row are "Var_<j>" and examples
 //   without a label column are labelled with their number;
@@ -25,8 +26,12 @@
 //
 // Writing: the chosen attributes in dataset order, a field's text as the cell
 // shows it for export (ExportCellText), fields separated by the separator,
-// lines ended by CR LF except the last one. The file is Windows-1252, written
-// under a temporary name and renamed over the target when complete.
+// lines ended by CR LF except the last one. A line whose last field is empty
+// ends with one separator more ("a;;" for the fields "a", "" and ""): the
+// readers drop a separator at the end of a line and keep the empty field
+// before it, so that an attribute whose name and values are all empty, or a
+// discrete one missing everywhere, reads back. The file is Windows-1252,
+// written under a temporary name and renamed over the target when complete.
 //
 // Progress: readers report the file's size as the range and the bytes read as
 // the position, let window messages run and test the abort flag once per line

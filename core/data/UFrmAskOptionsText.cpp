@@ -15,7 +15,7 @@ void TFrmAskOptionsText::LoadPreview(const std::string& path) {
     std::string_view line;
     std::string scratch;
     while (static_cast<int>(lines.size()) < kPreviewLines && reader.NextLine(line))
-      lines.emplace_back(TextToUtf8(line, scratch));
+      lines.emplace_back(reader.LineToUtf8(line, scratch));
   } catch (const std::exception&) {
     lines.clear();  // an unreadable file shows nothing
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <unordered_map>
 
 #include "AskExVrn.h"
@@ -116,7 +117,7 @@ bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries, TP
 }
 
 // Reads the description beside a data file of the given number of
-// attributes. False when there is none or it cannot be used; the fault of one
+// attributes (any number for a data file without a line). False when there is none or it cannot be used; the fault of one
 // that exists is told in the analysis report.
 bool ReadDescription(const std::string& path, size_t attributes, std::vector<TParEntry>& entries) {
   std::string bytes, scratch;
@@ -211,9 +212,12 @@ void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::P
   }
   const auto n = static_cast<int32_t>(labelEnds.size());
 
-  // the description beside the data
+  // the description beside the data; without a data line it alone tells the
+  // attributes
   std::vector<TParEntry> entries;
-  const bool described = ReadDescription(ChangeExtension(path, ".par"), columns.size(), entries);
+  const size_t attributes = n > 0 ? columns.size() : std::numeric_limits<size_t>::max();
+  const bool described = ReadDescription(ChangeExtension(path, ".par"), attributes, entries);
+  if (n == 0 && described) columns.resize(entries.size());
   std::vector<int32_t> unlisted(columns.size(), 0);
   for (size_t j = 0; j < columns.size(); ++j) {
     TBuildColumn& column = columns[j];

@@ -39,7 +39,9 @@ namespace varnel {
 // of a described discrete attribute that is not the code of one of its
 // categories (5.1, or a code the description does not list) is read as
 // missing, with the report line "NAME importation, N missing data (no
-// category code)" for each attribute that had some.
+// category code)" for each attribute that had some. A data file without an
+// example line takes its attributes from the description: a dataset of no
+// example keeps its attributes through a save.
 void ReadLegacyDat(const std::string& path, TListeVariable& dataset,
                    platform::ProgressSink& progress = platform::SilentProgress());
 

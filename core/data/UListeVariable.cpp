@@ -333,19 +333,31 @@ void TMemExLabel::SetCount(int32_t n) {
     platform::AdviseHugePages(Block.data(), Block.capacity());
   }
   Block.resize(static_cast<size_t>(n) * RecordSize, 0);
+  if (n < FCount) ForgetWholeLabelsFrom(n);
   FCount = n;
 }
 
-std::string TExLabel::DecodeRecord(const uint8_t* record) {
+std::string TExLabel::DecodeRecord(int32_t i, const uint8_t* record) const {
+  if (!Whole.empty())
+    if (const auto it = Whole.find(i); it != Whole.end()) return it->second;
   size_t len = std::min<size_t>(record[0], MaxLabelChars);
   return platform::Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(record + 1), len));
 }
 
-void TExLabel::EncodeRecord(uint8_t* record, std::string_view text) {
-  std::string bytes = EncodeShortText(text, MaxLabelChars);
+void TExLabel::EncodeRecord(int32_t i, uint8_t* record, std::string_view text) {
+  const std::string cut = platform::Utf8Cut(text, MaxLabelChars);
+  const std::string bytes = platform::Utf8ToCp1252(cut);
   std::memset(record, 0, RecordSize);
   record[0] = static_cast<uint8_t>(bytes.size());
   std::memcpy(record + 1, bytes.data(), bytes.size());
+  if (platform::FitsCp1252(cut))
+    ForgetWholeLabel(i);
+  else
+    Whole[i] = cut;
+}
+
+void TExLabel::ForgetWholeLabelsFrom(int32_t n) {
+  std::erase_if(Whole, [n](const auto& entry) { return entry.first > n; });
 }
 
 void TExLabel::AppendRawLabel(int32_t i, std::string& out) {
@@ -355,6 +367,59 @@ void TExLabel::AppendRawLabel(int32_t i, std::string& out) {
 }
 
 void TExLabel::SetRawLabel(int32_t i, std::string_view bytes) { SetLabel(i, platform::Cp1252ToUtf8(bytes)); }
+
+std::vector<std::pair<int32_t, std::string>> TExLabel::LabelsOutsideCodePage() const {
+  std::vector<std::pair<int32_t, std::string>> labels(Whole.begin(), Whole.end());
+  std::sort(labels.begin(), labels.end());
+  return labels;
+}
+
+void TExLabel::CopyLabelTo(int32_t i, TExLabel& target, int32_t at) {
+  if (!Whole.empty())
+    if (const auto it = Whole.find(i); it != Whole.end()) {
+      const std::string text = it->second;  // target may be this store
+      target.SetLabel(at, text);
+      return;
+    }
+  std::string raw;
+  AppendRawLabel(i, raw);
+  target.SetRawLabel(at, std::string_view(raw).substr(1));
+}
+
+void TExLabel::RotateLabels(int32_t first, int32_t middle, int32_t last) {
+  first = std::max(first, 1);
+  last = std::min(last, FCount);
+  if (first >= middle || middle > last) return;
+  const int32_t length = last - first + 1;
+  // label i goes to first + (i - middle) mod length
+  const auto destination = [&](int32_t i) { return first + (i - middle + length) % length; };
+  std::vector<std::pair<int32_t, std::string>> whole;
+  for (const auto& [i, text] : Whole)
+    if (i >= first && i <= last) whole.emplace_back(destination(i), text);
+  // the records in their stored form, one fixed-size record each
+  constexpr size_t R = RecordSize;
+  std::string records;
+  records.reserve(static_cast<size_t>(length) * R);
+  for (int32_t i = first; i <= last; ++i) {
+    const size_t at = records.size();
+    AppendRawLabel(i, records);
+    records.resize(at + R, '\0');
+  }
+  for (int32_t i = first; i <= last; ++i) {
+    const char* record = records.data() + static_cast<size_t>(i - first) * R;
+    SetRawLabel(destination(i), std::string_view(record + 1, static_cast<uint8_t>(record[0])));
+  }
+  for (const auto& [i, text] : whole) SetLabel(i, text);
+}
+
+void TExLabel::KeepLabels(const std::vector<uint8_t>& drop) {
+  int32_t w = 0;
+  for (int32_t i = 1; i <= FCount && static_cast<size_t>(i) < drop.size(); ++i) {
+    if (drop[static_cast<size_t>(i)]) continue;
+    if (++w != i) CopyLabelTo(i, *this, w);
+  }
+  SetCount(w);
+}
 
 void TMemExLabel::AppendRawLabel(int32_t i, std::string& out) {
   if (i < 1 || i > FCount) {
@@ -374,16 +439,17 @@ void TMemExLabel::SetRawLabel(int32_t i, std::string_view bytes) {
   record[0] = static_cast<uint8_t>(length);
   std::memcpy(record + 1, bytes.data(), length);
   std::memset(record + 1 + length, 0, MaxLabelChars - length);
+  ForgetWholeLabel(i);
 }
 
 std::string TMemExLabel::GetLabel(int32_t i) {
   if (i < 1 || i > FCount) return std::string();
-  return DecodeRecord(&Block[static_cast<size_t>(i - 1) * RecordSize]);
+  return DecodeRecord(i, &Block[static_cast<size_t>(i - 1) * RecordSize]);
 }
 
 void TMemExLabel::SetLabel(int32_t i, std::string_view text) {
   if (i < 1 || i > FCount) return;
-  EncodeRecord(&Block[static_cast<size_t>(i - 1) * RecordSize], text);
+  EncodeRecord(i, &Block[static_cast<size_t>(i - 1) * RecordSize], text);
 }
 
 // ---- TListeVariable ---------------------------------------------------------------

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "UMissingValue.h"
@@ -233,6 +235,19 @@ class TDataVar : public TObject {
   const bool FPaged = false;
 };
 
+// Holds a column locked into a buffer for the scope: locks on construction,
+// unlocks on leaving the scope, by return or by an exception.
+class TColumnLock {
+ public:
+  TColumnLock(TDataVar& column, TColumnBuffer& buffer) : Column(column) { Column.Lock(buffer); }
+  ~TColumnLock() { Column.Unlock(); }
+  TColumnLock(const TColumnLock&) = delete;
+  TColumnLock& operator=(const TColumnLock&) = delete;
+
+ private:
+  TDataVar& Column;
+};
+
 // Min and Max of a continuous column over all its values, missing values
 // included; nothing for a discrete column.
 void UpdateMinMax(TDataVar& column);
@@ -254,8 +269,11 @@ int32_t RemapCategoriesByLabel(TDataVar& target, const TDataVar& reference);
 // ---- example labels -------------------------------------------------------------
 
 // Abstract store of example labels, indexed 1..Count, each at most 25
-// characters. Labels keep the characters of the single-byte code page of the
-// data files (others become '?').
+// characters, in UTF-8 like every text in memory. A label is stored as a
+// record of the data files' form (Windows-1252, a character the code page
+// lacks as '?'); a label that the code page cannot hold is also kept whole
+// beside the records, so that nothing is lost before a file is written (and
+// the save can say what it would lose).
 class TExLabel : public TObject {
  public:
   static constexpr int MaxLabelChars = 25;
@@ -270,16 +288,41 @@ class TExLabel : public TObject {
   // appends its length byte and Windows-1252 characters to out ("" outside
   // 1..Count); SetRawLabel stores Windows-1252 bytes, cut to 25. The same as
   // GetLabel and SetLabel with the conversion, which is what the defaults do;
-  // the in-memory store copies its records.
+  // the in-memory store copies its records. A label outside the code page
+  // reads as its file form here (with '?').
   virtual void AppendRawLabel(int32_t i, std::string& out);
   virtual void SetRawLabel(int32_t i, std::string_view bytes);
 
+  // The labels Windows-1252 cannot hold, by example number in increasing
+  // order, whole.
+  std::vector<std::pair<int32_t, std::string>> LabelsOutsideCodePage() const;
+  // Label i, whole, as label `at` of target (target may be this store).
+  void CopyLabelTo(int32_t i, TExLabel& target, int32_t at);
+  // Moves the labels first..last so that label middle comes first and the
+  // order is kept otherwise (std::rotate's move), each one whole.
+  void RotateLabels(int32_t first, int32_t middle, int32_t last);
+  // Keeps, in order, the labels whose drop[i] is 0 (drop indexed 1..Count)
+  // and leaves the store with that many.
+  void KeepLabels(const std::vector<uint8_t>& drop);
+
  protected:
-  // A 26-byte label record: length byte and 25 single-byte characters.
-  static std::string DecodeRecord(const uint8_t* record);
-  static void EncodeRecord(uint8_t* record, std::string_view text);
+  // A 26-byte label record of label i: length byte and 25 single-byte
+  // characters; EncodeRecord keeps a label the code page cannot hold whole
+  // beside it, DecodeRecord gives that one back.
+  std::string DecodeRecord(int32_t i, const uint8_t* record) const;
+  void EncodeRecord(int32_t i, uint8_t* record, std::string_view text);
+  // Label i was given in the files' form: nothing is kept beside it.
+  void ForgetWholeLabel(int32_t i) {
+    if (!Whole.empty()) Whole.erase(i);
+  }
+  // The store keeps n labels: the whole labels beyond go.
+  void ForgetWholeLabelsFrom(int32_t n);
 
   int32_t FCount = 0;
+
+ private:
+  // The labels the code page cannot hold, by example number (few, if any).
+  std::unordered_map<int32_t, std::string> Whole;
 };
 
 // Every label in one block of Count records of 26 bytes.

@@ -294,7 +294,8 @@ void SaveNativeFile(const TListeVariable& dataset, const std::string& path) {
 
 // ---- texts the code page cannot hold --------------------------------------------
 
-std::vector<std::string> TextsOutsideCodePage(const TListeVariable& dataset, const std::string& chosen) {
+std::vector<std::string> TextsOutsideCodePage(const TListeVariable& dataset, const std::string& chosen,
+                                              bool labels) {
   std::vector<std::string> texts;
   auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
   for (int32_t j = 0; j < dataset.Count(); ++j) {
@@ -308,6 +309,9 @@ std::vector<std::string> TextsOutsideCodePage(const TListeVariable& dataset, con
         texts.push_back("category " + quoted(label) + " of attribute " + quoted(column.Name));
     }
   }
+  if (labels && dataset.Labels)
+    for (const auto& [i, label] : dataset.Labels->LabelsOutsideCodePage())
+      if (i <= dataset.ExampleCount) texts.push_back("label " + quoted(label) + " of example " + std::to_string(i));
   return texts;
 }
 
@@ -321,8 +325,9 @@ std::string CodePageWarning(const std::string& path, const std::vector<std::stri
   return text;
 }
 
-bool ConfirmCodePageSave(const TListeVariable& dataset, const std::string& path, const std::string& chosen) {
-  const std::vector<std::string> texts = TextsOutsideCodePage(dataset, chosen);
+bool ConfirmCodePageSave(const TListeVariable& dataset, const std::string& path, const std::string& chosen,
+                         bool labels) {
+  const std::vector<std::string> texts = TextsOutsideCodePage(dataset, chosen, labels);
   if (texts.empty()) return true;
   return platform::Port().Message(platform::MessageKind::Warning, "Warning",
                                   CodePageWarning(path, texts) + "\n\n" + SSaveAnyway,

@@ -47,11 +47,13 @@ void SaveNativeFile(const TListeVariable& dataset, const std::string& path);
 // The names and labels of a dataset that a Windows-1252 file (the native and
 // older files, delimited text, HTML) cannot hold, each described for the user
 // ("attribute name "αβ"", "category "γδ" of attribute "x"", "description of
-// attribute "x""), in dataset order; each character the code page lacks would
-// be written as "?". chosen (one "0" or "1" per attribute) limits the check to
-// the chosen attributes; "" checks all. Example labels are held in the code
-// page already.
-std::vector<std::string> TextsOutsideCodePage(const TListeVariable& dataset, const std::string& chosen = "");
+// attribute "x"", then "label "ω" of example 3"), in dataset order; each
+// character the code page lacks would be written as "?". chosen (one "0" or
+// "1" per attribute) limits the check to the chosen attributes; "" checks
+// all. The example labels count unless labels is false (a file written
+// without them).
+std::vector<std::string> TextsOutsideCodePage(const TListeVariable& dataset, const std::string& chosen = "",
+                                              bool labels = true);
 
 // The warning that names those texts for a save to path (at most a screenful
 // of them, then how many more), without the question.
@@ -61,7 +63,8 @@ inline constexpr const char* SSaveAnyway = "Save anyway?";
 // Before a save of the dataset to a Windows-1252 file: when some of its texts
 // cannot be stored, the warning and "Save anyway?" (Yes, No) through the port.
 // True when the save may go on.
-bool ConfirmCodePageSave(const TListeVariable& dataset, const std::string& path, const std::string& chosen = "");
+bool ConfirmCodePageSave(const TListeVariable& dataset, const std::string& path, const std::string& chosen = "",
+                         bool labels = true);
 
 // The smallest column record: the fixed fields, an empty category list and no
 // value (26 + 1 + 256 + 1 + 1 + 1 + 1 + 4).

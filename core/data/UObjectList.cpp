@@ -32,7 +32,12 @@ TObjectList::~TObjectList() {
 
 void TObjectList::Error() const { throw EListError(SListIndexError); }
 
-void TObjectList::Grow() { SetCapacity(FCapacity + GrowStep); }
+void TObjectList::Grow() {
+  // by half again (10 at least), so that a list built item by item copies its
+  // array a logarithmic number of times
+  if (FCapacity >= MaxListSize) Error();
+  SetCapacity(FCapacity + std::min(MaxListSize - FCapacity, std::max(GrowStep, FCapacity / 2)));
+}
 
 int32_t TObjectList::Add(TObject* item) {
   if (FCount == FCapacity) Grow();

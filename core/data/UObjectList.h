@@ -3,8 +3,9 @@
 // TObjectList holds polymorphic objects (TObject) by pointer, indexed from 0,
 // and by default owns them: the freeing operations (destruction, FreeAll,
 // FreeAt, FreeObject) delete owned items, while Delete, Remove, Clear,
-// DeleteAll, SetCount and CopyFrom only drop entries. The item array grows by
-// 10 entries at a time up to 268435454 entries.
+// DeleteAll, SetCount and CopyFrom only drop entries. A full item array grows
+// by half its size, 10 entries at least (so 10, 20, 30, 45, ...), up to
+// 268435454 entries.
 //
 // Both lists have a binary stream form (all integers little-endian):
 //   [Duplicates byte: sorted lists only] OwnsItems byte, int32 count n, then n

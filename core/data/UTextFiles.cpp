@@ -85,7 +85,14 @@ bool TTextLineReader::NextLine(std::string_view& line) {
 }
 
 void TTextLineReader::DropByteOrderMark(std::string_view& line) {
-  if (Lines++ == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  if (Lines++ == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") {
+    line.remove_prefix(3);
+    ByteOrderMark = true;
+  }
+}
+
+std::string_view TTextLineReader::LineToUtf8(std::string_view line, std::string& scratch) const {
+  return !File || ByteOrderMark ? TextToUtf8(line, scratch) : Cp1252TextToUtf8(line, scratch);
 }
 
 // ---- file writer ---------------------------------------------------------------------

@@ -39,6 +39,14 @@ class TTextLineReader {
   // Bytes consumed so far, line breaks included.
   int64_t Position() const { return Consumed; }
   int64_t LineNumber() const { return Lines; }
+  // The first line began with a UTF-8 byte order mark.
+  bool HasByteOrderMark() const { return ByteOrderMark; }
+
+  // A line of a single-byte text (delimited text) as UTF-8: a text in memory
+  // is UTF-8 already; a file holds Windows-1252, read as such even where its
+  // bytes would form UTF-8 ("Â°C" stays "Â°C"), unless it begins with a UTF-8
+  // byte order mark. scratch holds a converted line.
+  std::string_view LineToUtf8(std::string_view line, std::string& scratch) const;
 
  private:
   void DropByteOrderMark(std::string_view& line);  // counts the line too
@@ -48,6 +56,7 @@ class TTextLineReader {
   std::string_view Text;  // the text being read: the whole text, or Buffer's held part
   size_t At = 0;          // next byte of Text
   bool FileDone = true;
+  bool ByteOrderMark = false;
   int64_t TotalSize = 0;
   int64_t Consumed = 0;
   int64_t Lines = 0;

@@ -8,6 +8,7 @@
 
 #include "CodePage.h"
 #include "System.h"
+#include "UNativeFile.h"
 #include "UNumberFormat.h"
 #include "UiPort.h"
 
@@ -246,7 +247,7 @@ void TSaveCopyGrid::SaveToFile() {
   for (auto& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   try {
     if (ext == ".TXT") SaveAsText(*path);
-    else FTable->SaveToFile(*path);  // a plain native data file
+    else if (ConfirmCodePageSave(*FTable, *path)) FTable->SaveToFile(*path);  // a plain native data file
   } catch (const std::exception& e) {
     platform::ShowError(e.what());
   }

@@ -63,7 +63,7 @@ bool ExportTextFile(const std::string& path, const TListeVariable& dataset, plat
   if (!platform::Port().RunDialog(dialog)) return false;  // Cancel cancels the export
   LastAnswers() = dialog;
   const TTextWriteOptions options = dialog.Options();
-  if (!ConfirmCodePageSave(dataset, path, options.Chosen)) return false;
+  if (!ConfirmCodePageSave(dataset, path, options.Chosen, options.LabelColumn)) return false;
   return WriteText(path, dataset, options, progress);
 }
 

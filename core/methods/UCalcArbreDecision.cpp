@@ -41,8 +41,17 @@ void TArbreDecision::StartTree(const TListeIndividus& examples) {
   // The window lets go of the nodes it points at before they are freed.
   if (auto* window = dynamic_cast<TFrmShowDecisionGraph*>(ResultForm.get())) window->ForgetNodes();
   Nodes->ClearNodes();
-  Nodes->CreateRoot(examples);
+  PlantRoot(examples);
 }
+
+void TArbreDecision::PlantRoot(const TListeIndividus& examples) { Nodes->CreateRoot(examples); }
+
+void TArbreDecision::GrowTree(const TListeIndividus&) { Grow(int32_t(std::trunc(Parameters[1]))); }
+
+// Every node gets a conclusion, inner nodes included.
+void TArbreDecision::Conclude() { Nodes->AssignConclusions(true, ContextPriors(), ContextCosts()); }
+
+void TArbreDecision::ConcludePartialTree() { TArbreDecision::Conclude(); }
 
 void TArbreDecision::Grow(int32_t maxSteps) {
   for (int32_t step = 0; maxSteps < 0 || step < maxSteps; ++step)
@@ -60,11 +69,18 @@ void TArbreDecision::ShowTree(TAnalysisGrid* grid) {
 }
 
 void TArbreDecision::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
-  StartTree(examples);
-  Grow(int32_t(std::trunc(Parameters[1])));
-  // Every node gets a conclusion, inner nodes included.
-  Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
+  try {
+    StartTree(examples);
+    GrowTree(examples);
+    Conclude();
+  } catch (...) {
+    if (!KeepsPartialTree()) throw;
+    ConcludePartialTree();
+    ShowTree(grid);
+    throw;
+  }
   ShowTree(grid);
+  Learned();
 }
 
 void TArbreDecision::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction,
@@ -134,21 +150,9 @@ TArbreDecisionID3::TArbreDecisionID3(const TLearningArgs& args, bool keepThreadC
   Nodes = std::make_unique<TListeNodeID3>(*ClassAttribute, Parameters, NodeClassOf<TNodeID3>(), Attributes);
 }
 
-void TArbreDecisionID3::GrowFully(const TListeIndividus& examples) {
-  StartTree(examples);
-  Grow(-1);
-}
+void TArbreDecisionID3::GrowTree(const TListeIndividus&) { Grow(-1); }
 
-void TArbreDecisionID3::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
-  try {
-    GrowFully(examples);
-  } catch (...) {
-    Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
-    ShowTree(grid);
-    throw;
-  }
-  Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
-  ShowTree(grid);
+void TArbreDecisionID3::Learned() {
   platform::Port().AppendReport("id3 : nombre de feuilles " + std::to_string(Nodes->Leaves.Count()));
 }
 

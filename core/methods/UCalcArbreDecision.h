@@ -61,7 +61,11 @@ class TArbreDecision : public TLearning {
 
   // The tree window (for now the tree as text).
   void CreateResultForm() override;
-  // Grows at most trunc(index 1) splits, then assigns the conclusions.
+  // The learning sequence of every tree learner: StartTree, GrowTree and
+  // Conclude, then the tree is shown and Learned runs. When an error
+  // interrupts them, a learner that keeps its partial tree
+  // (KeepsPartialTree) still concludes it (ConcludePartialTree) and shows it
+  // before the error goes on; the limited search lets the error go at once.
   void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
   // Walks the tree from the root, each step to the node's ClassifyingChild:
   // the first child whose split premise covers the example, the child the
@@ -78,8 +82,22 @@ class TArbreDecision : public TLearning {
   // keepThreadCount: the multithreaded learner keeps the thread count its
   // dialog set.
   TArbreDecision(const TLearningArgs& args, bool keepThreadCount);
-  // Clears the tree, counts the classes and adds the root.
+  // Clears the tree (the sample size from index 12, the window's nodes
+  // forgotten), then plants the root.
   void StartTree(const TListeIndividus& examples);
+
+  // The hooks of the learning sequence. The defaults are the limited
+  // search's: the root of all examples, at most trunc(index 1) splits, a
+  // conclusion at every node, nothing after the tree is shown.
+  virtual void PlantRoot(const TListeIndividus& examples);
+  virtual void GrowTree(const TListeIndividus& examples);
+  virtual void Conclude();
+  // After an error in the sequence: every node of the tree grown so far gets
+  // its conclusion.
+  virtual void ConcludePartialTree();
+  virtual bool KeepsPartialTree() const { return false; }
+  virtual void Learned() {}
+
   // Expand until it returns -1, or at most maxSteps times when maxSteps >= 0.
   void Grow(int32_t maxSteps);
   // Resolves the split premises against the learning attributes and shows
@@ -125,15 +143,15 @@ class TArbreDecisionID3 : public TArbreDecision {
   // 1 and the number of input attributes into index 2.
   explicit TArbreDecisionID3(const TLearningArgs& args) : TArbreDecisionID3(args, false) {}
   std::string_view ClassName() const override { return "TArbreDecisionID3"; }
-  // Grows until no leaf can be split; on an error the partial tree still gets
-  // its conclusions and is shown before the error goes on.
-  void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
 
  protected:
   TArbreDecisionID3(const TLearningArgs& args, bool keepThreadCount);
-  // The ID3 growth without the report line (shared with the subclasses that
-  // add their own steps).
-  void GrowFully(const TListeIndividus& examples);
+  // Grows until no leaf can be split; on an error the partial tree still gets
+  // its conclusions and is shown before the error goes on; once shown, the
+  // report gets the number of leaves.
+  void GrowTree(const TListeIndividus& examples) override;
+  bool KeepsPartialTree() const override { return true; }
+  void Learned() override;
 };
 
 }  // namespace varnel

@@ -194,11 +194,7 @@ void TListeNodeC45::RestoreLeaves() {
 }
 
 void TListeNodeC45::GrowAll() {
-  ClassAttribute->Lock(ColumnBuffer2());
-  struct Unlock {
-    TDataVar& Column;
-    ~Unlock() { Column.Unlock(); }
-  } unlock{*ClassAttribute};
+  const TColumnLock lock(*ClassAttribute, ColumnBuffer2());
 
   // SplitBestLeaf takes the leaf of highest goodness (above 0), the first in
   // Leaves among equals. Leaves keeps its leaves in the order they were
@@ -257,23 +253,18 @@ TArbreDecisionC45::TArbreDecisionC45(const TLearningArgs& args) : TArbreDecision
   Nodes = std::make_unique<TListeNodeC45>(*ClassAttribute, Parameters, NodeClassOf<TNodeC45>(), Attributes);
 }
 
-void TArbreDecisionC45::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
-  try {
-    StartTree(examples);
-    if (auto* nodes = dynamic_cast<TListeNodeC45*>(Nodes.get()))
-      nodes->GrowAll();
-    else
-      Grow(-1);
-    Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
-    Trace("[C4.5] growing process, number of leaves = " + std::to_string(Nodes->Leaves.Count()));
-    Nodes->Pruning(Parameters[ParamConfidenceFactor]);
-    Trace("[C4.5] pruning process, number of leaves = " + std::to_string(Nodes->Leaves.Count()));
-  } catch (...) {
-    Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
-    ShowTree(grid);
-    throw;
-  }
-  ShowTree(grid);
+void TArbreDecisionC45::GrowTree(const TListeIndividus&) {
+  if (auto* nodes = dynamic_cast<TListeNodeC45*>(Nodes.get()))
+    nodes->GrowAll();
+  else
+    Grow(-1);
+}
+
+void TArbreDecisionC45::Conclude() {
+  Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
+  Trace("[C4.5] growing process, number of leaves = " + std::to_string(Nodes->Leaves.Count()));
+  Nodes->Pruning(Parameters[ParamConfidenceFactor]);
+  Trace("[C4.5] pruning process, number of leaves = " + std::to_string(Nodes->Leaves.Count()));
 }
 
 TArbreDecisionC45Improved::TArbreDecisionC45Improved(const TLearningArgs& args) : TArbreDecisionC45(args) {

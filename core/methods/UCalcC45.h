@@ -152,9 +152,14 @@ class TArbreDecisionC45 : public TArbreDecisionID3 {
   // and "Leaf size" (default 2) into index 4.
   explicit TArbreDecisionC45(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreDecisionC45"; }
+
+ protected:
   // The ID3 growth, the conclusions with the priors and costs, the pruning
-  // at CF, then the tree is shown. Each stage leaves a line in the trace log.
-  void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
+  // at CF, then the tree is shown, without the report line of ID3. Each stage
+  // leaves a line in the trace log.
+  void GrowTree(const TListeIndividus& examples) override;
+  void Conclude() override;
+  void Learned() override {}
 };
 
 class TArbreDecisionC45Improved : public TArbreDecisionC45 {

@@ -158,13 +158,7 @@ TArbreDecisionMultithreadChAID::TArbreDecisionMultithreadChAID(const TLearningAr
   settings.Number(MultithreadChAIDSigLevel, SigLevelPostPruning);
 }
 
-void TArbreDecisionMultithreadChAID::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
-  std::exception_ptr failure;
-  try {
-    GrowFully(examples);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+void TArbreDecisionMultithreadChAID::Conclude() {
   const std::string before = "MT-iCHAID, nb of leaves before pruning " + std::to_string(Nodes->Leaves.Count());
   Trace(before);
   Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
@@ -177,8 +171,6 @@ void TArbreDecisionMultithreadChAID::Learning(const TListeIndividus& examples, T
     platform::Port().AppendReport("MT-iCHAID, leaves after pruning err rate : " +
                                   std::to_string(Nodes->Leaves.Count()));
   }
-  ShowTree(grid);
-  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace varnel

@@ -196,13 +196,18 @@ class TArbreDecisionMultithreadChAID : public TArbreDecisionImprovedChAID {
   // ("0.05"); keeps the split-search thread count.
   explicit TArbreDecisionMultithreadChAID(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreDecisionMultithreadChAID"; }
-  // Grows fully, gives every node a conclusion and, with post-pruning,
-  // merges leaves of the same conclusion and prunes; the report gets the leaf
-  // counts. An error in the growth still leaves a pruned tree in the window.
-  void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
 
   bool EnablePostPruning = true;
   double SigLevelPostPruning = 0.05;
+
+ protected:
+  // Grows fully, gives every node a conclusion and, with post-pruning,
+  // merges leaves of the same conclusion and prunes; the report gets the leaf
+  // counts, not the ID3 line. An error in the growth still leaves a pruned
+  // tree in the window.
+  void Conclude() override;
+  void ConcludePartialTree() override { Conclude(); }
+  void Learned() override {}
 };
 
 }  // namespace varnel

@@ -1,14 +1,12 @@
 #include "UCalcDescriptionNode.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <atomic>
 #include <cmath>
 #include <thread>
 
 #include "Random.h"
-#include "System.h"
-#include "TransformGrid.h"
+#include "UCalcTreeLayout.h"
 #include "UCategoryPosition.h"
 #include "UExceptions.h"
 #include "UListeVariable.h"
@@ -16,7 +14,6 @@
 #include "UTableauCroise.h"
 #include "UToolTraceLog.h"
 #include "UThreadExogenous.h"
-#include "UTreeCanvas.h"
 #include "UiPort.h"
 
 namespace varnel {
@@ -40,20 +37,7 @@ std::atomic<int32_t>& ThreadCount() {
 // Set at start-up, with the processor count.
 [[maybe_unused]] const int32_t GInitialThreadCount = ThreadCount().load();
 
-// Whether the candidate beats the best so far: a greater goodness, or an equal
-// one with a greater second value. Candidates are met in attribute order, so
-// among equals the earlier one stays.
-bool Beats(const TAttributeChildNode& candidate, double bestGoodness, double bestSecond) {
-  return candidate.Goodness > bestGoodness ||
-         (candidate.Goodness == bestGoodness && candidate.SecondValue > bestSecond);
-}
-
 }  // namespace
-
-TTreeDrawingSettings& TreeDrawing() {
-  static TTreeDrawingSettings settings;
-  return settings;
-}
 
 int32_t SplitSearchThreadCount() { return ThreadCount().load(); }
 void SetSplitSearchThreadCount(int32_t count) { ThreadCount().store(std::max(1, count)); }
@@ -185,83 +169,6 @@ TNode::TNode(TNodeArgs& args)
   PlaceBox();
 }
 
-void TNode::PlaceBox() {
-  const int32_t k = ClassAttribute->Categories->Count();
-  const int32_t w = TreeDrawing().BoxWidth;
-  Top = (Level - 1) * (k * TTreeDrawingSettings::LineHeight + TTreeDrawingSettings::VerticalGap) + 10;
-  Bottom = Top + k * TTreeDrawingSettings::LineHeight + 4;
-  Left = IsRoot() ? 0 : (Position - 1) * (w + 10);
-  Right = Left + w;
-}
-
-void TNode::ShiftSubtree(int32_t dx, std::vector<double>* levelRight) {
-  Left += dx;
-  Right += dx;
-  if (levelRight && size_t(Level) < levelRight->size() && Right > (*levelRight)[size_t(Level)])
-    (*levelRight)[size_t(Level)] = Right;
-  for (int32_t i = 0; i < Children.Count(); ++i) GetChild(i)->ShiftSubtree(dx, levelRight);
-}
-
-void TNode::Draw(const TDataVar& classAttribute, int32_t x, TTreeCanvas& canvas, int32_t zoom, int32_t y) const {
-  const double z = zoom / 100.0;
-  auto at = [z](double c) { return int32_t(std::trunc(c * z)); };
-  const TTreeDrawingSettings& settings = TreeDrawing();
-  const int32_t line = TTreeDrawingSettings::LineHeight, d = settings.Digits;
-  const int32_t fontHeight = at(TTreeDrawingSettings::FontHeight);
-  auto centred = [&](double cx, double top, const std::string& text, std::optional<uint32_t> background) {
-    canvas.Text(at(cx) - canvas.TextWidth(text) / 2, at(top), text, background);
-  };
-
-  canvas.Rectangle(at(Left + x), at(Top + y), at(Right + x), at(Bottom + y), PenColour, BrushColour);
-  const double centre = (Left + Right) / 2.0 + x;
-  for (int32_t i = 0; i < Children.Count(); ++i) {
-    const TNode& child = *GetChild(i);
-    const double middle = (Bottom + child.Top) / 2.0 + y;
-    const double childCentre = (child.Left + child.Right) / 2.0 + x;
-    canvas.Polyline({{at(centre), at(Bottom + y)},
-                     {at(centre), at(middle)},
-                     {at(childCentre), at(middle)},
-                     {at(childCentre), at(child.Top + y)}},
-                    ColourConnector);
-  }
-  if (Parents.Count() == 1 && SplitPremise->Count() > 0) {
-    const TNode& parent = *GetParent();
-    const TProposition& condition = *SplitPremise->GetProposition(0);
-    canvas.SetFont(fontHeight, true, ColourNavy);
-    centred((parent.Left + parent.Right) / 2.0 + x, parent.Bottom + y + 8, condition.GetAttributeName(),
-            parent.BrushColour);
-    // An interval ("x >= a and x < b") shows both of its bounds.
-    std::string text = condition.GetConditionTextDecimals(settings.Decimals);
-    for (int32_t i = 1; i < SplitPremise->Count(); ++i)
-      text += " and " + SplitPremise->GetProposition(i)->GetConditionTextDecimals(settings.Decimals);
-    canvas.SetFont(fontHeight, false, ColourNavy);
-    centred(centre, Top + y - TTreeDrawingSettings::FontHeight - 4, text, std::nullopt);
-  }
-  const int32_t k = Distribution.K;
-  const double total = Total();
-  for (int32_t i = 1; i <= k; ++i) {
-    const double rowTop = Top + y + (i - 1) * line + 3;
-    const double share = total > 0 ? Distribution.GetValue(i) / total : 0;
-    const double barLeft = Left + x + (d + 5) * 8 + 20;
-    const int32_t length = int32_t(std::trunc(50 * share));
-    if (length > 0 || i > 10)
-      canvas.Rectangle(at(barLeft), at(rowTop), at(barLeft + length), at(rowTop + 13),
-                       i <= 10 ? TreeClassColours[i - 1] : ColourBlack,
-                       i <= 10 ? TreeClassColours[i - 1] : ColourWhite);
-    canvas.SetFont(fontHeight, false, ColourBlack);
-    std::string percent = FormatFloatFixed(share * 100, 0);
-    if (percent.size() < 2) percent.insert(0, 2 - percent.size(), '0');
-    canvas.Text(at(Left + x + 8 * d + 16), at(rowTop + 2), " (" + percent + "%)", std::nullopt);
-    const std::string count = FormatFloatFixed(Distribution.GetValue(i), 0);
-    canvas.Text(at(Left + x + 8 * d + 12) - canvas.TextWidth(count), at(rowTop + 2), count, std::nullopt);
-    if (IsRoot()) {
-      canvas.SetFont(fontHeight, true, ColourBlack);
-      canvas.Text(at(Right + x + 2), at(rowTop + 2), classAttribute.Categories->GetModalite(i - 1)->Label,
-                  std::nullopt);
-    }
-  }
-}
-
 TNode::~TNode() = default;
 
 bool TNode::IsTerminal() { return Total() == 0 || (Explored() && Candidates.HasNoSplit()); }
@@ -333,19 +240,7 @@ int32_t TNode::ExploreSplitThreaded() {
     throw EVarnelError(e.what());
   }
   try {
-    double bestGoodness = 0, bestSecond = -1e38;
-    int32_t best = -1;
-    for (int32_t i = 0; i < Candidates.Count(); ++i) {
-      const TAttributeChildNode& candidate = *Candidates.GetCandidate(i);
-      if (candidate.Accepted && Beats(candidate, bestGoodness, bestSecond)) {
-        bestGoodness = candidate.Goodness;
-        bestSecond = candidate.SecondValue;
-        best = i;
-      }
-    }
-    Candidates.BestIndex = best;
-    if (IsTerminal()) Candidates.BestIndex = -1;
-    Candidates.EndExploration();
+    EndExploration();
   } catch (const std::exception& e) {
     Trace(std::string("ERROR, TNode.ExploreSplitThreaded() >>> ") + e.what());
     throw EVarnelError(e.what());
@@ -354,27 +249,13 @@ int32_t TNode::ExploreSplitThreaded() {
 }
 
 int32_t TNode::ExploreSplit() {
-  double bestGoodness = 0, bestSecond = -1e38;
-  int32_t best = -1;
   try {
     for (int32_t i = 0; i < (Attributes ? Attributes->Count() : 0); ++i) {
       auto& attribute = *Attributes->GetAs<TDataVar>(i);
-      attribute.Lock(ColumnBuffer1());
-      struct Unlock {
-        TDataVar& Column;
-        ~Unlock() { Column.Unlock(); }
-      } unlock{attribute};
-      const bool accepted = TryAttribute(attribute);
-      const TAttributeChildNode* candidate = Candidates.GetCandidate(Candidates.Count() - 1);
-      if (accepted && Beats(*candidate, bestGoodness, bestSecond)) {
-        bestGoodness = candidate->Goodness;
-        bestSecond = candidate->SecondValue;
-        best = Candidates.Count() - 1;
-      }
+      const TColumnLock lock(attribute, ColumnBuffer1());
+      TryAttribute(attribute);
     }
-    Candidates.BestIndex = best;
-    if (IsTerminal()) Candidates.BestIndex = -1;
-    Candidates.EndExploration();
+    EndExploration();
   } catch (const std::exception& e) {
     const std::string text = "ERROR, TNode.ExploreSplit(), node (" + std::to_string(Level) + ", " +
                              std::to_string(Position) + ") >>> " + e.what();
@@ -382,6 +263,29 @@ int32_t TNode::ExploreSplit() {
     throw EVarnelError(e.what());
   }
   return Candidates.BestIndex;
+}
+
+int32_t TCandidateAttribute::ChooseBest() const {
+  double bestGoodness = 0, bestSecond = -1e38;
+  int32_t best = -1;
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TAttributeChildNode& candidate = *GetCandidate(i);
+    if (!candidate.Accepted) continue;
+    if (candidate.Goodness > bestGoodness ||
+        (candidate.Goodness == bestGoodness && candidate.SecondValue > bestSecond)) {
+      bestGoodness = candidate.Goodness;
+      bestSecond = candidate.SecondValue;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void TNode::EndExploration() {
+  Candidates.BestIndex = Candidates.ChooseBest();
+  // The stop test may read the outcome of the exploration.
+  if (IsTerminal()) Candidates.BestIndex = -1;
+  Candidates.EndExploration();
 }
 
 bool TNode::TryAttribute(TDataVar& attribute) {
@@ -631,44 +535,6 @@ TAttributeChildNode* TNode::BestCandidate() const {
   return best >= 0 && best < Candidates.Count() ? Candidates.GetCandidate(best) : nullptr;
 }
 
-std::string RunningProgramFile() { return std::filesystem::path(platform::ExecutablePath()).filename().string(); }
-
-std::string FindProgram(const std::string& folder, const std::string& programFile) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path exact = fs::path(folder) / programFile;
-  if (fs::is_regular_file(exact, ec)) return exact.string();
-  auto lower = [](std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  std::string stem = lower(programFile);
-  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".exe") == 0) stem.resize(stem.size() - 4);
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec) && lower(it->path().filename().string()) == stem) return it->path().string();
-  return std::string();
-}
-
-std::string TNode::ExportAndLaunch(const std::string& programFile, TTransformGrid& grid,
-                                   const std::string& programFolder) {
-  std::string folder = programFolder.empty() ? platform::ExecutableDir() : programFolder;
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  const std::string program = FindProgram(folder, programFile);
-  if (program.empty()) {
-    platform::ShowError(SExeFileNotFound);
-    return std::string();
-  }
-  if (Examples.Size() == 0) RebuildExamples();
-  const std::string path =
-      grid.WriteSubset(Examples, "Node_" + std::to_string(Level) + "_" + std::to_string(Position));
-  // Without an "Examples" folder the program starts in its own.
-  std::error_code ec;
-  const bool examples = std::filesystem::is_directory(folder + "Examples", ec);
-  if (!platform::Port().StartProcess(program, {path}, examples ? folder + "Examples" : folder))
-    platform::ShowError(SCannotStartProgram + program);
-  return path;
-}
-
 // -------------------------------------------------------------------- TListeNode
 
 TListeNode::TListeNode(TDataVar& classAttribute, TTreeParameters& parameters, TNodeClass nodeClass,
@@ -715,11 +581,7 @@ TNode* TListeNode::AddNode(std::unique_ptr<TNode> node) {
 }
 
 int32_t TListeNode::SplitBestLeaf() {
-  ClassAttribute->Lock(ColumnBuffer2());
-  struct Unlock {
-    TDataVar& Column;
-    ~Unlock() { Column.Unlock(); }
-  } unlock{*ClassAttribute};
+  const TColumnLock lock(*ClassAttribute, ColumnBuffer2());
 
   double best = 0;
   int32_t index = -1;
@@ -830,61 +692,6 @@ std::unique_ptr<TBaseRegle> TListeNode::BuildRuleBase() {
   platform::Port().SetStatusText(1, "evaluate rules end");
   FilterRules(rules);
   return rules;
-}
-
-void TListeNode::Layout() {
-  if (!Root()) return;
-  int32_t levels = 0;
-  for (int32_t i = 0; i < Count(); ++i) levels = std::max(levels, GetNode(i)->Level);
-  LevelRight.assign(size_t(levels) + 1, -1e38);
-  LayoutSubtree(*Root());
-  int32_t least = GetNode(0)->Left;
-  for (int32_t i = 1; i < Count(); ++i) least = std::min(least, GetNode(i)->Left);
-  const int32_t w = TreeDrawing().BoxWidth;
-  ExtentX = 0;
-  for (int32_t i = 0; i < Count(); ++i) {
-    TNode& node = *GetNode(i);
-    node.Left = node.Left - least + 10;
-    node.Right = node.Left + w;
-    ExtentX = std::max(ExtentX, node.Right);
-  }
-  LevelRight.clear();
-  LaidOut = 1;
-}
-
-void TListeNode::FitToLevel(TNode& node, int32_t g) {
-  const double right = LevelRight[size_t(node.Level)];
-  if (node.Left < right + g) node.Left = int32_t(std::trunc(right)) + g;
-  node.Right = node.Left + TreeDrawing().BoxWidth;
-}
-
-void TListeNode::SpreadChildren(TNode& node, int32_t g) {
-  const int32_t w = TreeDrawing().BoxWidth, n = node.Children.Count();
-  for (int32_t i = 0; i < n; ++i) {
-    TNode& child = *node.GetChild(i);
-    child.Left = i == 0 ? w / 2 + node.Left - n * (w + g) / 2 : node.GetChild(i - 1)->Right + g;
-    child.Right = child.Left + w;
-    FitToLevel(child, g);
-    LayoutSubtree(child);
-    LevelRight[size_t(child.Level)] = child.Right;
-  }
-  node.Left = (node.GetChild(0)->Left + node.GetChild(n - 1)->Right) / 2 - w / 2;
-  node.Right = node.Left + w;
-}
-
-void TListeNode::LayoutSubtree(TNode& node) {
-  const int32_t g = TreeDrawing().HorizontalGap;
-  FitToLevel(node, g);
-  if (node.Children.Count() == 0) return;
-  SpreadChildren(node, g);
-  const double right = LevelRight[size_t(node.Level)];
-  if (node.Left < right + g) node.ShiftSubtree(int32_t(std::trunc(right)) + g - node.Left, &LevelRight);
-  LevelRight[size_t(node.Level)] = std::max(LevelRight[size_t(node.Level)], double(node.Right));
-}
-
-void TListeNode::DrawAll(int32_t x, int32_t y, TTreeCanvas& canvas, int32_t zoom) const {
-  if (!LaidOut) return;
-  for (int32_t i = 0; i < Count(); ++i) GetNode(i)->Draw(*ClassAttribute, x, canvas, zoom, y);
 }
 
 int32_t TListeNode::MaxLevel() const {

@@ -38,6 +38,11 @@
 // category that no learning example of the node had) stops at the inner
 // node, whose conclusion is the prediction. A node without a FallbackChild
 // (the very fast C4.5 routes no uncovered example) stops both.
+//
+// Elsewhere: the layout and the drawing of the boxes (UCalcTreeLayout.h), the
+// hand-over of a node's examples to another program (UCalcTreeHandOver.h)
+// and the threaded split search (UThreadExogenous.h); this module declares
+// their node members.
 #pragma once
 
 #include <array>
@@ -65,23 +70,6 @@ class TNode;
 class TTableauCroise;
 class TTransformGrid;
 class TTreeCanvas;
-
-// The drawing settings of every tree window (process-wide).
-struct TTreeDrawingSettings {
-  static constexpr int32_t LineHeight = 14;   // per class row
-  static constexpr int32_t FontHeight = 14;
-  static constexpr int32_t VerticalGap = 60;  // between levels
-  static constexpr int32_t MinHorizontalGap = 10, MaxHorizontalGap = 200;
-  int32_t HorizontalGap = 10;  // between sibling boxes
-  int32_t Digits = 1;          // D: digits of the number of learning examples
-  int32_t BoxWidth = 120;      // W = (D + 5) x 10 + 60, set when a root is created
-  int32_t Decimals = 2;        // of the conditions' thresholds
-};
-TTreeDrawingSettings& TreeDrawing();
-// The class colours, by class position 1..10 (as stored, 0x00BBGGRR).
-inline constexpr uint32_t TreeClassColours[10] = {0xF0CD70, 0x99FF66, 0x90C0FA, 0xBFBFBF, 0x00FFFF,
-                                                  0xE8DDB6, 0x50D092, 0x0A6DE4, 0xFFC0C0, 0xD58E53};
-inline constexpr const char* STreeFont = "Arial Unicode MS";
 
 // The tree parameters: 16 floats shared by the learner, its node list and all
 // its nodes (they keep a pointer to the learner's array). Indices 1..14 are
@@ -170,6 +158,11 @@ class TCandidateAttribute : public TObjectList {
   bool IsEmpty() const { return AddedCount == 0; }
   // Explored without an acceptable split.
   bool HasNoSplit() const { return AddedCount > 0 && BestIndex < 0; }
+  // The position of the best accepted candidate, -1 when none is accepted:
+  // the greatest goodness (none below 0), among equals the greatest second
+  // value, among equals again the first in attribute order. Both the
+  // sequential and the threaded exploration choose through it.
+  int32_t ChooseBest() const;
   // Sorts Order by decreasing goodness and frees GoodnessColumn.
   void EndExploration();
   // Frees the candidates from position `count` on and counts only the ones
@@ -284,6 +277,9 @@ class TNode : public TObject {
   // ended: the first in attribute order, the node left as ExploreSplit leaves
   // it (the candidates before the failing one).
   int32_t ExploreSplitThreaded();
+  // The end of both explorations: the best candidate chosen, none when the
+  // node is terminal, the candidates ordered.
+  void EndExploration();
   // Builds every candidate on at most SplitSearchThreadCount() workers and
   // waits for them.
   void ThreadAttributes();
@@ -442,20 +438,6 @@ class TListeNode : public TObjectList {
 // below their parent, each line the split premise (nothing for the root),
 // " => ", the conclusion's label and the class counts in brackets.
 std::vector<std::string> TreeText(const TListeNode& nodes);
-
-// Messages of the hand-over.
-inline constexpr const char* SExeFileNotFound = "Exe file not found";
-inline constexpr const char* SCannotStartProgram = "Cannot start the program ";
-// Program file names of the hand-over commands.
-inline constexpr const char* SRegressionProgram = "DROVASK32.EXE";
-inline constexpr const char* SClusteringProgram = "TESSMOR32.EXE";
-inline constexpr const char* SFactorialProgram = "TAMSEL32.EXE";
-// The file name (without folder) of the running program.
-std::string RunningProgramFile();
-// The program of that file name in the folder: the name itself, else, without
-// a ".exe" extension and ignoring case, a file of the folder ("DROVASK32.EXE"
-// finds "Drovask32"); "" when there is none.
-std::string FindProgram(const std::string& folder, const std::string& programFile);
 
 // The split-search thread count: one process-wide setting, at start the
 // number of processors less one (at least 1; ProcessorCount(),

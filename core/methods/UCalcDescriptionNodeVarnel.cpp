@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "UCalcTreeLayout.h"
 #include "UListeVariable.h"
 #include "UTableauCroise.h"
 
@@ -139,11 +140,7 @@ void TListeNodeVARNEL::ReleaseExamples(TNode& node) {
 }
 
 double TListeNodeVARNEL::Expand() {
-  ClassAttribute->Lock(ColumnBuffer2());
-  struct Unlock {
-    TDataVar& Column;
-    ~Unlock() { Column.Unlock(); }
-  } unlock{*ClassAttribute};
+  const TColumnLock lock(*ClassAttribute, ColumnBuffer2());
 
   int32_t a = -1, b = -1, leaf = -1;
   const double m = BestMerge(a, b);

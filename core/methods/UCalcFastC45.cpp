@@ -343,35 +343,32 @@ void TArbreDecisionFastC45::BuildProbabilityTables(const TListeIndividus& exampl
   }
 }
 
-void TArbreDecisionFastC45::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
+void TArbreDecisionFastC45::PlantRoot(const TListeIndividus& examples) {
   auto& nodes = static_cast<TListeNodeFastC45&>(*Nodes);
-  try {
-    Parameters[ParamSampleSize] = Parameters[ParamSamplingPart];
-    if (auto* window = dynamic_cast<TFrmShowDecisionGraph*>(ResultForm.get())) window->ForgetNodes();
-    nodes.ClearNodes();
-    nodes.RootCounts = TVecteur(ClassAttribute->Categories->Count());
-    nodes.RootCounts.CountExamples(examples, *ClassAttribute);
-    BuildProbabilityTables(examples);
-    nodes.CreateRootFromCounts(examples);
-    {
-      // Only the best candidate of a node needs its children's conditions
-      // while the tree grows.
-      nodes.DeferConditions = true;
-      struct Restore {
-        bool& Flag;
-        ~Restore() { Flag = false; }
-      } restore{nodes.DeferConditions};
-      nodes.GrowAll();
-    }
-    nodes.Recount(examples);
-    nodes.AssignConclusions(true, ContextPriors(), ContextCosts());
-    nodes.Pruning(Parameters[ParamConfidenceFactor]);
-  } catch (...) {
-    nodes.AssignConclusions(true, ContextPriors(), ContextCosts());
-    ShowTree(grid);
-    throw;
+  nodes.RootCounts = TVecteur(ClassAttribute->Categories->Count());
+  nodes.RootCounts.CountExamples(examples, *ClassAttribute);
+  BuildProbabilityTables(examples);
+  nodes.CreateRootFromCounts(examples);
+}
+
+void TArbreDecisionFastC45::GrowTree(const TListeIndividus& examples) {
+  auto& nodes = static_cast<TListeNodeFastC45&>(*Nodes);
+  {
+    // Only the best candidate of a node needs its children's conditions
+    // while the tree grows.
+    nodes.DeferConditions = true;
+    struct Restore {
+      bool& Flag;
+      ~Restore() { Flag = false; }
+    } restore{nodes.DeferConditions};
+    nodes.GrowAll();
   }
-  ShowTree(grid);
+  nodes.Recount(examples);
+}
+
+void TArbreDecisionFastC45::Conclude() {
+  Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
+  Nodes->Pruning(Parameters[ParamConfidenceFactor]);
 }
 
 }  // namespace varnel

@@ -97,10 +97,14 @@ class TArbreDecisionFastC45 : public TArbreDecisionC45 {
   // The keys of C4.5; the node list TListeNodeFastC45 of TNodeFastC45.
   explicit TArbreDecisionFastC45(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreDecisionFastC45"; }
+
+ protected:
   // The class counts, the attributes' probability tables, the growth on
   // estimated counts, the recount, the conclusions with the priors and costs,
   // the pruning at CF; then the tree is shown.
-  void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
+  void PlantRoot(const TListeIndividus& examples) override;
+  void GrowTree(const TListeIndividus& examples) override;
+  void Conclude() override;
 
  private:
   // Every input attribute's conditions and its table of P(condition | class)

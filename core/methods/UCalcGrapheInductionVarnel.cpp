@@ -16,23 +16,15 @@ TGrapheVARNEL::TGrapheVARNEL(const TLearningArgs& args) : TArbreDecisionID3(args
   Nodes = std::make_unique<TListeNodeVARNEL>(*ClassAttribute, Parameters, NodeClassOf<TNodeVARNEL>(), Attributes);
 }
 
-void TGrapheVARNEL::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
-  Parameters[ParamSampleSize] = Parameters[ParamSamplingPart];
+void TGrapheVARNEL::PlantRoot(const TListeIndividus& examples) {
   const bool sampling = int32_t(std::trunc(Parameters[ParamSamplingMode])) != 0;
   Parameters[ParamVarnelReferenceSize] = sampling ? Parameters[ParamSampleSize] : float(examples.Size());
-  try {
-    StartTree(examples);
-    while (Nodes->Expand() > -1) {
-    }
-  } catch (...) {
-    Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
-    ShowTree(grid);
-    throw;
+  TArbreDecisionID3::PlantRoot(examples);
+}
+
+void TGrapheVARNEL::GrowTree(const TListeIndividus&) {
+  while (Nodes->Expand() > -1) {
   }
-  // Every node concludes, so that an example whose walk stops at an inner
-  // node (a category no branch holds) gets that node's majority class.
-  Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
-  ShowTree(grid);
 }
 
 }  // namespace varnel

@@ -30,10 +30,15 @@ class TGrapheVARNEL : public TArbreDecisionID3 {
   // the construction) into index 3 and "Size" (default 5) into index 4.
   explicit TGrapheVARNEL(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TGrapheVARNEL"; }
+
+ protected:
   // Index 13 := the working sample size when sampling, else the number of
   // learning examples; grows until Expand returns -1 or less; every node gets
-  // its conclusion.
-  void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
+  // its conclusion (an example whose walk stops at an inner node, a category
+  // no branch holds, gets that node's majority class); no report line.
+  void PlantRoot(const TListeIndividus& examples) override;
+  void GrowTree(const TListeIndividus& examples) override;
+  void Learned() override {}
 };
 
 }  // namespace varnel

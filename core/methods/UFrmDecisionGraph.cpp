@@ -5,6 +5,7 @@
 
 #include "UCalcDescriptionNode.h"
 #include "UCalcExportPMML.h"
+#include "UCalcTreeLayout.h"
 #include "UFrmGridCoveredExamples.h"
 #include "UFrmKBSManagementCommands.h"
 #include "UTreeCanvas.h"

@@ -178,11 +178,7 @@ bool TFrmNodeInformation::ManualSplit() {
   for (int32_t i = 0; i < Node->Candidates.Count(); ++i)
     if (Node->Candidates.GetCandidate(i) == candidate) Node->Candidates.BestIndex = i;
   const int32_t before = Nodes->Count();
-  Nodes->ClassAttribute->Lock(ColumnBuffer2());
-  struct Unlock {
-    TDataVar& Column;
-    ~Unlock() { Column.Unlock(); }
-  } unlock{*Nodes->ClassAttribute};
+  const TColumnLock lock(*Nodes->ClassAttribute, ColumnBuffer2());
   Nodes->ActivateSplit(leaf);
   for (int32_t i = before; i < Nodes->Count(); ++i) {
     TNode* child = Nodes->GetNode(i);

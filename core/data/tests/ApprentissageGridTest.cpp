@@ -2,6 +2,9 @@
 // lock and the borrowers of the dataset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "ApprentissageGrid.h"
 #include "Apprentissage_SelectVar.h"
 #include "ColumnFixtures.h"
@@ -125,13 +128,48 @@ TEST_F(ApprentissageGridTest, EveryReplacementOfTheDatasetClearsTheDefinitionAnd
   ExpectCleared();
   EXPECT_EQ(user->Released, 2);
 
-  // OpenFile clears before the Open dialog, even when it is cancelled.
-  SetUp();
+}
+
+// "&Open..." changes nothing until a file is read: a cancelled dialog (from
+// the grid's file menu) or a missing file keeps the analysis, its attribute
+// tree and example counts; a complete read clears them with the dataset.
+// (The analysis was cleared before the dialog was shown.)
+TEST_F(ApprentissageGridTest, OpenClearsTheAnalysisOnlyWhenAFileReplacesTheDataset) {
+  const auto& items = Grid.FileMenuItems();
+  const auto open = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.Caption == "&Open..."; });
+  ASSERT_NE(open, items.end());
+  // the attribute tree's texts, children after their parent
+  const auto texts = [&] {
+    std::vector<std::string> out;
+    for (const auto& root : Tree.Roots()) {
+      out.push_back(root.Text);
+      for (const auto& child : root.Children) out.push_back("  " + child.Text);
+    }
+    return out;
+  };
   Define();
-  Port.Files.push_back(std::nullopt);
-  Grid.OpenFile();
+  Counts.Lines = {"6 examples"};
+  const std::vector<std::string> tree = texts();
+  ASSERT_EQ(tree.size(), 5u);
+  for (const std::optional<std::string>& answer : {std::optional<std::string>(), std::optional<std::string>("/none.fvm")}) {
+    Port.Files.push_back(answer);
+    open->Command(Grid);
+    EXPECT_EQ(Grid.ClassAttribute, Column("c"));
+    EXPECT_EQ(Grid.PredictiveAttributes.Count(), 2);
+    EXPECT_NE(Grid.Priors, nullptr);
+    EXPECT_EQ(Grid.GetLearningExamples().Size(), 3);
+    EXPECT_EQ(texts(), tree);
+    EXPECT_EQ(Counts.Lines, std::vector<std::string>{"6 examples"});
+    EXPECT_EQ(Grid.GetVariableCount(), 4);
+  }
+
+  const std::string path = (std::filesystem::temp_directory_path() / "open_clears.fvm").string();
+  Grid.GetDataset().SaveToFile(path);
+  Port.Files.push_back(path);
+  open->Command(Grid);
+  std::filesystem::remove(path);
   ExpectCleared();
-  EXPECT_EQ(Grid.GetVariableCount(), 4);  // the dataset itself stays
+  EXPECT_EQ(Grid.GetVariableCount(), 4);
 }
 
 TEST_F(ApprentissageGridTest, WhileAnAnalysisExistsKeysThatEditAreRefusedAndTheOthersPass) {

@@ -124,16 +124,18 @@ TEST(ArffWriter, WritesTheFormatWithUnderscoresQuotesAndQuestionMarks) {
   d.Init(3, 0);
   d.AddVariable(ContinuousColumn("x", {150.7f, 1e-7f, MissingValue}));
   d.AddVariable(DiscreteColumn("two words", {{1, "a b"}, {2, "c,d"}, {4, "?"}}, {1, 2, MissingValue}));
+  d.AddVariable(ContinuousColumn("", {1, 2, 3}));  // an empty name reads back empty
   const std::string path = dir.Path("my data.arff");
   WriteArff(path, d);
   EXPECT_EQ(ReadBytes(path),
             "@relation my_data.arff\r\n"
             "@attribute x REAL\r\n"
             "@attribute two_words {a_b,'c,d','?'}\r\n"
+            "@attribute '' REAL\r\n"
             "@data\r\n"
-            "150.7,a_b\r\n"
-            "1e-07,'c,d'\r\n"
-            "?,?\r\n");
+            "150.7,a_b,1\r\n"
+            "1e-07,'c,d',2\r\n"
+            "?,?,3\r\n");
   platform::ScopedScriptedPort port;
   EXPECT_EQ(Snapshot(*Read(path)), Underscored(Snapshot(d)));
 }

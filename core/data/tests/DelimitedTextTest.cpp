@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "ColumnFixtures.h"
@@ -113,16 +114,35 @@ TEST(DelimitedTextReader, NumbersOnlyReaderMakesEveryAttributeContinuous) {
   EXPECT_EQ(s.Rows, (std::vector<std::vector<std::string>>{{"r1", "1.5", "?"}, {"r2", "?", "2"}}));
 }
 
-TEST(DelimitedTextReader, SingleByteAndUtf8TextsBothReadAsUtf8) {
+// The file holds Windows-1252, as the writer writes it, also where its bytes
+// would form UTF-8: "\xC2\xB0" is "Â°", not "°". A UTF-8 byte order mark
+// says the file is UTF-8 (and is not part of the first name). The import
+// dialog's preview reads the file the same way; the clipboard's text is UTF-8.
+TEST(DelimitedTextReader, Windows1252UnlessAByteOrderMarkSaysUtf8) {
   ScratchFolder dir("dt6");
-  // "café" in Windows-1252, then in UTF-8
-  for (const std::string& cafe : {std::string("caf\xE9"), std::string("caf\xC3\xA9")}) {
-    const auto d = ReadTyped(dir.Write("e.txt", "name\n" + cafe + "\n"), Opts(true, '\t', false));
-    EXPECT_EQ(CategoryList(*d->GetVariable(0)), (std::vector<std::string>{"1=caf\xC3\xA9"}));
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    std::string Bytes;
+    std::string Read;
+  } cases[] = {
+      {"caf\xE9", "caf\xC3\xA9"},                     // "café" in Windows-1252
+      {"\xC2\xB0" "C", "\xC3\x82\xC2\xB0" "C"},        // "Â°C", whose bytes are also UTF-8's "°C"
+      {"caf\xC3\xA9", "caf\xC3\x83\xC2\xA9"},          // UTF-8 without a mark: Windows-1252
+      {bom + "\xC2\xB0" "C", "\xC2\xB0" "C"},           // "°C" in UTF-8 with its mark
+  };
+  for (const auto& [bytes, read] : cases) {
+    const std::string path = dir.Write("e.txt", bytes + "\tx\n");
+    const auto d = ReadTyped(path, Opts(false, '\t', false));
+    EXPECT_EQ(CategoryList(*d->GetVariable(0)), (std::vector<std::string>{"1=" + read})) << bytes;
+    TFrmAskOptionsText dialog;
+    dialog.LoadPreview(path);
+    EXPECT_EQ(dialog.PreviewLines(), (std::vector<std::string>{read + "\tx"})) << bytes;
   }
-  // a byte order mark is not part of the first name
-  const auto d = ReadTyped(dir.Write("b.txt", "\xEF\xBB\xBFname\n1\n"), Opts(true, '\t', false));
+  const auto d = ReadTyped(dir.Write("b.txt", bom + "name\n1\n"), Opts(true, '\t', false));
   EXPECT_EQ(d->GetVariable(0)->Name, "name");
+  TListeVariable pasted;
+  ReadTextTypedFromString("\xC2\xB0" "C\n", pasted, Opts(true, '\t', false));
+  EXPECT_EQ(pasted.GetVariable(0)->Name, "\xC2\xB0" "C");
 }
 
 TEST(DelimitedTextReader, AbortKeepsTheExamplesReadAndMissingFileLeavesTheDataset) {
@@ -213,7 +233,7 @@ TEST(DelimitedTextWriter, WritesChosenAttributesWithShortestNumbersAndNoFinalBre
   const auto d = MixedDataset();
   ASSERT_TRUE(WriteText(dir.Path("o.txt"), *d, {true, true, '\t', "11"}));
   EXPECT_EQ(ReadBytes(dir.Path("o.txt")),
-            "Label\tx\ttwo words\r\n1\t150.7\ta b\r\nsecond\t5.1\tc\r\n3\t-99999\t");
+            "Label\tx\ttwo words\r\n1\t150.7\ta b\r\nsecond\t5.1\tc\r\n3\t-99999\t\t");
   ASSERT_TRUE(WriteText(dir.Path("p.txt"), *d, {false, false, ';', "10"}));
   EXPECT_EQ(ReadBytes(dir.Path("p.txt")), "150.7\r\n5.1\r\n-99999");
 }
@@ -222,7 +242,7 @@ TEST(DelimitedTextWriter, SpaceSeparatorRenamesInTheFileOnly) {
   ScratchFolder dir("dw2");
   const auto d = MixedDataset();
   ASSERT_TRUE(WriteText(dir.Path("o.txt"), *d, {true, false, ' ', "11"}));
-  EXPECT_EQ(ReadBytes(dir.Path("o.txt")), "x two_words\r\n150.7 a_b\r\n5.1 c\r\n-99999 ");
+  EXPECT_EQ(ReadBytes(dir.Path("o.txt")), "x two_words\r\n150.7 a_b\r\n5.1 c\r\n-99999  ");
   EXPECT_EQ(d->GetVariable(1)->Name, "two words");
   EXPECT_EQ(d->GetVariable(1)->Categories->LabelOfCode(1), "a b");
 }
@@ -250,6 +270,52 @@ TEST(DelimitedTextWriter, ExportThenImportGivesTheSameDataset) {
   EXPECT_EQ(Snapshot(*back, true), Snapshot(*d, true));
   // the exact floats, not only their texts
   for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(back->GetVariable(0)->GetValue(i), d->GetVariable(0)->GetValue(i));
+}
+
+// The readers drop a separator at the end of a line: a line whose last field
+// is empty ends with one separator more, so that the field reads back. Without
+// it an attribute whose name and values are all empty was lost, a discrete one
+// missing everywhere read back continuous, an example with an empty label and
+// no value was dropped.
+TEST(DelimitedTextWriter, AnEmptyLastFieldReadsBack) {
+  ScratchFolder dir("dw5");
+  struct Case {
+    const char* What;
+    std::function<void(TListeVariable&)> Fill;
+    TTextWriteOptions Options;
+    std::string Text;
+  } cases[] = {
+      {"an attribute without name nor value",
+       [](TListeVariable& d) {
+         d.AddVariable(ContinuousColumn("x", {1.5f, 2}));
+         d.AddVariable(DiscreteColumn("", {}, {MissingValue, MissingValue}));
+       },
+       {true, false, ';', "11"},
+       "x;;\r\n1.5;;\r\n2;;"},
+      {"a discrete attribute missing everywhere",
+       [](TListeVariable& d) {
+         d.AddVariable(DiscreteColumn("k", {{1, "a"}}, {MissingValue, MissingValue}));
+       },
+       {true, true, '\t', "1"},
+       "Label\tk\r\n1\t\t\r\n2\t\t"},
+      {"examples with empty labels and no attribute",
+       [](TListeVariable& d) {
+         d.SetLabel(1, "");
+         d.SetLabel(2, "");
+       },
+       {false, true, ' ', ""},
+       " \r\n "},
+  };
+  for (const Case& c : cases) {
+    TListeVariable d;
+    d.Init(2, 0);
+    c.Fill(d);
+    ASSERT_TRUE(WriteText(dir.Path("o.txt"), d, c.Options)) << c.What;
+    EXPECT_EQ(ReadBytes(dir.Path("o.txt")), c.Text) << c.What;
+    TListeVariable back;
+    ReadTextTyped(dir.Path("o.txt"), back, Opts(c.Options.NamesRow, c.Options.Separator, c.Options.LabelColumn));
+    EXPECT_EQ(Snapshot(back, true), Snapshot(d, true)) << c.What;
+  }
 }
 
 TEST(ClipboardText, TabSeparatedCellsAndTheSpreadsheetHandOverText) {
@@ -348,7 +414,7 @@ TEST(TextExportDialog, CancelWritesNothingAndAllVariablesChoosesEveryAttribute) 
     return true;
   });
   EXPECT_TRUE(ExportTextFile(dir.Path("o.txt"), *d));
-  EXPECT_EQ(ReadBytes(dir.Path("o.txt")), "x;two words\r\n150.7;a b\r\n5.1;c\r\n-99999;");
+  EXPECT_EQ(ReadBytes(dir.Path("o.txt")), "x;two words\r\n150.7;a b\r\n5.1;c\r\n-99999;;");
 
   // the answers stay for the next export of the run; the list starts afresh
   port.Dialogs.push_back([](platform::DialogRequest& r) {

@@ -340,6 +340,17 @@ TEST_F(IOGridTest, SaveOfNamesOutsideTheCodePageAsksFirst) {
   Grid.SaveToFile(PathOf("latin.fvm"));
   EXPECT_TRUE(Port.Messages.empty());
   EXPECT_TRUE(fs::exists(PathOf("latin.fvm")));
+
+  // an example label too: it stays whole in memory until the save (it used to
+  // become "??" as soon as it was set, and the save said nothing)
+  Grid.GetDataset().SetLabel(2, "\xCE\xB3\xCE\xB4");
+  EXPECT_EQ(Grid.GetDataset().GetLabel(2), "\xCE\xB3\xCE\xB4");
+  Port.Answers.push_back(Answer::No);
+  Grid.SaveToFile(PathOf("labels.fvm"));
+  EXPECT_FALSE(fs::exists(PathOf("labels.fvm")));
+  EXPECT_EQ(Port.MessageTexts(),
+            (std::vector<std::string>{CodePageWarning(PathOf("labels.fvm"), {"label \"\xCE\xB3\xCE\xB4\" of example 2"}) +
+                                      "\n\nSave anyway?"}));
 }
 
 namespace {
@@ -364,7 +375,8 @@ const TDataVarClass StarvedColumnClass{
 }  // namespace
 
 // Memory running out while a file is opened is said as such, with the file
-// and about how much it needs, and leaves a new dataset.
+// and about how much it needs, and leaves the dataset in place (as every
+// open that fails does).
 TEST_F(IOGridTest, OpenOfAFileThatDoesNotFitInMemorySaysWhatRanOut) {
   TListeVariable big;
   big.Init(50000, 40);  // 8,000,000 bytes of values

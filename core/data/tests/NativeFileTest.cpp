@@ -277,6 +277,54 @@ TEST_F(NativeFileTest, RawLabelsAreTheConvertedLabelsInEitherStore) {
   }
 }
 
+// A label the code page cannot hold stays whole in memory in either store,
+// through moves, removals and copies of examples; only its file form has "?".
+// (It was turned into "?" as soon as it was set, so that no save could warn.)
+TEST_F(NativeFileTest, LabelsOutsideTheCodePageStayWholeInMemory) {
+  const std::string greek = "\xCE\xB1\xCE\xB2";  // 2 characters, 4 bytes
+  std::string long25;
+  for (int k = 0; k < 26; ++k) long25 += "\xCE\xA9";  // 26 omegas: cut to 25
+  for (const TExLabelClass* labelClass : {&MemExLabelClass, &BufExLabelClass}) {
+    std::unique_ptr<TExLabel> store = labelClass->Create(5);
+    for (int32_t i = 1; i <= 5; ++i) store->SetLabel(i, std::to_string(i));
+    store->SetLabel(2, greek);
+    store->SetLabel(4, long25);
+    EXPECT_EQ(store->GetLabel(2), greek) << labelClass->Name;
+    EXPECT_EQ(platform::Utf8Length(store->GetLabel(4)), 25u) << labelClass->Name;
+    std::string out;
+    store->AppendRawLabel(2, out);
+    EXPECT_EQ(out, "\x02??") << labelClass->Name;
+    EXPECT_EQ(store->LabelsOutsideCodePage(),
+              (std::vector<std::pair<int32_t, std::string>>{{2, greek}, {4, store->GetLabel(4)}}))
+        << labelClass->Name;
+
+    // 1 2 3 4 5 -> 1 4 5 2 3, then 2 and 3 dropped -> 1 4 5
+    const std::string omegas = store->GetLabel(4);
+    store->RotateLabels(2, 4, 5);
+    EXPECT_EQ(store->GetLabel(2), omegas) << labelClass->Name;
+    EXPECT_EQ(store->GetLabel(4), greek) << labelClass->Name;
+    EXPECT_EQ(store->GetLabel(3), "5") << labelClass->Name;
+    store->KeepLabels({0, 0, 0, 0, 1, 1});
+    EXPECT_EQ(store->Count(), 3) << labelClass->Name;
+    EXPECT_EQ(store->GetLabel(2), omegas) << labelClass->Name;
+    EXPECT_EQ(store->LabelsOutsideCodePage(), (std::vector<std::pair<int32_t, std::string>>{{2, omegas}}))
+        << labelClass->Name;
+    std::unique_ptr<TExLabel> copy = MemExLabelClass.Create(2);
+    store->CopyLabelTo(2, *copy, 1);
+    store->CopyLabelTo(3, *copy, 2);
+    EXPECT_EQ(copy->GetLabel(1), omegas) << labelClass->Name;
+    EXPECT_EQ(copy->GetLabel(2), "5") << labelClass->Name;
+
+    // a label set again, or in the files' form, or cut off, is no longer kept whole
+    store->SetRawLabel(2, "x");
+    EXPECT_EQ(store->GetLabel(2), "x") << labelClass->Name;
+    store->SetLabel(3, greek);
+    store->SetCount(2);
+    store->SetCount(3);
+    EXPECT_TRUE(store->LabelsOutsideCodePage().empty()) << labelClass->Name;
+  }
+}
+
 TEST_F(NativeFileTest, VariantFollowsTheExtensionInAnyCase) {
   EXPECT_EQ(NativeVariantOf("/a/b.FvZ"), TNativeVariant::BlockCompressed);
   EXPECT_EQ(NativeVariantOf("b.fvz"), TNativeVariant::BlockCompressed);
@@ -464,7 +512,8 @@ TEST_F(NativeFileTest, LoadingReplacesWhatTheDatasetHeld) {
 }
 
 // What a Windows-1252 file cannot hold is named in dataset order: attribute
-// names, descriptions and category labels, of the chosen attributes only; the
+// names, descriptions and category labels, of the chosen attributes only,
+// then the example labels unless the file is written without them; the
 // warning shows ten of them and says how many more.
 TEST_F(NativeFileTest, TextsOutsideTheCodePageAreNamed) {
   TListeVariable d;
@@ -476,12 +525,15 @@ TEST_F(NativeFileTest, TextsOutsideTheCodePageAreNamed) {
   greek->Categories->AddCategory(2, "\xCE\xB3\xCE\xB4");
   d.AddVariable(std::move(x));
   d.AddVariable(std::move(greek));
+  d.SetLabel(1, "\xCF\x89");
   const std::vector<std::string> all = {"description of attribute \"Température €\"",
                                         "attribute name \"\xCE\xB1\xCE\xB2\"",
-                                        "category \"\xCE\xB3\xCE\xB4\" of attribute \"\xCE\xB1\xCE\xB2\""};
+                                        "category \"\xCE\xB3\xCE\xB4\" of attribute \"\xCE\xB1\xCE\xB2\"",
+                                        "label \"\xCF\x89\" of example 1"};
   EXPECT_EQ(TextsOutsideCodePage(d), all);
-  EXPECT_EQ(TextsOutsideCodePage(d, "10"), std::vector<std::string>(all.begin(), all.begin() + 1));
-  EXPECT_TRUE(TextsOutsideCodePage(d, "00").empty());
+  EXPECT_EQ(TextsOutsideCodePage(d, "10", false), std::vector<std::string>(all.begin(), all.begin() + 1));
+  EXPECT_EQ(TextsOutsideCodePage(d, "00"), std::vector<std::string>(all.begin() + 3, all.end()));
+  EXPECT_TRUE(TextsOutsideCodePage(d, "00", false).empty());
 
   std::vector<std::string> many;
   for (int k = 1; k <= 12; ++k) many.push_back("text " + std::to_string(k));

@@ -67,7 +67,9 @@ TEST(ObjectList, CheckedAccessRaisesTheIndexError) {
   EXPECT_EQ(ErrorText([&] { empty.Last(); }), kIndexError);
 }
 
-TEST(ObjectList, GrowsByTenEntries) {
+// Ten entries at first, then half the size again: a list built item by item
+// is copied a logarithmic number of times, not once per ten items.
+TEST(ObjectList, GrowsByTenEntriesThenByHalf) {
   TObjectList list;
   list.OwnsItems = false;
   TItem item(0);
@@ -81,6 +83,18 @@ TEST(ObjectList, GrowsByTenEntries) {
   EXPECT_EQ(list.Capacity(), 15);
   list.Clear();
   EXPECT_EQ(list.Capacity(), 0);
+
+  int grown = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const int32_t before = list.Capacity();
+    list.Insert(list.Count(), &item);
+    grown += list.Capacity() != before;
+  }
+  EXPECT_LE(grown, 30);
+  list.SetCapacity(list.Count());
+  const int32_t full = list.Count();
+  list.Add(&item);
+  EXPECT_EQ(list.Capacity(), full + full / 2);
 }
 
 TEST(ObjectList, InsertDeleteMovePackAndSetCount) {

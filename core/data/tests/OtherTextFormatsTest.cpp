@@ -178,6 +178,30 @@ TEST(LegacyDat, UnusableDescriptionKeepsTheDataAndReportsItsLine) {
   }
 }
 
+// A data file without an example line: the description alone tells the
+// attributes, so that a dataset of no example keeps them through a save (they
+// were lost, the description's entries outnumbering the data's columns).
+TEST(LegacyDat, WithoutExamplesTheDescriptionGivesTheAttributes) {
+  ScratchFolder dir("ld8");
+  TListeVariable d;
+  d.Init(0, 0);
+  d.AddVariable(ContinuousColumn("a", {}));
+  d.AddVariable(DiscreteColumn("b", {{3, "x"}, {1, "y"}}, {}));
+  ASSERT_TRUE(WriteLegacyDat(dir.Path("o.dat"), d, "11", {}));
+  EXPECT_EQ(ReadBytes(dir.Path("o.dat")), "");
+  TListeVariable back;
+  back.Init(2, 1);
+  ReadLegacyDat(dir.Path("o.dat"), back);
+  EXPECT_EQ(back.ExampleCount, 0);
+  EXPECT_EQ(Snapshot(back).Attributes, (std::vector<std::string>{"a continuous", "b discrete"}));
+  EXPECT_EQ(CategoryList(*back.GetVariable(1)), (std::vector<std::string>{"1=y", "3=x"}));
+  EXPECT_EQ(back.GetVariable(1)->Count(), 0);
+  // without a usable description: no attribute
+  std::filesystem::remove(dir.Path("o.par"));
+  ReadLegacyDat(dir.Path("o.dat"), back);
+  EXPECT_EQ(back.Count(), 0);
+}
+
 TEST(LegacyDat, ExportAsksForAttributesThenTitleAndClass) {
   ScratchFolder dir("ld4");
   const auto d = ThreeAttributes();

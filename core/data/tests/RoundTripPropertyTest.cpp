@@ -157,6 +157,8 @@ struct Conventions {
   std::function<bool(const std::string&)> ReadsAsMissing = [](const std::string&) { return false; };
   // Without an example the format cannot tell an attribute's kind: it reads continuous.
   bool KindFromData = false;
+  // An example is a line of values: without attributes the format holds none.
+  bool ExamplesNeedValues = false;
 };
 
 Canonical Canonize(const TListeVariable& d, const Conventions& f, bool expected) {
@@ -174,7 +176,8 @@ Canonical Canonize(const TListeVariable& d, const Conventions& f, bool expected)
       c.Categories.push_back(std::move(cats));
     }
   }
-  for (int32_t i = 1; i <= d.ExampleCount; ++i) {
+  const int32_t n = expected && f.ExamplesNeedValues && d.Count() == 0 ? 0 : d.ExampleCount;
+  for (int32_t i = 1; i <= n; ++i) {
     if (f.KeepsLabels) c.Labels.push_back(expected ? f.Label(d.GetLabel(i)) : d.GetLabel(i));
     std::vector<std::string> row;
     for (int32_t j = 0; j < d.Count(); ++j) {
@@ -218,7 +221,12 @@ struct Format {
 
 std::vector<Format> Formats() {
   std::vector<Format> formats;
-  auto native = [](const std::string& path, const TListeVariable& d) { SaveNativeFile(d, path); };
+  // The Windows-1252 formats are saved as the save and export commands save
+  // them: after the question about what the code page cannot hold (answered
+  // Yes), which the property then accepts.
+  auto native = [](const std::string& path, const TListeVariable& d) {
+    if (ConfirmCodePageSave(d, path)) SaveNativeFile(d, path);
+  };
   auto loadNative = [](const std::string& path, TListeVariable& d) { LoadNativeFile(d, path); };
   formats.push_back({"NativePlain", "d.fvm", native, loadNative, {}});
   formats.push_back({"NativeBlock", "d.fvz", native, loadNative, {}});
@@ -232,7 +240,7 @@ std::vector<Format> Formats() {
                 TTextWriteOptions o;
                 o.NamesRow = o.LabelColumn = true;
                 o.Chosen = AllAttributesChosen(d);
-                ASSERT_TRUE(WriteText(path, d, o));
+                if (ConfirmCodePageSave(d, path, o.Chosen, o.LabelColumn)) ASSERT_TRUE(WriteText(path, d, o));
               },
               [](const std::string& path, TListeVariable& d) {
                 TTextReadOptions o;
@@ -246,19 +254,22 @@ std::vector<Format> Formats() {
   text.Stores.KindFromData = true;
   formats.push_back(text);
 
-  // ARFF: spaces become "_"; no example label; categories from the data
+  // ARFF: spaces become "_"; no example label; categories from the data; no
+  // example without values
   Format arff{"Arff", "d.arff", [](const std::string& path, const TListeVariable& d) { WriteArff(path, d); },
               [](const std::string& path, TListeVariable& d) { ReadArff(path, d); }, {}};
   arff.Stores.Name = arff.Stores.Category = Replacing(" ");
   arff.Stores.KeepsLabels = false;
   arff.Stores.KeepsCodes = false;
+  arff.Stores.ExamplesNeedValues = true;
   formats.push_back(arff);
 
   // the older ".dat" and ".par": blanks and line breaks become "_", and so do
   // ":" and ";" in names, "," and ";" in category labels
   Format dat{"LegacyDat", "d.dat",
              [](const std::string& path, const TListeVariable& d) {
-               ASSERT_TRUE(WriteLegacyDat(path, d, AllAttributesChosen(d), TLegacyDatOptions{}));
+               if (ConfirmCodePageSave(d, path, AllAttributesChosen(d)))
+                 ASSERT_TRUE(WriteLegacyDat(path, d, AllAttributesChosen(d), TLegacyDatOptions{}));
              },
              [](const std::string& path, TListeVariable& d) { ReadLegacyDat(path, d); }, {}};
   dat.Stores.Label = Replacing(" \t\r\n");
@@ -277,28 +288,7 @@ struct KnownFault {
   Trait On;
   const char* Reason;
 };
-constexpr const char* kBeyondCp1252 = "characters outside Windows-1252 are saved as \"?\" without a warning";
-constexpr const char* kCp1252AsUtf8 =
-    "a Windows-1252 file whose bytes happen to be valid UTF-8 is read as UTF-8 (\"Â°C\" reads as \"°C\")";
-constexpr const char* kTrailingEmptyField =
-    "a last attribute whose fields are all empty (an empty name, missing values) is written as separators at "
-    "the ends of the lines, which the reader drops: the attribute is lost or turns continuous";
-const KnownFault KnownFaults[] = {
-    {"NativePlain", Trait::BeyondCp1252, kBeyondCp1252},
-    {"NativeBlock", Trait::BeyondCp1252, kBeyondCp1252},
-    {"NativeZlib", Trait::BeyondCp1252, kBeyondCp1252},
-    {"DelimitedText", Trait::BeyondCp1252, kBeyondCp1252},
-    {"LegacyDat", Trait::BeyondCp1252, kBeyondCp1252},
-    {"DelimitedText", Trait::Cp1252, kCp1252AsUtf8},
-    {"LegacyDat", Trait::Cp1252, kCp1252AsUtf8},
-    {"Arff", Trait::NoAttribute, "the ARFF reader refuses the file written for a dataset without attributes"},
-    {"DelimitedText", Trait::Empty, kTrailingEmptyField},
-    {"DelimitedText", Trait::Missing, kTrailingEmptyField},
-    {"Arff", Trait::Empty, "an attribute with an empty name is written as '' and read back as \"VAR_<position>\""},
-    {"LegacyDat", Trait::NoExample,
-     "a \".dat\" file without examples reads back without attributes: the reader keeps no \".par\" entry "
-     "beyond the data's columns"},
-};
+const std::vector<KnownFault> KnownFaults = {};
 
 const KnownFault* FindKnownFault(const std::string& format, Trait trait) {
   for (const KnownFault& k : KnownFaults)

@@ -215,6 +215,18 @@ TEST(SaveCopyGrid, SavedTextHoldsNamesLabelsAndRoundedValues) {
   ASSERT_EQ(port.Messages.size(), 1u);
   EXPECT_EQ(port.Messages[0].Kind, MessageKind::Error);
   EXPECT_EQ(port.Cursors.back(), Cursor::Default);
+
+  // a name the native file cannot hold: asked first, as a save does
+  port.Messages.clear();
+  g.PutCell(2, 0, "\xCE\xA3");
+  port.Files = {dir + "/sigma.FVM"};
+  port.Answers = {Answer::No};
+  g.SaveToFile();
+  EXPECT_FALSE(fs::exists(dir + "/sigma.FVM"));
+  ASSERT_EQ(port.Messages.size(), 1u);
+  EXPECT_EQ(port.Messages[0].Kind, MessageKind::Warning);
+  EXPECT_EQ(port.Messages[0].Text,
+            CodePageWarning(dir + "/sigma.FVM", {"attribute name \"\xCE\xA3\""}) + "\n\nSave anyway?");
   fs::remove_all(dir);
 }
 

@@ -16,6 +16,7 @@
 #include "Random.h"
 #include "ScriptedPort.h"
 #include "UListeIndividus.h"
+#include "UNativeFile.h"
 
 namespace varnel {
 namespace {
@@ -481,6 +482,44 @@ TEST_F(SamplesTest, SubsetsAreWrittenBesideTheDatasetWithItsStructure) {
   EXPECT_EQ(empty->ExampleCount, 0);
   EXPECT_EQ(empty->Count(), 2);
   EXPECT_EQ(Grid.GetDataset().ExampleCount, 6);  // the dataset in memory is not changed
+}
+
+// A subset or samples whose names or labels the native file cannot hold ask
+// first, as a save does: No writes nothing. A subset is asked about its own
+// examples; the samples once, about the dataset. (They were written with "?"
+// without a word.)
+TEST_F(SamplesTest, SubsetsAndSamplesAskBeforeLosingCharacters) {
+  MakeDataset(4);
+  Grid.GetDataset().SetLabel(3, "\xCE\xB1\xCE\xB2");
+  TListeIndividus plain, greek;
+  plain.Add(1);
+  plain.EndAdd();
+  greek.Add(3);
+  greek.Add(4);
+  greek.EndAdd();
+  EXPECT_EQ(Read(Grid.WriteSubset(plain, "p"))->GetLabel(1), "1");
+  EXPECT_TRUE(Port.Messages.empty());
+
+  Port.Answers = {platform::Answer::No};
+  EXPECT_EQ(Grid.WriteSubset(greek, "g"), "");
+  EXPECT_FALSE(std::filesystem::exists(Folder / "iris_g.fvm"));
+  ASSERT_EQ(Port.Messages.size(), 1u);
+  EXPECT_EQ(Port.Messages[0].Text, CodePageWarning((Folder / "iris_g.fvm").string(),
+                                                   {"label \"\xCE\xB1\xCE\xB2\" of example 1"}) +
+                                       "\n\nSave anyway?");
+  Port.Answers = {platform::Answer::Yes};
+  EXPECT_EQ(Read(Grid.WriteSubset(greek, "g"))->GetLabel(1), "??");
+
+  Port.Messages.clear();
+  Port.Answers = {platform::Answer::No};
+  TFrmSamples dialog(4);
+  dialog.SetSubsampleCount(2);
+  EXPECT_TRUE(Grid.WriteSamples(dialog).empty());
+  EXPECT_FALSE(std::filesystem::exists(Folder / "iris_Ech1.FVM"));
+  Port.Answers = {platform::Answer::Yes};
+  EXPECT_EQ(Grid.WriteSamples(dialog).size(), 2u);
+  EXPECT_EQ(Port.Messages.size(), 2u);  // once per run
+  EXPECT_EQ(Grid.GetDataset().GetLabel(3), "\xCE\xB1\xCE\xB2");
 }
 
 TEST_F(SamplesTest, FileNamesComeFromTheStemEvenInAFolderWithADot) {

@@ -13,6 +13,7 @@
 #include "TreeFixtures.h"
 #include "UCalcFastC45.h"
 #include "UCalcNaiveBayes.h"
+#include "UCalcTreeLayout.h"
 #include "UFrmDecisionGraph.h"
 #include "UTreeCanvas.h"
 #include "UTableauCroise.h"

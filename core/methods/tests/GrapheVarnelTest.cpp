@@ -10,6 +10,7 @@
 #include "TreeFixtures.h"
 #include "UCalcGrapheInductionVarnel.h"
 #include "UCalcExportPMML.h"
+#include "UCalcTreeLayout.h"
 #include "UFrmDecisionGraph.h"
 #include "UTableauCroise.h"
 #include "UTreeCanvas.h"

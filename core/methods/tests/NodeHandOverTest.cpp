@@ -9,6 +9,7 @@
 
 #include "TransformGrid.h"
 #include "LearnerDataFixtures.h"
+#include "UCalcTreeHandOver.h"
 
 using namespace varnel;
 using namespace varnel::datatest;
@@ -85,6 +86,19 @@ TEST_F(NodeHandOver, AMissingProgramWritesNothingAndAFailedStartIsReported) {
   EXPECT_EQ(Port.Processes[0].Program, (Folder / "Drovask32").string());
   EXPECT_EQ(Port.MessageTexts(),
             std::vector<std::string>{SCannotStartProgram + (Folder / "Drovask32").string()});
+}
+
+// Labels the node file cannot hold: the user is asked first; No hands
+// nothing over.
+TEST_F(NodeHandOver, DecliningToLoseCharactersHandsNothingOver) {
+  Program("Varnel_Research");
+  Grid.GetDataset().SetLabel(1, "\xCE\xB1\xCE\xB2");
+  Port.Answers = {platform::Answer::No};
+  TNode& root = *Tree->Nodes->Root();
+  EXPECT_EQ(root.ExportAndLaunch("Varnel_Research", Grid, Dir()), "");
+  EXPECT_EQ(Port.Messages.size(), 1u);
+  EXPECT_TRUE(Port.Processes.empty());
+  EXPECT_FALSE(fs::exists(Folder / "vote_Node_1_1.fvm"));
 }
 
 TEST_F(NodeHandOver, ASplitNodeGivesItsRebuiltExamplesAndLongPathsStayWhole) {

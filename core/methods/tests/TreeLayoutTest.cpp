@@ -8,6 +8,7 @@
 #include "ScriptedPort.h"
 #include "LearnerDataFixtures.h"
 #include "TreeFixtures.h"
+#include "UCalcTreeLayout.h"
 #include "UTreeCanvas.h"
 
 using namespace varnel;

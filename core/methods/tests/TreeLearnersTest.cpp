@@ -11,6 +11,8 @@
 #include "UCalcC45.h"
 #include "UCalcChAID.h"
 #include "UCalcParameters.h"
+#include "UExceptions.h"
+#include "UFrmDecisionGraph.h"
 #include "UFrmDlgDecisionTree.h"
 
 using namespace varnel;
@@ -338,14 +340,27 @@ TEST(MultithreadChAID, PruningCutsASplitThatDoesNotLowerTheErrorsSignificantly) 
   }
 }
 
-TEST(MultithreadChAID, LearningReportsTheLeafCountsAndKeepsTheThreadCount) {
-  platform::ScopedScriptedPort port;
-  TreeCase c("yyyyyyyyyynnnnnnnnnnyyyyy");
+namespace {
+
+// 25 examples: categories 1 and 3 of a hold only "yes", 2 only "no"; a
+// ChAID split on a that keeps nodes of at least 2 examples.
+std::unique_ptr<TreeCase> ThreeCategoryCase() {
+  auto owned = std::make_unique<TreeCase>("yyyyyyyyyynnnnnnnnnnyyyyy");
+  TreeCase& c = *owned;
   c.Add(Discrete("a", {"1", "2", "3"}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
                                         3, 3, 3, 3, 3}));
   c.Set("MinSizeAS", "2");
   c.Set("MinSizeBS", "2");
   c.Set("Split", "0.05");
+  return owned;
+}
+
+}  // namespace
+
+TEST(MultithreadChAID, LearningReportsTheLeafCountsAndKeepsTheThreadCount) {
+  platform::ScopedScriptedPort port;
+  auto owned = ThreeCategoryCase();
+  TreeCase& c = *owned;
   SetSplitSearchThreadCount(3);
   auto tree = c.Learned<TArbreDecisionMultithreadChAID>();
   EXPECT_EQ(SplitSearchThreadCount(), 3);
@@ -357,6 +372,83 @@ TEST(MultithreadChAID, LearningReportsTheLeafCountsAndKeepsTheThreadCount) {
   EXPECT_EQ(PremiseLabels(*tree->Nodes->Root()->GetChild(0)), (std::vector<std::string>{"1", "3"}));
   c.Learner<TArbreDecisionImprovedChAID>();
   EXPECT_EQ(SplitSearchThreadCount(), 1);
+}
+
+// ------------------------------------------------------------------ learning sequence
+
+namespace {
+
+// A learner of family F whose growth fails after its first split.
+template <class F>
+class FailingGrowth : public F {
+ public:
+  using F::F;
+
+ protected:
+  void GrowTree(const TListeIndividus&) override {
+    this->Grow(1);
+    throw EVarnelError("growth failed");
+  }
+};
+
+struct FailedLearning {
+  std::unique_ptr<TArbreDecision> Tree;
+  std::string Error;
+  const TListeNode* Shown = nullptr;  // what the tree window shows
+};
+
+template <class F>
+FailedLearning LearnUntilTheGrowthFails(TreeCase& c) {
+  FailedLearning result;
+  auto tree = c.Learner<FailingGrowth<F>>(true);
+  try {
+    tree->Learning(c.All(), nullptr);
+  } catch (const EVarnelError& e) {
+    result.Error = e.what();
+  }
+  result.Shown = static_cast<TFrmShowDecisionGraph&>(*tree->ResultForm).Nodes;
+  result.Tree = std::move(tree);
+  return result;
+}
+
+bool EveryNodeConcludes(const TListeNode& nodes) {
+  for (int32_t i = 0; i < nodes.Count(); ++i)
+    if (!nodes.GetNode(i)->Conclusion) return false;
+  return nodes.Count() > 0;
+}
+
+}  // namespace
+
+// When the growth fails, every learner of the ID3 family still concludes
+// the tree grown so far, with its own conclusion steps, and shows it before
+// the error goes on; the limited search lets the error go at once.
+TEST(LearningSequence, AFailedGrowthShowsThePartialTreeOfTheID3Family) {
+  platform::ScopedScriptedPort port;
+  auto owned = ThreeCategoryCase();
+  TreeCase& c = *owned;
+  c.Set("p-value", "0.5");
+
+  const FailedLearning limited = LearnUntilTheGrowthFails<TArbreDecision>(c);
+  EXPECT_EQ(limited.Error, "growth failed");
+  EXPECT_EQ(limited.Tree->Nodes->Count(), 4);
+  EXPECT_EQ(limited.Shown, nullptr);
+  EXPECT_EQ(limited.Tree->Nodes->Root()->Conclusion, nullptr);
+
+  for (const FailedLearning& failed :
+       {LearnUntilTheGrowthFails<TArbreDecisionID3>(c), LearnUntilTheGrowthFails<TArbreDecisionC45>(c),
+        LearnUntilTheGrowthFails<TArbreDecisionMultithreadChAID>(c)}) {
+    SCOPED_TRACE(failed.Tree->ClassName());
+    EXPECT_EQ(failed.Error, "growth failed");
+    EXPECT_GT(failed.Tree->Nodes->Count(), 1);
+    EXPECT_EQ(failed.Shown, failed.Tree->Nodes.get());
+    EXPECT_TRUE(EveryNodeConcludes(*failed.Tree->Nodes));
+  }
+  // Only a complete learning reports the ID3 leaf count; the multithreaded
+  // ChAID's conclusion steps (the pruning and its report) run all the same.
+  for (const std::string& line : port.ReportLines) EXPECT_EQ(line.find("id3 :"), std::string::npos) << line;
+  EXPECT_NE(std::find(port.ReportLines.begin(), port.ReportLines.end(),
+                      "MT-iCHAID, leaves after pruning err rate : 2"),
+            port.ReportLines.end());
 }
 
 // --------------------------------------------------------------------------- dialogs

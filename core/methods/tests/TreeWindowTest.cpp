@@ -8,6 +8,7 @@
 #include "System.h"
 #include "LearnerDataFixtures.h"
 #include "TreeFixtures.h"
+#include "UCalcTreeLayout.h"
 #include "UFrmDecisionGraph.h"
 #include "UFrmGridCoveredExamples.h"
 #include "UFrmKBSManagementCommands.h"

@@ -29,6 +29,8 @@
 #include "MdiChildren.h"
 #include "QtPort.h"
 #include "UCalcDescriptionNode.h"
+#include "UCalcTreeHandOver.h"
+#include "UCalcTreeLayout.h"
 #include "UTreeCanvas.h"
 #include "UWorkbenchStartup.h"
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "UCalcTreeLayout.h"
 #include "UFrmDecisionGraph.h"
 #include "UFrmGridCoveredExamples.h"
 #include "pointerform.h"

@@ -11,6 +11,7 @@
 #include "ScriptedPort.h"
 #include "TransformGrid.h"
 #include "UCalcDescriptionNode.h"
+#include "UCalcTreeHandOver.h"
 #include "UListeIndividus.h"
 
 namespace varnel {

@@ -29,6 +29,7 @@
 #include "QtPort.h"
 #include "QtTestSupport.h"
 #include "UAllMethodForms.h"
+#include "UCalcTreeLayout.h"
 #include "UFrmDecisionGraphForm.h"
 #include "UFrmDlgDecisionTreeForms.h"
 #include "UFrmMain.h"

@@ -12,9 +12,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include "QtPort.h"
+#include "ScriptedPort.h"
 #include "UAllMethods.h"
 #include "UCalcParameters.h"
 #include "UFrmAboutBox.h"
@@ -245,5 +247,43 @@ TEST(WorkbenchExplorerAndCatalogue, TheStartedWorkbenchUsesTheRealWindows) {
   });
   main.Action(TMainItem::HelpAbout)->trigger();
   EXPECT_FALSE(about->isVisible());
+  EXPECT_TRUE(main.close());
+}
+
+// Cancelling "&Open..." changes nothing: from the tool button or the editor's
+// menu, the explorer keeps the attribute tree and the example counts of the
+// dataset still loaded (they were emptied before the dialog was shown).
+TEST(WorkbenchExplorerAndCatalogue, ACancelledOpenKeepsTheExplorersAnalysis) {
+  TWorkbenchStartup startup(*qApp, {QStringLiteral("Varnel_Research"),
+                                    QStringLiteral(VARNEL_TEST_DATA "/native/sample.FVM")});
+  TFrmMain& main = startup.Main();
+  auto* explorer = qobject_cast<TFrmAfficheAnalysisParameters*>(startup.Form("TFrmAfficheAnalysisParameters"));
+  auto* editor = qobject_cast<TFrmLSEditor*>(startup.Form("TFrmLSEditor"));
+  ASSERT_NE(explorer, nullptr);
+  ASSERT_NE(editor, nullptr);
+  TApprentissageGrid& grid = editor->Grid();
+  grid.SetClassAttribute(grid.GetDataset().FindVariable("Size"));
+  grid.PredictiveAttributes.Add(grid.GetDataset().FindVariable("Colour"));
+  grid.ShowAttributeTree(grid.ClassAttribute, grid.PredictiveAttributes);
+  grid.SelectRange(1, 2);
+  const QStringList tree = TreeLines(explorer->TreeView());
+  const QStringList counts = Items(explorer->LstBoxExamples());
+  ASSERT_EQ(tree, (QStringList{"Class attribute", "  Size", "Predictive attributes", "  Colour"}));
+  ASSERT_EQ(counts.size(), 2);
+
+  QAction* button = main.ToolBar()->findChild<QAction*>(QStringLiteral("TBtnOpen"));
+  ASSERT_NE(button, nullptr);
+  for (QAction* open : {button, editor->ItemAction(TEditorItem::OpenFile)}) {
+    platform::ScriptedPort scripted;
+    scripted.Files.push_back(std::nullopt);  // the Open dialog is cancelled
+    platform::UiPort* previous = platform::SetPort(&scripted);
+    open->trigger();
+    platform::SetPort(previous);
+    EXPECT_EQ(scripted.FileRequests.size(), 1u);
+    EXPECT_EQ(TreeLines(explorer->TreeView()), tree);
+    EXPECT_EQ(Items(explorer->LstBoxExamples()), counts);
+    EXPECT_EQ(grid.PredictiveAttributes.Count(), 1);
+    EXPECT_EQ(grid.GetLearningExamples().Size(), 2);
+  }
   EXPECT_TRUE(main.close());
 }

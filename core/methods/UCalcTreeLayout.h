@@ -1,0 +1,35 @@
+// The layout and the drawing of a tree.
+//
+// Each node is a box of the window's box width and one class row per class;
+// levels stand one under the other. The layout (TListeNode::Layout) places
+// the root's subtree with every child under its parent, siblings the
+// horizontal gap apart and no two boxes of a level overlapping, then moves the
+// whole tree right of the left margin. Drawing (TListeNode::DrawAll,
+// TNode::Draw) paints the laid-out boxes, their connectors and conditions on
+// a TTreeCanvas (UTreeCanvas.h), at a zoom in percent. The node module
+// (UCalcDescriptionNode.h) declares these members; their computations live
+// here, apart from the growth and the routing.
+#pragma once
+
+#include <cstdint>
+
+namespace varnel {
+
+// The drawing settings of every tree window (process-wide).
+struct TTreeDrawingSettings {
+  static constexpr int32_t LineHeight = 14;   // per class row
+  static constexpr int32_t FontHeight = 14;
+  static constexpr int32_t VerticalGap = 60;  // between levels
+  static constexpr int32_t MinHorizontalGap = 10, MaxHorizontalGap = 200;
+  int32_t HorizontalGap = 10;  // between sibling boxes
+  int32_t Digits = 1;          // D: digits of the number of learning examples
+  int32_t BoxWidth = 120;      // W = (D + 5) x 10 + 60, set when a root is created
+  int32_t Decimals = 2;        // of the conditions' thresholds
+};
+TTreeDrawingSettings& TreeDrawing();
+// The class colours, by class position 1..10 (as stored, 0x00BBGGRR).
+inline constexpr uint32_t TreeClassColours[10] = {0xF0CD70, 0x99FF66, 0x90C0FA, 0xBFBFBF, 0x00FFFF,
+                                                  0xE8DDB6, 0x50D092, 0x0A6DE4, 0xFFC0C0, 0xD58E53};
+inline constexpr const char* STreeFont = "Arial Unicode MS";
+
+}  // namespace varnel
