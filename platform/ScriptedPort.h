@@ -58,6 +58,7 @@ class ScriptedPort : public UiPort {
   void SetStatusText(int panel, const std::string& text) override;
   void AppendReport(const std::string& line) override;
   void SetCursor(Cursor cursor) override;
+  // Counts the pump and runs the tasks posted from other threads.
   void ProcessMessages() override;
   bool HasClipboardText() override;
   std::string ClipboardText() override;

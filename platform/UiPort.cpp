@@ -47,6 +47,26 @@ UiPort* Installed = nullptr;
 
 UiPort& Port() { return Installed ? *Installed : Headless(); }
 
+void UiPort::PostToGuiThread(std::function<void()> task) {
+  std::lock_guard<std::mutex> lock(PostedLock);
+  Posted.push_back(std::move(task));
+}
+
+int UiPort::RunPostedTasks() {
+  int ran = 0;
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::lock_guard<std::mutex> lock(PostedLock);
+      if (Posted.empty()) return ran;
+      task = std::move(Posted.front());
+      Posted.pop_front();
+    }
+    task();
+    ++ran;
+  }
+}
+
 UiPort* SetPort(UiPort* port) {
   UiPort* previous = Installed;
   Installed = port;
@@ -109,7 +129,10 @@ void ScriptedPort::SetStatusText(int panel, const std::string& text) {
 
 void ScriptedPort::AppendReport(const std::string& line) { ReportLines.push_back(line); }
 void ScriptedPort::SetCursor(Cursor cursor) { Cursors.push_back(cursor); }
-void ScriptedPort::ProcessMessages() { ++MessagePumps; }
+void ScriptedPort::ProcessMessages() {
+  ++MessagePumps;
+  RunPostedTasks();
+}
 bool ScriptedPort::HasClipboardText() { return ClipboardHasText; }
 std::string ScriptedPort::ClipboardText() { return Clipboard; }
 

@@ -3,11 +3,15 @@
 // Core code never includes a GUI header: where a command shows a message,
 // asks for a file, runs a parameter dialog, opens a result window, writes a
 // status text, changes the cursor, uses the clipboard, lets window messages
-// run or starts another program, it calls the process-wide port. The Qt front
+// run, hands work from a worker thread back to the GUI thread or starts
+// another program, it calls the process-wide port. The Qt front
 // ends install a Qt implementation; tests install the scripted one.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +83,19 @@ class UiPort {
   // Starts a program detached, with its arguments and working folder.
   virtual bool StartProcess(const std::string& program, const std::vector<std::string>& args,
                             const std::string& workingDir) = 0;
+
+  // Runs the task on the GUI thread once the event in progress is over;
+  // callable from any thread (a worker's termination notice). Here the task
+  // waits until RunPostedTasks runs it (the scripted port does so whenever it
+  // lets messages run); the Qt port hands it to the event loop.
+  virtual void PostToGuiThread(std::function<void()> task);
+  // Runs, on the calling thread and in order, the tasks posted here so far
+  // (and those they post); returns how many ran.
+  int RunPostedTasks();
+
+ private:
+  std::mutex PostedLock;
+  std::deque<std::function<void()>> Posted;
 };
 
 // The process-wide port. Before any front end installs one, a headless port

@@ -1,11 +1,17 @@
 #include "apps/assoc/UCalcZSAssocRule.h"
 
 #include <algorithm>
+#include <fstream>
+#include <stdexcept>
 
+#include "apps/assoc/UBufString.h"
 #include "core/data/counting/UListeIndividus.h"
+#include "core/data/files/UNumberFormat.h"
 #include "core/data/model/UCategoryCode.h"
 #include "core/data/model/UExceptions.h"
 #include "core/data/model/UListeVariable.h"
+#include "platform/System.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 
@@ -146,43 +152,135 @@ void TZSRuleBase::Add(std::unique_ptr<TZSRule> rule) {
   Rules.push_back(std::move(rule));
 }
 
+namespace {
+
+// The sort works on a contiguous array of keys, one per rule, and moves the
+// rules once at the end: a comparison reads the key array, not the rules
+// scattered over the heap. Equal keys keep the rules' order (the index is
+// the last key), so that the sort is stable.
+struct TNumberKey {
+  double Value;  // negated for the descending keys
+  uint32_t Index;
+};
+
+// A text key: its group (a length), the first 16 bytes of the text packed so
+// that an unsigned comparison follows the bytes' order, and the text's length
+// up to 17: two texts of at most 16 bytes are ordered by these alone (the
+// shorter of two texts with the same 16 bytes is a prefix of the other); only
+// texts longer than 16 bytes that share their first 16 need the rule's text.
+constexpr size_t kPrefixWords = 2;
+constexpr size_t kPrefixBytes = 8 * kPrefixWords;
+struct TTextKey {
+  int16_t Group;
+  uint16_t Length;  // the text's length, at most kPrefixBytes + 1
+  uint32_t Index;
+  uint64_t Prefix[kPrefixWords];
+  const TZSRule* Rule;
+};
+
+void PackText(const std::string& text, TTextKey& key) {
+  std::fill(std::begin(key.Prefix), std::end(key.Prefix), 0);
+  const size_t n = std::min(text.size(), kPrefixBytes);
+  for (size_t i = 0; i < n; ++i)
+    key.Prefix[i / 8] |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (56 - 8 * (i % 8));
+  key.Length = static_cast<uint16_t>(std::min(text.size(), kPrefixBytes + 1));
+}
+
+}  // namespace
+
 void TZSRuleBase::Sort(int32_t key) {
-  using R = std::unique_ptr<TZSRule>;
-  auto by = [this](auto less) {
-    std::stable_sort(Rules.begin(), Rules.end(), [&](const R& a, const R& b) { return less(*a, *b); });
-  };
-  auto descending = [&](double (*value)(const TZSRule&)) {
-    by([value](const TZSRule& a, const TZSRule& b) { return value(a) > value(b); });
-  };
-  switch (key) {
-    case 0: by([](const TZSRule& a, const TZSRule& b) { return a.Id < b.Id; }); break;
-    case 1:
-      by([](const TZSRule& a, const TZSRule& b) {
-        if (a.AntecedentLength != b.AntecedentLength) return a.AntecedentLength < b.AntecedentLength;
-        return a.Antecedent < b.Antecedent;
-      });
-      break;
-    case 2:
-      by([](const TZSRule& a, const TZSRule& b) {
-        if (a.ConsequentLength != b.ConsequentLength) return a.ConsequentLength < b.ConsequentLength;
-        return a.Consequent < b.Consequent;
-      });
-      break;
-    case 3: by([](const TZSRule& a, const TZSRule& b) { return a.Length < b.Length; }); break;
-    case 4: descending([](const TZSRule& r) { return r.Support; }); break;
-    case 5: descending([](const TZSRule& r) { return r.Confidence; }); break;
-    case 6: descending([](const TZSRule& r) { return r.Recall; }); break;
-    case 7: descending([](const TZSRule& r) { return r.FMeasure(); }); break;
-    case 8: descending([](const TZSRule& r) { return r.Lift; }); break;
-    case 9: descending([](const TZSRule& r) { return r.Conviction; }); break;
-    default:
-      by([](const TZSRule& a, const TZSRule& b) {
-        if (int c = a.Consequent.compare(b.Consequent); c != 0) return c < 0;
-        if (a.AntecedentLength != b.AntecedentLength) return a.AntecedentLength < b.AntecedentLength;
-        return a.Antecedent < b.Antecedent;
-      });
-      break;
+  const size_t n = Rules.size();
+  std::vector<uint32_t> order(n);
+  if (key == 0 || (key >= 3 && key <= 9)) {
+    std::vector<TNumberKey> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 16 < n) __builtin_prefetch(Rules[i + 16].get());  // rules lie all over the heap
+      const TZSRule& r = *Rules[i];
+      double v = 0;
+      switch (key) {
+        case 0: v = r.Id; break;
+        case 3: v = r.Length; break;
+        case 4: v = -r.Support; break;
+        case 5: v = -r.Confidence; break;
+        case 6: v = -r.Recall; break;
+        case 7: v = -r.FMeasure(); break;
+        case 8: v = -r.Lift; break;
+        default: v = -r.Conviction; break;
+      }
+      keys[i] = {v, static_cast<uint32_t>(i)};
+    }
+    std::sort(keys.begin(), keys.end(), [](const TNumberKey& a, const TNumberKey& b) {
+      // A value that is not a number sorts as the comparisons of the measures
+      // left it: after the others.
+      if (a.Value < b.Value) return true;
+      if (b.Value < a.Value) return false;
+      const bool aNan = a.Value != a.Value, bNan = b.Value != b.Value;
+      if (aNan != bNan) return bNan;
+      return a.Index < b.Index;
+    });
+    for (size_t i = 0; i < n; ++i) order[i] = keys[i].Index;
+  } else {
+    // 1: antecedent length, antecedent; 2: consequent length, consequent;
+    // any other: consequent, antecedent length, antecedent (ordinal texts).
+    const bool byDefault = key != 1 && key != 2;
+    std::vector<TTextKey> keys(n);
+    // The rules and their texts lie all over the heap: each is asked for a
+    // few rules ahead.
+    auto textOf = [key](const TZSRule& r) -> const std::string& { return key == 1 ? r.Antecedent : r.Consequent; };
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 16 < n) __builtin_prefetch(Rules[i + 16].get());
+      if (i + 8 < n) __builtin_prefetch(textOf(*Rules[i + 8]).data());
+      const TZSRule& r = *Rules[i];
+      TTextKey& k = keys[i];
+      k.Group = static_cast<int16_t>(key == 1 ? r.AntecedentLength : key == 2 ? r.ConsequentLength : 0);
+      k.Index = static_cast<uint32_t>(i);
+      k.Rule = &r;
+      PackText(textOf(r), k);
+    }
+    // First by the keys alone, from the key array; then each run of keys that
+    // leave the order open by the whole texts: a run's texts are read
+    // together, so they stay in the cache while the run is sorted.
+    auto sameKey = [](const TTextKey& a, const TTextKey& b) {
+      return a.Group == b.Group && a.Length == b.Length &&
+             std::equal(std::begin(a.Prefix), std::end(a.Prefix), std::begin(b.Prefix));
+    };
+    std::sort(keys.begin(), keys.end(), [](const TTextKey& a, const TTextKey& b) {
+      if (a.Group != b.Group) return a.Group < b.Group;
+      for (size_t w = 0; w < kPrefixWords; ++w)
+        if (a.Prefix[w] != b.Prefix[w]) return a.Prefix[w] < b.Prefix[w];
+      if (a.Length != b.Length) return a.Length < b.Length;
+      return a.Index < b.Index;
+    });
+    auto wholeTexts = [key, byDefault](const TTextKey& a, const TTextKey& b) {
+      const TZSRule& x = *a.Rule;
+      const TZSRule& y = *b.Rule;
+      if (a.Length > kPrefixBytes) {
+        const std::string& tx = key == 1 ? x.Antecedent : x.Consequent;
+        const std::string& ty = key == 1 ? y.Antecedent : y.Consequent;
+        if (int c = tx.compare(kPrefixBytes, std::string::npos, ty, kPrefixBytes, std::string::npos); c != 0)
+          return c < 0;
+      }
+      if (byDefault) {
+        if (x.AntecedentLength != y.AntecedentLength) return x.AntecedentLength < y.AntecedentLength;
+        if (int c = x.Antecedent.compare(y.Antecedent); c != 0) return c < 0;
+      }
+      return a.Index < b.Index;
+    };
+    for (size_t first = 0; first < n;) {
+      size_t last = first + 1;
+      while (last < n && sameKey(keys[first], keys[last])) ++last;
+      // Texts of at most 16 bytes are equal within a run: the index already
+      // orders it, unless the antecedents still have to.
+      if (last - first > 1 && (keys[first].Length > kPrefixBytes || byDefault))
+        std::sort(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.begin() + static_cast<std::ptrdiff_t>(last),
+                  wholeTexts);
+      first = last;
+    }
+    for (size_t i = 0; i < n; ++i) order[i] = keys[i].Index;
   }
+  std::vector<std::unique_ptr<TZSRule>> sorted(n);
+  for (size_t i = 0; i < n; ++i) sorted[i] = std::move(Rules[order[i]]);
+  Rules.swap(sorted);
 }
 
 // ---------------------------------------------------------------- rule generation
@@ -413,6 +511,125 @@ int32_t TZSAssocLearning::LookupCount(const TMSItem* const* items, int32_t count
 void TZSAssocLearning::SortAndNumberRules() {
   RuleBase->Sort(-1);
   for (int32_t i = 0; i < RuleBase->Count(); ++i) RuleBase->Rule(i).Id = i + 1;
+}
+
+// ---------------------------------------------------------------- rule table
+
+void AppendRuleLine(std::string& line, const TZSRule& rule) {
+  line += std::to_string(rule.Id);
+  line += '\t';
+  line += rule.Antecedent;
+  line += '\t';
+  line += rule.Consequent;
+  line += '\t';
+  line += std::to_string(rule.Length);
+  for (double v : {rule.Support, rule.Confidence, rule.Recall, rule.FMeasure(), rule.Lift, rule.Conviction}) {
+    line += '\t';
+    line += FormatFloatFixed(v, 4);
+  }
+}
+
+std::string RuleTableText(const TZSRuleBase& rules) {
+  TBufString buffer(1048576);
+  buffer.Reset();
+  buffer.Append(SRuleTableHeader);
+  buffer.Append(SRuleTableLineEnd);
+  std::string line;
+  for (int32_t i = 0; i < rules.Count(); ++i) {
+    line.clear();
+    AppendRuleLine(line, rules.Rule(i));
+    buffer.Append(line);
+    buffer.Append(SRuleTableLineEnd);
+  }
+  buffer.Finish();
+  return std::move(buffer.Text);
+}
+
+void SaveRuleTable(const TZSRuleBase& rules, const std::string& path) {
+  try {
+    platform::AtomicFile file(path);
+    {
+      std::vector<char> buffer(16384);
+      std::ofstream out;
+      out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      out.open(file.TempName(), std::ios::binary);
+      std::string line = SRuleTableHeader;
+      line += SRuleTableLineEnd;
+      out << line;
+      for (int32_t i = 0; i < rules.Count() && out; ++i) {
+        line.clear();
+        AppendRuleLine(line, rules.Rule(i));
+        line += SRuleTableLineEnd;
+        out << line;
+      }
+      out.flush();
+      if (!out) throw std::runtime_error("write");
+    }
+    file.Commit();
+  } catch (const std::exception&) {
+    throw std::runtime_error("Cannot create file \"" + path + "\"");
+  }
+}
+
+// ---------------------------------------------------------------- worker thread
+
+TZSThreadAssoc::~TZSThreadAssoc() {
+  if (Worker.joinable()) {
+    Terminate();
+    Worker.join();
+  }
+}
+
+void TZSThreadAssoc::SetupLearner(std::vector<const TDataVar*> attributes,
+                                  std::unique_ptr<TZSAssocParameters> parameters, int32_t exampleCount) {
+  FLearner = std::make_unique<TZSAssocLearning>(std::move(attributes), exampleCount, std::move(parameters));
+}
+
+void TZSThreadAssoc::Resume() {
+  const std::weak_ptr<TZSThreadAssoc> notice = weak_from_this();
+  if (notice.expired()) throw std::logic_error("The miner's thread is not held by a shared pointer");
+  if (!FLearner || !Examples) throw std::logic_error("The miner's thread has no miner or no examples");
+  if (Started()) throw std::logic_error("The miner's thread was started already");
+  if (FreeOnTerminate) Self = shared_from_this();
+  // The port is the GUI thread's: it is taken here, not looked up by the worker.
+  platform::UiPort* port = &platform::Port();
+  Worker = std::thread([this, notice, port] {
+    Execute();
+    Done.store(true, std::memory_order_release);
+    port->PostToGuiThread([notice] {
+      if (const std::shared_ptr<TZSThreadAssoc> thread = notice.lock()) thread->Terminated();
+    });
+  });
+}
+
+void TZSThreadAssoc::Execute() {
+  try {
+    FLearner->Run(*Examples);
+  } catch (...) {
+    Error = std::current_exception();
+  }
+}
+
+void TZSThreadAssoc::Terminate() {
+  if (FLearner) FLearner->RequestStop();
+}
+
+void TZSThreadAssoc::WaitFor() {
+  if (Worker.joinable()) Worker.join();
+}
+
+void TZSThreadAssoc::Abandon() {
+  OnTerminate = nullptr;
+  Terminate();
+  WaitFor();
+  Self.reset();
+}
+
+void TZSThreadAssoc::Terminated() {
+  WaitFor();
+  // Held until the notice is over, whatever OnTerminate lets go of.
+  const std::shared_ptr<TZSThreadAssoc> keep = std::move(Self);
+  if (OnTerminate) OnTerminate(*this);
 }
 
 }  // namespace varnel

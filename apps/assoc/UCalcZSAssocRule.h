@@ -8,12 +8,19 @@
 // whose confidence reaches the minimum, built by moving items one at a time from
 // the antecedent to the consequent. The rules land in a rule base that outlives
 // the miner and goes to the rule viewer.
+//
+// The miner runs on a worker thread (TZSThreadAssoc) while the GUI thread
+// reads its rule count and may set its stop flag; the rule table writers turn
+// a rule base into the tab-separated text the viewer copies and saves.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/assoc/UBitArray.h"
@@ -254,6 +261,88 @@ class TZSAssocLearning {
 
   std::vector<int32_t> KeyScratch;
   std::vector<TMSItem*> ItemScratch;
+};
+
+// ---------------------------------------------------------------- rule table
+
+// The header line of the rule table (without its line end).
+inline constexpr const char* SRuleTableHeader =
+    "Id\tAntecedent\tConsequent\tLength\tSupport\tConfidence\tRecall\tF-measure\tLift\tConviction";
+// Every line of the table, the last one too, ends with CR LF.
+inline constexpr const char* SRuleTableLineEnd = "\r\n";
+
+// Appends the line of one rule, without its line end: Id, antecedent,
+// consequent, length, then support, confidence, recall, F-measure (with the
+// rule base's beta), lift and conviction with four decimals, tab-separated.
+void AppendRuleLine(std::string& line, const TZSRule& rule);
+// The whole table as one text, rules in the rule base's current order.
+std::string RuleTableText(const TZSRuleBase& rules);
+// Writes the table to a file (replaced only once completely written); throws
+// std::runtime_error when it cannot be written.
+void SaveRuleTable(const TZSRuleBase& rules, const std::string& path);
+
+// ---------------------------------------------------------------- worker thread
+
+namespace platform {
+class UiPort;
+}
+
+// The miner's worker thread. It is made suspended on the GUI thread (always
+// through std::make_shared: the termination notice finds it through a weak
+// reference), given its miner and examples, and started by Resume. When
+// Execute has returned, normally or after a stop, the termination notice is
+// posted to the GUI thread through the port: there the worker is joined, then
+// OnTerminate runs, then, with FreeOnTerminate, the object lets go of itself
+// and frees the miner with it. The examples and the miner's attributes must
+// not change until then.
+class TZSThreadAssoc : public std::enable_shared_from_this<TZSThreadAssoc> {
+ public:
+  TZSThreadAssoc() = default;
+  // A worker still running is asked to stop and joined first; a notice still
+  // on its way then finds nothing.
+  ~TZSThreadAssoc();
+  TZSThreadAssoc(const TZSThreadAssoc&) = delete;
+  TZSThreadAssoc& operator=(const TZSThreadAssoc&) = delete;
+
+  // Makes the miner (its checks of the parameters apply).
+  void SetupLearner(std::vector<const TDataVar*> attributes, std::unique_ptr<TZSAssocParameters> parameters,
+                    int32_t exampleCount);
+  // The learning example list, not owned.
+  void SetExamples(const TListeIndividus& examples) { Examples = &examples; }
+  // Starts the worker (once; std::logic_error when the object is not held
+  // by a shared pointer, has no miner or no examples, or was started before).
+  void Resume();
+  // The worker's body: the miner's Run on the examples. A failure is kept in
+  // Error for the notice.
+  void Execute();
+  // Asks the miner to stop at its next itemset extension; any thread.
+  void Terminate();
+  // Joins the worker (on the GUI thread).
+  void WaitFor();
+  // The run is given up (the program closes): the miner is stopped, the
+  // worker joined, the notice to come does nothing, and the object no longer
+  // holds itself (the caller's reference is the last one).
+  void Abandon();
+  // Execute has returned; any thread.
+  bool Finished() const { return Done.load(std::memory_order_acquire); }
+  bool Started() const { return Worker.joinable() || Done.load(std::memory_order_acquire); }
+
+  TZSAssocLearning& Learner() const { return *FLearner; }
+  // What the miner threw, read after the notice.
+  std::exception_ptr Error;
+
+  // Runs on the GUI thread once Execute has returned and the worker is joined.
+  std::function<void(TZSThreadAssoc&)> OnTerminate;
+  bool FreeOnTerminate = false;
+
+ private:
+  void Terminated();
+
+  std::unique_ptr<TZSAssocLearning> FLearner;
+  const TListeIndividus* Examples = nullptr;
+  std::thread Worker;
+  std::atomic<bool> Done{false};
+  std::shared_ptr<TZSThreadAssoc> Self;  // from Resume to the notice, with FreeOnTerminate
 };
 
 }  // namespace varnel

@@ -172,4 +172,13 @@ bool QtPort::StartProcess(const std::string& program, const std::vector<std::str
   return QProcess::startDetached(ToQ(program), list, ToQ(workingDir));
 }
 
+void QtPort::PostToGuiThread(std::function<void()> task) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) {
+    UiPort::PostToGuiThread(std::move(task));
+    return;
+  }
+  QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
 }  // namespace varnel::platform::qt

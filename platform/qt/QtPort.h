@@ -71,6 +71,8 @@ class QtPort : public UiPort {
   void ClearClipboard() override;
   bool StartProcess(const std::string& program, const std::vector<std::string>& args,
                     const std::string& workingDir) override;
+  // A queued call on the application object: the event loop runs it.
+  void PostToGuiThread(std::function<void()> task) override;
 
  private:
   std::optional<std::string> FileDialog(FileRequest& request, bool save);

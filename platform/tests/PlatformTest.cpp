@@ -63,6 +63,40 @@ TEST(ScriptedPort, DialogHandlerFillsTheRequestAndScopeRestoresTheHeadlessPort) 
   EXPECT_FALSE(Port().RunDialog(dlg));  // headless default
 }
 
+// Tasks posted from worker threads wait for the GUI thread: the scripted port
+// runs them, in the order posted, when it lets messages run, on its caller's
+// thread; a task may post another, which runs in the same pump.
+TEST(ScriptedPort, TasksPostedFromOtherThreadsRunInOrderWhenMessagesRun) {
+  ScopedScriptedPort port;
+  const std::thread::id gui = std::this_thread::get_id();
+  std::vector<int> ran;
+  bool allOnGui = true;
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w)
+    workers.emplace_back([&, w] {
+      for (int i = 0; i < 50; ++i)
+        Port().PostToGuiThread([&, w, i] {
+          allOnGui = allOnGui && std::this_thread::get_id() == gui;
+          ran.push_back(w * 100 + i);
+        });
+    });
+  for (auto& t : workers) t.join();
+  EXPECT_TRUE(ran.empty());  // nothing runs before the GUI thread lets it
+  Port().PostToGuiThread([&] { Port().PostToGuiThread([&] { ran.push_back(-1); }); });
+  Port().ProcessMessages();
+  EXPECT_TRUE(allOnGui);
+  ASSERT_EQ(ran.size(), 201u);
+  EXPECT_EQ(ran.back(), -1);
+  for (int w = 0; w < 4; ++w) {
+    std::vector<int> mine;
+    for (int v : ran)
+      if (v >= w * 100 && v < w * 100 + 100) mine.push_back(v);
+    ASSERT_EQ(mine.size(), 50u);
+    EXPECT_TRUE(std::is_sorted(mine.begin(), mine.end()));
+  }
+  EXPECT_EQ(port.RunPostedTasks(), 0);
+}
+
 TEST(System, TempFilesAreUniqueAndInTheTempFolder) {
   std::string a = CreateTempFile("vrn"), b = CreateTempFile("vrn");
   EXPECT_NE(a, b);

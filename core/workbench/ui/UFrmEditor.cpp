@@ -85,8 +85,9 @@ class TFrmLSEditor::THost : public TEditorHost {
   TFrmLSEditor& Editor;
 };
 
-TFrmLSEditor::TFrmLSEditor(const QStringList& arguments, QWidget* parent, TClipboardHandOver handOver)
-    : QWidget(parent), FGrid(std::make_unique<TApprentissageGrid>()) {
+TFrmLSEditor::TFrmLSEditor(const QStringList& arguments, QWidget* parent, TClipboardHandOver handOver,
+                           std::unique_ptr<TApprentissageGrid> grid)
+    : QWidget(parent), FGrid(grid ? std::move(grid) : std::make_unique<TApprentissageGrid>()) {
   FGrid->ClipboardHandOver = handOver;
   FHost = std::make_unique<THost>(*this);
   FCommands = std::make_unique<TEditorCommands>(*FGrid, *FHost);
@@ -222,7 +223,9 @@ void TFrmLSEditor::Redraw() {
 
 void TFrmLSEditor::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) FCommands->FormShow();
+  if (event->spontaneous() || FormShown) return;
+  FormShown = true;
+  FCommands->FormShow();
 }
 
 // ---- the grid's pop-up menu ------------------------------------------------------------------

@@ -40,9 +40,11 @@ class TFrmLSEditor : public QWidget {
   // The grid, its view, the menu and the status bar; then the program's
   // arguments (the program's name first, as QCoreApplication gives them).
   // The association-rule program takes the clipboard's dataset at once
-  // (TClipboardHandOver::Immediate), the others wait for it.
+  // (TClipboardHandOver::Immediate), the others wait for it. A program may
+  // hand over a grid of its own kind (else a TApprentissageGrid is made).
   explicit TFrmLSEditor(const QStringList& arguments = {}, QWidget* parent = nullptr,
-                        TClipboardHandOver handOver = TClipboardHandOver::WaitAndClear);
+                        TClipboardHandOver handOver = TClipboardHandOver::WaitAndClear,
+                        std::unique_ptr<TApprentissageGrid> grid = nullptr);
   ~TFrmLSEditor() override;
 
   TApprentissageGrid& Grid() const { return *FGrid; }
@@ -73,6 +75,9 @@ class TFrmLSEditor : public QWidget {
   void EnableDataMenu();
 
  protected:
+  // The window's showing runs FormShow: once, when it first appears. The MDI
+  // area hides and shows its children again and again as other children
+  // come, go, minimise or maximise; that is no showing of the window.
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -93,6 +98,7 @@ class TFrmLSEditor : public QWidget {
   QMenuBar* FMenuBar = nullptr;
   std::map<TEditorItem, QAction*> Actions;
   std::unique_ptr<TGridProgressBar> ProgressBarHost;
+  bool FormShown = false;
 };
 
 }  // namespace varnel::workbench

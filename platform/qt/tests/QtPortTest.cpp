@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <thread>
 
 #include "platform/qt/MdiChildren.h"
 #include "platform/qt/QtPort.h"
@@ -20,6 +21,24 @@ TEST(QtPort, FiltersTranslateToQtNameFilters) {
             QStringLiteral("Native file (*.fvm);;Text (*.txt *.csv)"));
   EXPECT_EQ(ToQtFilter(""), QString());
   EXPECT_EQ(FromQ(ToQ("Fichier non trouvé")), "Fichier non trouvé");
+}
+
+// A task posted from a worker thread runs in the GUI thread's event loop.
+TEST(QtPort, TasksPostedFromAWorkerRunInTheEventLoop) {
+  QtPort port;
+  std::thread::id ranOn;
+  bool ran = false;
+  std::thread worker([&] {
+    port.PostToGuiThread([&] {
+      ranOn = std::this_thread::get_id();
+      ran = true;
+    });
+  });
+  worker.join();
+  EXPECT_FALSE(ran);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
 namespace {

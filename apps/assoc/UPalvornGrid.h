@@ -1,0 +1,39 @@
+// The learning-set grid of the association-rule program. While a run of the
+// miner is going the grid is locked (Editing off): the worker thread reads
+// the dataset, the chosen attributes and the learning examples, so that,
+// besides the editing commands the lock already refuses, every command that
+// replaces the dataset or changes the example selection is refused with a
+// message.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/data/grid/ApprentissageGrid.h"
+
+namespace varnel {
+
+inline constexpr const char* SMiningInProgress =
+    "You cannot change the dataset, the attributes or the examples during analysis process";
+
+class TPalvornGrid : public TApprentissageGrid {
+ public:
+  // True, after the message, while a run is going.
+  bool MiningRefused();
+
+  void New(int32_t n, int32_t p) override;
+  void LoadFromFile(const std::string& path) override;
+  void NewFile() override;
+  void OpenFile() override;
+  void Import() override;
+  void PickRowsFromText() override;
+  void PickRowsReservoir() override;
+  void SelectAll() override;
+  void SelectRange(int32_t first, int32_t last) override;
+  void SelectRandom(int32_t percent) override;
+  void SelectByPremisses(TListePremisse& premises) override;
+  void SelectStratified(const TDataVar& attribute, std::span<int32_t> sizes) override;
+};
+
+}  // namespace varnel

@@ -1,0 +1,360 @@
+// The association-rule program driven as a user drives it, offscreen: a data
+// file opened with the tool bar, attributes picked in the picker, the
+// parameters typed in their dialog, the run followed by the progress dialog
+// until its viewer opens, the rules sorted, copied and saved, and the saved
+// table compared with the bench driver's rules on the same data.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "apps/assoc/ui/tests/PalvornTestPort.h"
+#include "apps/assoc/ui/UDlgManageZSAssocRuleForm.h"
+#include "apps/assoc/ui/UDlgPrmZSAssocRuleForm.h"
+#include "apps/assoc/ui/UDlgSelectAttributesForm.h"
+#include "apps/assoc/ui/UFrmPalvorn.h"
+#include "apps/assoc/ui/UFrmZSAssocRule.h"
+#include "apps/assoc/ui/UPalvornStartup.h"
+#include "apps/assoc/UPalvornGrid.h"
+#include "core/data/files/UNumberFormat.h"
+#include "core/data/model/UListeVariable.h"
+#include "core/workbench/ui/UFrmEditor.h"
+
+using namespace varnel;
+using namespace varnel::assoc;
+using palvorntest::TTestPort;
+using palvorntest::WaitUntil;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The public datasets: $VARNEL_SHARED_DATA, the shared folder beside the
+// repository, or the workplace's.
+std::string SharedData(const std::string& name) {
+  if (const char* env = std::getenv("VARNEL_SHARED_DATA")) return std::string(env) + "/" + name;
+  const fs::path beside = fs::path(VARNEL_TEST_DATA) / ".." / ".." / "shared" / "data" / name;
+  return fs::exists(beside) ? beside.string() : "/work/shared/data/" + name;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "a line without CR LF at the end";
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream s(line);
+  for (std::string f; std::getline(s, f, '\t');) fields.push_back(f);
+  return fields;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A dataset of 30 yes/no attributes drawn at random: mined with a low
+// support, it gives rules for a long while.
+std::unique_ptr<TListeVariable> LongRunDataset() {
+  constexpr int32_t n = 1000;
+  std::mt19937 gen(7);
+  auto dataset = std::make_unique<TListeVariable>();
+  dataset->Init(n, 0);
+  for (int k = 0; k < 30; ++k) {
+    auto column = dataset->NewColumn("a" + std::to_string(k), n, 1);
+    column->Categories->AddCategory(1, "no");
+    column->Categories->AddCategory(2, "yes");
+    for (int32_t r = 1; r <= n; ++r) column->SetValue(r, static_cast<float>(1 + gen() % 2));
+    dataset->AddVariable(std::move(column));
+  }
+  return dataset;
+}
+
+class PalvornRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto port = std::make_unique<TTestPort>();
+    Port = port.get();
+    Startup = std::make_unique<TPalvornStartup>(*qApp, QStringList{QStringLiteral("Palvorn")}, std::move(port));
+    Main().resize(1200, 800);
+    Main().show();
+    QApplication::processEvents();
+  }
+  void TearDown() override { Startup.reset(); }
+
+  TFrmMainForm& Main() { return Startup->Main(); }
+  workbench::TFrmLSEditor& Editor() { return *Startup->Editor(); }
+  TApprentissageGrid& Grid() { return Editor().Grid(); }
+  TdlgZSAssoc& Progress() { return *Startup->ProgressDialog(); }
+
+  void Open(const std::string& path) {
+    Port->Files.push_back(path);
+    Main().ToolBar()->findChild<QAction*>(QStringLiteral("TBtnOpen"))->trigger();
+  }
+  // "Select attributes": OK with nothing chosen first (refused), then every
+  // attribute chosen and OK.
+  void PickEveryAttribute() {
+    QTimer::singleShot(0, [this] {
+      auto* picker = qobject_cast<TDlgSelectAttributesForm*>(QApplication::activeModalWidget());
+      if (!picker) return;
+      picker->BtnClear().click();
+      picker->BtnOk().click();
+      PickerMessage = picker->StMsg().text();
+      PickerStayedOpen = picker->isVisible();
+      picker->LstSource().selectAll();
+      picker->BtnAdd().click();
+      picker->BtnAdd().click();  // chosen twice, added once
+      picker->BtnOk().click();
+    });
+    Main().Action(TPalvornItem::SelectAttributes)->trigger();
+  }
+  // "Start analysis...": a support that is not a number first (refused), then
+  // the fields given.
+  void StartRun(const char* support, const char* confidence, int length, int consequent) {
+    QTimer::singleShot(0, [=, this] {
+      auto* dialog = qobject_cast<TdlgPrmZSAssocForm*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->EdSupport().setText(QStringLiteral("ten percent"));
+      dialog->OkButton().click();
+      ParameterDialogStayedOpen = dialog->isVisible();
+      dialog->EdSupport().setText(QString::fromLatin1(support));
+      dialog->EdConfidence().setText(QString::fromLatin1(confidence));
+      dialog->SpinRuleLength().setValue(length);
+      dialog->SpinConsLength().setValue(consequent);
+      dialog->OkButton().click();
+    });
+    Main().Action(TPalvornItem::StartAnalysis)->trigger();
+  }
+  std::vector<TfrmZSAssocRule*> Viewers() {
+    std::vector<TfrmZSAssocRule*> viewers;
+    for (QMdiSubWindow* sub : Main().MdiArea()->subWindowList())
+      if (auto* v = qobject_cast<TfrmZSAssocRule*>(sub->widget())) viewers.push_back(v);
+    return viewers;
+  }
+  TfrmZSAssocRule* WaitForTheViewer() {
+    if (!WaitUntil([this] { return !Viewers().empty(); })) return nullptr;
+    return Viewers().front();
+  }
+
+  TTestPort* Port = nullptr;
+  std::unique_ptr<TPalvornStartup> Startup;
+  QString PickerMessage;
+  bool PickerStayedOpen = false;
+  bool ParameterDialogStayedOpen = false;
+};
+
+}  // namespace
+
+TEST_F(PalvornRoad, OpenPickRunSortCopySaveAndCompareWithTheBenchDriver) {
+  const std::string data = VARNEL_TEST_DATA "/weather.nominal.arff";
+  Open(data);
+  ASSERT_EQ(Grid().GetVariableCount(), 5);
+  ASSERT_EQ(Grid().GetExampleCount(), 14);
+
+  PickEveryAttribute();
+  EXPECT_EQ(PickerMessage, QStringLiteral("Empty selection"));
+  EXPECT_TRUE(PickerStayedOpen);
+  QStringList chosen;
+  for (int i = 0; i < Main().LstSelectedAttributes()->count(); ++i) chosen << Main().LstSelectedAttributes()->item(i)->text();
+  EXPECT_EQ(chosen, (QStringList{"outlook", "temperature", "humidity", "windy", "play"}));
+
+  StartRun("0.05", "0.5", 4, 2);
+  EXPECT_TRUE(ParameterDialogStayedOpen);
+  EXPECT_EQ(Port->Messages, std::vector<std::string>{"\"ten percent\" is not a valid number for \"Support\""});
+  // The run goes on under the progress dialog; a second run is not offered.
+  EXPECT_TRUE(Progress().isVisible());
+  EXPECT_TRUE(Progress().TimerSuivi().isActive());
+  EXPECT_EQ(Progress().TimerSuivi().interval(), 400);
+  EXPECT_FALSE(Main().Action(TPalvornItem::StartAnalysis)->isEnabled());
+  QStringList parameters;
+  for (int i = 0; i < Main().LstParameters()->count(); ++i) parameters << Main().LstParameters()->item(i)->text();
+  EXPECT_EQ(parameters, (QStringList{"Min support = 0.0500", "Min confidence = 0.5000", "Max rule length = 4",
+                                     "Max cons. length = 2"}));
+
+  TfrmZSAssocRule* viewer = WaitForTheViewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_FALSE(Progress().isVisible());
+  EXPECT_FALSE(Progress().TimerSuivi().isActive());
+  emit Main().Action(TPalvornItem::AnalysisMenu)->menu()->aboutToShow();
+  EXPECT_TRUE(Main().Action(TPalvornItem::StartAnalysis)->isEnabled());
+  const int32_t count = viewer->RuleBase().Count();
+  ASSERT_GT(count, 100);
+  EXPECT_EQ(viewer->Model().rowCount(), count);
+  EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Association rule viewer (Beta = 1.00)"));
+  EXPECT_TRUE(viewer->PanelInfo().text().contains(QStringLiteral(", Rules = %1, Calculation time = ").arg(count)))
+      << viewer->PanelInfo().text().toStdString();
+
+  // "Support" sorts descending, then "Id" gives back the numbering order.
+  QHeaderView* header = viewer->Tree().horizontalHeader();
+  emit header->sectionClicked(4);
+  EXPECT_EQ(header->sortIndicatorSection(), 4);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  for (int32_t i = 1; i < count; ++i)
+    ASSERT_GE(viewer->RuleBase().Rule(i - 1).Support, viewer->RuleBase().Rule(i).Support);
+  EXPECT_EQ(viewer->Model().index(0, 4).data().toString().toStdString(),
+            FormatFloatFixed(viewer->RuleBase().Rule(0).Support, 4));
+
+  // Copied and saved in the order shown, every line ending with CR LF.
+  viewer->CopyAction()->trigger();
+  const std::string copied = QApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(copied, RuleTableText(viewer->RuleBase()));
+  const std::vector<std::string> lines = Lines(copied);
+  ASSERT_EQ(static_cast<int32_t>(lines.size()), count + 1);
+  EXPECT_EQ(Fields(lines[1])[4], FormatFloatFixed(viewer->RuleBase().Rule(0).Support, 4));
+  const fs::path folder = fs::temp_directory_path() / "palvorn_road";
+  fs::create_directories(folder);
+  const std::string bySupport = (folder / "by_support.txt").string();
+  Port->Files.push_back(bySupport);
+  viewer->SaveAction()->trigger();
+  ASSERT_EQ(Port->SaveRequests.size(), 1u);
+  EXPECT_EQ(Port->SaveRequests[0].Title, "Save ruleset");
+  EXPECT_EQ(ReadFile(bySupport), copied);
+
+  emit header->sectionClicked(0);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+  for (int32_t i = 0; i < count; ++i) ASSERT_EQ(viewer->RuleBase().Rule(i).Id, i + 1);
+  const std::string byId = (folder / "by_id.txt").string();
+  Port->Files.push_back(byId);
+  viewer->SaveAction()->trigger();
+  const std::vector<std::string> saved = Lines(ReadFile(byId));
+
+#ifdef VARNEL_BENCH_DRIVER
+  // The bench driver mines the same file with the same parameters; its rules
+  // come in the numbering order: antecedent, consequent, support, confidence,
+  // recall, lift, conviction, F-measure.
+  QProcess driver;
+  driver.start(QStringLiteral(VARNEL_BENCH_DRIVER),
+               {QStringLiteral("assoc"), QString::fromStdString(data), QStringLiteral("--support"), QStringLiteral("0.05"),
+                QStringLiteral("--confidence"), QStringLiteral("0.5"), QStringLiteral("--length"), QStringLiteral("4"),
+                QStringLiteral("--consequent"), QStringLiteral("2")});
+  ASSERT_TRUE(driver.waitForFinished(60000));
+  ASSERT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+  std::vector<std::vector<std::string>> expected;
+  for (const QByteArray& line : driver.readAllStandardOutput().split('\n'))
+    if (line.startsWith("rule\t")) expected.push_back(Fields(line.toStdString()));
+  ASSERT_EQ(expected.size() + 1, saved.size());
+  EXPECT_EQ(saved[0], "Id\tAntecedent\tConsequent\tLength\tSupport\tConfidence\tRecall\tF-measure\tLift\tConviction");
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const std::vector<std::string>& e = expected[i];
+    auto fixed = [](const std::string& number) { return FormatFloatFixed(std::stod(number), 4); };
+    const int length = 2 + static_cast<int>(std::count(e[1].begin(), e[1].end(), '&') +
+                                            std::count(e[2].begin(), e[2].end(), '&'));
+    const std::vector<std::string> want = {std::to_string(i + 1), e[1],       e[2],       std::to_string(length),
+                                           fixed(e[3]),           fixed(e[4]), fixed(e[5]), fixed(e[8]),
+                                           fixed(e[6]),           fixed(e[7])};
+    ASSERT_EQ(Fields(saved[i + 1]), want) << "rule " << i + 1;
+  }
+#else
+  EXPECT_EQ(static_cast<int32_t>(saved.size()), count + 1);
+#endif
+  fs::remove_all(folder);
+}
+
+// The supermarket baskets mined with thresholds that give millions of rules,
+// stopped after the progress dialog's first tick: the viewer shows the rules
+// found so far, sorted and numbered, with the counts reached.
+TEST_F(PalvornRoad, ASupermarketRunStoppedAfterTheFirstTickKeepsTheRulesFoundSoFar) {
+  const std::string data = SharedData("supermarket.arff");
+  if (!fs::exists(data)) GTEST_SKIP() << "no " << data;
+  Open(data);
+  ASSERT_EQ(Grid().GetVariableCount(), 217);
+  PickEveryAttribute();
+  StartRun("0.02", "0.5", 6, 3);
+  ASSERT_TRUE(WaitUntil([this] { return Progress().LabelNombre().text() != QStringLiteral("0000000"); }));
+  const int shownAtTick = Progress().LabelNombre().text().toInt();
+  EXPECT_GE(Progress().LabelSeconds().text().toInt(), 0);
+  Progress().StopButton().click();
+  TfrmZSAssocRule* viewer = WaitForTheViewer();
+  ASSERT_NE(viewer, nullptr);
+
+  const TZSRuleBase& rules = viewer->RuleBase();
+  ASSERT_GT(rules.Count(), 0);
+  EXPECT_GE(rules.Count(), shownAtTick);
+  for (int32_t i = 0; i < rules.Count(); ++i) {
+    ASSERT_EQ(rules.Rule(i).Id, i + 1);
+    if (i > 0) {
+      const TZSRule& a = rules.Rule(i - 1);
+      const TZSRule& b = rules.Rule(i);
+      ASSERT_LE(std::tie(a.Consequent, a.AntecedentLength, a.Antecedent),
+                std::tie(b.Consequent, b.AntecedentLength, b.Antecedent));
+    }
+  }
+  const QString info = viewer->PanelInfo().text();
+  EXPECT_TRUE(info.startsWith(QStringLiteral("Frequent itemsets = "))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral(", Rules = %1, ").arg(rules.Count()))) << info.toStdString();
+  EXPECT_EQ(viewer->Model().index(0, 0).data().toString(), QStringLiteral("1"));
+  EXPECT_TRUE(Grid().IsEditing());
+}
+
+// While a run is going: a second run is not offered, the editor's commands
+// that would change the dataset are refused with a message and its "&Data"
+// menu is disabled; closing the program then stops the miner and joins its
+// worker before the grid it reads goes, and no viewer opens.
+TEST_F(PalvornRoad, ARunLocksTheDatasetAndClosingStopsAndJoinsTheWorker) {
+  Grid().ReplaceDataset(LongRunDataset());
+  for (int32_t k = 0; k < Grid().GetDataset().Count(); ++k) Grid().PredictiveAttributes.Add(Grid().GetDataset().GetVariable(k));
+  StartRun("0.01", "0", 8, 3);
+  ASSERT_TRUE(Progress().Watch().Watching());
+  emit Main().Action(TPalvornItem::AnalysisMenu)->menu()->aboutToShow();
+  EXPECT_FALSE(Main().Action(TPalvornItem::StartAnalysis)->isEnabled());
+
+  Port->Messages.clear();
+  Editor().ItemAction(TEditorItem::NewFile)->trigger();
+  Main().ToolBar()->findChild<QAction*>(QStringLiteral("TBtnOpen"))->trigger();
+  Main().Action(TPalvornItem::SelectExamples)->trigger();
+  EXPECT_EQ(Port->Messages, std::vector<std::string>(3, SMiningInProgress));
+  EXPECT_EQ(Grid().GetVariableCount(), 30);
+  Editor().OpenMenu(TEditorItem::DataMenu);
+  EXPECT_FALSE(Editor().ItemAction(TEditorItem::DataMenu)->isEnabled());
+
+  ASSERT_TRUE(WaitUntil([this] { return Progress().Watch().RulesSoFar() > 0; }));
+  EXPECT_TRUE(Main().close());
+  EXPECT_FALSE(Progress().Watch().Watching());
+  EXPECT_FALSE(Progress().isVisible());
+  EXPECT_EQ(Main().windowTitle(), QStringLiteral("bye"));
+  QApplication::processEvents();
+  EXPECT_TRUE(Viewers().empty());
+  Startup.reset();  // the grid goes; the worker is long over
+}
+
+// The editor makes every example a learning example when it is shown, not
+// each time the MDI area hides and shows its contents as viewers open and
+// close: a chosen selection survives them.
+TEST_F(PalvornRoad, TheExampleSelectionSurvivesViewersOpeningAndClosing) {
+  Open(VARNEL_TEST_DATA "/weather.nominal.arff");
+  Grid().SelectRange(3, 5);
+  auto* viewer = new TfrmZSAssocRule(std::make_unique<TZSRuleBase>(1.0));
+  Main().AddChildWindow(viewer);
+  QApplication::processEvents();
+  viewer->parentWidget()->close();
+  QApplication::processEvents();
+  Startup->Form("TFrmAnalysisReport")->parentWidget()->showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(Grid().GetLearningExamples().Size(), 3);
+  EXPECT_EQ(Grid().GetIdleExamples().Size(), 11);
+  EXPECT_TRUE(Port->Messages.empty());
+}

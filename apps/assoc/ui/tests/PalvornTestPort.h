@@ -1,0 +1,66 @@
+// The Qt port of the program's tests: dialogs, windows, the clipboard and the
+// event loop are Qt's, while message boxes, file dialogs and input boxes are
+// answered from queues and recorded, so that a test drives the real forms
+// without a modal box waiting for a user.
+#pragma once
+
+#include <QApplication>
+#include <QThread>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/QtPort.h"
+
+namespace palvorntest {
+
+class TTestPort : public varnel::platform::qt::QtPort {
+ public:
+  varnel::platform::Answer Message(varnel::platform::MessageKind, const std::string&, const std::string& text,
+                                   varnel::platform::Buttons) override {
+    Messages.push_back(text);
+    return varnel::platform::Answer::Ok;
+  }
+  std::optional<std::string> OpenFile(varnel::platform::FileRequest& request) override { return Next(Files); }
+  std::optional<std::string> SaveFile(varnel::platform::FileRequest& request) override {
+    SaveRequests.push_back(request);
+    return Next(Files);
+  }
+  std::optional<std::string> InputText(const std::string&, const std::string&, const std::string& initial) override {
+    InputInitials.push_back(initial);
+    return Next(Texts);
+  }
+
+  std::deque<std::optional<std::string>> Files;
+  std::deque<std::optional<std::string>> Texts;
+  std::vector<std::string> Messages;
+  std::vector<varnel::platform::FileRequest> SaveRequests;
+  std::vector<std::string> InputInitials;
+
+ private:
+  static std::optional<std::string> Next(std::deque<std::optional<std::string>>& queue) {
+    if (queue.empty()) return std::nullopt;
+    auto v = queue.front();
+    queue.pop_front();
+    return v;
+  }
+};
+
+// Lets the event loop run until the condition holds (a worker's end is
+// awaited this way); false when it still does not hold after a generous
+// while, for the test to report instead of hanging.
+template <class Condition>
+bool WaitUntil(Condition condition, int seconds = 300) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+}  // namespace palvorntest
