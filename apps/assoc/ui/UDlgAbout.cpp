@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "apps/assoc/ui/UKeptForm.h"
+#include "core/data/ui/UFormParts.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::assoc {
@@ -53,25 +54,7 @@ TAboutBoxForm::TAboutBoxForm(QWidget* parent)
   Web = new QLabel(this);
   Web->setObjectName(QStringLiteral("WebLink"));
   Web->setOpenExternalLinks(false);
-  Ok = new QPushButton(QStringLiteral("OK"), this);
-  Ok->setObjectName(QStringLiteral("OKButton"));
-  Ok->setDefault(true);
-  connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
-
-  auto* lines = new QVBoxLayout;
-  lines->addWidget(Program);
-  lines->addWidget(FEdition);
-  lines->addWidget(Web);
-  auto* top = new QHBoxLayout;
-  top->addWidget(icon);
-  top->addLayout(lines, 1);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch();
-  bottom->addWidget(Ok);
-  bottom->addStretch();
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addLayout(bottom);
+  Ok = data::PictureAndLines(this, icon, {Program, FEdition, Web});
   setMinimumWidth(300);
 }
 
@@ -80,10 +63,7 @@ bool TAboutBoxForm::Execute(const TAboutBox& request) {
   FEdition->setText(ToQ(request.Edition));
   Web->setText(ToQ(request.WebAddress));
   Web->setVisible(!request.WebAddress.empty());
-  adjustSize();
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
-  return exec() == QDialog::Accepted;
+  return data::ExecCentred(this);
 }
 
 QPointer<TAboutBoxForm>& TAboutBoxForm::Instance() {

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "apps/regression/ui/UFrmHelpDrovask.h"
+#include "core/data/ui/UFormParts.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::regression {
@@ -203,9 +204,7 @@ QPointer<TFrmParametresForm>& TFrmParametresForm::Instance() {
 bool TFrmParametresForm::Execute(TFrmParametres& request) {
   Request = &request;
   ShowRequest();
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
-  const bool ok = exec() == QDialog::Accepted;
+  const bool ok = data::ExecCentred(this, false);
   Request = nullptr;
   return ok;
 }

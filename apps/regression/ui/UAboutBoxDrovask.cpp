@@ -13,6 +13,7 @@
 
 #include "apps/regression/UFrmMainDrovaskCommands.h"
 #include "apps/regression/ui/UFrmZoo.h"
+#include "core/data/ui/UFormParts.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::regression {
@@ -66,10 +67,7 @@ TAboutBoxForm::TAboutBoxForm(QWidget* parent) : QDialog(parent, DialogBorder) {
 }
 
 bool TAboutBoxForm::Execute() {
-  adjustSize();
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
-  return exec() == QDialog::Accepted;
+  return data::ExecCentred(this);
 }
 
 QPointer<TAboutBoxForm>& TAboutBoxForm::Instance() {

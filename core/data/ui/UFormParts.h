@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <initializer_list>
 
 #include "platform/qt/QtPort.h"
 
@@ -23,6 +24,12 @@ void ReadChoice(const QListWidget* list, TAttributeChoice& choice);
 // OK ("BtnOK", the default button), and "&Annuler" ("BtnCancel") unless the
 // dialog has only OK. Returns OK.
 QPushButton* Buttons(QDialog* dialog, QBoxLayout* layout, bool withCancel = true);
+// An about box's layout: the picture at the left of the text lines, one centred
+// OK button ("OKButton", the default one, accepting) under them. Returns OK.
+QPushButton* PictureAndLines(QDialog* dialog, QWidget* picture, std::initializer_list<QWidget*> lines);
+// The dialog centred on the screen (fitted to its contents first when asked)
+// and run; true when accepted.
+bool ExecCentred(QDialog* dialog, bool fitFirst = true);
 
 using platform::qt::RegisterForm;
 

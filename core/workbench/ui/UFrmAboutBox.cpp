@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/data/ui/UFormParts.h"
 #include "core/workbench/ui/UFrmDepart.h"
 #include "platform/qt/QtPort.h"
 
@@ -44,25 +45,7 @@ TFrmAboutBoxForm::TFrmAboutBoxForm(QWidget* parent)
   Web = Panel("WebAddress", QString::fromLatin1(SAboutWebAddress), this);
   Web->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  Ok = new QPushButton(QStringLiteral("OK"), this);
-  Ok->setObjectName(QStringLiteral("OKButton"));
-  Ok->setDefault(true);
-  connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
-
-  auto* texts = new QVBoxLayout;
-  texts->addWidget(Product);
-  texts->addWidget(AuthorPanel);
-  texts->addWidget(Web);
-  auto* top = new QHBoxLayout;
-  top->addWidget(picture);
-  top->addLayout(texts, 1);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch();
-  bottom->addWidget(Ok);
-  bottom->addStretch();
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addLayout(bottom);
+  Ok = data::PictureAndLines(this, picture, {Product, AuthorPanel, Web});
   setMinimumWidth(420);
 }
 
@@ -71,10 +54,7 @@ bool TFrmAboutBoxForm::Execute(const TFrmAboutBox& request) {
   AuthorPanel->setText(ToQ(request.Author));
   Web->setText(ToQ(request.WebAddress));
   Web->setVisible(!request.WebAddress.empty());
-  adjustSize();
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
-  return exec() == QDialog::Accepted;
+  return data::ExecCentred(this);
 }
 
 QPointer<TFrmAboutBoxForm>& TFrmAboutBoxForm::Instance() {

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/data/ui/UFormParts.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
@@ -78,10 +79,7 @@ bool TFrmSelectStandardAlgorithmForm::Execute(TFrmSelectStandardAlgorithm& reque
     list->setCurrentRow(-1);
     list->clearSelection();
   }
-  adjustSize();
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
-  if (exec() != QDialog::Accepted) return false;
+  if (!data::ExecCentred(this)) return false;
   request.Selected = Working.Selected;
   return true;
 }
