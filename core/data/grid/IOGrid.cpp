@@ -20,6 +20,7 @@
 #include "core/data/files/UHtmlTable.h"
 #include "core/data/files/ULegacyDat.h"
 #include "core/data/files/USparseText.h"
+#include "core/data/files/UTextFiles.h"
 #include "core/data/model/UExceptions.h"
 #include "platform/Random.h"
 #include "platform/System.h"
@@ -38,10 +39,6 @@ std::string UpperCase(std::string text) {
 
 // The path's extension in upper case, with its dot ("" when none).
 std::string UpperExtension(const std::string& path) { return UpperCase(fs::path(path).extension().string()); }
-
-std::string ChangeExtension(const std::string& path, const std::string& extension) {
-  return fs::path(path).replace_extension(extension).string();
-}
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
@@ -231,6 +228,12 @@ void ShowReadCancelled(const char* reason) {
   platform::ShowWarning(*reason ? std::string(SImportCancelled) + "\n" + reason : std::string(SImportCancelled));
 }
 
+// A text read that ran out of memory: its values take about twice the file's
+// size.
+void ShowTextOutOfMemory(const std::string& path) {
+  platform::ShowError(EOutOfMemory(path, 2 * platform::FileSize(path)).what());
+}
+
 // A read gave a dataset worth replacing the grid's with.
 bool HoldsData(const TListeVariable& dataset) { return dataset.Count() > 0 && dataset.ExampleCount > 0; }
 
@@ -250,8 +253,7 @@ void TIOGrid::OpenFile() {
   try {
     ReadChosenFile(*path, request.FilterIndex);
   } catch (const std::bad_alloc&) {
-    // A text file's values take about twice its size in memory.
-    platform::ShowError(EOutOfMemory(*path, 2 * platform::FileSize(*path)).what());
+    ShowTextOutOfMemory(*path);
   } catch (const std::exception& e) {
     ShowReadCancelled(e.what());
   }
@@ -346,7 +348,7 @@ void TIOGrid::Import() {
     if (replaced) SetFileName(ChangeExtension(*path, ".FVM"));
     Invalidate();
   } catch (const std::bad_alloc&) {
-    platform::ShowError(EOutOfMemory(*path, 2 * platform::FileSize(*path)).what());
+    ShowTextOutOfMemory(*path);
   } catch (const std::exception& e) {
     ShowReadCancelled(e.what());
   } catch (...) {
