@@ -33,4 +33,7 @@ int LearnCommand(const Args& args);
 // Ordinary least squares with the regression engine (OlsCommands.cpp).
 int OlsCommand(const Args& args);
 
+// Text categorisation: the stemmer (TextCommands.cpp).
+int StemCommand(const Args& args);
+
 }  // namespace varnel::bench

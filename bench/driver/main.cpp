@@ -22,6 +22,7 @@ const Command Commands[] = {
      "[--cv K [--stratified]] [--bootstrap B] [--seed S]",
      5, 199, LearnCommand},
     {"ols", "FILE --y NAME --x A,B,... [--no-constant] [--report]", 5, 7, OlsCommand},
+    {"stem", "< WORDS (one a line; prints word<TAB>stem)", 0, 0, StemCommand},
 };
 
 int Usage() {

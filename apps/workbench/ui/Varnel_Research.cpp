@@ -3,6 +3,7 @@
 
 #include "core/methods/UAllMethods.h"
 #include "core/methods/ui/UAllMethodForms.h"
+#include "core/text/containers/UContainerLibrary.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/ui/pointerform.h"
 #include "core/workbench/ui/UWorkbenchStartup.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   varnel::RegisterAllMethods();
   varnel::workbench::RegisterLearningWindows();
   varnel::methods::RegisterAllMethodForms();
+  // The text container library's registries, made by every program of the suite.
+  varnel::text::RegisterContainerLibrary();
   varnel::workbench::TWorkbenchStartup startup(app, QApplication::arguments());
   return startup.Run();
 }
