@@ -161,8 +161,9 @@ void TListTerms::ReadParameters() {
   NumberOfTerms = read("number of terms", 50);
 }
 
-void TListTerms::LoadStopWords() {
-  const std::string path = (std::filesystem::path(FFolder) / kStopWordsFile).string();
+void TListTerms::LoadStopWords() { LoadStopWords((std::filesystem::path(FFolder) / kStopWordsFile).string()); }
+
+void TListTerms::LoadStopWords(const std::string& path) {
   std::ifstream in(path);
   if (!in) {
     platform::ShowInformation(SStopwordsListMissing);
@@ -395,12 +396,17 @@ void TListTerms::CodeTexts() {
   }
 }
 
-void InstallTermColumns(TListTerms& terms, TOtherGrid& grid) {
-  auto dataset = std::make_unique<TListeVariable>(terms.ColumnClass ? *terms.ColumnClass : DataVarClass);
+std::unique_ptr<TListeVariable> TakeTermColumns(TListTerms& terms) {
+  auto dataset = std::make_unique<TListeVariable>(DataVarClass);
   dataset->Init(static_cast<int32_t>(terms.Assignments.size()), 0);
   for (int32_t i = 0; i < terms.Count(); ++i) dataset->Add(terms.GetVariable(i));
-  terms.TObjectList::Clear();  // the columns now belong to the grid's dataset
+  terms.TObjectList::Clear();  // the columns now belong to the new dataset
   terms.Clear();
+  return dataset;
+}
+
+void InstallTermColumns(TListTerms& terms, TOtherGrid& grid) {
+  std::unique_ptr<TListeVariable> dataset = TakeTermColumns(terms);
   grid.New(1, 1);
   grid.ReplaceDataset(std::move(dataset));
 }

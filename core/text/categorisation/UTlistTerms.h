@@ -76,6 +76,8 @@ class TListTerms : public TListeVariable {
   // The stop words of folder/stopwords.txt, one a line, unchanged; without
   // the file "Stopwords list does not exist" is shown and the list stays.
   void LoadStopWords();
+  // The same from another file (without it, the same message).
+  void LoadStopWords(const std::string& path);
   // The texts of Assignments, lower case, their category tags removed. A text
   // that cannot be read is empty and its path is in UnreadTexts (and the
   // analysis report).
@@ -138,9 +140,11 @@ class TListTerms : public TListeVariable {
 std::string AssignmentPath(const std::string& line);
 std::string AssignmentClass(const std::string& line);
 
-// Empties the grid's dataset, gives it one example per assignment and moves
-// every column of the term list into it, class column first; the term list
-// is left empty.
+// A dataset of one example per assignment holding every column of the term
+// list, class column first; the term list is left empty.
+std::unique_ptr<TListeVariable> TakeTermColumns(TListTerms& terms);
+// Empties the grid's dataset and gives it the term list's columns
+// (TakeTermColumns).
 void InstallTermColumns(TListTerms& terms, TOtherGrid& grid);
 
 }  // namespace varnel::text
