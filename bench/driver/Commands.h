@@ -33,7 +33,8 @@ int LearnCommand(const Args& args);
 // Ordinary least squares with the regression engine (OlsCommands.cpp).
 int OlsCommand(const Args& args);
 
-// Text categorisation: the stemmer (TextCommands.cpp).
+// Text categorisation: the stemmer and the term dataset (TextCommands.cpp).
 int StemCommand(const Args& args);
+int TextCommand(const Args& args);
 
 }  // namespace varnel::bench

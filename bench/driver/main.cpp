@@ -23,6 +23,10 @@ const Command Commands[] = {
      5, 199, LearnCommand},
     {"ols", "FILE --y NAME --x A,B,... [--no-constant] [--report]", 5, 7, OlsCommand},
     {"stem", "< WORDS (one a line; prints word<TAB>stem)", 0, 0, StemCommand},
+    {"text",
+     "FOLDER --classes \"NAME = OR ( category ... )\" [--classes ...] [--criterion N] [--terms K] [--min-df M] "
+     "[--ngrams N] [--stem] [--stopwords FILE] [--code] OUT",
+     2, 99, TextCommand},
 };
 
 int Usage() {

@@ -147,6 +147,17 @@ bool TMainCommands::CloseQuery() {
   return true;
 }
 
+namespace {
+std::vector<TTextMenuCommand>& TextCommands() {
+  static std::vector<TTextMenuCommand> commands;
+  return commands;
+}
+}  // namespace
+
+void SetTextMenuCommands(std::vector<TTextMenuCommand> commands) { TextCommands() = std::move(commands); }
+
+const std::vector<TTextMenuCommand>& TextMenuCommands() { return TextCommands(); }
+
 bool TMainCommands::HasAnalysis() const { return AnalysisObject() != nullptr; }
 
 void TMainCommands::OpenInductionMenu() {
