@@ -82,6 +82,8 @@ class TFrmTestStratCV : public platform::ResultObject {
   // ---- experiments (each refuses unsound fields with a box) -------------------------
   // "Standard cross-validation" (stratified false) and "Stratified cross-validation".
   void RunCrossValidations(bool stratified);
+  void RunStandardCrossValidation() { RunCrossValidations(false); }
+  void RunStratifiedCrossValidation() { RunCrossValidations(true); }
   void RunNotreExpe();           // "Notre expé"
   void RunNotreExpeGrappes();    // "Notre expérimentation grappes"
   void RunExperimentation();     // "Expérimentation" (page 4)
