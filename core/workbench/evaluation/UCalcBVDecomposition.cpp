@@ -8,6 +8,7 @@
 #include "core/data/model/UListeVariable.h"
 #include "core/workbench/UAnalysisGrid.h"
 #include "core/workbench/UFrmMainCommands.h"
+#include "core/workbench/research/UResearchTools.h"
 #include "platform/System.h"
 
 namespace varnel {
@@ -139,14 +140,9 @@ void BiasVarianceCommand(TLearningSetAccess& access) {
     TBVDTestSet test{&access.IdleExamples(), grid.GetClassAttribute(), &grid.GetPredictiveAttributes(),
                      grid.GetExampleCount()};
     TBVDecomposition decomposition(nullptr, dialog.spinTPoolSize, dialog.spinIterations, grid, test);
-    try {
-      decomposition.Run(access.LearningExamples(), grid.GetExampleCount(), grid, window->Results);
-    } catch (const EResamplingStopped&) {
-      return;  // the box has told why
-    } catch (const std::exception& e) {
-      platform::ShowError(e.what());
+    if (!RunShowingFailure(
+            [&] { decomposition.Run(access.LearningExamples(), grid.GetExampleCount(), grid, window->Results); }))
       return;
-    }
     port.ShowResult(window);
     port.ProcessMessages();
   }

@@ -10,6 +10,7 @@
 #include "core/workbench/UAnalysisGrid.h"
 #include "core/workbench/UCalcCrossValidation.h"
 #include "core/workbench/UFrmMainCommands.h"
+#include "core/workbench/research/UResearchTools.h"
 
 namespace varnel {
 
@@ -152,14 +153,10 @@ void FeatureRankingCommand(TLearningSetAccess& access) {
   auto window = std::make_shared<TFeatureRankingResult>();
   platform::Port().ShowResult(window);
   TAnalysisGrid& grid = access.AnalysisGrid();
-  try {
+  RunShowingFailure([&] {
     TStdFeatureRanking(grid, access.LearningExamples(), window).Execute();
     TCFSFeatureRanking(grid, access.LearningExamples(), window).Execute();
-  } catch (const EResamplingStopped&) {
-    // The box has told why.
-  } catch (const std::exception& e) {
-    platform::ShowError(e.what());
-  }
+  });
 }
 
 }  // namespace varnel

@@ -32,7 +32,7 @@ void TFrmTestBoiterie::Run(bool clustered) {
   port.AppendReport(std::string(clustered ? "Exp\xC3\xA9rimentation : CV en grappes, folds : "
                                           : "Expr\xC3\xA9rimentation : CV standard, folds : ") +
                     std::to_string(folds) + ", r\xC3\xA9p\xC3\xA9tition : " + std::to_string(SpinRepetition));
-  try {
+  RunShowingFailure([&] {
     for (int32_t r = 1; r <= SpinRepetition; ++r) {
       const TCVError e = clustered ? RunCrossValidation(2, folds, 1, grid, Access->LearningExamples(), cluster, nullptr)
                                    : RunCrossValidation(0, folds, 0, grid, Access->LearningExamples(),
@@ -40,11 +40,7 @@ void TFrmTestBoiterie::Run(bool clustered) {
       port.AppendReport(BenchNumber(e.Mean) + "\t" + BenchNumber(e.Std));
       port.ProcessMessages();
     }
-  } catch (const EResamplingStopped&) {
-    // The box has told why.
-  } catch (const std::exception& e) {
-    platform::ShowError(e.what());
-  }
+  });
   Running = false;
 }
 

@@ -193,25 +193,9 @@ void TFrmTestStratCV::Line(const std::string& text) {
   platform::Port().ProcessMessages();
 }
 
-namespace {
-
-// Runs an experiment between Begin and End; a failure is shown in a box.
-template <class Body>
-void Guarded(Body body) {
-  try {
-    body();
-  } catch (const EResamplingStopped&) {
-    // The box has told why.
-  } catch (const std::exception& e) {
-    platform::ShowError(e.what());
-  }
-}
-
-}  // namespace
-
 void TFrmTestStratCV::RunCrossValidations(bool stratified) {
   if (!Begin()) return;
-  Guarded([&] {
+  RunShowingFailure([&] {
     platform::Port().AppendReport(stratified ? "Cross-validation stratifi\xC3\xA9" "e" : "Cross-validation standard");
     for (int32_t r = 1; r <= SpinRepetition; ++r) {
       if (ActivePage == PremierTest || ActivePage == Second || Data.Count() == 0) GenerateActivePage();
@@ -232,7 +216,7 @@ void TFrmTestStratCV::RunCrossValidations(bool stratified) {
 
 void TFrmTestStratCV::RunNotreExpe() {
   if (!Begin()) return;
-  Guarded([&] {
+  RunShowingFailure([&] {
     platform::Port().AppendReport("Expr\xC3\xA9rimentation : CV standard et doublement stratifi\xC3\xA9");
     for (double shift : {0.5, 2.0, 2.5})
       for (double sd : {1.0, 2.0, 2.5})
@@ -290,7 +274,7 @@ void TFrmTestStratCV::RunNotreExpeGrappes() {
 
 void TFrmTestStratCV::RunExperimentation() {
   if (!Begin()) return;
-  Guarded([&] {
+  RunShowingFailure([&] {
     platform::Port().AppendReport("Expr\xC3\xA9rimentation : CV standard et doublement stratifi\xC3\xA9 (" +
                                   std::to_string(SpinFolds) + "folds)");
     const double sd = Real(EdSd4);
@@ -308,7 +292,7 @@ void TFrmTestStratCV::RunExperimentation() {
 void TFrmTestStratCV::RunExecution() {
   if (!Access || !Access->ClassAttribute()) return;
   if (!Begin()) return;
-  Guarded([&] {
+  RunShowingFailure([&] {
     TAnalysisGrid& grid = Access->AnalysisGrid();
     if (Access->LearningExamples().Size() == 0) Access->SelectAllExamples();
     TDataVar* second = grid.GetDataset().Count() > 1 ? grid.GetDataset().GetVariable(1) : nullptr;

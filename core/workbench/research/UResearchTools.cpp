@@ -36,6 +36,18 @@ double NormalDraw() {
 
 std::string BenchNumber(double value) { return FormatFloatGeneral(value, 15); }
 
+bool RunShowingFailure(const std::function<void()>& body) {
+  try {
+    body();
+    return true;
+  } catch (const EResamplingStopped&) {
+    // The box has told why.
+  } catch (const std::exception& e) {
+    platform::ShowError(e.what());
+  }
+  return false;
+}
+
 // ---- synthetic learning set ---------------------------------------------------------------------
 
 TSyntheticLearningSet::TSyntheticLearningSet(std::string name) : Grid(Dataset, std::move(name)) {}
@@ -109,7 +121,7 @@ void KMeansFilteringBench(TLearningSetAccess& access) {
   if (access.LearningExamples().Size() == 0) access.SelectAllExamples();
   platform::TMemIniFile& store = AlgoParameters().Store;
   TAnalysisGrid& grid = access.AnalysisGrid();
-  try {
+  RunShowingFailure([&] {
     for (int32_t method : {0, 1})
       for (int32_t groups : {2, 4, 8, 16, 32})
         for (int32_t size : {50, 100, 200, 400}) {
@@ -123,11 +135,7 @@ void KMeansFilteringBench(TLearningSetAccess& access) {
                                         BenchNumber(e.Std));
           platform::Port().ProcessMessages();
         }
-  } catch (const EResamplingStopped&) {
-    // The box has told why.
-  } catch (const std::exception& e) {
-    platform::ShowError(e.what());
-  }
+  });
 }
 
 }  // namespace varnel

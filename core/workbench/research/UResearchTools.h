@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,11 @@ struct TCVError {
 };
 TCVError RunCrossValidation(int kind, int32_t folds, int32_t sampling, TAnalysisGrid& grid,
                             const TListeIndividus& examples, TDataVar* first, TDataVar* second);
+
+// Runs a computation of a command: when a fold's learner cannot be built its
+// box has been shown; any other failure is shown in an error box. False when
+// it failed.
+bool RunShowingFailure(const std::function<void()>& body);
 
 // A number as the benches' report lines write it.
 std::string BenchNumber(double value);
