@@ -103,7 +103,7 @@ class BVCommand : public ::testing::Test {
 // The majority learner always predicts "b": always wrong on test examples of
 // class "a" (bias 1, no variance), always right on examples of class "b".
 // The test examples are the last rows: the tally is sized to them.
-TEST_F(BVCommand, AlwaysWrongHasBiasOneAlwaysRightNothing) {
+TEST_F(BVCommand, AlwaysWrongHasBiasOneAndNoVariance) {
   Make(300, 7, 1.0f);
   Port.Dialogs.push_back(Answer(100, 5));
   BiasVarianceCommand(Access);
