@@ -15,8 +15,6 @@ std::string LayerKey(int32_t n) { return KeyLayerPrefix + std::to_string(n); }
 
 std::string NotAFloatMessage(const std::string& text) { return "'" + text + "' is not a valid floating point value"; }
 
-double Sigmoid(double x) { return std::fabs(x) < 1e-10 ? 0.5 : 1.0 / (1.0 + std::exp(-x)); }
-
 namespace {
 
 // The value of a number row; its conversion error when the text is none.
@@ -24,6 +22,31 @@ double ReadNumber(const TSettingsReader& settings, const TMethodSetting& setting
   double value = 0;
   if (!settings.Number(setting, value)) throw ELearningError(NotAFloatMessage(settings.Text(setting)));
   return value;
+}
+
+// The inner loops, on arrays that do not overlap: a weight row and the
+// outputs of the layer below. The sum runs on four partial sums, which the
+// processor adds in parallel instead of waiting on one.
+inline double Dot(const double* __restrict w, const double* __restrict x, int32_t n) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  int32_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    s0 += w[j] * x[j];
+    s1 += w[j + 1] * x[j + 1];
+    s2 += w[j + 2] * x[j + 2];
+    s3 += w[j + 3] * x[j + 3];
+  }
+  for (; j < n; ++j) s0 += w[j] * x[j];
+  return (s0 + s1) + (s2 + s3);
+}
+
+inline void AddScaled(double* __restrict w, const double* __restrict x, double step, int32_t n) {
+  int32_t j = 0;
+  for (; j + 2 <= n; j += 2) {
+    w[j] += step * x[j];
+    w[j + 1] += step * x[j + 1];
+  }
+  for (; j < n; ++j) w[j] += step * x[j];
 }
 
 }  // namespace
@@ -102,25 +125,22 @@ void TFastSimpleMLP::InitializeWeights() {
 
 // ---------------------------------------------------------------- passes
 
-void TFastSimpleMLP::Forward() {
+void TFastSimpleMLP::Forward(const double* inputs) {
   const int32_t layers = LayerCount();
   const double* w = Weights.data();
   for (int32_t b = 2; b <= layers; ++b) {
     const int32_t n = LayerSize(b - 1);
-    const double* in = Output.data() + UnitStart[size_t(b - 2)];
+    const double* in = b == 2 ? inputs : Output.data() + UnitStart[size_t(b - 2)];
     double* out = Output.data() + UnitStart[size_t(b - 1)];
     for (int32_t i = 0, m = LayerSize(b); i < m; ++i, w += n + 1) {
-      double s = w[0];
-      for (int32_t j = 0; j < n; ++j) s += w[j + 1] * in[j];
-      out[i] = Activation(s);
+      out[i] = Activation(w[0] + Dot(w + 1, in, n));
     }
   }
 }
 
 double TFastSimpleMLP::TrainExample(const double* inputs, int32_t c) {
   const int32_t layers = LayerCount();
-  std::copy(inputs, inputs + LayerSize(1), Output.begin());
-  Forward();
+  Forward(inputs);
 
   const int32_t k = LayerSize(layers);
   const double* o = Output.data() + UnitStart[size_t(layers - 1)];
@@ -134,13 +154,13 @@ double TFastSimpleMLP::TrainExample(const double* inputs, int32_t c) {
 
   for (int32_t b = layers; b >= 2; --b) {
     const int32_t n = LayerSize(b - 1), m = LayerSize(b);
-    const double* in = Output.data() + UnitStart[size_t(b - 2)];
+    const double* in = b == 2 ? inputs : Output.data() + UnitStart[size_t(b - 2)];
     const double* delta = Delta.data() + UnitStart[size_t(b - 1)];
     double* first = Weights.data() + WeightStart[size_t(b - 1)];
     double* w = first;
     for (int32_t i = 0; i < m; ++i, w += n + 1) {
       const double step = LearningRate * delta[i];
-      for (int32_t j = 0; j < n; ++j) w[j + 1] += step * in[j];
+      AddScaled(w + 1, in, step, n);
       w[0] += step;
     }
     if (b == 2) break;  // the input units' deltas are never read
@@ -156,8 +176,7 @@ double TFastSimpleMLP::TrainExample(const double* inputs, int32_t c) {
 }
 
 int32_t TFastSimpleMLP::Predict(const double* inputs) {
-  std::copy(inputs, inputs + LayerSize(1), Output.begin());
-  Forward();
+  Forward(inputs);
   const int32_t layers = LayerCount();
   const double* o = Output.data() + UnitStart[size_t(layers - 1)];
   double best = -1e38;
@@ -295,7 +314,7 @@ void TFastSimpleMLP::Classify(const TObjectList& attributes, int32_t example, TM
     const float v = attributes.GetAs<TDataVar>(a)->GetValue(example);
     Output[size_t(a)] = IsUnknownValue(v) ? Means[size_t(a)] : double(v);
   }
-  Forward();
+  Forward(Output.data());
   if (distribution.K != k) distribution.SetSize(k);
   distribution.SetValue(0, 1.0f);
   const double* o = Output.data() + UnitStart[size_t(LayerCount() - 1)];

@@ -24,6 +24,7 @@
 // scored after every epoch) derive from TFastSimpleMLP.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ class TReelError : public TObject {
 };
 
 // The logistic function, 0.5 when |x| < 1e-10.
-double Sigmoid(double x);
+inline double Sigmoid(double x) { return std::fabs(x) < 1e-10 ? 0.5 : 1.0 / (1.0 + std::exp(-x)); }
 
 class TFastSimpleMLP : public TLearning {
  public:
@@ -113,7 +114,8 @@ class TFastSimpleMLP : public TLearning {
   // The attributes' learning means (0 for an attribute without a known value).
   const std::vector<double>& InputMeans() const { return Means; }
 
-  // The training step on one input vector (p values) of class position c
+  // The training step on one input vector (p values, read in place as the
+  // input units' outputs) of class position c
   // (1..K): forward pass, output deltas, then from the output layer down the
   // weights of a layer and the deltas of the layer below with the weights
   // just updated. Returns the example's error 0.5 x sum (t_k - o_k)^2.
@@ -168,7 +170,8 @@ class TFastSimpleMLP : public TLearning {
   size_t WeightIndex(int32_t b, int32_t v, int32_t j) const {
     return size_t(WeightStart[size_t(b - 1)] + int64_t(v - 1) * (LayerSize(b - 1) + 1) + j);
   }
-  void Forward();
+  // The outputs of layers 2..L+2 from the input units' values.
+  void Forward(const double* inputs);
 
   std::vector<int32_t> UnitStart;    // per layer, its first unit in Output and Delta
   std::vector<int64_t> WeightStart;  // per layer, its first weight (layer 1 has none)

@@ -21,6 +21,8 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/data/ui/U_SaveCopyGridView.h"
 #include "core/workbench/ui/ALed.h"
 #include "core/workbench/ui/Counter.h"
@@ -300,6 +302,7 @@ TFrmSimpleMLPForm::TFrmSimpleMLPForm(std::shared_ptr<TFrmLearning> window, QWidg
   auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->addWidget(topWidget);
   splitter->addWidget(bottomWidget);
+  splitter->setSizes({1, 1});  // the network as high as the curves
   (new QVBoxLayout(this))->addWidget(splitter);
   ModelChanged();
 }
@@ -341,7 +344,12 @@ void TFrmSimpleMLPForm::DrawSeries() {
       last = std::max(first + 1, series[s].Points.back().X);
     }
   }
-  if (const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal); !axes.isEmpty()) axes.front()->setRange(first, last);
+  if (const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal); !axes.isEmpty()) {
+    auto* x = static_cast<QValueAxis*>(axes.front());
+    x->setRange(first, last);
+    // Whole epochs: a tick per step up to ten steps.
+    x->setTickCount(int(std::min(last - first, 10.0)) + 1);
+  }
 }
 
 void TFrmSimpleMLPForm::SyncState() {
