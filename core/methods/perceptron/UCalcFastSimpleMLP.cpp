@@ -314,19 +314,11 @@ void TFastSimpleMLP::Classify(const TObjectList& attributes, int32_t example, TM
     const float v = attributes.GetAs<TDataVar>(a)->GetValue(example);
     Output[size_t(a)] = IsUnknownValue(v) ? Means[size_t(a)] : double(v);
   }
-  Forward(Output.data());
+  const int32_t predicted = Predict(Output.data());
   if (distribution.K != k) distribution.SetSize(k);
   distribution.SetValue(0, 1.0f);
   const double* o = Output.data() + UnitStart[size_t(LayerCount() - 1)];
-  double best = -1e38;
-  int32_t predicted = 0;
-  for (int32_t i = 0; i < k; ++i) {
-    distribution.SetValue(i + 1, float(o[i]));
-    if (o[i] > best) {
-      best = o[i];
-      predicted = i + 1;
-    }
-  }
+  for (int32_t i = 0; i < k; ++i) distribution.SetValue(i + 1, float(o[i]));
   prediction = predicted > 0 ? classes.GetModalite(predicted - 1) : nullptr;
   confidence = 1.0;
 }

@@ -1,5 +1,7 @@
 #include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 
+#include <stdexcept>
+
 #include "core/data/files/UNumberFormat.h"
 #include "core/workbench/UCalcParameters.h"
 
@@ -18,19 +20,25 @@ bool TFrmDlgPerceptron::NumbersAccepted() const {
   return error.empty();
 }
 
-void TFrmDlgPerceptron::SetFlags() {
+void TFrmDlgPerceptron::Confirm() {
+  if (!NumbersAccepted()) return;
+  const TMethodUnit& method = Method();
+  TSettingsWriter settings = StartMethodSettings(*this, method);
+  for (const TMethodSetting* setting : method.Settings) WriteSetting(settings, *setting);
   Parameters->KindMode = 2;
   Parameters->PriorsUsable = 0;
   Parameters->CostsUsable = 0;
 }
 
-void TFrmDlgSingleLayerPerceptron::Confirm() {
-  if (!NumbersAccepted()) return;
-  TSettingsWriter settings = StartMethodSettings(*this, SingleLayerPerceptronMethod);
-  settings.Integer(MLPMaxIter, MLPMaxIter.Clamp(MaxIter));
-  settings.Text(MLPMaxError, MaxError);
-  settings.Text(MLPLearningRate, LearningRate);
-  SetFlags();
+void TFrmDlgPerceptron::WriteSetting(TSettingsWriter& settings, const TMethodSetting& setting) const {
+  if (&setting == &MLPMaxIter)
+    settings.Integer(setting, setting.Clamp(MaxIter));
+  else if (&setting == &MLPMaxError)
+    settings.Text(setting, MaxError);
+  else if (&setting == &MLPLearningRate)
+    settings.Text(setting, LearningRate);
+  else
+    throw std::logic_error(std::string("the dialog has no field for \"") + setting.Key + "\"");
 }
 
 TFrmDlgSimpleMLP::TFrmDlgSimpleMLP(std::string section) : TFrmDlgPerceptron(std::move(section)) {
@@ -50,36 +58,26 @@ int TFrmDlgSimpleMLP::LayerUnits(int n) const {
   return units;
 }
 
-void TFrmDlgSimpleMLP::WriteLayerSizes(TSettingsWriter& settings) const {
-  for (int n = 1; n <= Layers; ++n) {
-    const std::string key = LayerKey(n);
-    TMethodSetting row = MLPLayerUnits;
-    row.Key = key.c_str();
-    settings.Integer(row, LayerUnits(n));
+void TFrmDlgSimpleMLP::WriteSetting(TSettingsWriter& settings, const TMethodSetting& setting) const {
+  if (&setting == &MLPLayers) {
+    settings.Integer(setting, setting.Clamp(Layers));
+  } else if (&setting == &MLPLayerUnits) {
+    for (int n = 1; n <= Layers; ++n) {
+      const std::string key = LayerKey(n);
+      TMethodSetting row = setting;
+      row.Key = key.c_str();
+      settings.Integer(row, LayerUnits(n));
+    }
+  } else {
+    TFrmDlgPerceptron::WriteSetting(settings, setting);
   }
 }
 
-void TFrmDlgSimpleMLP::Confirm() {
-  if (!NumbersAccepted()) return;
-  TSettingsWriter settings = StartMethodSettings(*this, MultiLayerPerceptronMethod);
-  settings.Integer(MLPMaxIter, MLPMaxIter.Clamp(MaxIter));
-  settings.Text(MLPMaxError, MaxError);
-  settings.Integer(MLPLayers, MLPLayers.Clamp(Layers));
-  WriteLayerSizes(settings);
-  settings.Text(MLPLearningRate, LearningRate);
-  SetFlags();
-}
-
-void TFrmDlgMLP_TERC::Confirm() {
-  if (!NumbersAccepted()) return;
-  TSettingsWriter settings = StartMethodSettings(*this, MLPTERCMethod);
-  settings.Integer(MLPMaxIter, MLPMaxIter.Clamp(MaxIter));
-  settings.Text(MLPMaxError, MaxError);
-  settings.Integer(MLPLayers, MLPLayers.Clamp(Layers));
-  settings.Text(MLPLearningRate, LearningRate);
-  settings.Integer(MLPLearningSampleRatio, MLPLearningSampleRatio.Clamp(Ratio));
-  WriteLayerSizes(settings);
-  SetFlags();
+void TFrmDlgMLP_TERC::WriteSetting(TSettingsWriter& settings, const TMethodSetting& setting) const {
+  if (&setting == &MLPLearningSampleRatio)
+    settings.Integer(setting, setting.Clamp(Ratio));
+  else
+    TFrmDlgSimpleMLP::WriteSetting(settings, setting);
 }
 
 }  // namespace varnel

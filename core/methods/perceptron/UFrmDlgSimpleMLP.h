@@ -16,9 +16,12 @@
 
 namespace varnel {
 
-// What every perceptron dialog edits.
+// What every perceptron dialog edits. Confirm (the OK button), when the
+// texts are numbers, erases the section and writes the method and its rows in
+// the method's order; continuous attributes only, neither priors nor costs.
 struct TFrmDlgPerceptron : TFormParameters {
   using TFormParameters::TFormParameters;
+  void Confirm() override;
   // The conversion error of the first of "Max. Error" and "Learning rate"
   // that is not a number; empty when both are.
   std::string CheckNumbers() const;
@@ -30,14 +33,18 @@ struct TFrmDlgPerceptron : TFormParameters {
   std::string LearningRate = MLPLearningRate.Dialog;  // EdLR "Learning rate"
 
  protected:
-  void SetFlags();
+  virtual const TMethodUnit& Method() const = 0;
+  // One row of the method from its field.
+  virtual void WriteSetting(TSettingsWriter& settings, const TMethodSetting& setting) const;
 };
 
 // "Single-Layer Perceptron": "Max Iter", "Max Error" and "Learning rate".
 struct TFrmDlgSingleLayerPerceptron : TFrmDlgPerceptron {
   using TFrmDlgPerceptron::TFrmDlgPerceptron;
   std::string ClassName() const override { return "TFrmDlgSingleLayerPerceptron"; }
-  void Confirm() override;
+
+ protected:
+  const TMethodUnit& Method() const override { return SingleLayerPerceptronMethod; }
 };
 
 // "MLP parameters": also the hidden layers (SpinLayer, 0..10) and their sizes
@@ -45,7 +52,6 @@ struct TFrmDlgSingleLayerPerceptron : TFrmDlgPerceptron {
 struct TFrmDlgSimpleMLP : TFrmDlgPerceptron {
   explicit TFrmDlgSimpleMLP(std::string section);
   std::string ClassName() const override { return "TFrmDlgSimpleMLP"; }
-  void Confirm() override;
   // SpinLayerChange: the grid gets one row per hidden layer (new rows
   // empty, rows beyond dropped); it is shown when there is a hidden layer.
   void SetLayers(int layers);
@@ -58,7 +64,9 @@ struct TFrmDlgSimpleMLP : TFrmDlgPerceptron {
   std::vector<std::string> NodesPerLayer;  // StgNodesLayer "Nodes per layer"
 
  protected:
-  void WriteLayerSizes(TSettingsWriter& settings) const;
+  const TMethodUnit& Method() const override { return MultiLayerPerceptronMethod; }
+  // "Layers", and one "Layer_" key per hidden layer for the "Layer_1" row.
+  void WriteSetting(TSettingsWriter& settings, const TMethodSetting& setting) const override;
 };
 
 // "MLP parameters" with the group " Learning / Test ratio " (SpinEdRatio,
@@ -66,9 +74,12 @@ struct TFrmDlgSimpleMLP : TFrmDlgPerceptron {
 struct TFrmDlgMLP_TERC : TFrmDlgSimpleMLP {
   using TFrmDlgSimpleMLP::TFrmDlgSimpleMLP;
   std::string ClassName() const override { return "TFrmDlgMLP_TERC"; }
-  void Confirm() override;
 
   int Ratio = MLPLearningSampleRatio.DialogInteger();
+
+ protected:
+  const TMethodUnit& Method() const override { return MLPTERCMethod; }
+  void WriteSetting(TSettingsWriter& settings, const TMethodSetting& setting) const override;
 };
 
 }  // namespace varnel

@@ -44,7 +44,8 @@ class PerceptronOnData : public LearnersOnData {
 // reference script; 200 epochs, the dialogs' other defaults (10 hidden units,
 // rate 0.5). The reference's figures (testdata/perceptron/reference.txt) at
 // rate 0.5 and 0.125: iris 0.53 and 0.10 with 10 hidden units, 0.11 and 0.07
-// without; diabetes 0.35 with 10 hidden units. On diabetes the raw inputs
+// without; diabetes 0.35 and 0.35 with 10 hidden units, 0.38 and 0.40
+// without. On diabetes the raw inputs
 // (glucose, insulin in the hundreds) saturate the logistic units from the
 // first examples: the multilayer perceptron ends on the majority class, the
 // single-layer perceptron on whichever class its outputs saturated for.
