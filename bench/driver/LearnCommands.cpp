@@ -49,9 +49,9 @@
 //   bv_variance V          "Bias-Variance Decomposition..." computes them
 //                          (17 significant digits). FILE needs at least
 //                          2 x POOL examples; ITERATIONS lies in 2..1000000.
-// Times in milliseconds. The generator is seeded with S before each estimate
-// when --seed is given (the same figures at every run), from the clock
-// otherwise. K must lie in 2..(number of examples), B in 1..1000000.
+// Times in milliseconds. The generator is seeded with S before the learning
+// and before each estimate when --seed is given (the same model and figures
+// at every run), from the clock otherwise. K must lie in 2..(number of examples), B in 1..1000000.
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -264,6 +264,9 @@ int LearnCommand(const Args& args) {
   if (!analysis) throw std::runtime_error(SBuildLearningError);
 
   const TListeIndividus learning = AllExamples(grid);
+  // A learner that draws (initial weights, a random split) learns the same
+  // model at every run with --seed.
+  if (seed) platform::RandomSeed(*seed);
   const auto start = std::chrono::steady_clock::now();
   analysis->Learn(learning, &grid);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

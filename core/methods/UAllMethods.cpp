@@ -4,6 +4,7 @@
 
 #include "core/methods/UFrmDlgDecisionTree.h"
 #include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/research/UTreeLearners.h"
 
@@ -32,9 +33,6 @@ constexpr TMethodUnit LinearDAThreads{"Multithreaded Linear discriminant analysi
 constexpr TMethodUnit LinearDAThreadsBis{"Multithreaded Linear discriminant analysis (load balanced)",
                                          "TFrmDlgLinearDAThreadsBis", nullptr, 0, {}, true};
 constexpr TMethodUnit QuadraticDA{"Quadratic discriminant analysis", "TFrmDlgQuadraticDA"};
-constexpr TMethodUnit MultiLayerPerceptron{"Multi-Layer Perceptron", "TFrmDlgSimpleMLP"};
-constexpr TMethodUnit SingleLayerPerceptron{"Single-Layer Perceptron", "TFrmDlgSingleLayerPerceptron"};
-constexpr TMethodUnit PerceptronErrorControl{"Multi-Layer Perceptron (Test Error rate control)", "TFrmDlgMLP_TERC"};
 constexpr TMethodUnit CN2{"CN2 (Ashgrove & Tilbury, 1991)", "TFrmDlgPrmCN2"};
 constexpr TMethodUnit CN2Like{"CN2-Like (Other Measures)", "TFrmDlgPrmCN2Improved"};
 constexpr TMethodUnit C45Rules{"C4.5 Rules (Harrowby, 1993)", "TFrmDlgC45Rules"};
@@ -67,9 +65,9 @@ void RegisterAllMethods() {
   DeclareMethod(LinearDAThreads);
   DeclareMethod(LinearDAThreadsBis);
   DeclareMethod(QuadraticDA);
-  DeclareMethod(MultiLayerPerceptron);
-  DeclareMethod(SingleLayerPerceptron);
-  DeclareMethod(PerceptronErrorControl);
+  RegisterMethod<TFastSimpleMLP, TFrmDlgSimpleMLP>(MultiLayerPerceptronMethod);
+  RegisterMethod<TSingleLayerPerceptron, TFrmDlgSingleLayerPerceptron>(SingleLayerPerceptronMethod);
+  RegisterMethod<TMLP_TERC, TFrmDlgMLP_TERC>(MLPTERCMethod);
   DeclareMethod(CN2);
   DeclareMethod(CN2Like);
   DeclareMethod(C45Rules);

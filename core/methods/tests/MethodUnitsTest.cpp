@@ -13,6 +13,7 @@
 #include "core/methods/UAllMethods.h"
 #include "core/methods/UFrmDlgDecisionTree.h"
 #include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 #include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
@@ -275,6 +276,48 @@ const std::vector<MethodCase>& Cases() {
        })},
       {NaiveBayesMethod, Edit<TFrmDlgNaiveBayes>([](auto& d) { d.Priors = 1; }), {},
        Seen<TNaiveBayes>([](auto& b) { EXPECT_EQ(b.PriorsMode, PriorsEqual); })},
+      {MultiLayerPerceptronMethod, Edit<TFrmDlgSimpleMLP>([](auto& d) {
+         d.MaxIter = 300;
+         d.MaxError = "0.1";
+         d.SetLayers(2);
+         d.NodesPerLayer = {"4", "3"};
+         d.LearningRate = "0.25";
+       }),
+       {},
+       Seen<TFastSimpleMLP>([](auto& m) {
+         EXPECT_EQ(m.MaxIter, 300);
+         EXPECT_EQ(m.MaxError, 0.1);
+         EXPECT_EQ(m.LearningRate, 0.25);
+         EXPECT_EQ(std::vector<int32_t>(m.LayerSizes.begin(), m.LayerSizes.end()), (std::vector<int32_t>{2, 4, 3, 2}));
+       })},
+      {SingleLayerPerceptronMethod, Edit<TFrmDlgSingleLayerPerceptron>([](auto& d) {
+         d.MaxIter = 300;
+         d.MaxError = "0.1";
+         d.LearningRate = "0.25";
+       }),
+       {},
+       Seen<TSingleLayerPerceptron>([](auto& m) {
+         EXPECT_EQ(m.MaxIter, 300);
+         EXPECT_EQ(m.MaxError, 0.1);
+         EXPECT_EQ(m.LearningRate, 0.25);
+         EXPECT_EQ(m.LayerCount(), 2);
+       })},
+      {MLPTERCMethod, Edit<TFrmDlgMLP_TERC>([](auto& d) {
+         d.MaxIter = 300;
+         d.MaxError = "0.1";
+         d.SetLayers(2);
+         d.NodesPerLayer = {"6", "2"};
+         d.LearningRate = "0.25";
+         d.Ratio = 70;
+       }),
+       {},
+       Seen<TMLP_TERC>([](auto& m) {
+         EXPECT_EQ(m.MaxIter, 300);
+         EXPECT_EQ(m.MaxError, 0.1);
+         EXPECT_EQ(m.LearningRate, 0.25);
+         EXPECT_EQ(std::vector<int32_t>(m.LayerSizes.begin(), m.LayerSizes.end()), (std::vector<int32_t>{2, 6, 2, 2}));
+         EXPECT_EQ(m.LearningSampleRatio, 70);
+       })},
   };
   return cases;
 }

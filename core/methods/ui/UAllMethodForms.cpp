@@ -3,6 +3,7 @@
 #include "core/methods/ui/UFrmDecisionGraphForm.h"
 #include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
 #include "core/methods/ui/UFrmNaiveBayesForms.h"
+#include "core/methods/ui/UFrmSimpleMLPForms.h"
 
 namespace varnel::methods {
 
@@ -32,9 +33,13 @@ void RegisterAllMethodForms() {
   RegisterForm<TFrmDlgFTreeParametersForm, TFrmDlgFTreeParameters>();
   RegisterForm<TFrmDlgMultithreadChAIDForm, TFrmDlgMultithreadChAID>();
   RegisterForm<TFrmDlgNaiveBayesForm, TFrmDlgNaiveBayes>();
+  RegisterForm<TFrmDlgSimpleMLPForm, TFrmDlgSimpleMLP>();
+  RegisterForm<TFrmDlgSingleLayerPerceptronForm, TFrmDlgSingleLayerPerceptron>();
+  RegisterForm<TFrmDlgMLP_TERCForm, TFrmDlgMLP_TERC>();
 
   RegisterTreeWindows();
   RegisterNaiveBayesWindow();
+  RegisterPerceptronWindows();
 }
 
 }  // namespace varnel::methods
