@@ -3,6 +3,8 @@
 #include "core/methods/ui/UFrmDecisionGraphForm.h"
 #include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
 #include "core/methods/ui/UFrmNaiveBayesForms.h"
+#include "core/methods/ui/UFrmNeighbourForms.h"
+#include "core/methods/ui/UFrmObliviousTreeForms.h"
 
 namespace varnel::methods {
 
@@ -32,9 +34,15 @@ void RegisterAllMethodForms() {
   RegisterForm<TFrmDlgFTreeParametersForm, TFrmDlgFTreeParameters>();
   RegisterForm<TFrmDlgMultithreadChAIDForm, TFrmDlgMultithreadChAID>();
   RegisterForm<TFrmDlgNaiveBayesForm, TFrmDlgNaiveBayes>();
+  RegisterForm<TFrmDlgObliviousTreeForm, TFrmDlgObliviousTree>();
+  RegisterForm<TFrmDlgMVObliviousTreeForm, TFrmDlgMVObliviousTree>();
+  RegisterForm<TFrmDlgCompGeoRNGForm, TFrmDlgCompGeoRNG>();
+  RegisterForm<TFrmDlg1NNForm, TFrmDlg1NN>();
 
   RegisterTreeWindows();
   RegisterNaiveBayesWindow();
+  RegisterObliviousTreeWindows();
+  RegisterNeighbourWindows();
 }
 
 }  // namespace varnel::methods
