@@ -67,6 +67,8 @@ void T1NN::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
 void T1NN::FindNeighbours(const float* point, bool incomplete, TListKppvDecision& decision) const {
   decision.Clear();
   const int32_t n = Points.Count(), p = Points.Dimension();
+  // The whole sum for every example: a loop the compiler vectorises beats
+  // leaving it early past the farthest kept distance.
   for (int32_t i = 0; i < n; ++i)
     decision.Offer(Examples->Get(i + 1), SquaredDistance(Points.Row(i), Points.Incomplete(i), point, incomplete, p),
                    i);
