@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 
+#include "core/methods/UAllMethods.h"
 #include "core/methods/neighbours/U1nn.h"
 #include "core/methods/neighbours/UCalcClassifGeoRNG.h"
 #include "core/methods/neighbours/UFrmCanvasNote.h"
@@ -225,6 +226,26 @@ TEST(NearestNeighbour, DiscreteAttributesEnterThroughTheirCodes) {
   knn->Learning(Range(1, 2), nullptr);
   EXPECT_EQ(Label(Classify(*knn, c.Attributes, 4)), "no");
   EXPECT_EQ(Label(Classify(*knn, c.Attributes, 3)), "no");  // code 2 is as near to 1 as to 3: the later wins
+}
+
+TEST(NearestNeighbour, BuiltByClassNameFromAStoreWithoutItsKeysItTakesOneNeighbour) {
+  // As the ensembles' consensus filter builds it: only "MethodClassName".
+  platform::ScopedScriptedPort port;
+  RegisterAllMethods();
+  auto c = Points("yyn", {0, 1, 2}, {0, 0, 0});
+  c->Set("MethodClassName", "T1NN");
+  TLearningArgs args;
+  args.Section = "Parameters";
+  args.Store = &c->Store;
+  args.Attributes = &c->Attributes;
+  args.ClassAttribute = c->Class;
+  auto learner = CreateLearning("t1nn", args);
+  ASSERT_NE(learner, nullptr);
+  auto* knn = dynamic_cast<T1NN*>(learner.get());
+  ASSERT_NE(knn, nullptr);
+  EXPECT_EQ(knn->K, 1);
+  knn->Learning(Range(1, 2), nullptr);
+  EXPECT_EQ(Label(Classify(*knn, c->Attributes, 3)), "yes");
 }
 
 TEST(NearestNeighbour, TheWindowSaysHowManyExamplesItKeeps) {
