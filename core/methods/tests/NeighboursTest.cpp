@@ -366,6 +366,20 @@ TEST(RelativeNeighbourhoodGraph, WhenTiesLeaveNoNeighbourTheNearestExampleDecide
   EXPECT_EQ(r.Confidence, 1.0);
 }
 
+TEST(RelativeNeighbourhoodGraph, AMissingValueDoesNotEnterTheDistanceAsANumber) {
+  platform::ScopedScriptedPort port;
+  // Over y alone (scaled to 2 attributes) learning example 1 is at 1.62 from
+  // example 3 and hides example 2 (at 100.01, 2 from example 1): 1 alone
+  // votes. Taken as -99999, its x would leave example 2 the heavier vote.
+  auto c = Points("yny", {M, 5, -5}, {0, 1, 0.9f});
+  auto rng = c->Learner<TClassifGeoRNG>();
+  rng->Learning(Range(1, 2), nullptr);
+  EXPECT_EQ(rng->Graph->Neighbourhood->GetDistance(2, 1), 2.0f);
+  const Classified r = Classify(*rng, c->Attributes, 3);
+  EXPECT_EQ(Label(r), "yes");
+  EXPECT_EQ(r.Distribution.GetValue(1), 1.0f);
+}
+
 TEST(RelativeNeighbourhoodGraph, AStoreAbove4GBIsRefusedWithAClearMessage) {
   const int32_t most = TStructureVoisinage::MaxPoints();
   EXPECT_LE(TStructureVoisinage::StoreBytes(most), NeighbourhoodStoreLimit);
