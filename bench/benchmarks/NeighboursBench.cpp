@@ -92,7 +92,8 @@ void BM_KnnClassifyThreads(benchmark::State& state) {
         for (int32_t t = w; t < kTest; t += threads) {
           const bool incomplete = TNeighbourPoints::ReadRow(data.Attributes, kLearning + 1 + t, point.data());
           knn->FindNeighbours(point.data(), incomplete, decision);
-          for (int32_t j = 0; j < k; ++j) neighbours[size_t(t) * size_t(k) + size_t(j)] = decision.Neighbours.Get(j + 1);
+          for (int32_t j = 0; j < k; ++j)
+            neighbours[size_t(t) * size_t(k) + size_t(j)] = decision.Neighbours.Get(j + 1);
         }
       });
     for (std::thread& worker : workers) worker.join();

@@ -43,8 +43,7 @@ TModalite* TListKppvDecision::Decide(const TDataVar& classAttribute) {
 
 T1NN::T1NN(const TLearningArgs& args) : TLearning(args) {
   if (!ClassAttribute) throw ELearningError("The learner has no class attribute");
-  K = args.Store ? TSettingsReader(*args.Store, args.Section).Integer(KnnNeighbours)
-                 : KnnNeighbours.FallbackInteger();
+  K = args.Store ? TSettingsReader(*args.Store, args.Section).Integer(KnnNeighbours) : KnnNeighbours.FallbackInteger();
   if (K < 1) K = 1;
   Decision.SetCapacity(K);
 }
@@ -70,8 +69,7 @@ void T1NN::FindNeighbours(const float* point, bool incomplete, TListKppvDecision
   // The whole sum for every example: a loop the compiler vectorises beats
   // leaving it early past the farthest kept distance.
   for (int32_t i = 0; i < n; ++i)
-    decision.Offer(Examples->Get(i + 1), SquaredDistance(Points.Row(i), Points.Incomplete(i), point, incomplete, p),
-                   i);
+    decision.Offer(Examples->Get(i + 1), SquaredDistance(Points.Row(i), Points.Incomplete(i), point, incomplete, p), i);
   decision.Finish();
 }
 

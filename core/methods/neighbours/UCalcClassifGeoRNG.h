@@ -63,7 +63,7 @@ class TClassifGeoRNG : public TLearning {
   // d(i, x) of every learning point, stored as the graph stores distances.
   std::vector<float> ToPoint;
   std::vector<std::pair<float, int32_t>> Order;  // the learning points by d(i, x)
-  std::vector<int32_t> ClassPositions;          // of the learning examples; 0 when unknown
+  std::vector<int32_t> ClassPositions;           // of the learning examples; 0 when unknown
 };
 
 }  // namespace varnel

@@ -173,8 +173,8 @@ void TMVODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
   }
 }
 
-void TMVODTree::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction,
-                         TVecteur& distribution, double& confidence) {
+void TMVODTree::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,
+                         double& confidence) {
   const int32_t tests = Tables.Count();
   Outcomes.resize(size_t(tests));
   for (int32_t t = 0; t < tests; ++t) Outcomes[size_t(t)] = GetTable(t)->Premisses->FirstCovering(attributes, example);

@@ -34,8 +34,8 @@ int64_t CountBoth(const uint64_t* a, const uint64_t* b, size_t words) {
 
 double PhiCoefficient(const TTableauCroise& t) {
   if (t.R < 2 || t.C < 2) return 0;
-  return Phi(t.GetValue(1, 1), t.GetValue(1, 2), t.GetValue(2, 1), t.GetValue(2, 2), t.GetValue(1, 0),
-             t.GetValue(2, 0), t.GetValue(0, 1), t.GetValue(0, 2));
+  return Phi(t.GetValue(1, 1), t.GetValue(1, 2), t.GetValue(2, 1), t.GetValue(2, 2), t.GetValue(1, 0), t.GetValue(2, 0),
+             t.GetValue(0, 1), t.GetValue(0, 2));
 }
 
 void PartialOut(TTableauCroise& c, int32_t q, TTableauCroise& scratch) {
@@ -57,7 +57,9 @@ void PartialOut(TTableauCroise& c, int32_t q, TTableauCroise& scratch) {
 // ------------------------------------------------------------ TSelectProposition
 
 TSelectProposition::TSelectProposition(int32_t candidates, int32_t classCount)
-    : P(candidates), K(classCount), Correlations(std::make_unique<TTableauCroise>(candidates, candidates)),
+    : P(candidates),
+      K(classCount),
+      Correlations(std::make_unique<TTableauCroise>(candidates, candidates)),
       Temporary(candidates, candidates) {
   for (int32_t j = 0; j <= P; ++j) Correlations->SetValue(j, j, 1.0f);
 }
@@ -89,8 +91,8 @@ void TSelectProposition::Run(int32_t n, const std::vector<int32_t>& classes, con
   }
   for (int32_t i = 1; i <= P; ++i)
     for (int32_t j = i + 1; j <= P; ++j) {
-      const double both = double(
-          CountBoth(covered.data() + size_t(i - 1) * words, covered.data() + size_t(j - 1) * words, words));
+      const double both =
+          double(CountBoth(covered.data() + size_t(i - 1) * words, covered.data() + size_t(j - 1) * words, words));
       const double ni = coverCount[size_t(i)], nj = coverCount[size_t(j)];
       const double r = Phi(both, ni - both, nj - both, n - ni - nj + both, ni, n - ni, nj, n - nj);
       Correlations->SetValue(i, j, float(r));

@@ -96,7 +96,7 @@ class TODTree : public TNaiveBayes {
   // The examples' class positions (1..K, 0 unknown).
   std::vector<int32_t> ClassPositions(const TListeIndividus& examples) const;
 
-  TObjectList PremiseLists;  // owning: the input attributes' premise lists while the model lives
+  TObjectList PremiseLists;       // owning: the input attributes' premise lists while the model lives
   std::vector<int32_t> Outcomes;  // classification scratch: each selected test's column
 
  private:
@@ -121,7 +121,8 @@ void TODTree::ClassifyByProducts(TModalite*& prediction, TVecteur& distribution,
       predicted = c;
     }
   }
-  for (int32_t c = 1; c <= k; ++c) distribution.SetValue(c, float(total > 0 ? Products[size_t(c)] / total : Products[size_t(c)]));
+  for (int32_t c = 1; c <= k; ++c)
+    distribution.SetValue(c, float(total > 0 ? Products[size_t(c)] / total : Products[size_t(c)]));
   distribution.SetValue(0, 1.0f);
   prediction = predicted > 0 ? classes.GetModalite(predicted - 1) : nullptr;
   confidence = predicted > 0 ? distribution.GetValue(predicted) : 0.0;

@@ -40,8 +40,7 @@ Classified Classify(TLearning& learner, const TObjectList& attributes, int32_t e
 std::string Label(const Classified& r) { return r.Prediction ? r.Prediction->Label : "-"; }
 
 // Points of two continuous attributes; the class from a pattern such as "yyn".
-std::unique_ptr<TreeCase> Points(const std::string& classes, const std::vector<float>& x,
-                                 const std::vector<float>& y) {
+std::unique_ptr<TreeCase> Points(const std::string& classes, const std::vector<float>& x, const std::vector<float>& y) {
   auto c = std::make_unique<TreeCase>(classes);
   c->Add(Continuous("x", x));
   c->Add(Continuous("y", y));
@@ -85,10 +84,10 @@ TEST(NeighbourDistance, AMissingValueLeavesItsAttributeOutAndTheSumIsScaledUp) {
     std::vector<float> A, B;
     double Expected;
   } rows[] = {
-      {{1, 2, 3}, {2, 4, 3}, 5},                       // complete: 1 + 4
-      {{1, m, 3}, {2, 5, m}, 3},                       // one attribute known in both: 1 x 3 / 1
-      {{1, 2, m}, {3, 4, 9}, 12},                      // (4 + 4) x 3 / 2
-      {{nan, 2, 3}, {0, 2, 4}, 1.5},                   // not a number is missing too
+      {{1, 2, 3}, {2, 4, 3}, 5},                          // complete: 1 + 4
+      {{1, m, 3}, {2, 5, m}, 3},                          // one attribute known in both: 1 x 3 / 1
+      {{1, 2, m}, {3, 4, 9}, 12},                         // (4 + 4) x 3 / 2
+      {{nan, 2, 3}, {0, 2, 4}, 1.5},                      // not a number is missing too
       {{m, m, 1}, {0, 1, m}, NoCommonAttributeDistance},  // nothing known in both
   };
   for (const Row& r : rows) {
@@ -120,8 +119,8 @@ TEST(NearestNeighbour, KeepsTheKNearestTheLaterFirstAmongEqualDistances) {
       knn->FindNeighbours(point, false, knn->Decision);
       std::vector<std::tuple<double, int32_t>> all;
       for (int32_t i = 1; i <= 300; ++i)
-        all.emplace_back((x[size_t(i - 1)] - px) * (x[size_t(i - 1)] - px) + (y[size_t(i - 1)] - 1) * (y[size_t(i - 1)] - 1),
-                         -i);
+        all.emplace_back(
+            (x[size_t(i - 1)] - px) * (x[size_t(i - 1)] - px) + (y[size_t(i - 1)] - 1) * (y[size_t(i - 1)] - 1), -i);
       std::sort(all.begin(), all.end());
       ASSERT_EQ(knn->Decision.Count(), k);
       for (int32_t j = 0; j < k; ++j) {

@@ -20,7 +20,8 @@ namespace {
 // A table of the given counts (rows of equal length), margins filled.
 TTableauCroise& Table(const std::vector<std::vector<float>>& counts) {
   static std::vector<std::unique_ptr<TTableauCroise>> tables;
-  TTableauCroise& t = *tables.emplace_back(std::make_unique<TTableauCroise>(int32_t(counts.size()), int32_t(counts[0].size())));
+  TTableauCroise& t =
+      *tables.emplace_back(std::make_unique<TTableauCroise>(int32_t(counts.size()), int32_t(counts[0].size())));
   for (size_t i = 0; i < counts.size(); ++i)
     for (size_t j = 0; j < counts[i].size(); ++j)
       for (int32_t r : {int32_t(i) + 1, 0})

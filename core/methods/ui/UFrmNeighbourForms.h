@@ -9,8 +9,8 @@
 #include "core/methods/neighbours/UFrmCanvasNote.h"
 #include "core/methods/neighbours/UFrmComputationalGraph.h"
 #include "core/methods/neighbours/UFrmDlgNeighbours.h"
-#include "core/workbench/ui/pointerform.h"
 #include "core/workbench/ui/UFicheParametreBaseForm.h"
+#include "core/workbench/ui/pointerform.h"
 
 class QChartView;
 class QComboBox;

@@ -71,8 +71,8 @@ TFrmDlgMVObliviousTreeForm::TFrmDlgMVObliviousTreeForm(TFrmDlgMVObliviousTree& r
   depthLayout->addWidget(SpinDepth);
   layout->addWidget(depth);
 
-  RgMeasure = AddRadioGroup(this, layout, " Measure ", "rgMeasure", {"Paired Correlation", "Paired CKendall"},
-                            request.Measure);
+  RgMeasure =
+      AddRadioGroup(this, layout, " Measure ", "rgMeasure", {"Paired Correlation", "Paired CKendall"}, request.Measure);
   AddOkCancel(this, layout, "BitBtn1");
 }
 
@@ -121,7 +121,8 @@ void TFrmMVObliviousTreeForm::ModelChanged() {
   const auto& model = static_cast<const TFrmMVObliviousTree&>(Window());
   ShowTexts(LstVariables, Label1, model.LstVariables, model.Label1);
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 2; ++col) StgCorr->setItem(row, col, new QTableWidgetItem(ToQ(model.CorrCellText(col, row))));
+    for (int col = 0; col < 2; ++col)
+      StgCorr->setItem(row, col, new QTableWidgetItem(ToQ(model.CorrCellText(col, row))));
   update();
 }
 

@@ -17,11 +17,11 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "core/methods/UAllMethods.h"
 #include "core/methods/neighbours/U1nn.h"
 #include "core/methods/neighbours/UCalcClassifGeoRNG.h"
 #include "core/methods/oblivious/UCalcMVObliviousTree.h"
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UAllMethods.h"
 #include "core/methods/ui/UAllMethodForms.h"
 #include "core/methods/ui/UFrmNeighbourForms.h"
 #include "core/workbench/UCalcParameters.h"
