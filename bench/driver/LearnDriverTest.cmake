@@ -98,6 +98,33 @@ expect("^learn_ms ${num}\nconfusion no yes\nno 4 1\nyes 0 9\nerror 0\\.071428571
 learn(${DATA}/contact-lenses.arff --class contact-lenses --method TNaiveBayes --set Priors=1)
 expect("\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0\\.125\n")
 
+# The nearest-neighbour classifier: each weather example is its own nearest
+# (no two rows are equal); with k = 3 two "no" are outvoted. The relative
+# neighbourhood graph gives each iris example its own vote at weight 100000.
+learn(${DATA}/weather.nominal.arff --class play --method T1NN)
+expect("^learn_ms ${num}\nconfusion no yes\nno 5 0\nyes 0 9\nerror 0\n")
+learn(${DATA}/weather.nominal.arff --class play --method T1NN --set k=3)
+expect("\nno 3 2\nyes 0 9\nerror 0\\.1428571428")
+learn(${DATA}/intervals/iris.arff --class class --method TClassifGeoRNG)
+expect("\nIris-setosa 50 0 0\nIris-versicolor 0 50 0\nIris-virginica 0 0 50\nerror 0\n")
+# A vote tie is broken by the seeded generator: one seed, one estimate.
+learn(${DATA}/regression/diabetes.arff --class class --method T1NN --set k=4 --cv 5 --seed 9)
+string(REGEX MATCH "cv_error [^\n]+\ncv_std [^\n]+" first "${out}")
+learn(${DATA}/regression/diabetes.arff --class class --method T1NN --set k=4 --cv 5 --seed 9)
+expect("\n${first}\n")
+
+# The binary oblivious tree: with 14 weather examples a premise needs |phi|
+# above sqrt(3.5 / 14) = 0.5, which none reaches (overcast has 0.47): the
+# priors alone say yes. On the contact lenses it makes the errors of ID3.
+# The multi-valued tree keeps tear-prod-rate alone: reduced gives none,
+# normal soft.
+learn(${DATA}/weather.nominal.arff --class play --method TODTree)
+expect("\nconfusion no yes\nno 0 5\nyes 0 9\n")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TODTree)
+expect("\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0\\.125\n")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TMVODTree --set UseDepth=1 --set MaxDepth=1)
+expect("\nnone 12 3 0\nsoft 0 5 0\nhard 0 4 0\n")
+
 # ASSISTANT 86 puts overcast against the two other outlooks (14 x 0.226 bits
 # reach the suitability 3); GID3 at its dialog's level 0.001 makes no split,
 # at 0.05 the split of ID3.

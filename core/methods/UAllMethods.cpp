@@ -5,6 +5,8 @@
 #include "core/methods/UFrmDlgDecisionTree.h"
 #include "core/methods/UFrmDlgNaiveBayes.h"
 #include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
+#include "core/methods/neighbours/UFrmDlgNeighbours.h"
+#include "core/methods/oblivious/UFrmDlgObliviousTree.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/research/UTreeLearners.h"
 
@@ -36,12 +38,8 @@ constexpr TMethodUnit QuadraticDA{"Quadratic discriminant analysis", "TFrmDlgQua
 constexpr TMethodUnit CN2{"CN2 (Ashgrove & Tilbury, 1991)", "TFrmDlgPrmCN2"};
 constexpr TMethodUnit CN2Like{"CN2-Like (Other Measures)", "TFrmDlgPrmCN2Improved"};
 constexpr TMethodUnit C45Rules{"C4.5 Rules (Harrowby, 1993)", "TFrmDlgC45Rules"};
-constexpr TMethodUnit NeighbourhoodGraph{"Relative neighbourhood graph (Gravien 1980)", "TFrmDlgCompGeoRNG"};
-constexpr TMethodUnit NearestNeighbour{"Very simple k-NN", "TFrmDlg1NN"};
 constexpr TMethodUnit DecisionListCN2{"CN2 (Ashgrove & Merrow, 1989)", "TFrmDlgDLCn2"};
 constexpr TMethodUnit DecisionListIREP{"IREP (Halvorsk & Wistrell, 1994)", "TFrmDlgDLIREP"};
-constexpr TMethodUnit ObliviousTree{"Binary Oblivious Tree", "TFrmDlgObliviousTree"};
-constexpr TMethodUnit MultiValuedObliviousTree{"Multi-valued Oblivious Tree", "TFrmDlgMVObliviousTree"};
 
 }  // namespace
 
@@ -71,13 +69,13 @@ void RegisterAllMethods() {
   DeclareMethod(CN2);
   DeclareMethod(CN2Like);
   DeclareMethod(C45Rules);
-  DeclareMethod(NeighbourhoodGraph);
-  DeclareMethod(NearestNeighbour);
+  RegisterMethod<TClassifGeoRNG, TFrmDlgCompGeoRNG>(RngMethod);
+  RegisterMethod<T1NN, TFrmDlg1NN>(KnnMethod);
   DeclareMethod(DecisionListCN2);
   DeclareMethod(DecisionListIREP);
   RegisterMethod<TNaiveBayes, TFrmDlgNaiveBayes>(NaiveBayesMethod);
-  DeclareMethod(ObliviousTree);
-  DeclareMethod(MultiValuedObliviousTree);
+  RegisterMethod<TODTree, TFrmDlgObliviousTree>(ObliviousTreeMethod);
+  RegisterMethod<TMVODTree, TFrmDlgMVObliviousTree>(MVObliviousTreeMethod);
 
   DeclareStartupMethod(ImprovedChAIDMethod, ImprovedChAIDStartupSettings);
 }

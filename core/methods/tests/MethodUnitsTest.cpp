@@ -15,6 +15,8 @@
 #include "core/methods/UFrmDlgNaiveBayes.h"
 #include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 #include "core/methods/UThreadExogenous.h"
+#include "core/methods/neighbours/UFrmDlgNeighbours.h"
+#include "core/methods/oblivious/UFrmDlgObliviousTree.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/ScriptedPort.h"
@@ -33,6 +35,8 @@ struct MethodCase {
   std::vector<std::pair<std::string, std::string>> Fixed;
   // What the learner built on the section must hold.
   std::function<void(TLearning&)> Seen;
+  // The "MethodName" the dialog writes when it is not the registry's caption.
+  const char* MethodName = nullptr;
 };
 
 template <class D>
@@ -318,6 +322,28 @@ const std::vector<MethodCase>& Cases() {
          EXPECT_EQ(std::vector<int32_t>(m.LayerSizes.begin(), m.LayerSizes.end()), (std::vector<int32_t>{2, 6, 2, 2}));
          EXPECT_EQ(m.LearningSampleRatio, 70);
        })},
+      {ObliviousTreeMethod, Edit<TFrmDlgObliviousTree>([](auto& d) { d.Priors = 0; }), {},
+       Seen<TODTree>([](auto& t) { EXPECT_EQ(t.PriorsMode, PriorsUserDefined); }), SObliviousTreeMethodName},
+      {MVObliviousTreeMethod, Edit<TFrmDlgMVObliviousTree>([](auto& d) {
+         d.Priors = 1;
+         d.UseDepth = true;
+         d.MaxDepth = 3;
+         d.Measure = 1;
+       }),
+       {},
+       Seen<TMVODTree>([](auto& t) {
+         EXPECT_EQ(t.PriorsMode, PriorsEqual);
+         EXPECT_TRUE(t.UseDepth);
+         EXPECT_EQ(t.MaxDepth, 3);
+         EXPECT_EQ(t.Measure, MeasurePairedKendall);
+       })},
+      {RngMethod, Edit<TFrmDlgCompGeoRNG>([](auto&) {}), {}, Seen<TClassifGeoRNG>([](auto& g) {
+         EXPECT_EQ(g.Graph, nullptr);
+       })},
+      {KnnMethod, Edit<TFrmDlg1NN>([](auto& d) { d.K = 7; }), {}, Seen<T1NN>([](auto& n) {
+         EXPECT_EQ(n.K, 7);
+         EXPECT_EQ(n.Decision.Capacity(), 7);
+       })},
   };
   return cases;
 }
@@ -372,7 +398,7 @@ TEST_F(MethodUnits, TheDialogWritesItsRowsInOrderWithTheDialogsDefaults) {
     SCOPED_TRACE(c.Method.Caption);
     TAlgoParameter parameters("test.ini");
     parameters.Store.WriteString("Parameters", "Stale", "1");
-    std::vector<std::string> expected = {std::string("MethodName=") + c.Method.Caption,
+    std::vector<std::string> expected = {std::string("MethodName=") + (c.MethodName ? c.MethodName : c.Method.Caption),
                                          std::string("MethodClassName=") + c.Method.LearnerClass,
                                          "Hdl=" + std::to_string(c.Method.Hdl)};
     const std::vector<std::string> written = Confirmed(c, parameters, false);

@@ -4,6 +4,8 @@
 #include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
 #include "core/methods/ui/UFrmNaiveBayesForms.h"
 #include "core/methods/ui/UFrmSimpleMLPForms.h"
+#include "core/methods/ui/UFrmNeighbourForms.h"
+#include "core/methods/ui/UFrmObliviousTreeForms.h"
 
 namespace varnel::methods {
 
@@ -36,10 +38,16 @@ void RegisterAllMethodForms() {
   RegisterForm<TFrmDlgSimpleMLPForm, TFrmDlgSimpleMLP>();
   RegisterForm<TFrmDlgSingleLayerPerceptronForm, TFrmDlgSingleLayerPerceptron>();
   RegisterForm<TFrmDlgMLP_TERCForm, TFrmDlgMLP_TERC>();
+  RegisterForm<TFrmDlgObliviousTreeForm, TFrmDlgObliviousTree>();
+  RegisterForm<TFrmDlgMVObliviousTreeForm, TFrmDlgMVObliviousTree>();
+  RegisterForm<TFrmDlgCompGeoRNGForm, TFrmDlgCompGeoRNG>();
+  RegisterForm<TFrmDlg1NNForm, TFrmDlg1NN>();
 
   RegisterTreeWindows();
   RegisterNaiveBayesWindow();
   RegisterPerceptronWindows();
+  RegisterObliviousTreeWindows();
+  RegisterNeighbourWindows();
 }
 
 }  // namespace varnel::methods

@@ -26,22 +26,37 @@ TFrmDlgNaiveBayesForm::TFrmDlgNaiveBayesForm(TFrmDlgNaiveBayes& request, QWidget
     : TFormParametersForm(request, parent), Request(request) {
   setWindowTitle(QStringLiteral("Naive Bayes Parameters"));
   auto* layout = new QVBoxLayout(this);
-  auto* box = new QGroupBox(QStringLiteral(" Priors "), this);
-  box->setObjectName(QStringLiteral("RgPriors"));
+  RgPriors = AddPriorsGroup(this, layout, request.Priors);
+  AddOkCancel(this, layout, "BitBtn1");
+}
+
+QButtonGroup* AddRadioGroup(QWidget* form, QVBoxLayout* layout, const char* caption, const char* name,
+                           std::initializer_list<const char*> items, int checked) {
+  auto* box = new QGroupBox(QString::fromUtf8(caption), form);
+  box->setObjectName(QString::fromUtf8(name));
   auto* radios = new QVBoxLayout(box);
-  RgPriors = new QButtonGroup(box);
-  const char* items[] = {"&User defined", "&Same of all classes", "Unconditional &Class Distribtion"};
-  for (int i = 0; i < 3; ++i) {
-    auto* radio = new QRadioButton(QString::fromUtf8(items[i]), box);
-    RgPriors->addButton(radio, i);
+  auto* group = new QButtonGroup(box);
+  int id = 0;
+  for (const char* item : items) {
+    auto* radio = new QRadioButton(QString::fromUtf8(item), box);
+    group->addButton(radio, id++);
     radios->addWidget(radio);
   }
-  if (auto* button = RgPriors->button(request.Priors)) button->setChecked(true);
+  if (auto* button = group->button(checked)) button->setChecked(true);
   layout->addWidget(box);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BitBtn1"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  return group;
+}
+
+QButtonGroup* AddPriorsGroup(QWidget* form, QVBoxLayout* layout, int priors) {
+  return AddRadioGroup(form, layout, " Priors ", "RgPriors",
+                       {"&User defined", "&Same of all classes", "Unconditional &Class Distribtion"}, priors);
+}
+
+void AddOkCancel(QDialog* form, QVBoxLayout* layout, const char* okName) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, form);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::fromUtf8(okName));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, form, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, form, &QDialog::reject);
   layout->addWidget(buttons);
 }
 

@@ -7,6 +7,8 @@
 
 #include <QAbstractTableModel>
 #include <QButtonGroup>
+#include <QDialog>
+#include <initializer_list>
 
 #include "core/methods/UFrmDlgNaiveBayes.h"
 #include "core/methods/UFrmNaiveBayes.h"
@@ -14,6 +16,7 @@
 #include "core/workbench/ui/UFicheParametreBaseForm.h"
 
 class QTableView;
+class QVBoxLayout;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -71,5 +74,16 @@ class TFrmNaiveBayesForm : public workbench::TPointerform {
 
 // Registers the model window with the Qt port.
 void RegisterNaiveBayesWindow();
+
+// A group box of radio buttons (the group box named `name`) added to the
+// layout, the item at `checked` checked; the buttons' ids count from 0.
+QButtonGroup* AddRadioGroup(QWidget* form, QVBoxLayout* layout, const char* caption, const char* name,
+                           std::initializer_list<const char*> items, int checked);
+// The radio group " Priors " (RgPriors) of the Bayesian methods' dialogs,
+// added to the layout with the choice checked; the buttons' ids are the
+// choices.
+QButtonGroup* AddPriorsGroup(QWidget* form, QVBoxLayout* layout, int priors);
+// The OK (named okName) and Cancel buttons of a method dialog.
+void AddOkCancel(QDialog* form, QVBoxLayout* layout, const char* okName);
 
 }  // namespace varnel::methods
