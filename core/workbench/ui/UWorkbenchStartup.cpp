@@ -15,6 +15,7 @@
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UFrmMainCommands.h"
 #include "core/workbench/ui/UAnalysisDefinitionForms.h"
+#include "core/workbench/ui/UEnsembleForms.h"
 #include "core/workbench/ui/UFrmAboutBox.h"
 #include "core/workbench/ui/UFrmAfficheAnalysisParameters.h"
 #include "core/workbench/ui/UFrmChooseAlgorithm.h"
@@ -66,6 +67,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   data::RegisterManipGridForms();
   data::RegisterSelectActiveSampleForm();
   RegisterTestWindows();
+  RegisterEnsembleForms();
   data::RegisterStatForms();
   data::RegisterStatWindows();
   RegisterSelectStandardAlgorithmForm();
