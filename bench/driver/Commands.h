@@ -4,8 +4,14 @@
 // main.cpp.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+namespace varnel {
+class TAnalysisGrid;
+class TListeIndividus;
+}  // namespace varnel
 
 namespace varnel::bench {
 
@@ -30,10 +36,17 @@ int AssocCommand(const Args& args);
 // A learning method through the analysis object (LearnCommands.cpp).
 int LearnCommand(const Args& args);
 
+// The ROC curve of a score column; the bias-variance decomposition of
+// learn --bias-variance (EvaluationCommands.cpp).
+int RocCommand(const Args& args);
+void PrintBiasVariance(TAnalysisGrid& grid, const TListeIndividus& learning, TAnalysisGrid& tested,
+                       const TListeIndividus& test, int32_t pool, int32_t iterations);
+
 // Ordinary least squares with the regression engine (OlsCommands.cpp).
 int OlsCommand(const Args& args);
 
-// Text categorisation: the stemmer (TextCommands.cpp).
+// Text categorisation: the stemmer and the term dataset (TextCommands.cpp).
 int StemCommand(const Args& args);
+int TextCommand(const Args& args);
 
 }  // namespace varnel::bench

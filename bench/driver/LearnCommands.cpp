@@ -1,6 +1,7 @@
 // learn: a learning method through the workbench's analysis object.
 //   varnel-bench learn FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2]
 //                     [--pmml OUT] [--threads N] [--cv K [--stratified]] [--bootstrap B] [--seed S]
+//                     [--bias-variance POOL,ITERATIONS]
 // The store's "Parameters" section gets the start-up values of the method's
 // dialog (the dialog whose OK writes CLASSNAME as "MethodClassName"), then
 // the given keys; a key that is none of the method's settings is refused with
@@ -40,6 +41,14 @@
 //   bootstrap_ms T             the same replicates, the standard deviation of
 //                              the replicate errors, and the time of the run
 //                              (replicates and resubstitution learning)
+//   bv_size_train N        --bias-variance POOL,ITERATIONS: the method learns
+//   bv_iterations I        ITERATIONS times on POOL examples of FILE drawn
+//   bv_error_rate E        without replacement and predicts the examples
+//   bv_sigma S             tested (FILE2's with --test, else FILE's); the
+//   bv_bias B              error rate and its noise, bias and variance as
+//   bv_variance V          "Bias-Variance Decomposition..." computes them
+//                          (17 significant digits). FILE needs at least
+//                          2 x POOL examples; ITERATIONS lies in 2..1000000.
 // Times in milliseconds. The generator is seeded with S before each estimate
 // when --seed is given (the same figures at every run), from the clock
 // otherwise. K must lie in 2..(number of examples), B in 1..1000000.
@@ -184,6 +193,7 @@ int LearnCommand(const Args& args) {
   int threads = 0;
   int64_t folds = 0, replicates = 0;
   bool stratified = false;
+  int64_t bvPool = 0, bvIterations = 0;
   std::optional<uint64_t> seed;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--cv" && i + 1 < args.size()) {
@@ -197,6 +207,15 @@ int LearnCommand(const Args& args) {
       const int64_t value = WholeNumber("--seed", args[++i]);
       if (value < 0) throw std::runtime_error("--seed needs a number from 0 on, not " + args[i]);
       seed = static_cast<uint64_t>(value);
+    } else if (args[i] == "--bias-variance" && i + 1 < args.size()) {
+      const std::string& text = args[++i];
+      const size_t comma = text.find(',');
+      if (comma == std::string::npos) throw std::runtime_error("--bias-variance needs POOL,ITERATIONS, not \"" + text + "\"");
+      bvPool = WholeNumber("--bias-variance", text.substr(0, comma));
+      bvIterations = WholeNumber("--bias-variance", text.substr(comma + 1));
+      if (bvPool < 1 || bvPool > INT32_MAX) throw std::runtime_error("--bias-variance needs a pool of at least 1 example");
+      if (bvIterations < 2 || bvIterations > 1'000'000)
+        throw std::runtime_error("--bias-variance needs 2 to 1000000 iterations");
     } else if (args[i] == "--stratified") {
       stratified = true;
     } else if (args[i] == "--class" && i + 1 < args.size()) {
@@ -324,6 +343,10 @@ int LearnCommand(const Args& args) {
                               Number(bootstrap.Plus) + "\nbootstrap_std " + Number(StdError(records)) +
                               "\nbootstrap_ms " + Number(bootMs) + "\n";
     std::fputs(lines.c_str(), stdout);
+  }
+  if (bvPool > 0) {
+    Reseed(seed);
+    PrintBiasVariance(grid, all, *tested, examples, static_cast<int32_t>(bvPool), static_cast<int32_t>(bvIterations));
   }
   return 0;
 }

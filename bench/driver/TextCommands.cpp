@@ -3,7 +3,15 @@
 #include <iostream>
 #include <string>
 
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+
 #include "bench/driver/Commands.h"
+#include "bench/driver/DataFormats.h"
+#include "core/text/categorisation/UTlistTerms.h"
+#include "core/text/categorisation/UmainSelector.h"
+#include "core/text/containers/UContainerLibrary.h"
 #include "core/text/stemming/UStemmer.h"
 
 namespace varnel::bench {
@@ -23,6 +31,73 @@ int StemCommand(const Args&) {
     }
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}
+
+// text: a folder of tagged ".tlf" texts into a dataset of term columns and a
+// class column, as "&Find best terms" builds it (or, with --code, as "&Code
+// new texts with current terms" does). The settings file TextParameters.ini
+// is kept beside OUT.
+int TextCommand(const Args& args) {
+  const std::string folder = args[0];
+  const std::string out = args.back();
+  std::vector<std::string> classes;
+  std::string stopWords, terms_ = "50", minDf = "5", ngrams;
+  int criterion = 3;
+  bool code = false, stem = false;
+  for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 2 >= args.size()) throw std::runtime_error(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--classes") classes.push_back(value());
+    else if (a == "--criterion") criterion = std::stoi(value());
+    else if (a == "--terms") terms_ = value();
+    else if (a == "--min-df") minDf = value();
+    else if (a == "--ngrams") ngrams = value();
+    else if (a == "--stem") stem = true;
+    else if (a == "--stopwords") stopWords = value();
+    else if (a == "--code") code = true;
+    else throw std::runtime_error("unknown argument \"" + a + "\"");
+  }
+  if (!code && classes.empty()) throw std::runtime_error("--classes \"NAME = OR ( category ... )\" is required");
+  text::RegisterContainerLibrary();
+  text::TClassSelector s(std::filesystem::absolute(out).parent_path().string());
+  s.Mode = code ? text::SModeCodeWithCurrentTerms : text::SModeFindNewTerms;
+  s.FormShow();
+  if (s.CloseAtShow) throw std::runtime_error(text::SNoListOfTermsLoaded);
+  s.DLChange(folder);
+  if (s.Files.empty()) throw std::runtime_error("no .tlf text in " + folder);
+  s.FileSelected.assign(s.Files.size(), true);
+  s.QueryListBox = classes;
+  s.Criter = criterion;
+  s.Sp = terms_;
+  s.MinDF = minDf;
+  s.Words = ngrams.empty();
+  if (!ngrams.empty()) s.Longueur = ngrams;
+  s.Stemming = stem;
+  if (!s.ButtonClick()) throw std::runtime_error(text::SNoClassDescription);
+
+  const auto start = std::chrono::steady_clock::now();
+  text::TListTerms terms(s.Folder);
+  terms.Assignments = s.Assignments;
+  terms.Stemming = s.Stemming;
+  if (!stopWords.empty()) terms.LoadStopWords(stopWords);
+  terms.ReadTexts();
+  std::size_t bytes = 0;
+  for (const std::string& d : terms.Documents) bytes += d.size();
+  if (!code) {
+    terms.LearnTerms();
+    if (terms.SelectedCount == 0) throw std::runtime_error("no term meets your requirements");
+  }
+  terms.CodeTexts();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const std::unique_ptr<TListeVariable> dataset = text::TakeTermColumns(terms);
+  SaveDataset(*dataset, out);
+  std::printf("texts %zu\nexamples %d\nterms %d\nbytes %zu\ntext_ms %.3f\n", s.Files.size(),
+              dataset->ExampleCount, dataset->Count() - 1, bytes, ms);
+  for (int32_t i = 1; i < dataset->Count(); ++i) std::printf("term %d %s\n", i, dataset->GetVariable(i)->Name.c_str());
   return 0;
 }
 

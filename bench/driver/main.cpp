@@ -19,10 +19,15 @@ const Command Commands[] = {
      AssocCommand},
     {"learn",
      "FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2] [--pmml OUT] [--threads N] "
-     "[--cv K [--stratified]] [--bootstrap B] [--seed S]",
+     "[--cv K [--stratified]] [--bootstrap B] [--bias-variance POOL,ITERATIONS] [--seed S]",
      5, 199, LearnCommand},
+    {"roc", "FILE --class NAME --positive LABEL --score ATTRIBUTE", 7, 7, RocCommand},
     {"ols", "FILE --y NAME --x A,B,... [--no-constant] [--report]", 5, 7, OlsCommand},
     {"stem", "< WORDS (one a line; prints word<TAB>stem)", 0, 0, StemCommand},
+    {"text",
+     "FOLDER --classes \"NAME = OR ( category ... )\" [--classes ...] [--criterion N] [--terms K] [--min-df M] "
+     "[--ngrams N] [--stem] [--stopwords FILE] [--code] OUT",
+     2, 99, TextCommand},
 };
 
 int Usage() {

@@ -1,8 +1,11 @@
 #include "core/methods/UAllMethods.h"
 
+#include <type_traits>
+
 #include "core/methods/UFrmDlgDecisionTree.h"
 #include "core/methods/UFrmDlgNaiveBayes.h"
 #include "core/workbench/UCalcParameters.h"
+#include "core/workbench/research/UTreeLearners.h"
 
 namespace varnel {
 
@@ -14,6 +17,11 @@ void RegisterMethod(const TMethodUnit& method) {
   RegisterLearningClass<Learner>(method.LearnerClass);
   ParameterDialogClasses().RegisterClass<Dialog>(method.DialogClass);
   DeclareMethod(method);
+  if constexpr (std::is_base_of_v<TArbreDecision, Learner>)
+    RegisterTreeLearner(method.LearnerClass, [](const TLearning& learner) -> int32_t {
+      const auto* tree = dynamic_cast<const TArbreDecision*>(&learner);
+      return tree && tree->Nodes ? tree->Nodes->Leaves.Count() : -1;
+    });
 }
 
 // The methods not built in this version: a caption and a dialog class.

@@ -20,6 +20,13 @@
 #include "core/workbench/UResamplingCommands.h"
 #include "core/workbench/ensembles/UCalcNumericalNormalization.h"
 #include "core/workbench/UTestCommands.h"
+#include "core/workbench/evaluation/UCalcBVDecomposition.h"
+#include "core/workbench/evaluation/UCalcFeatureRanking.h"
+#include "core/workbench/evaluation/ULiftRocCurve.h"
+#include "core/workbench/research/UFrmTestBoiterie.h"
+#include "core/workbench/research/UFrmTestStratCV.h"
+#include "core/workbench/research/UFrmTestTreeSize.h"
+#include "core/workbench/research/UResearchTools.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
 #include "platform/System.h"
@@ -150,6 +157,17 @@ bool TMainCommands::CloseQuery() {
   return true;
 }
 
+namespace {
+std::vector<TTextMenuCommand>& TextCommands() {
+  static std::vector<TTextMenuCommand> commands;
+  return commands;
+}
+}  // namespace
+
+void SetTextMenuCommands(std::vector<TTextMenuCommand> commands) { TextCommands() = std::move(commands); }
+
+const std::vector<TTextMenuCommand>& TextMenuCommands() { return TextCommands(); }
+
 bool TMainCommands::HasAnalysis() const { return AnalysisObject() != nullptr; }
 
 void TMainCommands::OpenInductionMenu() {
@@ -239,6 +257,27 @@ bool TMainCommands::Execute(TMainItem item) {
     case TMainItem::ClusteredCrossValidation:
       if (Grid) RunResamplingCommand(item, *Grid);
       Menu.SetEnabled(TMainItem::StopAnalysis, HasAnalysis());
+      return true;
+    case TMainItem::LiftRocCurve:
+      if (Grid) LiftRocCommand(*Grid);
+      return true;
+    case TMainItem::BiasVarianceDecomposition:
+      if (Grid) BiasVarianceCommand(*Grid);
+      return true;
+    case TMainItem::TreeSizeC45:
+      TreeSizeBenchCommand();
+      return true;
+    case TMainItem::StratifiedCrossValidationBench:
+      StratifiedCVBenchCommand(Grid);
+      return true;
+    case TMainItem::KMeansFilteringExamples:
+      if (Grid) KMeansFilteringBench(*Grid);
+      return true;
+    case TMainItem::ClusterTestRealFiles:
+      ClusterBenchCommand(Grid);
+      return true;
+    case TMainItem::FeatureRanking:
+      if (Grid) FeatureRankingCommand(*Grid);
       return true;
     default: {
       if (item == TMainItem::None || IsWindowItem(item)) return false;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,18 @@ class TMainWindowHost {
 
 // The child windows that stopping an analysis keeps.
 const std::vector<std::string>& WindowsKeptOnStop();
+
+class TMainCommands;
+
+// A command of the hidden "&Text" menu. The text categorisation, which sits
+// above the workbench, installs its commands at start-up; the main window
+// adds them to the menu when it is created.
+struct TTextMenuCommand {
+  std::string Caption;
+  std::function<void(TMainCommands&)> Run;
+};
+void SetTextMenuCommands(std::vector<TTextMenuCommand> commands);
+const std::vector<TTextMenuCommand>& TextMenuCommands();
 
 class TMainCommands {
  public:

@@ -3,7 +3,9 @@
 
 #include "core/methods/UAllMethods.h"
 #include "core/methods/ui/UAllMethodForms.h"
+#include "core/text/categorisation/UTextCommands.h"
 #include "core/text/containers/UContainerLibrary.h"
+#include "core/text/ui/UmainSelectorForm.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/ui/pointerform.h"
 #include "core/workbench/ui/UWorkbenchStartup.h"
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
   varnel::methods::RegisterAllMethodForms();
   // The text container library's registries, made by every program of the suite.
   varnel::text::RegisterContainerLibrary();
+  // The hidden "&Text" menu's commands and the text categorisation dialog.
+  varnel::text::RegisterTextMenu();
+  varnel::text::RegisterClassSelectorForm();
   varnel::workbench::TWorkbenchStartup startup(app, QApplication::arguments());
   return startup.Run();
 }

@@ -138,6 +138,10 @@ TUnorderedList& THashTable::Bucket(int32_t i) {
   return *slot;
 }
 
+const TUnorderedList* THashTable::FindBucket(int32_t i) const {
+  return FBuckets[static_cast<std::size_t>(i - 1)].get();
+}
+
 TContainer& THashTable::SetOwnsItems(bool owns) {
   TContainer::SetOwnsItems(owns);
   for (auto& l : FBuckets)
@@ -198,8 +202,19 @@ namespace {
 int32_t GStringHash(const TCObject* item, int32_t n) { return StringHashFunc(item, n); }
 
 TStringCombo* FindIn(THashTable& table, std::string_view key, int32_t occurrence) {
-  TStringCombo probe(std::string(key), nullptr);
-  return static_cast<TStringCombo*>(table.Find(&probe, occurrence));
+  if (table.Hash() != StringHashFunc && table.Hash() != GStringHash) {
+    TStringCombo probe(std::string(key), nullptr);
+    return static_cast<TStringCombo*>(table.Find(&probe, occurrence));
+  }
+  // The string hash on the key itself: no probe object for a lookup.
+  if (occurrence < 1) throw EInvalidOccurrenceSought();
+  const TUnorderedList* list = table.FindBucket(StringHash(key, table.BucketCount()));
+  if (!list) return nullptr;
+  for (const TListNode* n = list->FirstNode(); n; n = n->Next) {
+    auto* c = static_cast<TStringCombo*>(n->Item);
+    if (c->Key == key && --occurrence == 0) return c;
+  }
+  return nullptr;
 }
 }  // namespace
 

@@ -99,6 +99,8 @@ class THashTable : public TContainer {
   int32_t BucketCount() const { return static_cast<int32_t>(FBuckets.size()); }
   THashFunc Hash() const { return FHash; }
   TUnorderedList& Bucket(int32_t i);  // 1..BucketCount
+  // The list i when it holds or held items, else nullptr (lists are made when first used).
+  const TUnorderedList* FindBucket(int32_t i) const;
   // Rebuilds the lists (the stream reader, which learns the count and hash).
   void Reset(int32_t n, THashFunc hash);
 

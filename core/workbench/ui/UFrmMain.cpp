@@ -111,6 +111,19 @@ void TFrmMain::BuildMenu() {
           SyncMenu();
         });
         break;
+      case TMainItem::TextMenu:
+        // Filled with the text categorisation's commands (the menu stays hidden).
+        for (const TTextMenuCommand& command : TextMenuCommands()) {
+          QAction* a = menu->addAction(ToQ(command.Caption));
+          connect(a, &QAction::triggered, this, [this, run = command.Run] {
+            Guarded([this, &run] {
+              platform::BusyCursor busy;
+              run(MainCommands);
+            });
+            SyncMenu();
+          });
+        }
+        break;
       case TMainItem::WindowMenu:
         WindowMenu = menu;
         connect(menu, &QMenu::aboutToShow, this, &TFrmMain::FillWindowList);

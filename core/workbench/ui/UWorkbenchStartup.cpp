@@ -17,6 +17,10 @@
 #include "core/workbench/ui/UAnalysisDefinitionForms.h"
 #include "core/workbench/ui/UEnsembleForms.h"
 #include "core/workbench/ui/UFrmAboutBox.h"
+#include "core/workbench/ui/UFrmBVDecomposition.h"
+#include "core/workbench/ui/UFrmFeatureRanking.h"
+#include "core/workbench/ui/UFrmLiftAndRocCurve.h"
+#include "core/workbench/ui/UResearchBenchForms.h"
 #include "core/workbench/ui/UFrmAfficheAnalysisParameters.h"
 #include "core/workbench/ui/UFrmChooseAlgorithm.h"
 #include "core/workbench/ui/UFrmDepart.h"
@@ -87,6 +91,12 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   // The two ARFF batch windows live hidden for the whole run.
   RegisterStartupForm("TfrmCleanARFF", [](TFrmMain& main) { return new data::TfrmCleanARFF(&main); });
   RegisterStartupForm("TfrmCleanARB", [](TFrmMain& main) { return new data::TfrmCleanARB(&main); });
+  RegisterLiftRocWindows();
+  RegisterFeatureRankingWindow();
+  RegisterBVDecompositionWindows();
+  RegisterResearchWindows();
+  // The memory monitor lives hidden for the whole run, its timer off.
+  RegisterStartupForm("TFrmMemoryStatus", [](TFrmMain& main) { return new TFrmMemoryStatus(&main); });
   if (!HasStartupForm("TFrmAnalysisReport"))
     RegisterStartupForm("TFrmAnalysisReport", [](TFrmMain&) { return new data::TFrmAnalysisReport; });
 

@@ -462,6 +462,7 @@ struct TWindowTrace {
         Dialogs(port.DialogClasses.size()),
         Results(port.Results.size()),
         Files(port.FileRequests.size()),
+        Report(port.ReportLines.size()),
         Status(port.StatusTexts[0].size() + port.StatusTexts[1].size()),
         ToolBar(main.ToolBar()->isVisible()),
         StatusBar(main.statusBar()->isVisible()),
@@ -481,6 +482,7 @@ struct TWindowTrace {
     for (size_t i = before.Results; i < port.Results.size(); ++i)
       changes.push_back("window " + port.Results[i]->WindowClass());
     if (now.Files != before.Files) changes.push_back("file dialog");
+    if (now.Report != before.Report) changes.push_back("report");
     if (now.Status != before.Status) changes.push_back("status");
     if (now.ToolBar != before.ToolBar) changes.push_back("tool bar");
     if (now.StatusBar != before.StatusBar) changes.push_back("status bar");
@@ -490,7 +492,7 @@ struct TWindowTrace {
     if (now.Columns != before.Columns) changes.push_back("columns");
     return changes;
   }
-  size_t Messages, Dialogs, Results, Files, Status;
+  size_t Messages, Dialogs, Results, Files, Report, Status;
   bool ToolBar, StatusBar, Explorer, Analysis;
   int32_t Columns;
   QList<QRect> Geometries;
@@ -565,25 +567,25 @@ TEST(WorkbenchStart, EveryMenuItemDoesSomethingOrSaysItIsNotAvailable) {
       {I::ScoresSameDataset, true, "dialog TFrmPrmScores"},
       {I::ScoresOtherDataset, true, "file dialog"},
       {I::Test, true, "dialog TFrmChooseTest"},
-      {I::LiftRocCurve, true, notAvailable},
+      {I::LiftRocCurve, true, "dialog TFrmPrmLiftRocCurve"},
       {I::CrossValidation, false, "dialog TFrmCVPrm"},
       {I::Bootstrap632, false, "dialog TFrmBootstrapParameter"},
       {I::MultipleCrossValidation, false, "dialog TFrmMultipleCVPrm"},
       {I::Bootstrap632Plus, false, "dialog TFrmBootstrapParameter"},
       {I::StratifiedCrossValidation, false, "dialog TFrmCVStratPrm"},
       {I::ClusteredCrossValidation, false, "dialog TFrmGrappedCVPrm"},
-      {I::BiasVarianceDecomposition, false, notAvailable},
+      {I::BiasVarianceDecomposition, false, "message Idle sample must be initialized"},
       {I::ReliefF, false, notAvailable},
       {I::PodbutMethod, false, notAvailable},
       {I::PartialCorrelation, false, notAvailable},
       {I::BootstrapPartialCorrelation, false, notAvailable},
       {I::Mifs, false, notAvailable},
       {I::Wrapper, false, notAvailable},
-      {I::TreeSizeC45, false, notAvailable},
-      {I::StratifiedCrossValidationBench, false, notAvailable},
-      {I::KMeansFilteringExamples, false, notAvailable},
-      {I::ClusterTestRealFiles, false, notAvailable},
-      {I::FeatureRanking, false, notAvailable},
+      {I::TreeSizeC45, false, "dialog TFrmTestTreeSize"},
+      {I::StratifiedCrossValidationBench, false, "window TFrmTestStratCV"},
+      {I::KMeansFilteringExamples, false, "report"},
+      {I::ClusterTestRealFiles, false, "window TFrmTestBoiterie"},
+      {I::FeatureRanking, false, "window TfrmFeatureRanking"},
       {I::ViewToolbars, false, "tool bar"},
       {I::ViewStatusBar, false, "status bar"},
       {I::ViewProjectExplorer, false, "explorer"},
