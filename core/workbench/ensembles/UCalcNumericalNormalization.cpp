@@ -1,6 +1,7 @@
 #include "core/workbench/ensembles/UCalcNumericalNormalization.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "core/workbench/UBaseClasseApprentissage.h"
 #include "core/workbench/UCalcParameters.h"
@@ -114,6 +115,47 @@ std::vector<std::string> ChooseFeatureConstruction() {
     store.Store.WriteString(SectionFeatureConstruction, KeyMethodName, DefaultFeatureConstruction);
   }
   return store.Store.ReadSectionValues(SectionFeatureConstruction);
+}
+
+void ChooseStrategyByClassName(const std::string& aggregating) {
+  TAlgoParameter& store = AlgoParameters();
+  if (aggregating == DefaultAggregating) {
+    store.Store.WriteString(SectionGlobal, KeyAggregating, DefaultAggregating);
+    store.Store.WriteInteger(SectionGlobal, KeyNbDemande, 1);
+    return;
+  }
+  static const std::pair<const char*, const char*> dialogs[] = {
+      {"TBaggingLearning", "TFrmAggDlgBagging"},       {"TArcingLearning", "TFrmAggDlgArcing"},
+      {"TBoostingLearning", "TFrmAggDlgBoosting"},     {"TRobustLearning", "TFrmAggDlgRobust"},
+      {"TConsensusFilterLearning", "TFrmAggDlgConsensusFilter"}, {"TKMeanFilterLearning", "TFrmAggDlgKmeanFiltering"}};
+  for (const auto& [cls, dialogClass] : dialogs) {
+    if (aggregating != cls) continue;
+    std::unique_ptr<TFormParameters> dialog = ParameterDialogClasses().Create(dialogClass, SectionGlobal);
+    dialog->Parameters = &store;
+    dialog->Confirm();
+    return;
+  }
+  throw std::invalid_argument("no aggregation strategy \"" + aggregating + "\"");
+}
+
+const std::vector<std::string>& StrategyKeys() {
+  static const std::vector<std::string> keys = {KeyNbDemande, "NbGroups", "MaxIter", "Precision", "SampleSize",
+                                                "SampleMethod"};
+  return keys;
+}
+
+void ChooseConstructionByClassName(const std::string& construction) {
+  TAlgoParameter& store = AlgoParameters();
+  if (construction == DefaultFeatureConstruction) {
+    store.Store.EraseSection(SectionFeatureConstruction);
+    store.Store.WriteString(SectionFeatureConstruction, KeyMethodName, DefaultFeatureConstruction);
+  } else if (construction == "TFCNumNormalization") {
+    TFrmDlgFCNumNormalized dialog(SectionFeatureConstruction);
+    dialog.Parameters = &store;
+    dialog.Confirm();
+  } else {
+    throw std::invalid_argument("no attribute construction \"" + construction + "\"");
+  }
 }
 
 void RegisterStrategies() {

@@ -91,6 +91,16 @@ std::vector<std::string> ChooseAggregationStrategy();
 // so.
 std::vector<std::string> ChooseFeatureConstruction();
 
+// For batch runs: "Global" := what the dialog of the strategy of that class
+// name writes with its start-up values ("TSingleLearning": one member).
+// std::invalid_argument for another name.
+void ChooseStrategyByClassName(const std::string& aggregating);
+// The keys of "Global" that a strategy reads.
+const std::vector<std::string>& StrategyKeys();
+// For batch runs: [Feature Construction] as the construction's dialog writes
+// it ("TBaseFeatureConstruction" or "TFCNumNormalization").
+void ChooseConstructionByClassName(const std::string& construction);
+
 // The committees, filters and normalization by class name, with their dialogs.
 void RegisterStrategies();
 
