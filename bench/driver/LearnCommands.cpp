@@ -2,6 +2,7 @@
 //   varnel-bench learn FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2]
 //                     [--pmml OUT] [--threads N] [--cv K [--stratified]] [--bootstrap B] [--seed S]
 //                     [--bias-variance POOL,ITERATIONS]
+//                     [--aggregate CLASSNAME [--set Global.KEY=VALUE ...]] [--construction CLASSNAME]
 // The store's "Parameters" section gets the start-up values of the method's
 // dialog (the dialog whose OK writes CLASSNAME as "MethodClassName"), then
 // the given keys; a key that is none of the method's settings is refused with
@@ -23,6 +24,13 @@
 // goes down the tree as far as a split on it, where its node answers; a class
 // label that FILE lacks is refused (the model has neither a prediction nor a
 // cost for it).
+//
+// --aggregate CLASSNAME learns through an aggregation strategy (TBaggingLearning,
+// TArcingLearning, TBoostingLearning, TRobustLearning, TConsensusFilterLearning,
+// TKMeanFilterLearning) with its dialog's start-up values ("Global"), then
+// the "Global.KEY" settings given (NbDemande, NbGroups, MaxIter, Precision,
+// SampleSize, SampleMethod); --construction TFCNumNormalization learns on
+// normalised attributes. Cross-validation and bootstrap run through them.
 //
 // --pmml OUT writes the tree learned on FILE to OUT as the tree window's
 // "Export decision tree" command writes it (PMML 4.2), so that another tool
@@ -72,6 +80,7 @@
 #include "core/workbench/UCalcBootstrap.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
+#include "core/workbench/ensembles/UCalcNumericalNormalization.h"
 #include "platform/Random.h"
 
 namespace varnel::bench {
@@ -188,7 +197,7 @@ void Reseed(const std::optional<uint64_t>& seed) {
 }  // namespace
 
 int LearnCommand(const Args& args) {
-  std::string className, method, testFile, pmmlFile;
+  std::string className, method, testFile, pmmlFile, aggregate, construction;
   std::vector<std::pair<std::string, std::string>> settings;
   int threads = 0;
   int64_t folds = 0, replicates = 0;
@@ -231,6 +240,10 @@ int LearnCommand(const Args& args) {
       const auto r = std::from_chars(text.data(), text.data() + text.size(), threads);
       if (r.ec != std::errc() || r.ptr != text.data() + text.size() || threads < 1 || threads > 16)
         throw std::runtime_error("--threads needs a number from 1 to 16, not \"" + text + "\"");
+    } else if (args[i] == "--aggregate" && i + 1 < args.size()) {
+      aggregate = args[++i];
+    } else if (args[i] == "--construction" && i + 1 < args.size()) {
+      construction = args[++i];
     } else if (args[i] == "--set" && i + 1 < args.size()) {
       const std::string& setting = args[++i];
       const size_t eq = setting.find('=');
@@ -247,9 +260,31 @@ int LearnCommand(const Args& args) {
   RegisterLearningFramework();
   RegisterAllMethods();
   if (!LearningClasses().Contains(method)) throw std::runtime_error("no learner class \"" + method + "\"");
+  // "Global.KEY" settings are the aggregation strategy's.
+  std::vector<std::pair<std::string, std::string>> global;
+  for (auto it = settings.begin(); it != settings.end();) {
+    if (it->first.rfind("Global.", 0) != 0) {
+      ++it;
+      continue;
+    }
+    const std::string key = it->first.substr(7);
+    const auto& known = StrategyKeys();
+    if (std::find(known.begin(), known.end(), key) == known.end())
+      throw std::runtime_error("the strategies have no setting \"" + key + "\"; theirs: NbDemande, NbGroups, "
+                               "MaxIter, Precision, SampleSize, SampleMethod");
+    global.emplace_back(key, it->second);
+    it = settings.erase(it);
+  }
   CheckSettings(method, settings);
   ChooseMethodByClassName(method);
   for (const auto& [key, value] : settings) AlgoParameters().Store.WriteString(SectionParameters, key, value);
+  try {
+    if (!aggregate.empty()) ChooseStrategyByClassName(aggregate);
+    if (!construction.empty()) ChooseConstructionByClassName(construction);
+  } catch (const std::invalid_argument& e) {
+    throw std::runtime_error(e.what());
+  }
+  for (const auto& [key, value] : global) AlgoParameters().Store.WriteString(SectionGlobal, key, value);
   // After the dialogs, whose OK may set it too.
   if (threads > 0) SetSplitSearchThreadCount(threads);
 

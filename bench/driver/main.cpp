@@ -19,7 +19,8 @@ const Command Commands[] = {
      AssocCommand},
     {"learn",
      "FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2] [--pmml OUT] [--threads N] "
-     "[--cv K [--stratified]] [--bootstrap B] [--bias-variance POOL,ITERATIONS] [--seed S]",
+     "[--cv K [--stratified]] [--bootstrap B] [--bias-variance POOL,ITERATIONS] [--seed S] "
+     "[--aggregate CLASSNAME [--set Global.KEY=VALUE ...]] [--construction TFCNumNormalization]",
      5, 199, LearnCommand},
     {"roc", "FILE --class NAME --positive LABEL --score ATTRIBUTE", 7, 7, RocCommand},
     {"ols", "FILE --y NAME --x A,B,... [--no-constant] [--report]", 5, 7, OlsCommand},

@@ -7,6 +7,8 @@
 #include "core/workbench/UAnalysisGrid.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UCalcSingleLearning.h"
+#include "core/workbench/ensembles/UCalcNumericalNormalization.h"
+#include "platform/CodePage.h"
 
 namespace varnel {
 
@@ -131,6 +133,44 @@ void TComiteLearning::Test(const TListeIndividus& examples, TDataVar& classAttri
   confusion = std::move(table);
 }
 
+void TComiteLearning::FillScoreColumn(TAnalysisGrid& grid, int32_t classValue, int32_t mode,
+                                      const TVecteur& distribution) {
+  if (classValue < 1 || classValue > ClassAttribute->Categories->Count())
+    throw ERangeError("Wrong range of dynamic table");
+  const TObjectList* attributes = &grid.GetPredictiveAttributes();
+  if (FeatureConstruction) {
+    FeatureConstruction->ApplyAttributes(*attributes);
+    attributes = &FeatureConstruction->ConstructedAttributes;
+  }
+
+  TDataVar& column = grid.AppendAttribute();
+  column.Name = platform::Utf8Cut(
+      "S_" + ClassAttribute->Name + "_" + std::to_string(grid.GetDataset().Count()), kNameMaxChars);
+  if (mode == 1) {
+    column.Kind = 1;
+    column.Categories->AddCategory(0, "Negative");
+    column.Categories->AddCategory(1, "Positive");
+  }
+
+  const int32_t n = grid.GetExampleCount();
+  for (int32_t d = 1; d <= n; ++d) {
+    try {
+      TModalite* prediction = nullptr;
+      double confidence = 0;
+      ClassifyExample(*attributes, d, prediction, confidence);
+      if (mode == 1) {
+        if (!prediction) continue;
+        const bool positive = ClassAttribute->Categories->PositionOfCode(prediction->Code) == classValue;
+        column.SetValue(d, positive ? 1.0f : 0.0f);
+      } else if (classValue <= distribution.K) {
+        column.SetValue(d, distribution.Proportion(classValue));
+      }
+    } catch (...) {
+      // The row keeps the missing value.
+    }
+  }
+}
+
 double ConfusionError(const TTableauCroise& confusion, const TTableauCroise* costs) {
   const double total = confusion.GetValue(0, 0);
   if (!(total > 0)) return 1.0;
@@ -157,6 +197,7 @@ TComiteLearningFactory& ComiteLearningClasses() {
 void RegisterLearningFramework() {
   RegisterComiteLearningClass<TSingleLearning>(DefaultAggregating);
   RegisterFeatureConstructionClass<TBaseFeatureConstruction>(DefaultFeatureConstruction);
+  RegisterStrategies();
 }
 
 std::unique_ptr<TComiteLearning> BuildAnalysisObject(TAnalysisGrid& grid, bool showResults,

@@ -106,6 +106,10 @@ class TComiteLearning : public TObjectList {
   // predictions of that value, any other mode ("Pure scores") its share of
   // the class distribution.
   virtual void GenerateScores(TAnalysisGrid& grid, int32_t classValue, int32_t mode) = 0;
+  // The class distribution of the last example ClassifyExample saw (one
+  // element per category of the class attribute, element 0 the total), or
+  // nullptr when the object keeps none.
+  virtual const TVecteur* ClassDistribution() const { return nullptr; }
 
   // Whether the store names a learner that BuildMember can build: a loaded
   // plug-in method when "Hdl" is -1, otherwise a registered learner class.
@@ -136,6 +140,13 @@ class TComiteLearning : public TObjectList {
   std::unique_ptr<TLearning> BuildMember(bool showResults);
   // The attributes the members see: the constructed ones, else Attributes.
   const TObjectList& MemberAttributes() const;
+  // GenerateScores through ClassifyExample: a new column of the grid, named
+  // "S_" + class name + "_" + the dataset's column count (cut to 25
+  // characters); mode 1 the 0/1 column of the predictions of the class value
+  // at position classValue, otherwise that value's share of `distribution`
+  // (which ClassifyExample fills). A row that cannot be classified keeps
+  // -99999; a classValue outside the categories raises ERangeError.
+  void FillScoreColumn(TAnalysisGrid& grid, int32_t classValue, int32_t mode, const TVecteur& distribution);
 };
 
 // The error of a confusion matrix: with costs (K x K, actual class in rows)

@@ -185,13 +185,11 @@ void TCrossValidation::SplitFold(int32_t fold, const std::vector<int32_t>& order
   Assign(test, out);
 }
 
-double TCrossValidation::Run(const TListeIndividus& examples, int32_t rowCount, TAnalysisGrid& grid,
-                             TObjectList& results) {
-  const int32_t n = examples.Size();
+std::vector<int32_t> TCrossValidation::OrderForFolds(const TListeIndividus& examples) {
   std::vector<int32_t> ordered;
   if (!OrdersExamples()) {
     std::vector<std::pair<double, int32_t>> keyed;
-    keyed.reserve(static_cast<size_t>(n));
+    keyed.reserve(static_cast<size_t>(examples.Size()));
     for (int32_t example : examples) keyed.emplace_back(platform::RandomUniform(), example);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : keyed) ordered.push_back(entry.second);
@@ -199,6 +197,13 @@ double TCrossValidation::Run(const TListeIndividus& examples, int32_t rowCount, 
     ordered = OrderExamples(examples, Options.StratificationAttribute1, Options.StratificationAttribute2);
   }
   Folds = FoldsToRun();
+  return ordered;
+}
+
+double TCrossValidation::Run(const TListeIndividus& examples, int32_t rowCount, TAnalysisGrid& grid,
+                             TObjectList& results) {
+  const int32_t n = examples.Size();
+  const std::vector<int32_t> ordered = OrderForFolds(examples);
   const std::vector<int32_t> cumulative = CumulativeFoldSizes(n, Folds);
   TObjectList folds;
   struct CursorGuard {

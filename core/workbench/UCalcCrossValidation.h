@@ -107,6 +107,9 @@ class TCrossValidation : public TBaseResampling {
   int32_t FoldCount() const { return Folds; }
 
  protected:
+  // The order the folds are cut from (a shuffle, or OrderExamples), and
+  // Folds set.
+  std::vector<int32_t> OrderForFolds(const TListeIndividus& examples);
   // The number of folds, once the examples are ordered.
   virtual int32_t FoldsToRun() const { return Options.FoldCount; }
   // Whether the folds are cut from OrderExamples (else from a shuffle).

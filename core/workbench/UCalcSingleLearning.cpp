@@ -4,7 +4,6 @@
 #include "core/data/model/UListeVariable.h"
 #include "core/data/report/UToolTraceLog.h"
 #include "core/workbench/UAnalysisGrid.h"
-#include "platform/CodePage.h"
 
 namespace varnel {
 
@@ -41,40 +40,7 @@ void TSingleLearning::Learn(const TListeIndividus& examples, TAnalysisGrid* grid
 
 void TSingleLearning::GenerateScores(TAnalysisGrid& grid, int32_t classValue, int32_t mode) {
   if (Count() == 0) throw ELearningError(SClassificationError);
-  if (classValue < 1 || classValue > Scores.K) throw ERangeError("Wrong range of dynamic table");
-  TLearning* member = GetMember(0);
-  const TObjectList* attributes = &grid.GetPredictiveAttributes();
-  if (FeatureConstruction) {
-    FeatureConstruction->ApplyAttributes(*attributes);
-    attributes = &FeatureConstruction->ConstructedAttributes;
-  }
-
-  TDataVar& column = grid.AppendAttribute();
-  column.Name = platform::Utf8Cut(
-      "S_" + ClassAttribute->Name + "_" + std::to_string(grid.GetDataset().Count()), kNameMaxChars);
-  if (mode == 1) {
-    column.Kind = 1;
-    column.Categories->AddCategory(0, "Negative");
-    column.Categories->AddCategory(1, "Positive");
-  }
-
-  const int32_t n = grid.GetExampleCount();
-  for (int32_t d = 1; d <= n; ++d) {
-    try {
-      TModalite* prediction = nullptr;
-      double confidence = 0;
-      member->Classify(*attributes, d, prediction, Scores, confidence);
-      if (mode == 1) {
-        if (!prediction) continue;
-        const bool positive = ClassAttribute->Categories->PositionOfCode(prediction->Code) == classValue;
-        column.SetValue(d, positive ? 1.0f : 0.0f);
-      } else if (classValue <= Scores.K) {
-        column.SetValue(d, Scores.Proportion(classValue));
-      }
-    } catch (...) {
-      // The row keeps the missing value.
-    }
-  }
+  FillScoreColumn(grid, classValue, mode, Scores);
 }
 
 }  // namespace varnel

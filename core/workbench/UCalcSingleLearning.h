@@ -38,6 +38,7 @@ class TSingleLearning : public TComiteLearning {
   // that cannot be classified keeps -99999. A classValue outside the class
   // attribute's categories raises ERangeError and adds nothing.
   void GenerateScores(TAnalysisGrid& grid, int32_t classValue, int32_t mode) override;
+  const TVecteur* ClassDistribution() const override { return &Scores; }
 
   TVecteur Scores;  // the member's class distribution for the last example classified
 };

@@ -1,5 +1,7 @@
 #include "core/workbench/UFrmMainCommands.h"
 
+#include "core/workbench/ensembles/UCalcNumericalNormalization.h"
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -16,6 +18,7 @@
 #include "core/workbench/UFrmFixerPriors.h"
 #include "core/workbench/UMethodCatalogue.h"
 #include "core/workbench/UResamplingCommands.h"
+#include "core/workbench/ensembles/UCalcNumericalNormalization.h"
 #include "core/workbench/UTestCommands.h"
 #include "core/workbench/evaluation/UCalcBVDecomposition.h"
 #include "core/workbench/evaluation/UCalcFeatureRanking.h"
@@ -201,6 +204,12 @@ bool TMainCommands::Execute(TMainItem item) {
       return true;
     case TMainItem::HelpAbout:
       ShowAboutBox();
+      return true;
+    case TMainItem::BoostingStrategies:
+      Host.ShowExplorerParameters(ChooseAggregationStrategy());
+      return true;
+    case TMainItem::FeatureConstruction:
+      Host.ShowExplorerParameters(ChooseFeatureConstruction());
       return true;
     case TMainItem::DefineClassAttribute:
       if (HasAnalysis()) platform::ShowInformation(SStopAnalysisBeforeNewAttributes);

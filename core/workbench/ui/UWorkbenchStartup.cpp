@@ -15,6 +15,7 @@
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UFrmMainCommands.h"
 #include "core/workbench/ui/UAnalysisDefinitionForms.h"
+#include "core/workbench/ui/UEnsembleForms.h"
 #include "core/workbench/ui/UFrmAboutBox.h"
 #include "core/workbench/ui/UFrmBVDecomposition.h"
 #include "core/workbench/ui/UFrmFeatureRanking.h"
@@ -70,6 +71,7 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   data::RegisterManipGridForms();
   data::RegisterSelectActiveSampleForm();
   RegisterTestWindows();
+  RegisterEnsembleForms();
   data::RegisterStatForms();
   data::RegisterStatWindows();
   RegisterSelectStandardAlgorithmForm();
