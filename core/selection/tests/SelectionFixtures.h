@@ -1,6 +1,5 @@
 // Datasets for the selection tests: columns written out, ARFF files of
-// testdata/, the synthetic set of 20 binary attributes of which 3 determine
-// the class, and a learning set as the main window's commands see it.
+// testdata/, and a learning set as the main window's commands see it.
 #pragma once
 
 #include <algorithm>
@@ -75,30 +74,10 @@ struct SelectionSet {
 
 inline std::string TestData(const std::string& name) { return std::string(VARNEL_TEST_DATA) + "/" + name; }
 
-// The synthetic set: binary attributes a01..a20 in random halves; the class
-// (8 categories) is the number written in binary by a04, a11 and a17, the
-// three informative attributes; the 17 others are noise.
+// The synthetic set (testdata/selection/synthetic20.arff): 20 binary
+// attributes of which a04, a11 and a17 write the class in binary; the 17
+// others are noise.
 inline const std::vector<std::string> SyntheticInformative = {"a04", "a11", "a17"};
-
-inline void FillSynthetic(SelectionSet& set, int32_t n, uint64_t seed) {
-  uint64_t state = seed;
-  auto bit = [&] {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return float((state >> 40) & 1) + 1;
-  };
-  std::vector<std::vector<float>> columns(20, std::vector<float>(size_t(n)));
-  std::vector<float> cls(static_cast<size_t>(n));
-  for (int32_t e = 0; e < n; ++e) {
-    for (auto& column : columns) column[size_t(e)] = bit();
-    cls[size_t(e)] = 4 * (columns[3][size_t(e)] - 1) + 2 * (columns[10][size_t(e)] - 1) + (columns[16][size_t(e)] - 1) + 1;
-  }
-  for (int32_t a = 0; a < 20; ++a) {
-    char name[8];
-    std::snprintf(name, sizeof name, "a%02d", a + 1);
-    set.Discrete(name, 2, columns[size_t(a)]);
-  }
-  set.SetClass(set.Discrete("class", 8, cls, false));
-}
 
 // The first three names of a ranking, as a set.
 inline std::vector<std::string> FirstThree(const std::vector<std::string>& ranking) {
