@@ -30,6 +30,9 @@ int AssocCommand(const Args& args);
 // A learning method through the analysis object (LearnCommands.cpp).
 int LearnCommand(const Args& args);
 
+// An attribute selection of the "&Feature selection" menu (SelectCommands.cpp).
+int SelectCommand(const Args& args);
+
 // Ordinary least squares with the regression engine (OlsCommands.cpp).
 int OlsCommand(const Args& args);
 

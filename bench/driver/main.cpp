@@ -21,6 +21,10 @@ const Command Commands[] = {
      "FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2] [--pmml OUT] [--threads N] "
      "[--cv K [--stratified]] [--bootstrap B] [--seed S]",
      5, 199, LearnCommand},
+    {"select",
+     "FILE --class NAME --method wrapper-forward|wrapper-backward|stepwise|relieff|podbut|partial-corr|"
+     "bootstrap-partial|mifs [--set KEY=VALUE ...] [--seed S]",
+     5, 199, SelectCommand},
     {"ols", "FILE --y NAME --x A,B,... [--no-constant] [--report]", 5, 7, OlsCommand},
 };
 
