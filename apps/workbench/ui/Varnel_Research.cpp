@@ -3,6 +3,8 @@
 
 #include "core/methods/UAllMethods.h"
 #include "core/methods/ui/UAllMethodForms.h"
+#include "core/selection/USelectionCommands.h"
+#include "core/selection/ui/USelectionWindows.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/ui/pointerform.h"
 #include "core/workbench/ui/UWorkbenchStartup.h"
@@ -14,6 +16,9 @@ int main(int argc, char** argv) {
   varnel::RegisterAllMethods();
   varnel::workbench::RegisterLearningWindows();
   varnel::methods::RegisterAllMethodForms();
+  // The "&Feature selection" menu: its commands, their dialogs and windows.
+  varnel::RegisterSelectionCommands();
+  varnel::selection::RegisterSelectionForms();
   varnel::workbench::TWorkbenchStartup startup(app, QApplication::arguments());
   return startup.Run();
 }

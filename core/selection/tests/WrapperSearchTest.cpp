@@ -10,6 +10,7 @@
 
 #include "core/selection/UCalcBEWrapper.h"
 #include "core/selection/UCalcStepwiseWrapper.h"
+#include "core/selection/tests/ScriptedWrapper.h"
 #include "core/selection/tests/SelectionFixtures.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
@@ -21,25 +22,6 @@ using namespace varnel;
 using namespace varnel::seltest;
 
 namespace {
-
-// A search whose subset errors come from a table keyed by the subset's names
-// joined by "," (in the subset's order); a subset missing from the table
-// scores 1.0.
-template <class W>
-class Scripted : public W {
- public:
-  template <class... A>
-  explicit Scripted(std::map<std::string, double> errors, A&&... args)
-      : W(std::forward<A>(args)...), Errors(std::move(errors)) {}
-  double EvaluateSubset(const TListeIndividus&, const TAttributeList& subset) override {
-    const std::string key = JoinNames(subset, ",");
-    Evaluated.push_back(key);
-    const auto it = Errors.find(key);
-    return it == Errors.end() ? 1.0 : it->second;
-  }
-  std::map<std::string, double> Errors;
-  std::vector<std::string> Evaluated;
-};
 
 struct ABC : ::testing::Test {
   ABC() {
