@@ -3,6 +3,8 @@
 #include "core/data/grid/statgrid.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UCalcComiteLearning.h"
+#include "core/workbench/UFrmMainCommands.h"
 
 namespace varnel {
 
@@ -26,11 +28,19 @@ std::string JoinNames(const TAttributeList& attributes, const char* separator) {
   return text;
 }
 
-void SetPredictiveAttributes(TAnalysisGrid& grid, const TAttributeList& attributes) {
+bool SetPredictiveAttributes(TAnalysisGrid& grid, const TAttributeList& attributes) {
   TObjectList& predictive = grid.GetPredictiveAttributes();
+  // A learned model reads its attributes from the grid's list: as for the
+  // class attribute, the analysis must be stopped first.
+  const TComiteLearning* analysis = AnalysisObject();
+  if (analysis && analysis->Attributes == &predictive) {
+    platform::ShowInformation(SStopAnalysisBeforeNewAttributes);
+    return false;
+  }
   predictive.DeleteAll();
   for (TDataVar* a : attributes) predictive.Add(a);
   if (auto* shown = dynamic_cast<TIOGrid*>(grid.GetStatGrid())) shown->ShowAttributeTree(grid.GetClassAttribute(), predictive);
+  return true;
 }
 
 TBaseSelectVar::TBaseSelectVar(TAnalysisGrid* grid, const TAttributeList& inputs, TDataVar* classAttribute)

@@ -54,8 +54,10 @@ class TListSolutionFS {
 std::string JoinNames(const TAttributeList& attributes, const char* separator);
 
 // The grid's predictive attributes := the list, in its order, and the grid's
-// attribute tree redrawn (when the grid is shown).
-void SetPredictiveAttributes(TAnalysisGrid& grid, const TAttributeList& attributes);
+// attribute tree redrawn (when the grid is shown). While an analysis learned
+// on the grid exists, "Stop analysis before definition of new attributes"
+// instead, and false.
+bool SetPredictiveAttributes(TAnalysisGrid& grid, const TAttributeList& attributes);
 
 class TBaseSelectVar : public platform::ResultObject, public std::enable_shared_from_this<TBaseSelectVar> {
  public:
@@ -71,7 +73,8 @@ class TBaseSelectVar : public platform::ResultObject, public std::enable_shared_
   // shared_ptr, which the window shares).
   virtual void Run(const TListeIndividus* examples, bool applyAtEnd, bool showProgress) = 0;
   // Without a grid or a solution, nothing. Otherwise Selected := the best
-  // solution's attributes, and they become the grid's predictive attributes.
+  // solution's attributes, and they become the grid's predictive attributes
+  // (SetPredictiveAttributes).
   virtual void ApplySelection();
 
   // The progress window: with show set, ShowProgressWindow := 1 and the

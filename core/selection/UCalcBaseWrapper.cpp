@@ -14,25 +14,30 @@ namespace varnel {
 
 namespace {
 
-// The grid's predictive attributes replaced by a subset for the time of an
-// estimate; the grid's own list comes back on every path.
-class TSubsetInGrid {
+// The grid as an estimate sees it: the grid's dataset, class, priors and
+// costs, with the subset as its predictive attributes. The grid's own list,
+// to which an analysis the user learned refers, is never touched.
+class TSubsetGrid : public TAnalysisGrid {
  public:
-  TSubsetInGrid(TAnalysisGrid& grid, const TAttributeList& subset) : List(grid.GetPredictiveAttributes()) {
-    for (int32_t i = 0; i < List.Count(); ++i) Kept.push_back(List.GetAs<TDataVar>(i));
-    List.DeleteAll();
-    for (TDataVar* a : subset) List.Add(a);
+  TSubsetGrid(TAnalysisGrid& grid, const TAttributeList& subset) : Grid(grid) {
+    Subset.OwnsItems = false;
+    for (TDataVar* a : subset) Subset.Add(a);
   }
-  ~TSubsetInGrid() {
-    List.DeleteAll();
-    for (TDataVar* a : Kept) List.Add(a);
-  }
-  TSubsetInGrid(const TSubsetInGrid&) = delete;
-  TSubsetInGrid& operator=(const TSubsetInGrid&) = delete;
+  ~TSubsetGrid() override { Subset.DeleteAll(); }
+  TListeVariable& GetDataset() override { return Grid.GetDataset(); }
+  std::string GetDatasetName() const override { return Grid.GetDatasetName(); }
+  int32_t GetExampleCount() const override { return Grid.GetExampleCount(); }
+  TDataVar* GetClassAttribute() const override { return Grid.GetClassAttribute(); }
+  TObjectList& GetPredictiveAttributes() override { return Subset; }
+  TVecteur* GetPriors() const override { return Grid.GetPriors(); }
+  TTableauCroise* GetCosts() const override { return Grid.GetCosts(); }
+  TDataVar& AppendAttribute() override { return Grid.AppendAttribute(); }
+  TDataVar& AddColumn(std::unique_ptr<TDataVar> column) override { return Grid.AddColumn(std::move(column)); }
+  TStatGrid* GetStatGrid() const override { return Grid.GetStatGrid(); }
 
  private:
-  TObjectList& List;
-  TAttributeList Kept;
+  TAnalysisGrid& Grid;
+  TObjectList Subset;
 };
 
 std::string Format(const char* pattern, const std::string& names, double error) {
@@ -57,27 +62,27 @@ TFSWrapper::TFSWrapper(TAnalysisGrid* grid, const TAttributeList& inputs, TDataV
                        const TWrapperEstimation& estimation)
     : TBaseSelectVar(grid, inputs, classAttribute), Estimation(estimation) {}
 
-std::unique_ptr<TBaseResampling> TFSWrapper::MakeResampling() {
+std::unique_ptr<TBaseResampling> TFSWrapper::MakeResampling(TAnalysisGrid& grid) {
   TResamplingOptions options = Estimation.Options;
-  if (!options.StratificationAttribute1) options.StratificationAttribute1 = Grid->GetClassAttribute();
+  if (!options.StratificationAttribute1) options.StratificationAttribute1 = grid.GetClassAttribute();
   switch (Estimation.Method) {
     case 0:
-      return std::make_unique<TCrossValidation>(nullptr, options, *Grid);
+      return std::make_unique<TCrossValidation>(nullptr, options, grid);
     case 1:
-      return std::make_unique<TBootstrap>(nullptr, options, *Grid);
+      return std::make_unique<TBootstrap>(nullptr, options, grid);
     default:
-      return std::make_unique<TMultipleCV>(nullptr, options, *Grid);
+      return std::make_unique<TMultipleCV>(nullptr, options, grid);
   }
 }
 
 double TFSWrapper::EvaluateSubset(const TListeIndividus& examples, const TAttributeList& subset) {
   if (!Grid) return 1.0;
   const std::string names = JoinNames(subset, ",");
-  TSubsetInGrid swap(*Grid, subset);
+  TSubsetGrid grid(*Grid, subset);
   try {
-    auto resampling = MakeResampling();
+    auto resampling = MakeResampling(grid);
     TObjectList results;
-    const double error = resampling->Run(examples, Grid->GetExampleCount(), *Grid, results);
+    const double error = resampling->Run(examples, grid.GetExampleCount(), grid, results);
     platform::Port().AppendReport(Format(SWrapperTestLine, names, error));
     return error;
   } catch (const EResamplingStopped& e) {

@@ -39,9 +39,9 @@ class TFSWrapper : public TBaseSelectVar {
 
   void Run(const TListeIndividus* examples, bool applyAtEnd, bool showProgress) override;
 
-  // The estimated error of the method on the subset: the grid's predictive
-  // attributes are the subset for the time of the estimate (its own list is
-  // put back on every path). The line "test (a,b) ::: 0.1234" goes to the
+  // The estimated error of the method on the subset: the estimate sees the
+  // grid with the subset as its predictive attributes (the grid's own list
+  // is left as it is). The line "test (a,b) ::: 0.1234" goes to the
   // analysis report. An estimate that raises scores 1.0 and its message goes
   // to the report; a fold whose learner cannot be built (the box shown) ends
   // the search as well. The analysis object of the workbench is not touched.
@@ -68,7 +68,7 @@ class TFSWrapper : public TBaseSelectVar {
   // The same for the removal of one position of Current.
   int32_t BestRemoval(const TListeIndividus& examples);
 
-  std::unique_ptr<TBaseResampling> MakeResampling();
+  std::unique_ptr<TBaseResampling> MakeResampling(TAnalysisGrid& grid);
 };
 
 }  // namespace varnel

@@ -40,7 +40,7 @@ void TSelVarMIFS::Run(const TListeIndividus* examples, bool applyAtEnd, bool sho
     if (chosen < 0) break;
     std::erase(remaining, chosen);
     AcceptStep(chosen - 1, best, std::move(scores));
-  } while (best > 0);
+  } while (best > 0 && !StopRequested);
   EndSelection(applyAtEnd);
 }
 

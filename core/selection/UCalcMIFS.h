@@ -11,7 +11,8 @@ class TSelVarMIFS : public TPartialCorr {
  public:
   TSelVarMIFS(TAnalysisGrid* grid, const TAttributeList& inputs, TDataVar* classAttribute, double beta)
       : TPartialCorr(grid, inputs, classAttribute, 0), Beta(beta) {}
-  // Matrix cells are mutual information in bits; the stop button has no effect.
+  // Matrix cells are mutual information in bits; " Stop process" ends the
+  // selection after the step in progress, as it does the partial correlation.
   void Run(const TListeIndividus* examples, bool applyAtEnd, bool showProgress) override;
   double Beta;
 };

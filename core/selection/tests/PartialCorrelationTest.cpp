@@ -155,3 +155,25 @@ TEST(BootstrapPartial, ChecksTheAttributesPickedInMoreThanTheToleratedShareOfSam
   EXPECT_EQ(boot->AboveTolerance(), (TAttributeList{set.Data.GetVariable(0)}));
   EXPECT_EQ(port.Results.at(0)->WindowClass(), "TFrmShowBootstrapPartial");
 }
+
+TEST(PartialCorrelation, StopEndsPartialCorrelationAndMifsAfterTheStepInProgress) {
+  platform::ScopedScriptedPort port;
+  SelectionSet set;
+  std::vector<float> cls;
+  AddPair(set, "strong", 45, 5, 5, 45, &cls);
+  AddPair(set, "weak", 30, 20, 20, 30, nullptr);
+  AddPair(set, "mid", 40, 10, 10, 40, nullptr);
+  set.SetClass(set.Discrete("class", 2, cls, false));
+  std::vector<std::unique_ptr<TPartialCorr>> selections;
+  selections.push_back(std::make_unique<TPartialCorr>(&set.Grid, set.Candidates(), set.Grid.GetClassAttribute(), 0));
+  selections.push_back(std::make_unique<TSelVarMIFS>(&set.Grid, set.Candidates(), set.Grid.GetClassAttribute(), 0.0));
+  for (auto& s : selections) {
+    TPartialCorr& selection = *s;
+    selection.OnChange = [&] {
+      if (selection.Current.size() == 1) port.PostToGuiThread([&] { selection.StopRequested = 1; });
+    };
+    selection.Run(nullptr, false, false);
+    EXPECT_EQ(JoinNames(selection.Current, ","), "strong");
+    EXPECT_EQ(selection.Solutions.Count(), 1);
+  }
+}

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "core/selection/UCalcBEWrapper.h"
 #include "core/selection/UCalcStepwiseWrapper.h"
@@ -202,13 +203,33 @@ TEST_F(RealEstimates, AFailingEstimateIsReportedWithItsMessageAndScoresOne) {
   EXPECT_EQ(set.PredictiveNames(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST_F(RealEstimates, TheAnalysisObjectLearnedBeforeTheSearchIsKept) {
+TEST_F(RealEstimates, TheAnalysisObjectLearnedBeforeTheSearchIsKeptAndItsAttributesToo) {
   SetAnalysisObject(BuildAnalysisObject(set.Grid, false));
   TComiteLearning* learned = AnalysisObject();
   ASSERT_NE(learned, nullptr);
   learned->Learn(examples, &set.Grid);
+  // The estimates never show the model another list of attributes: what it
+  // sees is read at every fold (each fold sets the progress cursor).
+  struct Watching : platform::ScriptedPort {
+    void SetCursor(platform::Cursor cursor) override {
+      if (Watch) Seen.insert((*Watch)->Count());
+      ScriptedPort::SetCursor(cursor);
+    }
+    TObjectList* const* Watch = nullptr;
+    std::set<int32_t> Seen;
+  } watching;
+  watching.Watch = &learned->Attributes;
+  platform::UiPort* previous = platform::SetPort(&watching);
   TBEWrapper w(&set.Grid, set.Candidates(), set.Grid.GetClassAttribute(), estimation);
-  w.Run(&examples, false, false);
+  w.Run(&examples, true, false);
+  platform::SetPort(previous);
   EXPECT_GT(w.EvaluationCount, 0);
   EXPECT_EQ(AnalysisObject(), learned);
+  EXPECT_EQ(watching.Seen, std::set<int32_t>{3});
+  // Writing the best subset back waits for the analysis to be stopped.
+  EXPECT_EQ(watching.MessageTexts(), (std::vector<std::string>{"Stop analysis before definition of new attributes"}));
+  EXPECT_EQ(set.PredictiveNames(), (std::vector<std::string>{"a", "b", "c"}));
+  FreeAnalysisObject();
+  w.ApplySelection();
+  EXPECT_EQ(set.PredictiveNames().size(), w.Selected->size());
 }
