@@ -1,5 +1,7 @@
 #include "core/selection/ui/USelectionWindows.h"
 
+#include <cmath>
+
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
@@ -75,7 +77,16 @@ QChartView* Chart(QWidget* parent, QAbstractSeries* series, const QString& title
 void FitAxes(QChart& chart, double maxX, double minY, double maxY) {
   const auto horizontal = chart.axes(Qt::Horizontal);
   const auto vertical = chart.axes(Qt::Vertical);
-  if (!horizontal.isEmpty()) horizontal.front()->setRange(0, std::max(1.0, maxX + 1));
+  if (!horizontal.isEmpty()) {
+    horizontal.front()->setRange(0, std::max(1.0, maxX + 1));
+    // whole numbers of attributes or steps
+    if (auto* axis = qobject_cast<QValueAxis*>(horizontal.front())) {
+      axis->setTickType(QValueAxis::TicksDynamic);
+      axis->setTickAnchor(0);
+      axis->setTickInterval(std::max(1.0, std::ceil((maxX + 1) / 10)));
+      axis->setLabelFormat(QStringLiteral("%.0f"));
+    }
+  }
   if (!vertical.isEmpty()) vertical.front()->setRange(std::min(0.0, minY), std::max(maxY, 0.0) + 0.05);
 }
 
