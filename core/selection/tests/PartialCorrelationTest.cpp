@@ -64,18 +64,26 @@ TEST(PartialCorrelation, MeasuresOfATable) {
 
 TEST(PartialCorrelation, ABinaryRhoStepIsTakenOnlyWhenItsSquareExceedsTwoOverRootN) {
   platform::ScopedScriptedPort port;
-  // 100 examples, margins 50/50: rho = 0.04 x - 1 for x examples on the diagonal cells.
-  for (auto [x, taken] : {std::pair{38.f, true}, std::pair{35.f, false}}) {
+  // 100 examples, threshold 0.2: rho 0.5 (0.25) is taken, rho 0.4 (0.16) is
+  // not, and the search stops with nothing selected.
+  struct Case {
+    float n11, n12, n21, n22;
+    double rho;
+    bool taken;
+  };
+  for (const Case& c : {Case{8, 2, 12, 78, 0.5, true}, Case{35, 15, 15, 35, 0.4, false}}) {
     SelectionSet set;
     std::vector<float> cls;
-    AddPair(set, "a", x, 50 - x, 50 - x, x, &cls);
+    AddPair(set, "a", c.n11, c.n12, c.n21, c.n22, &cls);
     set.SetClass(set.Discrete("class", 2, cls, false));
     TPartialCorr selection(&set.Grid, set.Candidates(), set.Grid.GetClassAttribute(), 2);
     selection.Run(nullptr, true, false);
-    EXPECT_EQ(selection.Current.size(), taken ? 1u : 0u) << x;
+    EXPECT_EQ(selection.Current.size(), c.taken ? 1u : 0u) << c.rho;
+    if (c.taken) EXPECT_DOUBLE_EQ(selection.Solutions.Get(0).Error, c.rho);
+    if (c.taken) EXPECT_DOUBLE_EQ(selection.Explained, 0.25);
     EXPECT_EQ(selection.StopRequested, 1);
     // applied at the end: the grid holds what was selected
-    EXPECT_EQ(set.PredictiveNames().size(), taken ? 1u : 0u);
+    EXPECT_EQ(set.PredictiveNames().size(), c.taken ? 1u : 0u);
   }
 }
 
