@@ -118,8 +118,7 @@ TEST(WrapperWindow, StopProcessReachesTheSearchThroughThePortsMessageLoop) {
   EXPECT_LT(wrapper->Evaluated.size(), 6u);
   EXPECT_EQ(JoinNames(*wrapper->Selected, ","), "a");
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<TFrmShowWrapperProgress*>(w)) w->close();
-  QApplication::processEvents();
+    if (qobject_cast<TFrmShowWrapperProgress*>(w)) delete w;
   platform::SetPort(previous);
 }
 
