@@ -24,18 +24,20 @@ using platform::qt::ToQ;
 
 namespace {
 
-QButtonGroup* Radios(QWidget* parent, QVBoxLayout* layout, const QString& title, const QStringList& items,
-                     int checked) {
+// A group box of radio buttons numbered from 0, the one at `checked` on.
+QButtonGroup* Choice(QWidget* parent, QVBoxLayout* layout, const QString& title,
+                     std::initializer_list<const char*> captions, int checked) {
   auto* box = new QGroupBox(title, parent);
-  auto* boxLayout = new QVBoxLayout(box);
-  auto* group = new QButtonGroup(parent);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* button = new QRadioButton(items[i], box);
-    group->addButton(button, i);
-    boxLayout->addWidget(button);
-  }
-  if (QAbstractButton* button = group->button(checked)) button->setChecked(true);
   layout->addWidget(box);
+  auto* column = new QVBoxLayout(box);
+  auto* group = new QButtonGroup(parent);
+  int id = 0;
+  for (const char* caption : captions) {
+    auto* button = new QRadioButton(QString::fromLatin1(caption), box);
+    column->addWidget(button);
+    button->setChecked(id == checked);
+    group->addButton(button, id++);
+  }
   return group;
 }
 
@@ -73,14 +75,10 @@ TFrmDlgWrapperPrmForm::TFrmDlgWrapperPrmForm(TFrmDlgWrapperPrm& request, QWidget
     : QDialog(parent), Request(request) {
   setWindowTitle(QString::fromLatin1(TFrmDlgWrapperPrm::Caption));
   auto* layout = new QVBoxLayout(this);
-  RGError = Radios(this, layout, QStringLiteral(" Error estimation "),
-                   {QStringLiteral("Cross-validation"), QStringLiteral("Bootstrap"),
-                    QStringLiteral("Multiple cross-validation")},
-                   request.ErrorEstimation);
-  RgSearch = Radios(this, layout, QStringLiteral(" Search method "),
-                    {QStringLiteral("Forward selection"), QStringLiteral("Backward elimination"),
-                     QStringLiteral("Stepwise")},
-                    request.Search);
+  RGError = Choice(this, layout, QStringLiteral(" Error estimation "),
+                   {"Cross-validation", "Bootstrap", "Multiple cross-validation"}, request.ErrorEstimation);
+  RgSearch = Choice(this, layout, QStringLiteral(" Search method "),
+                    {"Forward selection", "Backward elimination", "Stepwise"}, request.Search);
   PgCtrlParameters = new QStackedWidget(this);
   PgCtrlParameters->addWidget(new QLabel(QStringLiteral("No parameters...."), PgCtrlParameters));
   PgCtrlParameters->addWidget(new QLabel(QStringLiteral("No parameters...."), PgCtrlParameters));
