@@ -29,6 +29,7 @@
 #include "core/selection/ui/USelectionForms.h"
 #include "core/workbench/ui/ALed.h"
 #include "core/workbench/ui/Counter.h"
+#include "platform/qt/MdiChildren.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::selection {
@@ -151,7 +152,7 @@ void TSelectionWindow::ApplyChecked(QListWidget& list, const std::vector<TDataVa
 TFrmShowWrapperProgress::TFrmShowWrapperProgress(std::shared_ptr<TFSWrapper> wrapper, QWidget* parent)
     : TSelectionWindow(wrapper, parent), Wrapper(*wrapper) {
   setObjectName(QStringLiteral("FrmShowWrapperProgress"));
-  setWindowState(Qt::WindowMaximized);
+  platform::qt::SetOpensMaximised(this);
   auto* layout = new QVBoxLayout(this);
   Panel = new TProgressPanel(QStringLiteral(" Error vs. number of attributes "), Wrapper, this);
   layout->addWidget(Panel);
