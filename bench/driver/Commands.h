@@ -41,6 +41,8 @@ int LearnCommand(const Args& args);
 int RocCommand(const Args& args);
 void PrintBiasVariance(TAnalysisGrid& grid, const TListeIndividus& learning, TAnalysisGrid& tested,
                        const TListeIndividus& test, int32_t pool, int32_t iterations);
+// An attribute selection of the "&Feature selection" menu (SelectCommands.cpp).
+int SelectCommand(const Args& args);
 
 // Ordinary least squares with the regression engine (OlsCommands.cpp).
 int OlsCommand(const Args& args);

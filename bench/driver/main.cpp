@@ -23,6 +23,10 @@ const Command Commands[] = {
      "[--aggregate CLASSNAME [--set Global.KEY=VALUE ...]] [--construction TFCNumNormalization]",
      5, 199, LearnCommand},
     {"roc", "FILE --class NAME --positive LABEL --score ATTRIBUTE", 7, 7, RocCommand},
+    {"select",
+     "FILE --class NAME --method wrapper-forward|wrapper-backward|stepwise|relieff|podbut|partial-corr|"
+     "bootstrap-partial|mifs [--set KEY=VALUE ...] [--seed S]",
+     5, 199, SelectCommand},
     {"ols", "FILE --y NAME --x A,B,... [--no-constant] [--report]", 5, 7, OlsCommand},
     {"stem", "< WORDS (one a line; prints word<TAB>stem)", 0, 0, StemCommand},
     {"text",

@@ -3,6 +3,7 @@
 #include "core/workbench/ensembles/UCalcNumericalNormalization.h"
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "core/data/counting/UListeIndividus.h"
@@ -127,6 +128,22 @@ bool AttributeKindsAccepted(const TObjectList& predictiveAttributes, int kindMod
     if (kindMode == 2 && kind != 0) return false;
   }
   return true;
+}
+
+namespace {
+std::map<TMainItem, TMainCommandHandler>& MainCommandHandlers() {
+  static std::map<TMainItem, TMainCommandHandler> handlers;
+  return handlers;
+}
+}  // namespace
+
+void RegisterMainCommand(TMainItem item, TMainCommandHandler handler) {
+  MainCommandHandlers()[item] = std::move(handler);
+}
+
+const TMainCommandHandler* FindMainCommand(TMainItem item) {
+  const auto it = MainCommandHandlers().find(item);
+  return it != MainCommandHandlers().end() && it->second ? &it->second : nullptr;
 }
 
 const std::vector<std::string>& WindowsKeptOnStop() {
@@ -283,6 +300,10 @@ bool TMainCommands::Execute(TMainItem item) {
       if (item == TMainItem::None || IsWindowItem(item)) return false;
       const TMenuEntry& entry = MainMenuEntry(item);
       if (!entry.Items.empty() || item == TMainItem::TextMenu) return false;  // a menu opens
+      if (const TMainCommandHandler* handler = FindMainCommand(item)) {
+        if (Grid) (*handler)(*Grid);
+        return true;
+      }
       // A command whose part of the program is still to come.
       ShowNotAvailable(entry.Caption);
       return true;

@@ -112,6 +112,14 @@ class TMainWindowHost {
   virtual void EnableEditorDataMenu() = 0;
 };
 
+// A main-window command that a layer above the workbench supplies (attribute
+// selection...): the program installs it at start-up, and the menu item runs
+// it on the learning set instead of saying that it is not available.
+using TMainCommandHandler = std::function<void(TLearningSetAccess& grid)>;
+void RegisterMainCommand(TMainItem item, TMainCommandHandler handler);
+// The handler installed for the item, or nullptr.
+const TMainCommandHandler* FindMainCommand(TMainItem item);
+
 // The child windows that stopping an analysis keeps.
 const std::vector<std::string>& WindowsKeptOnStop();
 

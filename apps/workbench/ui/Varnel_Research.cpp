@@ -3,6 +3,8 @@
 
 #include "core/methods/UAllMethods.h"
 #include "core/methods/ui/UAllMethodForms.h"
+#include "core/selection/USelectionCommands.h"
+#include "core/selection/ui/USelectionWindows.h"
 #include "core/text/categorisation/UTextCommands.h"
 #include "core/text/containers/UContainerLibrary.h"
 #include "core/text/ui/UmainSelectorForm.h"
@@ -22,6 +24,9 @@ int main(int argc, char** argv) {
   // The hidden "&Text" menu's commands and the text categorisation dialog.
   varnel::text::RegisterTextMenu();
   varnel::text::RegisterClassSelectorForm();
+  // The "&Feature selection" menu: its commands, their dialogs and windows.
+  varnel::RegisterSelectionCommands();
+  varnel::selection::RegisterSelectionForms();
   varnel::workbench::TWorkbenchStartup startup(app, QApplication::arguments());
   return startup.Run();
 }
