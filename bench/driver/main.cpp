@@ -21,7 +21,10 @@ const Command Commands[] = {
      "FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2] [--pmml OUT] [--threads N] "
      "[--cv K [--stratified]] [--bootstrap B] [--seed S]",
      5, 199, LearnCommand},
-    {"ols", "FILE --y NAME --x A,B,... [--no-constant] [--report]", 5, 7, OlsCommand},
+    {"ols",
+     "FILE --y NAME --x A,B,... [--no-constant] [--report] "
+     "[--diagnostics [--gq-variable NAME] [--gq-size M] [--groups N1,N2,...]]",
+     5, 14, OlsCommand},
 };
 
 int Usage() {
