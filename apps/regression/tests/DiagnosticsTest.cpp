@@ -305,6 +305,18 @@ TEST_F(TraiterAuto, CochraneOrcuttListsItsFitsAndSettles) {
   EXPECT_TRUE(Port.Messages.empty());
 }
 
+TEST_F(TraiterAuto, CochraneOrcuttThatDoesNotSettleIn16IterationsSaysSo) {
+  // rho drifts by more than 0.005 a step: -0.385, -0.398, -0.410 at the end.
+  Use(Columns({"y", "x"}, {{1, -4, 8, -3, -1, 0}, {0, 5, -7, 8, -9, -5}}), Describe("y", {"x"}));
+  Dialog.FormShow(Description, *Regression);
+  ASSERT_TRUE(Dialog.BitBtn3Click());
+  EXPECT_EQ(Dialog.ListeRho.size(), 16u);
+  EXPECT_EQ(Dialog.RhoDep, "-0.4100");
+  ASSERT_EQ(Port.Messages.size(), 1u);
+  EXPECT_EQ(Port.Messages[0].Kind, platform::MessageKind::Warning);
+  EXPECT_EQ(Port.Messages[0].Text, MsgCochraneOrcuttUnsettled);
+}
+
 TEST_F(TraiterAuto, HildrethLuRunsItsGridAndRefusesAZeroStep) {
   Show();
   Dialog.RGAuto = TFrmTraiterAuto::HildrethLu;

@@ -25,10 +25,11 @@ TFrmAberrantsForm::TFrmAberrantsForm(std::shared_ptr<TFrmAberrants> result, QWid
   FStgValCoupure->horizontalHeader()->hide();
   FStgValCoupure->verticalHeader()->hide();
   FStgValCoupure->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FStgValCoupure->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  FStgValCoupure->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FStgValCoupure->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (int c = 0; c < 8 && std::size_t(c) < FResult->CutoffTexts.size(); ++c)
     FStgValCoupure->setItem(0, c, new QTableWidgetItem(ToQ(FResult->CutoffTexts[std::size_t(c)])));
-  FStgValCoupure->setFixedHeight(FStgValCoupure->rowHeight(0) + 2 * FStgValCoupure->frameWidth() + 20);
+  FStgValCoupure->setFixedHeight(FStgValCoupure->rowHeight(0) + 2 * FStgValCoupure->frameWidth());
 
   PnlLstPoints = new QFrame(this);
   PnlLstPoints->setObjectName(QStringLiteral("PnlLstPoints"));
