@@ -80,8 +80,9 @@ std::vector<std::string> TFrmTestHetero::Run() {
       const auto it = std::find(Description.Exogenous.begin(), Description.Exogenous.end(), name);
       if (name.empty() || it == Description.Exogenous.end()) throw EVarnelError(MsgNotExogenous);
       const std::string text = Ask(SGoldfeldQuandtPrompt);
-      int m = 0;
-      std::from_chars(text.data(), text.data() + text.size(), m);
+      const std::size_t first = text.find_first_not_of(' ');
+      int m = 0;  // a text that is not a size is refused as m = 0 is
+      if (first != std::string::npos) std::from_chars(text.data() + first, text.data() + text.size(), m);
       const TGoldfeldQuandt g = varnel::GoldfeldQuandt(y, x, int(it - Description.Exogenous.begin()) + 1, m);
       return {"Test de GoldFeld - Quandt", "SCR1 = " + F5(g.SCR1), "SCR2 = " + F5(g.SCR2), "F calculé = " + F5(g.F),
               "Probabilité critique = " + ProbabilityText(g.Probability, 5)};

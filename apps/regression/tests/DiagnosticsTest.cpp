@@ -90,6 +90,15 @@ class Diagnostics : public ::testing::Test {
   std::unique_ptr<TCurrentRegression> Regression;
 };
 
+// A test that cannot run says so instead of printing 1 minus the sentinel, 2.
+TEST(DiagnosticsProbability, AProbabilityThatCannotBeComputedIsSaidSo) {
+  EXPECT_TRUE(std::isnan(Chi2UpperProbability(0, 3.0L)));  // no degree of freedom
+  EXPECT_TRUE(std::isnan(Chi2UpperProbability(2, -1e-18L)));
+  EXPECT_EQ(ProbabilityText(Chi2UpperProbability(0, 3.0L), 5), "non calculable");
+  EXPECT_EQ(ProbabilityText(Chi2UpperProbability(2, 0.0L), 5), "1.00000");
+  EXPECT_NEAR(double(Chi2UpperProbability(2, 4.0L)), std::exp(-2.0), 1e-7);
+}
+
 // ---- normality ------------------------------------------------------------------------------
 
 TEST_F(Diagnostics, TheNormalityTableOnCpu) {
@@ -417,7 +426,7 @@ TEST_F(Hetero, GoldfeldQuandtOnTheSyntheticSet) {
   Focus(Test.LstVar, "y");
   EXPECT_FALSE(Test.BitBtn1Click());
   Focus(Test.LstVar, "x");
-  Port.Texts.push_back("33");
+  Port.Texts.push_back(" 33");
   ASSERT_TRUE(Test.BitBtn1Click());
   ASSERT_EQ(Test.MemoResults.size(), 5u);
   EXPECT_EQ(Test.MemoResults[0], "Test de GoldFeld - Quandt");

@@ -98,12 +98,13 @@ QString TxyGraphAxis::Title() const { return Axis->titleText(); }
 // ---- graph ----------------------------------------------------------------------------------
 
 TxyGraph::TxyGraph(QWidget* panel)
-    : QChartView(panel), Chart(new QChart), FXAxis(new QValueAxis), FYAxis(new QValueAxis) {
+    // The chart is given at construction: a view made without one makes its own,
+    // which setChart would let go of without freeing.
+    : QChartView(new QChart, panel), Chart(chart()), FXAxis(new QValueAxis), FYAxis(new QValueAxis) {
   setObjectName(QStringLiteral("xyGraph"));
   Chart->legend()->hide();
   Chart->addAxis(FXAxis.Native(), Qt::AlignBottom);
   Chart->addAxis(FYAxis.Native(), Qt::AlignLeft);
-  setChart(Chart);
   setRenderHint(QPainter::Antialiasing);
   if (panel) {
     QLayout* layout = panel->layout();
