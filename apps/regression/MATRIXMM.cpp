@@ -1,5 +1,6 @@
 #include "apps/regression/MATRIXMM.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -143,32 +144,23 @@ Extended SumOfSquares(const PManipMatMM& a, int col) {
 
 void SortColumn(PManipMatMM& a, int col) {
   if (col < 1 || col > a.Cols()) return;
-  // Quicksort on the middle value; the smaller part is sorted by recursion and
-  // the larger one by the loop, so the depth stays logarithmic whatever the data.
-  auto sort = [&a, col](auto& self, int lo, int hi) -> void {
-    while (lo < hi) {
-      const Extended pivot = a.At((lo + hi) / 2, col);
-      int i = lo;
-      int j = hi;
-      while (i <= j) {
-        while (a.At(i, col) < pivot) ++i;
-        while (a.At(j, col) > pivot) --j;
-        if (i <= j) {
-          std::swap(a.At(i, col), a.At(j, col));
-          ++i;
-          --j;
-        }
-      }
-      if (j - lo < hi - i) {
-        if (lo < j) self(self, lo, j);
-        lo = i;
-      } else {
-        if (i < hi) self(self, i, hi);
-        hi = j;
-      }
-    }
+  MiddlePivotSort(
+      1, a.Rows(), [&a, col](int i) { return a.At(i, col); },
+      [&a, col](int i, int j) { std::swap(a.At(i, col), a.At(j, col)); });
+}
+
+void SortRowsByColumn(PManipMatMM& a, int col, PManipMatMM* companion) {
+  if (col < 1 || col > a.Cols()) return;
+  if (companion && companion->Rows() != a.Rows()) Incompatible();
+  auto swapRows = [](PManipMatMM& m, int i, int j) {
+    std::swap_ranges(m.Row(i), m.Row(i) + m.Cols(), m.Row(j));
   };
-  sort(sort, 1, a.Rows());
+  MiddlePivotSort(
+      1, a.Rows(), [&a, col](int i) { return a.At(i, col); },
+      [&](int i, int j) {
+        swapRows(a, i, j);
+        if (companion) swapRows(*companion, i, j);
+      });
 }
 
 PManipMatMM QuasiDifference(const PManipMatMM& a, Extended rho) {

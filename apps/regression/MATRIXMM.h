@@ -94,6 +94,38 @@ Extended ColumnMean(const PManipMatMM& a, int col);
 Extended SumOfSquares(const PManipMatMM& a, int col);
 // Sorts the values of column j ascending in place; other columns do not move.
 void SortColumn(PManipMatMM& a, int col);
+// Sorts the whole rows of A (and the same rows of `companion`, when given)
+// ascending by column j; ties keep no particular order.
+void SortRowsByColumn(PManipMatMM& a, int col, PManipMatMM* companion = nullptr);
+
+// Quicksort of the positions lo..hi on the middle position's key: key(i)
+// reads the value at position i, swap(i, j) exchanges two positions. The
+// smaller part is sorted by recursion and the larger one by the loop, so the
+// depth stays logarithmic whatever the data.
+template <class Key, class Swap>
+void MiddlePivotSort(int lo, int hi, const Key& key, const Swap& swap) {
+  while (lo < hi) {
+    const Extended pivot = key((lo + hi) / 2);
+    int i = lo;
+    int j = hi;
+    while (i <= j) {
+      while (key(i) < pivot) ++i;
+      while (key(j) > pivot) --j;
+      if (i <= j) {
+        swap(i, j);
+        ++i;
+        --j;
+      }
+    }
+    if (j - lo < hi - i) {
+      if (lo < j) MiddlePivotSort(lo, j, key, swap);
+      lo = i;
+    } else {
+      if (i < hi) MiddlePivotSort(i, hi, key, swap);
+      hi = j;
+    }
+  }
+}
 // R(i, j) = A(i + 1, j) - rho A(i, j), with A.Rows - 1 rows.
 PManipMatMM QuasiDifference(const PManipMatMM& a, Extended rho);
 // The rows of A in order without row k.

@@ -43,17 +43,6 @@ int CoefficientRows(const TRegressionDescription& d, const PManipMatMM& b) {
   return std::min(d.ExogenousCount() + (d.HasConstant ? 1 : 0), b.Rows());
 }
 
-std::vector<Extended> Residuals(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b) {
-  std::vector<Extended> e(std::size_t(y.Rows()));
-  for (int i = 1; i <= y.Rows(); ++i) {
-    const Extended* xi = x.Row(i);
-    Extended fitted = 0.0L;
-    for (int m = 0; m < x.Cols(); ++m) fitted += xi[m] * b.At(m + 1, 1);
-    e[std::size_t(i - 1)] = y.At(i, 1) - fitted;
-  }
-  return e;
-}
-
 std::string Coefficients(const TRegressionDescription& d, const PManipMatMM& b,
                          const PManipMatMM& covariance, TFloatFaultScope& faults) {
   const int rows = CoefficientRows(d, b);
@@ -119,21 +108,10 @@ std::string Variance(const PManipMatMM& y, const PManipMatMM& x, Extended sigma2
 
 std::string Normality(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b,
                       TFloatFaultScope& faults) {
-  const std::vector<Extended> e = Residuals(y, x, b);
+  const std::vector<Extended> e = RegressionResiduals(y, x, b);
   const Extended n = Extended(e.size());
-  Extended sum = 0.0L;
-  for (Extended v : e) sum += v;
-  const Extended m = sum / n;
-  Extended s2 = 0.0L, s3 = 0.0L, s4 = 0.0L;
-  for (Extended v : e) {
-    const Extended c = v - m;
-    s2 += c * c;
-    s3 += c * c * c;
-    s4 += c * c * c * c;
-  }
-  const Extended sd = std::sqrt(s2 / n);
-  const Extended skew = (s3 / n) / (sd * sd * sd);
-  const Extended kurt = (s4 / n) / (sd * sd * sd * sd) - 3.0L;
+  const TResidualMoments mo = ResidualMoments(e);
+  const Extended m = mo.Mean, sd = mo.Deviation, skew = mo.Skewness, kurt = mo.Kurtosis;
   const Extended jb = n * (skew * skew / 6.0L + kurt * kurt / 24.0L);
   const Extended sigSkew =
       2.0L * (1.0L - QuickNormalDistribution(std::fabs(std::sqrt(n / 6.0L) * skew)));
@@ -160,41 +138,16 @@ std::string Normality(const PManipMatMM& y, const PManipMatMM& x, const PManipMa
 
 std::string Autocorrelation(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b,
                             TFloatFaultScope& faults) {
-  const std::vector<Extended> e = Residuals(y, x, b);
-  const std::size_t count = e.size();
-  const Extended n = Extended(count);
-  const Extended p = x.Cols();
-  Extended D = 0.0L, R = 0.0L, Q = 0.0L;
-  for (std::size_t t = 1; t < count; ++t) {
-    const Extended diff = e[t] - e[t - 1];
-    D += diff * diff;
-    R += e[t] * e[t - 1];
-  }
-  for (Extended v : e) Q += v * v;
-  const Extended d = D / Q;
-  const Extended r1 = R / Q;
-  const Extended r1c = R / (Q - (count > 0 ? e[count - 1] * e[count - 1] : 0.0L));
-  const int lags = int(std::min<std::size_t>(count / 4, MaxLag));
-  Extended bpSum = 0.0L, lbSum = 0.0L;
-  for (int j = 1; j <= lags; ++j) {
-    Extended c = 0.0L;
-    for (std::size_t t = std::size_t(j); t < count; ++t) c += e[t] * e[t - std::size_t(j)];
-    const Extended ratio2 = (c / Q) * (c / Q);
-    bpSum += ratio2;
-    lbSum += ratio2 / (n - j);
-  }
-  const Extended bp = n * bpSum;
-  const Extended lb = n * (n + 2.0L) * lbSum;
+  const TResidualAutocorrelation a = ResidualAutocorrelation(RegressionResiduals(y, x, b), x.Cols());
+  const Extended d = a.DurbinWatson, r1 = a.R1, r1c = a.R1Corrected, bp = a.BoxPierce,
+                 lb = a.LjungBox, rhoDw = a.RhoDurbinWatson, rhoTheil = a.RhoTheilNagar;
+  const int lags = a.Lags;
   Extended sigBp = 0.0L, sigLb = 0.0L;
   if (lags > 0) {
     sigBp = 1.0L - QuickChiSquareDistribution(lags, bp);
     sigLb = 1.0L - QuickChiSquareDistribution(lags, lb);
   }
-  const Extended rhoDw = 1.0L - d / 2.0L;
-  const Extended pn2 = (p / n) * (p / n);
-  const Extended rhoTheil = (rhoDw + pn2) / (1.0L - pn2);
   faults.Check(d, r1, r1c, bp, lb, sigBp, sigLb, rhoDw, rhoTheil);
-
   std::string out = std::string("Test d'autocorrélation des résidus") + CRLF;
   out += std::string("----------------------------------") + CRLF;
   out += PadRight("Durbin-Watson :::", 25) + F4(d, 15) + CRLF;
@@ -219,6 +172,75 @@ std::string Autocorrelation(const PManipMatMM& y, const PManipMatMM& x, const PM
 }
 
 }  // namespace
+
+std::vector<Extended> FittedValues(const PManipMatMM& x, const PManipMatMM& b) {
+  std::vector<Extended> f(std::size_t(x.Rows()));
+  for (int i = 1; i <= x.Rows(); ++i) {
+    const Extended* xi = x.Row(i);
+    Extended fitted = 0.0L;
+    for (int m = 0; m < x.Cols(); ++m) fitted += xi[m] * b.At(m + 1, 1);
+    f[std::size_t(i - 1)] = fitted;
+  }
+  return f;
+}
+
+std::vector<Extended> RegressionResiduals(const PManipMatMM& y, const PManipMatMM& x,
+                                          const PManipMatMM& b) {
+  std::vector<Extended> e = FittedValues(x, b);
+  for (int i = 1; i <= y.Rows(); ++i) e[std::size_t(i - 1)] = y.At(i, 1) - e[std::size_t(i - 1)];
+  return e;
+}
+
+TResidualMoments ResidualMoments(const std::vector<Extended>& e) {
+  const Extended n = Extended(e.size());
+  Extended sum = 0.0L;
+  for (Extended v : e) sum += v;
+  TResidualMoments r;
+  r.Mean = sum / n;
+  Extended s2 = 0.0L, s3 = 0.0L, s4 = 0.0L;
+  for (Extended v : e) {
+    const Extended c = v - r.Mean;
+    s2 += c * c;
+    s3 += c * c * c;
+    s4 += c * c * c * c;
+  }
+  r.Deviation = std::sqrt(s2 / n);
+  const Extended sd = r.Deviation;
+  r.Skewness = (s3 / n) / (sd * sd * sd);
+  r.Kurtosis = (s4 / n) / (sd * sd * sd * sd) - 3.0L;
+  return r;
+}
+
+TResidualAutocorrelation ResidualAutocorrelation(const std::vector<Extended>& e, int p) {
+  const std::size_t count = e.size();
+  const Extended n = Extended(count);
+  Extended D = 0.0L, R = 0.0L, Q = 0.0L;
+  for (std::size_t t = 1; t < count; ++t) {
+    const Extended diff = e[t] - e[t - 1];
+    D += diff * diff;
+    R += e[t] * e[t - 1];
+  }
+  for (Extended v : e) Q += v * v;
+  TResidualAutocorrelation a;
+  a.DurbinWatson = D / Q;
+  a.R1 = R / Q;
+  a.R1Corrected = R / (Q - (count > 0 ? e[count - 1] * e[count - 1] : 0.0L));
+  a.Lags = int(std::min<std::size_t>(count / 4, MaxLag));
+  Extended bpSum = 0.0L, lbSum = 0.0L;
+  for (int j = 1; j <= a.Lags; ++j) {
+    Extended c = 0.0L;
+    for (std::size_t t = std::size_t(j); t < count; ++t) c += e[t] * e[t - std::size_t(j)];
+    const Extended ratio2 = (c / Q) * (c / Q);
+    bpSum += ratio2;
+    lbSum += ratio2 / (n - j);
+  }
+  a.BoxPierce = n * bpSum;
+  a.LjungBox = n * (n + 2.0L) * lbSum;
+  a.RhoDurbinWatson = 1.0L - a.DurbinWatson / 2.0L;
+  const Extended pn2 = (Extended(p) / n) * (Extended(p) / n);
+  a.RhoTheilNagar = (a.RhoDurbinWatson + pn2) / (1.0L - pn2);
+  return a;
+}
 
 TOLSResult ComputeOLS(const PManipMatMM& y, const PManipMatMM& x) {
   ArrowAtEnd arrow;
@@ -255,6 +277,20 @@ std::string RegressionReport(const TRegressionDescription& description, const PM
     WriteRegressionReport(section, description, y, x, fit.Coefficients, fit.InverseXtX,
                           fit.CoefficientCovariance, fit.ResidualVariance, buffer, omitted);
     report += CRLF + buffer;
+  }
+  return report;
+}
+
+std::string CorrectedRegressionReport(const std::string& title,
+                                      const TRegressionDescription& description,
+                                      const PManipMatMM& y, const PManipMatMM& x,
+                                      const TOLSResult& fit, const PManipMatMM& covariance) {
+  std::string report = title;
+  for (int section = 0; section <= 4; ++section) {
+    TTextBuffer buffer;
+    WriteRegressionReport(section, description, y, x, fit.Coefficients, fit.InverseXtX,
+                          covariance, fit.ResidualVariance, buffer);
+    report += buffer + CRLF;
   }
   return report;
 }

@@ -51,6 +51,40 @@ void WriteRegressionReport(int section, const TRegressionDescription& descriptio
 std::string RegressionReport(const TRegressionDescription& description, const PManipMatMM& y,
                              const PManipMatMM& x, const TOLSResult& fit, int omitted = 0);
 
+// The fitted values X b, one per row of X.
+std::vector<Extended> FittedValues(const PManipMatMM& x, const PManipMatMM& b);
+// The residuals e = Y - X b, one per row of Y.
+std::vector<Extended> RegressionResiduals(const PManipMatMM& y, const PManipMatMM& x,
+                                          const PManipMatMM& b);
+
+// The moments of the residuals (with n, not n - 1): mean, standard deviation,
+// skewness and excess kurtosis. A zero deviation makes the last two fault.
+struct TResidualMoments {
+  Extended Mean = 0, Deviation = 0, Skewness = 0, Kurtosis = 0;
+};
+TResidualMoments ResidualMoments(const std::vector<Extended>& e);
+
+// The autocorrelation of the residuals: Durbin-Watson d, the lag-1
+// autocorrelation r1 = sum e(t) e(t-1) / sum e(t)^2 and its corrected form,
+// the lag count L = n / 4 (at most 36), Box-Pierce and Ljung-Box over L lags,
+// and the estimates of rho 1 - d / 2 and Theil-Nagar's (p columns of X).
+// Zero residuals make the ratios fault; with L = 0 both statistics are 0.
+struct TResidualAutocorrelation {
+  Extended DurbinWatson = 0, R1 = 0, R1Corrected = 0, BoxPierce = 0, LjungBox = 0;
+  Extended RhoDurbinWatson = 0, RhoTheilNagar = 0;
+  int Lags = 0;
+};
+TResidualAutocorrelation ResidualAutocorrelation(const std::vector<Extended>& e, int p);
+
+// Sections 0 to 4 of the report of a corrected regression, each followed by
+// a line break, after the title: what the corrections write for the
+// regression they re-estimate (covariance is the var(b) the correction
+// reports). The first section that fails raises its error.
+std::string CorrectedRegressionReport(const std::string& title,
+                                      const TRegressionDescription& description,
+                                      const PManipMatMM& y, const PManipMatMM& x,
+                                      const TOLSResult& fit, const PManipMatMM& covariance);
+
 // The label of the constant's row in the report.
 extern const char* const ReportConstantLabel;  // "CONSTANTE"
 

@@ -2,6 +2,11 @@
 
 #include <exception>
 
+#include "apps/regression/DfBetas.h"
+#include "apps/regression/DonneesInfluentes.h"
+#include "apps/regression/NormaliteResidus.h"
+#include "apps/regression/NormaliteResidusGraphiques.h"
+#include "apps/regression/TstAuto.h"
 #include "core/data/grid/ApprentissageGrid.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/workbench/UFrmMainCommands.h"  // ShowNotAvailable
@@ -49,8 +54,29 @@ void RegisterSingletonWindow(TSingletonWindow kind, TSingletonBuilder builder) {
   Builders()[static_cast<std::size_t>(kind)] = std::move(builder);
 }
 
+void RegisterDrovaskResultWindows() {
+  using W = TSingletonWindow;
+  using R = const TCurrentRegression&;
+  RegisterSingletonWindow(W::Normality, [](const TRegressionDescription&, R r) {
+    return std::make_shared<TFrmNormaliteResidus>(r);
+  });
+  RegisterSingletonWindow(W::HenryLine, [](const TRegressionDescription&, R r) {
+    return std::make_shared<TFrmGrNormalite>(r);
+  });
+  RegisterSingletonWindow(W::Autocorrelation, [](const TRegressionDescription&, R r) {
+    return std::make_shared<TFrmTstAuto>(r);
+  });
+  RegisterSingletonWindow(W::DFBeta, [](const TRegressionDescription& d, R r) {
+    return std::make_shared<TFrmDfBetas>(d, r);
+  });
+  RegisterSingletonWindow(W::InfluentialPoints, [](const TRegressionDescription&, R r) {
+    return std::make_shared<TFrmAberrants>(r);
+  });
+}
+
 void TDrovaskCommands::FormCreate() {
   InitDataModule();  // "." as the decimal separator
+  RegisterDrovaskResultWindows();
   FRegression.reset();
   SetMode(TDrovaskMode::Edition);
 }
@@ -190,11 +216,26 @@ void TDrovaskCommands::OpenSingleton(TSingletonWindow kind, bool tellWhenMissing
 }
 
 void TDrovaskCommands::ShowTreatmentForm(TDrovaskItem item) {
-  if (!FRegression) return;
-  const char* form = item == D::AutocorrelationTreatment ? "TFrmTraiterAuto"
-                     : item == D::HeteroscedasticityTest ? "TFrmTestHetero"
-                                                         : "TFrmTraiterHetero";
-  if (!Host.ShowModalForm(form)) ShowNotAvailable(CommandName(item));
+  if (!FRegression || !Grid) return;
+  const TListeVariable& data = Grid->GetDataset();
+  switch (item) {
+    case D::AutocorrelationTreatment:
+      FTraiterAuto.FormShow(FDescription, *FRegression);
+      platform::Port().RunDialog(FTraiterAuto);
+      FTraiterAuto.FormClose();
+      break;
+    case D::HeteroscedasticityTest:
+      FTestHetero.FormShow(FDescription, *FRegression, data);
+      platform::Port().RunDialog(FTestHetero);
+      FTestHetero.FormClose();
+      break;
+    case D::HeteroscedasticityTreatment:
+      FTraiterHetero.FormShow(FDescription, *FRegression, data);
+      platform::Port().RunDialog(FTraiterHetero);
+      FTraiterHetero.FormClose();
+      break;
+    default: break;
+  }
 }
 
 void TDrovaskCommands::Apropos1Click() {

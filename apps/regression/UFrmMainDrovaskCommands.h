@@ -18,7 +18,10 @@
 #include <vector>
 
 #include "apps/regression/FPARAM.h"
+#include "apps/regression/Heteroscedasticite.h"
 #include "apps/regression/resultParam.h"
+#include "apps/regression/TraiterAuto.h"
+#include "apps/regression/TraiterHetero.h"
 #include "apps/regression/UFrmMainDrovaskMenu.h"
 #include "core/data/grid/ManipGrid.h"
 
@@ -51,6 +54,10 @@ using TSingletonBuilder = std::function<std::shared_ptr<platform::ResultObject>(
 // The window of a kind, for the whole process (an empty builder removes it).
 // A kind without builder is not available in this version.
 void RegisterSingletonWindow(TSingletonWindow kind, TSingletonBuilder builder);
+// Registers the builders of the result windows this version has: the
+// normality tests, the Henry line, the autocorrelation tests, DFBETA and
+// DFBETAS, and the influential points. The main window's creation calls it.
+void RegisterDrovaskResultWindows();
 
 // The main window as its commands use it.
 class TDrovaskHost {
@@ -65,9 +72,6 @@ class TDrovaskHost {
   virtual void ReleaseChildWindows() = 0;
   // Closes the main window: the program ends.
   virtual void CloseMainWindow() = 0;
-  // Shows a form created at start-up modally; false when this version has no
-  // such form.
-  virtual bool ShowModalForm(const std::string& className) { return false; }
   // The help of a help context (0: the index).
   virtual void ShowHelp(int32_t context) = 0;
 };
@@ -90,8 +94,8 @@ class TDrovaskCommands {
   void SetGrid(TApprentissageGrid* grid) { Grid = grid; }
   TApprentissageGrid* DataGrid() const { return Grid; }
 
-  // The main window's creation: "." as the decimal separator, no regression,
-  // edition mode.
+  // The main window's creation: "." as the decimal separator, the result
+  // windows registered, no regression, edition mode.
   void FormCreate();
 
   // Runs the command of a menu item; false when the item has no command here
@@ -116,8 +120,9 @@ class TDrovaskCommands {
   // "R&éinitialiser": no regression, edition mode, every window but the data
   // editor released, no singleton window.
   void Rinitialiser1Click();
-  // The singleton windows and the treatment forms of "&Résultats"; nothing
-  // without a regression.
+  // The singleton windows and the dialogs of "&Résultats"; nothing without a
+  // regression. A dialog is shown modally with copies of the current
+  // regression, which it drops when it closes.
   void OpenSingleton(TSingletonWindow kind, bool tellWhenMissing = true);
   void ShowTreatmentForm(TDrovaskItem item);
   // "A &propos...".
@@ -130,6 +135,10 @@ class TDrovaskCommands {
   const TRegressionDescription& Description() const { return FDescription; }
   // The parameters dialog's values, kept for the whole run.
   TFrmParametres& Parametres() { return FParametres; }
+  // The dialogs of "&Résultats", kept for the whole run.
+  TFrmTraiterAuto& TraiterAuto() { return FTraiterAuto; }
+  TFrmTestHetero& TestHetero() { return FTestHetero; }
+  TFrmTraiterHetero& TraiterHetero() { return FTraiterHetero; }
   // The singleton window of a kind, or nullptr.
   const std::shared_ptr<platform::ResultObject>& Singleton(TSingletonWindow kind) const {
     return Singletons[static_cast<std::size_t>(kind)];
@@ -148,6 +157,9 @@ class TDrovaskCommands {
   std::unique_ptr<TCurrentRegression> FRegression;
   TRegressionDescription FDescription;
   TFrmParametres FParametres;
+  TFrmTraiterAuto FTraiterAuto;
+  TFrmTestHetero FTestHetero;
+  TFrmTraiterHetero FTraiterHetero;
   std::array<std::shared_ptr<platform::ResultObject>, SingletonWindowCount> Singletons;
 };
 

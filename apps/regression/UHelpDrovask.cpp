@@ -48,6 +48,12 @@ std::string HelpTopicHeading(int32_t context) {
     case 102: return "### The data editor";
     case 107: return "### The regression parameters";
     case 108: return "### The regression results";
+    case 110: return "### Normality of the residuals";
+    case 111:
+    case 114: return "### Autocorrelation";
+    case 113:
+    case 115: return "### Heteroscedasticity";
+    case 121: return "### Influential points";
     default: return {};
   }
 }

@@ -18,7 +18,9 @@ inline constexpr const char* SHelpCaption = "Aide de Drovask";
 std::string MarkdownSection(std::string_view document, std::string_view heading);
 
 // The heading, within the help section, of the topic of a help context (the
-// data editor 102, the parameters dialog 107, the result window 108); "" for
+// data editor 102, the parameters dialog 107, the result window 108, the
+// normality tests 110, the autocorrelation window and dialog 111 and 114, the
+// heteroscedasticity dialogs 113 and 115, the influence windows 121); "" for
 // the index (0) and for a context without topic.
 std::string HelpTopicHeading(int32_t context);
 

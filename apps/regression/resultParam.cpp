@@ -41,6 +41,8 @@ std::unique_ptr<TCurrentRegression> EstimateRegression(const TRegressionDescript
       BuildRegressionMatrices(data, description.Endogenous, description.Exogenous, description.HasConstant);
   regression->Fit = ComputeOLS(regression->Data.Y, regression->Data.X);
   faults.Check(regression->Fit.ResidualVariance);
+  regression->Labels.reserve(regression->Data.Examples.size());
+  for (int32_t example : regression->Data.Examples) regression->Labels.push_back(data.GetLabel(example));
   return regression;
 }
 

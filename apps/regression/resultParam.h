@@ -25,6 +25,8 @@ inline constexpr const char* SReportFilter = "Fichier texte (*.txt)|*.txt";
 struct TCurrentRegression {
   TRegressionData Data;
   TOLSResult Fit;
+  // The data grid's label of each row's example (the diagnostics' row labels).
+  std::vector<std::string> Labels;
   int N() const { return Data.Y.Rows(); }
   int P() const { return Data.X.Cols(); }
 };

@@ -3,11 +3,9 @@
 // estimation itself (X'X and X'Y in one pass, inverse, residual variance).
 #include <benchmark/benchmark.h>
 
-#include <random>
-#include <string>
-
 #include "apps/regression/ManipDATA.h"
 #include "apps/regression/MCO.h"
+#include "bench/benchmarks/RegressionDataset.h"
 
 namespace {
 
@@ -16,34 +14,10 @@ using namespace varnel;
 constexpr int Examples = 1'000'000;
 constexpr int Exogenous = 10;
 
-struct OlsData {
-  TListeVariable Dataset;
-  std::vector<std::string> Names;
-
-  OlsData() {
-    InitDataModule();
-    Dataset.Init(Examples, Exogenous + 1);
-    std::mt19937 rng(42);
-    std::normal_distribution<float> noise(0.0f, 1.0f);
-    Dataset.GetVariable(0)->Name = "y";
-    for (int j = 1; j <= Exogenous; ++j) {
-      Names.push_back("x" + std::to_string(j));
-      Dataset.GetVariable(j)->Name = Names.back();
-    }
-    for (int i = 1; i <= Examples; ++i) {
-      float y = 3.0f;
-      for (int j = 1; j <= Exogenous; ++j) {
-        const float x = noise(rng);
-        Dataset.GetVariable(j)->SetValue(i, x);
-        y += float(j) * x;
-      }
-      Dataset.GetVariable(0)->SetValue(i, y + noise(rng));
-    }
-  }
-};
+using OlsData = bench::TRegressionDataset;
 
 OlsData& Data() {
-  static OlsData data;
+  static OlsData data(Examples, Exogenous);
   return data;
 }
 

@@ -1,8 +1,11 @@
 // ols: a least-squares estimation by the regression program's engine.
 //   varnel-bench ols FILE --y NAME --x A,B,... [--no-constant] [--report]
+//     [--diagnostics [--gq-variable NAME] [--gq-size M] [--groups N1,N2,...]]
 // prints n, p, one line per coefficient (name, estimate, standard error,
 // t), sigma2, r2 and the estimation's time, every number with 17 significant
-// digits; --report adds the five sections of the regression report.
+// digits; --report adds the five sections of the regression report;
+// --diagnostics adds every statistic of the diagnostics windows, one
+// "name value" line each (see DiagnosticsLines).
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -13,6 +16,8 @@
 
 #include "apps/regression/ManipDATA.h"
 #include "apps/regression/MCO.h"
+#include "apps/regression/UCalcDiagnostics.h"
+#include "apps/regression/loirep.h"
 #include "bench/driver/Commands.h"
 #include "bench/driver/DataFormats.h"
 
@@ -39,11 +44,161 @@ std::vector<std::string> SplitNames(const std::string& list) {
   return names;
 }
 
+std::string Semicolons(std::string list) {
+  for (char& c : list)
+    if (c == ',') c = ';';
+  return list;
+}
+
+struct TDiagnosticsOptions {
+  bool Wanted = false;
+  std::string GqVariable;  // the first exogenous variable when empty
+  int GqSize = 0;          // n / 3 when 0
+  std::string Groups;      // two halves when empty
+};
+
+// Runs a computation; a refusal becomes a "# name: message" line.
+template <class F>
+void Try(std::string& out, const char* name, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    out += std::string("# ") + name + ": " + e.what() + "\n";
+  }
+}
+
+// The diagnostics of the fit: normality (mean, sigma, skewness, kurtosis,
+// jarque_bera with their p-values), the Henry line ("henry I x y"),
+// autocorrelation (durbin_watson, box_pierce, ljung_box and their
+// significances, lags, rho_first_order and the other estimates of rho,
+// cochrane_orcutt_rho from 0, hildreth_lu_rho over 0 .. 1 by 0.1, durbin_rho),
+// heteroscedasticity on every exogenous variable (breusch_pagan,
+// park_glesjer, goldfeld_quandt, bartlett), the influence cut-offs and per
+// observation I (from 1) hat, rstudent, dffits, cooks_d, covratio, wilks,
+// mahalanobis, "dfbeta I NAME" and "dfbetas I NAME".
+std::string DiagnosticsLines(const TRegressionDescription& desc, const TListeVariable& dataset,
+                             const TRegressionData& data, const TOLSResult& ols,
+                             const TDiagnosticsOptions& options) {
+  const PManipMatMM& y = data.Y;
+  const PManipMatMM& x = data.X;
+  const int n = y.Rows();
+  const int p = x.Cols();
+  std::string out;
+  auto line = [&out](const std::string& name, Extended v) { out += name + " " + Number(v) + "\n"; };
+
+  Try(out, "normality", [&] {
+    const TNormalityTests t = NormalityTests(y, x, ols);
+    line("mean", t.Mean);
+    line("sigma", t.Sigma);
+    line("skewness", t.Skewness);
+    line("skewness_p", 2.0L * (1.0L - QuickNormalDistribution(std::fabs(t.Skewness / t.SkewnessError))));
+    line("kurtosis", t.Kurtosis);
+    line("kurtosis_p", 2.0L * (1.0L - QuickNormalDistribution(std::fabs(t.Kurtosis / t.KurtosisError))));
+    line("jarque_bera", t.JarqueBera);
+    line("jarque_bera_p", Chi2UpperProbability(2, t.JarqueBera));
+  });
+  Try(out, "henry", [&] {
+    const THenryPoints h = HenryPoints(y, x, ols);
+    for (std::size_t i = 0; i < h.Observed.size(); ++i)
+      out += "henry " + std::to_string(i + 1) + " " + Number(h.Observed[i]) + " " + Number(h.Theoretical[i]) + "\n";
+  });
+  Try(out, "autocorrelation", [&] {
+    const std::vector<Extended> e = RegressionResiduals(y, x, ols.Coefficients);
+    RequireResiduals(e, y);
+    const TResidualAutocorrelation a = ResidualAutocorrelation(e, p);
+    line("durbin_watson", a.DurbinWatson);
+    out += "lags " + std::to_string(a.Lags) + "\n";
+    line("box_pierce", a.BoxPierce);
+    line("box_pierce_signif", Chi2UpperProbability(a.Lags, a.BoxPierce));
+    line("ljung_box", a.LjungBox);
+    line("ljung_box_signif", Chi2UpperProbability(a.Lags, a.LjungBox));
+    line("rho_first_order", a.R1);
+    line("rho_first_order_corrected", a.R1Corrected);
+    line("rho_durbin_watson", a.RhoDurbinWatson);
+    line("rho_theil_nagar", a.RhoTheilNagar);
+  });
+  Try(out, "cochrane_orcutt", [&] { line("cochrane_orcutt_rho", CochraneOrcutt(y, x, 0.0L).Rho); });
+  Try(out, "hildreth_lu", [&] { line("hildreth_lu_rho", HildrethLu(y, x, 0.0L, 1.0L, 0.1L).Rho); });
+  Try(out, "durbin", [&] { line("durbin_rho", DurbinRho(y, x, desc.HasConstant)); });
+
+  Try(out, "heteroscedasticity", [&] {
+    const PManipMatMM z = BuildExogenousMatrix(desc, dataset, data.Examples).X;
+    const std::vector<Extended> e = RegressionResiduals(y, x, ols.Coefficients);
+    Try(out, "breusch_pagan", [&] {
+      const TVarianceTest t = BreuschPagan(e, z);
+      line("breusch_pagan", t.Statistic);
+      line("breusch_pagan_p", t.Probability);
+    });
+    Try(out, "park_glesjer", [&] {
+      const TVarianceTest t = ParkGlesjer(e, z);
+      line("park_glesjer", t.Statistic);
+      line("park_glesjer_p", t.Probability);
+    });
+  });
+  Try(out, "goldfeld_quandt", [&] {
+    const std::string name = options.GqVariable.empty() ? desc.Exogenous.front() : options.GqVariable;
+    int col = 0;
+    for (int j = 1; j <= desc.ExogenousCount(); ++j)
+      if (desc.Exogenous[std::size_t(j - 1)] == name) col = j;
+    if (col == 0) throw EVarnelError(MsgNotExogenous);
+    const TGoldfeldQuandt g = GoldfeldQuandt(y, x, col, options.GqSize > 0 ? options.GqSize : n / 3);
+    line("goldfeld_quandt", g.F);
+    line("goldfeld_quandt_scr1", g.SCR1);
+    line("goldfeld_quandt_scr2", g.SCR2);
+    line("goldfeld_quandt_p", g.Probability);
+  });
+  Try(out, "bartlett", [&] {
+    const std::vector<int> sizes = options.Groups.empty() ? std::vector<int>{n / 2, n - n / 2}
+                                                          : ParseGroupSizes(Semicolons(options.Groups));
+    const TBartlett b = Bartlett(y, x, sizes);
+    line("bartlett", b.M);
+    line("bartlett_p", b.Probability);
+    line("bartlett_alternative", b.MAlternative);
+    line("bartlett_alternative_p", b.ProbabilityAlternative);
+  });
+
+  Try(out, "influence", [&] {
+    const auto start = std::chrono::steady_clock::now();
+    const TInfluenceMeasures m = InfluenceMeasures(y, x, ols);
+    const TDfBetas d = DfBetas(x, ols, m);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const TInfluenceCutoffs c = InfluenceCutoffs(n, p);
+    line("cutoff_hat", c.Hat);
+    line("cutoff_dffits", c.Dffits);
+    line("cutoff_rstudent", c.RStudent);
+    line("cutoff_covratio_low", c.CovRatioLow);
+    line("cutoff_covratio_high", c.CovRatioHigh);
+    line("cutoff_wilks", c.Wilks);
+    if (c.MahalanobisDefined) line("cutoff_mahalanobis", c.Mahalanobis);
+    line("cutoff_cook", c.Cook);
+    std::vector<std::string> names;
+    for (int j = 1; j <= p; ++j)
+      names.push_back(j <= desc.ExogenousCount() ? desc.Exogenous[std::size_t(j - 1)] : ReportConstantLabel);
+    for (int i = 1; i <= n; ++i) {
+      const std::size_t k = std::size_t(i - 1);
+      const std::string at = " " + std::to_string(i);
+      line("hat" + at, m.Hat[k]);
+      line("rstudent" + at, m.RStudent[k]);
+      line("dffits" + at, m.Dffits[k]);
+      line("cooks_d" + at, m.Cook[k]);
+      line("covratio" + at, m.CovRatio[k]);
+      line("wilks" + at, m.Wilks[k]);
+      line("mahalanobis" + at, m.Mahalanobis[k]);
+      for (int j = 1; j <= p; ++j) line("dfbeta" + at + " " + names[std::size_t(j - 1)], d.At(d.DfBeta, i, j));
+      for (int j = 1; j <= p; ++j) line("dfbetas" + at + " " + names[std::size_t(j - 1)], d.At(d.DfBetas, i, j));
+    }
+    line("influence_ms", ms);
+  });
+  return out;
+}
+
 }  // namespace
 
 int OlsCommand(const Args& args) {
   TRegressionDescription desc;
   bool report = false;
+  TDiagnosticsOptions diagnostics;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--y" && i + 1 < args.size())
       desc.Endogenous = args[++i];
@@ -53,6 +208,14 @@ int OlsCommand(const Args& args) {
       desc.HasConstant = false;
     else if (args[i] == "--report")
       report = true;
+    else if (args[i] == "--diagnostics")
+      diagnostics.Wanted = true;
+    else if (args[i] == "--gq-variable" && i + 1 < args.size())
+      diagnostics.GqVariable = args[++i];
+    else if (args[i] == "--gq-size" && i + 1 < args.size())
+      diagnostics.GqSize = std::stoi(args[++i]);
+    else if (args[i] == "--groups" && i + 1 < args.size())
+      diagnostics.Groups = args[++i];  // the sizes as the prompt takes them, "," for ";"
     else
       throw std::runtime_error("unknown argument \"" + args[i] + "\"");
   }
@@ -83,6 +246,7 @@ int OlsCommand(const Args& args) {
   out += "r2 " + Number(r2) + "\n";
   out += "ols_ms " + Number(ms) + "\n";
   if (report) out += RegressionReport(desc, data.Y, data.X, ols, data.Omitted);
+  if (diagnostics.Wanted) out += DiagnosticsLines(desc, *dataset, data, ols, diagnostics);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;
 }

@@ -54,3 +54,30 @@ refused("Variable introuvable : zz" ols ${DATA}/cpu.arff --y class --x MYCT,zz)
 refused("Matrice singulière" ols ${DATA}/cpu.arff --y class --x MYCT,MYCT)
 refused("--y NAME and --x A,B,... are required" ols ${DATA}/cpu.arff --x MYCT --report --no-constant --report)
 refused("unknown argument" ols ${DATA}/cpu.arff --y class --x MYCT --robust)
+
+# --diagnostics: one "name value" line per statistic, 17 significant digits,
+# against R (make_diagnostics.R): influence.measures, lmtest and Box.test.
+ols(${DATA}/cpu.arff --y class --x MYCT,MMIN,MMAX,CACH,CHMIN,CHMAX --diagnostics)
+expect("\ndurbin_watson 1\\.20204569073854[0-9]*\n")
+expect("\nbox_pierce 66\\.4108046952360[0-9]*\n")
+expect("\nljung_box 70\\.5984402113180[0-9]*\n")
+expect("\nrho_first_order 0\\.3845588586305[0-9]*\n")
+expect("\nbreusch_pagan 571\\.900761683421[0-9]*\n")
+expect("\njarque_bera 1102\\.75455731405[0-9]*\n")
+expect("\ncochrane_orcutt_rho 0\\.3906219947027[0-9]*\n")
+expect("\nhat 10 0\\.327359461335570[0-9]*\n")
+expect("\nrstudent 10 ${num}\ndffits 10 ${num}\ncooks_d 10 0\\.977864728500590[0-9]*\ncovratio 10 ${num}\n")
+expect("\ndfbetas 10 MMIN 2\\.07975200017279[0-9]*\n")
+expect("\ndfbetas 10 CONSTANTE -0\\.91806975706802[0-9]*\n")
+expect("\nhenry 1 ${num} ${num}\n")
+# MYCT has ties: the groups of Goldfeld-Quandt follow the sort (no reference).
+expect("\ngoldfeld_quandt ${num}\ngoldfeld_quandt_scr1 ${num}\n")
+
+ols(${DATA}/hetero.arff --y y --x x,z --diagnostics --gq-size 33 --groups 50,50)
+expect("\ngoldfeld_quandt 12\\.3845250970656[0-9]*\n")
+expect("\nbartlett ${num}\nbartlett_p ${num}\n")
+# What cannot be computed says why, and the rest goes on.
+ols(${DATA}/hetero.arff --y y --x x,z --diagnostics --gq-size 60 --groups 10,20)
+expect("\n# goldfeld_quandt: Taille des sous-échantillons inadéquate")
+expect("\n# bartlett: Paramètres inadéquats\n")
+expect("\nhat 100 ${num}\n")

@@ -27,7 +27,10 @@ const Command Commands[] = {
      "FILE --class NAME --method wrapper-forward|wrapper-backward|stepwise|relieff|podbut|partial-corr|"
      "bootstrap-partial|mifs [--set KEY=VALUE ...] [--seed S]",
      5, 199, SelectCommand},
-    {"ols", "FILE --y NAME --x A,B,... [--no-constant] [--report]", 5, 7, OlsCommand},
+    {"ols",
+     "FILE --y NAME --x A,B,... [--no-constant] [--report] "
+     "[--diagnostics [--gq-variable NAME] [--gq-size M] [--groups N1,N2,...]]",
+     5, 14, OlsCommand},
     {"stem", "< WORDS (one a line; prints word<TAB>stem)", 0, 0, StemCommand},
     {"text",
      "FOLDER --classes \"NAME = OR ( category ... )\" [--classes ...] [--criterion N] [--terms K] [--min-df M] "

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/regression/UCalcDiagnostics.h"
 #include "apps/regression/UFrmMainDrovaskCommands.h"
 #include "core/data/files/UArffFile.h"
 #include "core/data/grid/ApprentissageGrid.h"
@@ -150,7 +151,8 @@ TEST_F(DrovaskCommands, AnEstimationSwitchesToAnalysisAndResetBackToEdition) {
   ExpectAnalysis();
   ASSERT_NE(ResultWindow(), nullptr);
   EXPECT_EQ(ResultWindow()->Caption(), "Résultats de la régression");
-  EXPECT_EQ(Port.Results.size(), 1u);  // no normality window in this version, and nothing said
+  ASSERT_EQ(Port.Results.size(), 2u);  // the normality window follows
+  EXPECT_EQ(Port.Results[1]->Caption(), "Normalité des résidus -- Tests asymptotiques");
   EXPECT_EQ(Commands.Regression()->N(), 209);
   EXPECT_EQ(Commands.Regression()->P(), 7);
   EXPECT_EQ(Commands.Description().Exogenous, CpuExogenous);
@@ -378,7 +380,7 @@ TEST_F(DrovaskCommands, SingletonWindowsOpenOnceUntilReset) {
   Commands.Execute(D::Charts);
   Commands.Execute(D::Charts);
   EXPECT_EQ(builds, 1);
-  EXPECT_EQ(Port.Results.size(), 2u);  // the result window, then the charts
+  EXPECT_EQ(Port.Results.size(), 3u);  // the result window, the normality window, then the charts
   const auto first = Commands.Singleton(TSingletonWindow::Charts);
   ASSERT_NE(first, nullptr);
 
@@ -407,28 +409,65 @@ TEST_F(DrovaskCommands, TheEstimationOpensTheNormalityWindowWhenThereIsOne) {
   EXPECT_EQ(Port.Results.size(), 2u);
 }
 
-TEST_F(DrovaskCommands, ResultCommandsOfLaterStepsSayTheyAreNotAvailable) {
+TEST_F(DrovaskCommands, TheResultCommandsOpenTheirWindowsAndDialogs) {
   Commands.Execute(D::HenryLine);  // no regression yet: nothing
   EXPECT_TRUE(Port.Messages.empty());
+  EXPECT_TRUE(Port.Results.empty());
   Load("cpu.arff");
-  Answer("class", {"MMAX"});
+  Answer("class", {"MMAX", "CACH"});
   Commands.Essai1Click();
-  for (D item : {D::NormalityTest, D::HenryLine, D::AutocorrelationTest, D::AutocorrelationTreatment,
-                 D::HeteroscedasticityTest, D::HeteroscedasticityTreatment, D::DFBetas, D::InfluentialPoints,
-                 D::Charts})
+  for (D item : {D::NormalityTest, D::HenryLine, D::AutocorrelationTest, D::DFBetas, D::InfluentialPoints})
     Commands.Execute(item);
-  EXPECT_EQ(Port.MessageTexts(),
-            (std::vector<std::string>{
-                "\"Test de Nomalité des résidus - Test\" is not available in this version",
-                "\"Test de Nomalité des résidus - Droite de Henry\" is not available in this version",
-                "\"Autocorrélation - Test\" is not available in this version",
-                "\"Autocorrélation - Traitement...\" is not available in this version",
-                "\"Hétéroscédasticité - Test...\" is not available in this version",
-                "\"Hétéroscédasticité - Traitement...\" is not available in this version",
-                "\"Points Aberrants - DFBeta et DFBetas\" is not available in this version",
-                "\"Points Aberrants - Autres...\" is not available in this version",
-                "\"Graphiques\" is not available in this version"}));
+  std::vector<std::string> classes;
+  for (const auto& r : Port.Results) classes.push_back(r->WindowClass());
+  EXPECT_EQ(classes, (std::vector<std::string>{"TFrmRsltParam", "TFrmNormaliteResidus", "TFrmGrNormalite",
+                                               "TFrmTstAuto", "TFrmDfBetas", "TFrmAberrants"}));
+
+  // The dialogs run with the current regression; their fields stay for the
+  // next showing.
+  Port.Dialogs.push_back([](platform::DialogRequest& request) {
+    auto& dialog = dynamic_cast<TFrmTraiterAuto&>(request);
+    EXPECT_TRUE(dialog.BitBtn3Click());
+    return false;
+  });
+  Port.Dialogs.push_back([](platform::DialogRequest& request) {
+    auto& dialog = dynamic_cast<TFrmTestHetero&>(request);
+    EXPECT_EQ(dialog.LstVar.Names.size(), 7u);
+    dialog.RGHete = TFrmTestHetero::BreuschPagan;
+    dialog.LstVar.Selected[2] = true;
+    EXPECT_TRUE(dialog.BitBtn1Click());
+    return false;
+  });
+  Port.Dialogs.push_back([](platform::DialogRequest& request) {
+    auto& dialog = dynamic_cast<TFrmTraiterHetero&>(request);
+    dialog.RGTraiterHetero = TFrmTraiterHetero::PowerOfExpectation;
+    EXPECT_TRUE(dialog.BitBtn1Click());
+    return false;
+  });
+  for (D item : {D::AutocorrelationTreatment, D::HeteroscedasticityTest, D::HeteroscedasticityTreatment})
+    Commands.Execute(item);
+  EXPECT_EQ(Port.DialogClasses, (std::vector<std::string>{"TFrmParametres", "TFrmTraiterAuto", "TFrmTestHetero",
+                                                          "TFrmTraiterHetero"}));
+  EXPECT_EQ(Commands.TraiterAuto().ListeRho.size() > 0, true);
+  EXPECT_EQ(Commands.TestHetero().MemoResults.size(), 3u);
+  EXPECT_EQ(Commands.TestHetero().RGHete, TFrmTestHetero::BreuschPagan);
+  EXPECT_FALSE(Commands.TraiterHetero().MemoReg.empty());
+  // The charts come with a later step.
+  Commands.Execute(D::Charts);
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"\"Graphiques\" is not available in this version"});
   ExpectAnalysis();
+}
+
+TEST_F(DrovaskCommands, APerfectFitSaysItsResidualsAreAllZeroAfterTheEstimation) {
+  Grid.ReplaceDataset(Columns({"y", "x"}, {{3, 5, 7, 9, 11}, {1, 2, 3, 4, 5}}));
+  Answer("y", {"x"});
+  Commands.Essai1Click();
+  ExpectAnalysis();
+  ASSERT_EQ(Port.Results.size(), 1u);  // the result window only
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{MsgZeroResiduals});
+  Commands.Execute(D::NormalityTest);
+  EXPECT_EQ(Port.MessageTexts().size(), 2u);
+  EXPECT_EQ(Commands.Singleton(TSingletonWindow::Normality), nullptr);
 }
 
 // cpu.arff, class on the six others with a constant, against R:

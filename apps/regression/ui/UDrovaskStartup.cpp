@@ -1,10 +1,17 @@
 #include "apps/regression/ui/UDrovaskStartup.h"
 
 #include <QApplication>
-#include <QDialog>
 
+#include "apps/regression/ui/DfBetasForm.h"
+#include "apps/regression/ui/DonneesInfluentesForm.h"
 #include "apps/regression/ui/FPARAMForm.h"
+#include "apps/regression/ui/HeteroscedasticiteForm.h"
+#include "apps/regression/ui/NormaliteResidusForm.h"
+#include "apps/regression/ui/NormaliteResidusGraphiquesForm.h"
 #include "apps/regression/ui/resultParamForm.h"
+#include "apps/regression/ui/TraiterAutoForm.h"
+#include "apps/regression/ui/TraiterHeteroForm.h"
+#include "apps/regression/ui/TstAutoForm.h"
 #include "apps/regression/ui/UAboutBoxDrovask.h"
 #include "apps/regression/ui/UFrmEditorDrovask.h"
 #include "apps/regression/ui/UFrmMainDrovask.h"
@@ -22,6 +29,14 @@ void RegisterDrovaskForms() {
   RegisterParametresForm();
   RegisterAboutBoxForm();
   RegisterRsltParamWindow();
+  RegisterNormaliteResidusWindow();
+  RegisterGrNormaliteWindow();
+  RegisterTstAutoWindow();
+  RegisterDfBetasWindow();
+  RegisterAberrantsWindow();
+  RegisterTestHeteroForm();
+  RegisterTraiterHeteroForm();
+  RegisterTraiterAutoForm();
 }
 
 TDrovaskStartup::TDrovaskStartup(QApplication& app, const QStringList& arguments)
@@ -46,17 +61,16 @@ TDrovaskStartup::TDrovaskStartup(QApplication& app, const QStringList& arguments
       form = new TAboutBoxForm(MainForm.get());
     } else if (cls == "TFrmParametres") {
       form = new TFrmParametresForm(MainForm.get());
+    } else if (cls == "TFrmTestHetero") {
+      form = new TFrmTestHeteroForm(MainForm.get());
+    } else if (cls == "TFrmTraiterHetero") {
+      form = new TFrmTraiterHeteroForm(MainForm.get());
+    } else if (cls == "TFrmTraiterAuto") {
+      form = new TFrmTraiterAutoForm(MainForm.get());
     } else if (cls == "TFrmEditor") {
       auto* editor = new TFrmEditor(MainForm->MainStBar(), arguments);
       MainForm->SetEditor(editor);
       form = editor;
-    } else {
-      // A form whose window comes with a later step.
-      auto* placeholder = new QDialog(MainForm.get());
-      placeholder->setObjectName(QString::fromStdString(cls.substr(1)));
-      placeholder->setProperty("Placeholder", true);
-      MainForm->AddModalForm(cls, placeholder);
-      form = placeholder;
     }
     Created.emplace_back(cls, form);
   }

@@ -2,9 +2,7 @@
 // application's title, the splash window shown and painted, the eight forms
 // that live for the whole run created in their fixed order with the main
 // window first and the data editor last (which handles the start-up argument),
-// then the splash window closed and freed before the message loop. The forms
-// of later steps (the heteroscedasticity and autocorrelation treatment
-// dialogs) are created as placeholders that keep their class names.
+// then the splash window closed and freed before the message loop.
 #pragma once
 
 #include <QPointer>

@@ -164,8 +164,6 @@ void TFrmMainDrovask::SetEditor(TFrmEditor* editor) {
 
 TFrmEditor* TFrmMainDrovask::Editor() const { return FEditor.data(); }
 
-void TFrmMainDrovask::AddModalForm(const std::string& className, QWidget* form) { ModalForms[className] = form; }
-
 void TFrmMainDrovask::RedrawGrid() {
   if (FEditor) FEditor->Redraw();
 }
@@ -183,15 +181,6 @@ void TFrmMainDrovask::ReleaseChildWindows() {
 }
 
 void TFrmMainDrovask::CloseMainWindow() { close(); }
-
-bool TFrmMainDrovask::ShowModalForm(const std::string& className) {
-  const auto it = ModalForms.find(className);
-  auto* dialog = it == ModalForms.end() ? nullptr : qobject_cast<QDialog*>(it->second.data());
-  // A form of this name that is still a placeholder has nothing to show.
-  if (!dialog || dialog->property("Placeholder").toBool()) return false;
-  dialog->exec();
-  return true;
-}
 
 void TFrmMainDrovask::ShowHelp(int32_t context) { ShowDrovaskHelp(context); }
 

@@ -48,8 +48,6 @@ class TFrmMainDrovask : public QMainWindow, public TDrovaskHost {
   // The data editor: made an MDI child, its grid given to the commands.
   void SetEditor(TFrmEditor* editor);
   TFrmEditor* Editor() const;
-  // A form created at start-up that a command shows modally.
-  void AddModalForm(const std::string& className, QWidget* form);
 
   // Runs a menu item as its action does (the errors shown), then brings the
   // menu in line with the commands' state.
@@ -61,7 +59,6 @@ class TFrmMainDrovask : public QMainWindow, public TDrovaskHost {
   void RunGridCommand(TManipCommand command) override;
   void ReleaseChildWindows() override;
   void CloseMainWindow() override;
-  bool ShowModalForm(const std::string& className) override;
   void ShowHelp(int32_t context) override;
 
  private:
@@ -79,7 +76,6 @@ class TFrmMainDrovask : public QMainWindow, public TDrovaskHost {
   QMenu* WindowMenu = nullptr;
   QList<QAction*> WindowListActions;
   std::map<TDrovaskItem, QAction*> Actions;
-  std::map<std::string, QPointer<QWidget>> ModalForms;
   QPointer<TFrmEditor> FEditor;
 };
 

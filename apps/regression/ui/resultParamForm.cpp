@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "apps/regression/ui/UFrmHelpDrovask.h"
+#include "apps/regression/ui/UFrmDrovaskParts.h"
 #include "core/data/ui/U_SaveCopyGridView.h"
 #include "platform/qt/QtPort.h"
 
@@ -22,29 +22,6 @@ namespace varnel::regression {
 using platform::qt::ToQ;
 
 namespace {
-
-QLabel* Panel(const char* name, const std::string& text, QWidget* parent) {
-  auto* label = new QLabel(ToQ(text), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setFrameShape(QFrame::Panel);
-  label->setFrameShadow(QFrame::Sunken);
-  label->setMinimumHeight(22);
-  return label;
-}
-
-// A result table: the label column at least 100 pixels wide, the listed value columns
-// at least 100; every column as wide as its texts, so that no number or header
-// is cut.
-data::TSaveCopyGridView* Table(const char* name, std::shared_ptr<TSaveCopyGrid> grid,
-                               std::initializer_list<int> wideColumns, QWidget* parent) {
-  auto* view = new data::TSaveCopyGridView(parent, std::move(grid));
-  view->setObjectName(QString::fromLatin1(name));
-  view->verticalHeader()->setMinimumWidth(100);
-  view->resizeColumnsToContents();
-  for (int col : wideColumns)
-    view->horizontalHeader()->resizeSection(col - 1, std::max(100, view->horizontalHeader()->sectionSize(col - 1)));
-  return view;
-}
 
 // A table no taller than its rows.
 void FitHeight(QTableView& view) {
@@ -58,16 +35,15 @@ TFrmRsltParamForm::TFrmRsltParamForm(std::shared_ptr<TFrmRsltParam> result, QWid
     : QWidget(parent), FResult(std::move(result)), Pages(new QTabWidget(this)) {
   setObjectName(QStringLiteral("FrmRsltParam"));
   setWindowTitle(ToQ(FResult->Caption()));
-  setProperty("HelpContext", TFrmRsltParam::HelpContext);
   Pages->setObjectName(QStringLiteral("pgResults"));
 
   auto* results = new QWidget(Pages);
-  FPnlEndo = Panel("PnlEndo", FResult->PnlEndo, results);
-  FStgAnova = Table("stgAnova", FResult->Anova, {1, 3, 4, 5}, results);
+  FPnlEndo = TextPanel("PnlEndo", FResult->PnlEndo, results);
+  FStgAnova = ResultTable("stgAnova", FResult->Anova, results, {1, 3, 4, 5});
   FitHeight(*FStgAnova);
-  FPnlR2 = Panel("PnlR2", FResult->PnlR2, results);
-  FPnlR2C = Panel("PnlR2C", FResult->PnlR2C, results);
-  FStgPrm = Table("stgPrm", FResult->Prm, {1, 2, 3, 4, 5, 6}, results);
+  FPnlR2 = TextPanel("PnlR2", FResult->PnlR2, results);
+  FPnlR2C = TextPanel("PnlR2C", FResult->PnlR2C, results);
+  FStgPrm = ResultTable("stgPrm", FResult->Prm, results, {1, 2, 3, 4, 5, 6});
   auto* resultsLayout = new QVBoxLayout(results);
   resultsLayout->addWidget(FPnlEndo);
   resultsLayout->addWidget(FStgAnova);
@@ -76,18 +52,13 @@ TFrmRsltParamForm::TFrmRsltParamForm(std::shared_ptr<TFrmRsltParam> result, QWid
   resultsLayout->addWidget(FStgPrm, 1);
   Pages->addTab(results, QStringLiteral("Resultats"));
 
-  FStgZPZM1 = Table("stgZPZM1", FResult->ZPZM1, {}, Pages);
+  FStgZPZM1 = ResultTable("stgZPZM1", FResult->ZPZM1, Pages);
   Pages->addTab(FStgZPZM1, QStringLiteral("(X'X)^(-1)"));
 
   auto* report = new QWidget(Pages);
-  FReport = new QPlainTextEdit(report);
-  FReport->setObjectName(QStringLiteral("MemoReport"));
-  FReport->setReadOnly(true);
-  FReport->setLineWrapMode(QPlainTextEdit::NoWrap);
-  FReport->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  QString text = ToQ(FResult->Report);
-  text.remove(QLatin1Char('\r'));
-  FReport->setPlainText(text);
+  FReport = ReportMemo("MemoReport", report);
+  FReport->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ShowReport(FReport, FResult->Report);
   FSaveReport = new QPushButton(QStringLiteral("Enregistrer le rapport..."), report);
   FSaveReport->setObjectName(QStringLiteral("BtnSaveReport"));
   connect(FSaveReport, &QPushButton::clicked, this, [this] { FResult->SaveReport(); });
@@ -102,9 +73,7 @@ TFrmRsltParamForm::TFrmRsltParamForm(std::shared_ptr<TFrmRsltParam> result, QWid
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(Pages);
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  help->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(help, &QShortcut::activated, this, [] { ShowDrovaskHelp(TFrmRsltParam::HelpContext); });
+  AddHelpKey(this, TFrmRsltParam::HelpContext);
   resize(760, 460);
 }
 

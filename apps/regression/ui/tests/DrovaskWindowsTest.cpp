@@ -87,7 +87,8 @@ TEST_F(DrovaskWindows, AnEstimationOpensItsResultWindowAndResetClosesIt) {
   EXPECT_FALSE(Enabled(D::Results));
   Estimate(QStringLiteral("class"), {"MYCT", "MMIN", "MMAX", "CACH", "CHMIN", "CHMAX"});
 
-  EXPECT_EQ(ChildTitles(*Main().MdiArea()), (QStringList{"Editeur de données", "Résultats de la régression"}));
+  EXPECT_EQ(ChildTitles(*Main().MdiArea()), (QStringList{"Editeur de données", "Résultats de la régression",
+                                                         "Normalité des résidus -- Tests asymptotiques"}));
   EXPECT_FALSE(Enabled(D::MultipleRegression));
   EXPECT_TRUE(Enabled(D::Results));
   EXPECT_EQ(Main().MainStBar()->PanelText(0), QStringLiteral("Analyse"));
@@ -107,8 +108,8 @@ TEST_F(DrovaskWindows, AnEstimationOpensItsResultWindowAndResetClosesIt) {
   EXPECT_EQ(form->StgAnova()->model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("Total"));
   EXPECT_TRUE(form->ReportText()->toPlainText().contains(QStringLiteral("\nCONSTANTE      -55.8939")));
 
-  // Closing the result window only minimises it; the results commands of
-  // later steps say so.
+  // Closing the result window only minimises it; the charts, a later
+  // step's, say they are not available.
   QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
   ASSERT_NE(sub, nullptr);
   sub->close();
@@ -136,7 +137,7 @@ TEST_F(DrovaskWindows, AnEstimationOpensItsResultWindowAndResetClosesIt) {
 
 TEST_F(DrovaskWindows, OpenClosesTheResultWindowsBeforeItsDialog) {
   Estimate(QStringLiteral("class"), {"MMAX"});
-  ASSERT_EQ(ChildTitles(*Main().MdiArea()).size(), 2);
+  ASSERT_EQ(ChildTitles(*Main().MdiArea()).size(), 3);  // the data, the results, the normality tests
   QStringList whileAsked;
   WhenModal([&](QWidget* dialog) {
     EXPECT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
@@ -182,7 +183,8 @@ TEST_F(DrovaskWindows, TileAndCascadeBringEveryChildToItsNormalSize) {
   emit windows->aboutToShow();
   QStringList items;
   for (const QAction* a : windows->actions()) items << a->text();
-  EXPECT_EQ(items, (QStringList{"&Mosaïque", "&Cascade", "", "&1 Editeur de données", "&2 Résultats de la régression"}));
+  EXPECT_EQ(items, (QStringList{"&Mosaïque", "&Cascade", "", "&1 Editeur de données", "&2 Résultats de la régression",
+                                "&3 Normalité des résidus -- Tests asymptotiques"}));
 }
 
 TEST_F(DrovaskWindows, TheEditingKeysActOnTheDataGridAndLeaveAResultTableItsOwn) {

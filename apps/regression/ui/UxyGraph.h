@@ -1,0 +1,119 @@
+// The regression program's chart control, on Qt Charts: numbered series of
+// points and lines, each kept ordered by x, two value axes with their ranges
+// and titles, a graph title, drawing that can be switched off while series
+// are refilled, and painting onto any paint device (for copies and files).
+// The Henry line and the charts window draw on it.
+#pragma once
+
+#include <QChartView>
+#include <QColor>
+#include <QPointF>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QChart;
+class QLineSeries;
+class QPaintDevice;
+class QScatterSeries;
+class QValueAxis;
+
+namespace varnel::regression {
+
+class TxyGraph;
+
+// One numbered series: points (markers) and a line through them in x order.
+class TxyGraphSeries {
+ public:
+  TxyGraphSeries(TxyGraph& graph, int number);
+
+  void SetShowLine(bool on);
+  void SetShowPoints(bool on);
+  // 0 square, 1 circle, 2 triangle, 3 diamond.
+  void SetPointShape(int shape);
+  // Kept even and at least 2.
+  void SetPointSize(int size);
+  void SetPointColor(const QColor& color);
+  void SetLineColor(const QColor& color);
+  void SetLinePenStyle(Qt::PenStyle style);
+
+  bool ShowLine() const;
+  bool ShowPoints() const;
+  int PointShape() const { return Shape; }
+  int PointSize() const { return Size; }
+  QColor PointColor() const;
+  QColor LineColor() const;
+  Qt::PenStyle LinePenStyle() const;
+
+  void Clear();
+  // Adds a point; the series stays ordered by x (equal x in the order added).
+  void AddPoint(double x, double y);
+  const std::vector<QPointF>& Points() const { return Data; }
+
+  QScatterSeries* PointSeries() const { return Markers; }
+  QLineSeries* LineSeries() const { return Line; }
+
+ private:
+  friend class TxyGraph;
+  // Hands the points to the chart (when the graph is plotting).
+  void Publish();
+
+  TxyGraph& Graph;
+  QScatterSeries* Markers;
+  QLineSeries* Line;
+  std::vector<QPointF> Data;
+  bool Sorted = true;
+  int Shape = 1;
+  int Size = 6;
+};
+
+// An axis: its range and title.
+class TxyGraphAxis {
+ public:
+  explicit TxyGraphAxis(QValueAxis* axis) : Axis(axis) {}
+  void SetMin(double v);
+  void SetMax(double v);
+  double Min() const;
+  double Max() const;
+  void SetTitle(const QString& title);
+  QString Title() const;
+  QValueAxis* Native() const { return Axis; }
+
+ private:
+  QValueAxis* Axis;
+};
+
+class TxyGraph : public QChartView {
+  Q_OBJECT
+ public:
+  // Made inside the panel (its owner and parent), filling it.
+  explicit TxyGraph(QWidget* panel);
+  ~TxyGraph() override;
+
+  void SetGraphTitle(const QString& title);
+  QString GraphTitle() const;
+  TxyGraphAxis& XAxis() { return FXAxis; }
+  TxyGraphAxis& YAxis() { return FYAxis; }
+
+  // Series number k, created on first use.
+  TxyGraphSeries& Series(int number);
+  bool HasSeries(int number) const { return FSeries.count(number) > 0; }
+
+  // While plotting is off, series changes are kept and drawn at PlottingOn.
+  void PlottingOff();
+  void PlottingOn();
+  bool Plotting() const { return FPlotting; }
+
+  // Paints the chart, at the control's size, onto the device.
+  void PaintOn(QPaintDevice& device);
+
+ private:
+  friend class TxyGraphSeries;
+  QChart* Chart;
+  TxyGraphAxis FXAxis;
+  TxyGraphAxis FYAxis;
+  std::map<int, std::unique_ptr<TxyGraphSeries>> FSeries;
+  bool FPlotting = true;
+};
+
+}  // namespace varnel::regression
