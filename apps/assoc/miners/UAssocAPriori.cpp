@@ -1,5 +1,6 @@
 #include "apps/assoc/miners/UAssocAPriori.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/data/counting/UListeIndividus.h"
@@ -90,6 +91,12 @@ void TAssocAPriori::Mine(const TListeIndividus& examples) {
   LevelCounts.assign(1, ExampleCount);
   Chain.clear();
 
+  // No itemset holds more examples than one of its items: an item below the
+  // minimum is tried on its own, never as an extension.
+  Candidates.clear();
+  for (int32_t c = 0; c < ItemCount; ++c)
+    if (static_cast<double>(Items[static_cast<size_t>(c)].Count) / ExampleCount >= SupportPercent / 100.0)
+      Candidates.push_back(c);
   if (ExampleCount > 0)
     for (int32_t c = 0; c < ItemCount; ++c)
       if (BuildNode(c, 1)) Register(1);
@@ -131,8 +138,10 @@ bool TAssocAPriori::BuildNode(int32_t a, int32_t level) {
   ++FrequentCount;
   Chain.resize(static_cast<size_t>(level));
   Chain[static_cast<size_t>(level - 1)] = a;
-  for (int32_t c = a + 1; c < ItemCount; ++c)
-    if (BuildNode(c, level + 1)) Register(level + 1);
+  // Only the items that are frequent themselves can extend it.
+  const auto first = std::upper_bound(Candidates.begin(), Candidates.end(), a);
+  for (auto c = first; c != Candidates.end(); ++c)
+    if (BuildNode(*c, level + 1)) Register(level + 1);
   // The children changed the deeper levels only; this level's count is
   // read back by Register.
   return true;

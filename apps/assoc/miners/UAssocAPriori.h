@@ -124,6 +124,7 @@ class TAssocAPriori : public TAssocBase {
   std::vector<TBitArray> LevelBits;
   std::vector<int32_t> LevelCounts;
   std::vector<int32_t> Chain;
+  std::vector<int32_t> Candidates;  // items frequent on their own, in item order
   // Rule generation of one itemset.
   std::vector<int32_t> RuleChain;
   std::vector<uint8_t> InConsequent;

@@ -86,13 +86,12 @@ void TMSAssocLearning::Extend(TMSNodeItemset& node, TMSItem& item) {
   const int32_t c =
       LevelBits[static_cast<size_t>(d)].AssignAnd(LevelBits[static_cast<size_t>(d - 1)], item.Bits);
   if (static_cast<double>(c) / ExampleCount < MinSupport) return;
-  auto owned = std::make_unique<TMSNodeItemset>();
-  TMSNodeItemset& child = *owned;
+  node.Children.emplace_back();
+  TMSNodeItemset& child = node.Children.back();
   child.Parent = &node;
   child.Item = &item;
   child.Level = d;
   child.Count = c;
-  node.Children.push_back(std::move(owned));
   PeakNodes = std::max(PeakNodes, ++LiveNodes);
   ++LevelNodeCounts[static_cast<size_t>(d)];
   // Position here is the item's index in the item list: the items after it.
@@ -106,7 +105,7 @@ void TMSAssocLearning::Extend(TMSNodeItemset& node, TMSItem& item) {
 
 void TMSAssocLearning::FreeChildren(TMSNodeItemset& node) {
   LiveNodes -= static_cast<int32_t>(node.Children.size());
-  std::vector<std::unique_ptr<TMSNodeItemset>>().swap(node.Children);
+  std::vector<TMSNodeItemset>().swap(node.Children);
 }
 
 void TMSAssocLearning::GenerateRules(const TMSNodeItemset& node) {
@@ -125,21 +124,22 @@ void TMSAssocLearning::TryRule(int32_t k, int32_t countXY, int32_t j) {
   TMSItem* moved = items[static_cast<size_t>(j)];
   moved->Role = 1;
   TBitArray& antecedentBits = LevelBits[static_cast<size_t>(k)];
-  antecedentBits.SetAll();
-  Tree.ConsequentBits.SetAll();
   AntecedentScratch.clear();
   ConsequentScratch.clear();
-  for (TMSItem* item : items) {
-    if (item->Role == 1) {
-      Tree.ConsequentBits.AndWith(item->Bits);
-      ConsequentScratch.push_back(item);
-    } else {
-      antecedentBits.AndWith(item->Bits);
-      AntecedentScratch.push_back(item);
+  for (TMSItem* item : items) (item->Role == 1 ? ConsequentScratch : AntecedentScratch).push_back(item);
+  // Each side's vector: all ones ANDed with its items' bits.
+  auto countOf = [](const std::vector<const TMSItem*>& side, TBitArray& bits) {
+    if (side.empty()) {
+      bits.SetAll();
+      return bits.Size();
     }
-  }
-  const int32_t countX = antecedentBits.CountSet();
-  const int32_t countY = Tree.ConsequentBits.CountSet();
+    if (side.size() == 1) return side[0]->Count;
+    int32_t count = bits.AssignAnd(side[0]->Bits, side[1]->Bits);
+    for (size_t s = 2; s < side.size(); ++s) count = bits.AssignAnd(bits, side[s]->Bits);
+    return count;
+  };
+  const int32_t countX = countOf(AntecedentScratch, antecedentBits);
+  const int32_t countY = countOf(ConsequentScratch, Tree.ConsequentBits);
   const double confidence = static_cast<double>(countXY) / countX;
   if (!AntecedentScratch.empty() && confidence >= MinConfidence) {
     RuleCount.fetch_add(1, std::memory_order_relaxed);

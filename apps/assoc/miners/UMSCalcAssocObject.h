@@ -30,9 +30,12 @@ namespace varnel {
 class TMSAssocLearning;
 class TRuleFileWriter;
 
+// A node. Its children are kept by value: while a node is visited it is the
+// last child of its parent, whose list then grows no more, so the parent
+// pointers of the current path stay valid.
 struct TMSNodeItemset {
   TMSNodeItemset* Parent = nullptr;
-  std::vector<std::unique_ptr<TMSNodeItemset>> Children;  // emptied once the node has been visited
+  std::vector<TMSNodeItemset> Children;  // emptied once the node has been visited
   TMSItem* Item = nullptr;  // nullptr for the root
   int32_t Level = 0;        // 0 for the root
   int32_t Count = 0;        // examples holding the node's itemset
