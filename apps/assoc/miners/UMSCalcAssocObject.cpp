@@ -149,6 +149,8 @@ void TMSAssocLearning::TryRule(int32_t k, int32_t countXY, int32_t j) {
     const double lift = confidence / (static_cast<double>(countY) / ExampleCount);
     if (Writer) Writer->Rule(AntecedentText, ConsequentText, support, confidence, lift);
     if (OnRule) OnRule(TMSFoundRule{AntecedentScratch, ConsequentScratch, countXY, countX, countY});
+    // A large itemset makes many rules between two extensions.
+    if (Progress && static_cast<uint32_t>(RulesSoFar()) % ProgressInterval == 0) Progress();
     for (int32_t e = j + 1; e < k; ++e) TryRule(k, countXY, e);
   }
   moved->Role = 2;

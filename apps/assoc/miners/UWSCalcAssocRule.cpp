@@ -63,6 +63,8 @@ void TWSAssocLearning::KeepRule(TTabItemset& rule) {
     Writer->Rule(AntecedentText, ConsequentText, static_cast<double>(cXY) / n, confidence,
                  confidence / (static_cast<double>(cY) / n));
   if (OnRule) OnRule(TMSFoundRule{AntecedentScratch, ConsequentScratch, cXY, cX, cY});
+  // A large itemset makes many rules between two extensions.
+  if (Progress && ++RulesWritten % ProgressInterval == 0) Progress();
 }
 
 }  // namespace varnel

@@ -41,6 +41,7 @@ class TWSAssocLearning : public TZSAssocLearning {
 
  private:
   TRuleFileWriter* Writer = nullptr;
+  uint32_t RulesWritten = 0;
   std::vector<const TMSItem*> AntecedentScratch, ConsequentScratch;
   std::string AntecedentText, ConsequentText;
 };
