@@ -11,7 +11,6 @@
 #include "apps/assoc/UPalvornGrid.h"
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
-#include "core/workbench/UMethodCatalogue.h"
 #include "platform/System.h"
 
 namespace varnel {

@@ -142,12 +142,9 @@ TEST(APrioriRuleList, SortPruneSaveAndZoom) {
   const std::string path = ::testing::TempDir() + "apriori-rules.txt";
   port.Files.push_back(path);
   ASSERT_TRUE(list.Save());
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
   std::string want;
   for (int32_t i = 0; i < n; ++i) want += m.Engine->Rules.Rule(i)->GetText() + "\r\n";
-  EXPECT_EQ(text.str(), want);
+  EXPECT_EQ(ReadBytes(path), want);
   std::filesystem::remove(path);
 
   // Pruning from the third displayed row keeps the two rules above it.

@@ -17,14 +17,7 @@ using namespace assoctest;
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Fixture(const char* name) { return ReadAll(std::string(VARNEL_TEST_DATA) + "/assoc/" + name); }
+std::string Fixture(const char* name) { return ReadBytes(std::string(VARNEL_TEST_DATA) + "/assoc/" + name); }
 
 struct ExportFixture : ::testing::Test {
   ExportFixture() {
@@ -43,7 +36,7 @@ struct ExportFixture : ::testing::Test {
   std::string Written(const std::function<void(const std::string&)>& write) {
     const std::string path = ::testing::TempDir() + "export.txt";
     write(path);
-    std::string text = ReadAll(path);
+    std::string text = ReadBytes(path);
     std::filesystem::remove(path);
     return text;
   }

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace assoctest {
@@ -222,6 +224,13 @@ Enumeration EnumerateAll(const SourceTable& table, const TZSAssocParameters& prm
   };
   visit(0);
   return out;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace assoctest

@@ -70,4 +70,7 @@ struct Enumeration {
 
 Enumeration EnumerateAll(const SourceTable& table, const varnel::TZSAssocParameters& parameters);
 
+// A file's bytes ("" when it cannot be read).
+std::string ReadBytes(const std::string& path);
+
 }  // namespace assoctest

@@ -38,10 +38,7 @@ TEST(MSExtractorThread, StoppedFromAnotherThreadWhileItsCounterIsRead) {
     else ms1.RequestStop();
     worker.join();
     EXPECT_GE(rules(), seen);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_TRUE(text.str().ends_with("RULES = " + std::to_string(rules()) + "\r\n[STOPPED]\r\n"));
+    EXPECT_TRUE(ReadBytes(path).ends_with("RULES = " + std::to_string(rules()) + "\r\n[STOPPED]\r\n"));
     std::filesystem::remove(path);
   }
 }

@@ -18,13 +18,6 @@ using namespace assoctest;
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 SourceAttribute YesNo(std::string name, std::vector<int> yes) {
   SourceAttribute a{std::move(name), true, {{0, "n"}, {1, "y"}}, {}};
   for (int v : yes) a.Values.push_back(static_cast<float>(v));
@@ -62,7 +55,7 @@ Extracted RunMS(bool ms2, const SourceTable& table, int32_t depth, double confid
     out.Itemsets = miner.FrequentItemsetCount();
     out.Rules = miner.RulesSoFar();
   }
-  out.File = ReadAll(path);
+  out.File = ReadBytes(path);
   std::filesystem::remove(path);
   return out;
 }

@@ -365,13 +365,6 @@ TEST_F(PalvornCommands, ExamplesHiddenItemsAndWindowArrangement) {
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -402,7 +395,7 @@ TEST_F(PalvornCommands, TheExtractorsFlowFromTheDialogToTheRuleFile) {
   ASSERT_EQ(Host.ReportStatus.size(), 1u);
   EXPECT_TRUE(Host.ReportStatus[0].starts_with("2 Computation time = ")) << Host.ReportStatus[0];
   EXPECT_EQ(Host.RuleFiles, std::vector<std::string>{defaultName});
-  const std::string written = ReadAll(defaultName);
+  const std::string written = ReadBytes(defaultName);
   EXPECT_TRUE(written.starts_with("RULES\tSupport\tConfidence\tLift\r\n"));
   EXPECT_NE(written.find("\r\nTRANSACTIONS = 14\r\n"), std::string::npos);
   // every example became a learning example first
@@ -418,7 +411,7 @@ TEST_F(PalvornCommands, TheExtractorsFlowFromTheDialogToTheRuleFile) {
   MSDialog(chosen);
   Commands.Execute(TPalvornItem::MS2Extractor);
   EXPECT_EQ(OfferedNames.back(), chosen);
-  const std::string ms2File = ReadAll(chosen);
+  const std::string ms2File = ReadBytes(chosen);
   const auto ruleLines = std::count(ms2File.begin(), ms2File.end(), '>');
   EXPECT_TRUE(EndsWith(ms2File, "\r\nRULES = " + std::to_string(ruleLines) + "\r\n")) << ms2File;
 
@@ -478,7 +471,7 @@ TEST_F(PalvornCommands, AbortStopsAnExtractorAndItsRuleFileSaysSo) {
     refused = false;
     Commands.Execute(ms2 ? TPalvornItem::MS2Extractor : TPalvornItem::MS1Extractor);
     EXPECT_TRUE(refused);
-    EXPECT_TRUE(EndsWith(ReadAll(path), "\r\n[STOPPED]\r\n"));
+    EXPECT_TRUE(EndsWith(ReadBytes(path), "\r\n[STOPPED]\r\n"));
     EXPECT_FALSE(Commands.Running());
     EXPECT_TRUE(Grid.IsEditing());
     std::filesystem::remove(path);
@@ -555,10 +548,10 @@ TEST_F(PalvornCommands, TheExportCommands) {
   Port.Files.push_back(folder + "weather-sas.txt");
   Commands.Execute(TPalvornItem::SASFormat);
   EXPECT_TRUE(Port.Messages.empty());
-  EXPECT_TRUE(ReadAll(folder + "weather-sas.txt").starts_with("id\ttarget\r\n1\toutlook_sunny\r\n1\tplay_no\r\n"));
+  EXPECT_TRUE(ReadBytes(folder + "weather-sas.txt").starts_with("id\ttarget\r\n1\toutlook_sunny\r\n1\tplay_no\r\n"));
   Port.Files.push_back(folder + "weather-spad.txt");
   Commands.Execute(TPalvornItem::SPADFormat);
-  EXPECT_TRUE(ReadAll(folder + "weather-spad.txt").starts_with("[DESCRIPTION]\r\nNOMBRE_ITEMS\t5\r\n"));
+  EXPECT_TRUE(ReadBytes(folder + "weather-spad.txt").starts_with("[DESCRIPTION]\r\nNOMBRE_ITEMS\t5\r\n"));
   // A file that cannot be written is told.
   Port.Files.push_back(folder + "no-such-folder/spad.txt");
   Commands.Execute(TPalvornItem::SPADFormat);
@@ -570,6 +563,6 @@ TEST_F(PalvornCommands, TheExportCommands) {
   ASSERT_EQ(Port.ReportLines.size(), 2u);
   EXPECT_EQ(Port.ReportLines[0], "START");
   EXPECT_TRUE(Port.ReportLines[1].starts_with("Generate dataset [" + folder + "C.dat] in [")) << Port.ReportLines[1];
-  EXPECT_TRUE(ReadAll(folder + "C.dat").starts_with("outlook=sunny play=no\r\n"));
+  EXPECT_TRUE(ReadBytes(folder + "C.dat").starts_with("outlook=sunny play=no\r\n"));
   for (const char* f : {"weather-sas.txt", "weather-spad.txt", "C.dat"}) std::filesystem::remove(folder + f);
 }

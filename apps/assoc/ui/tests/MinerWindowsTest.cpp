@@ -34,17 +34,11 @@
 using namespace varnel;
 using namespace varnel::assoc;
 using palvorntest::TTestPort;
+using palvorntest::ReadFile;
 using palvorntest::WaitUntil;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class PalvornMinerWindows : public ::testing::Test {
  protected:
