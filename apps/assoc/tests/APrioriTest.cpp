@@ -139,7 +139,7 @@ TEST(APrioriRuleList, SortPruneSaveAndZoom) {
   for (int32_t r = 1; r < n; ++r) EXPECT_LE(list.RuleAt(r - 1).Support, list.RuleAt(r).Support);
 
   // The saved file: each rule's full text, in the engine's order.
-  const std::string path = ::testing::TempDir() + "apriori-rules.txt";
+  const std::string path = TestFile("apriori-rules.txt");
   port.Files.push_back(path);
   ASSERT_TRUE(list.Save());
   std::string want;

@@ -34,7 +34,7 @@ struct ExportFixture : ::testing::Test {
     for (int32_t example : {3, 1, 2}) Examples.Add(example);
   }
   std::string Written(const std::function<void(const std::string&)>& write) {
-    const std::string path = ::testing::TempDir() + "export.txt";
+    const std::string path = TestFile("export.txt");
     write(path);
     std::string text = ReadBytes(path);
     std::filesystem::remove(path);
@@ -58,7 +58,7 @@ TEST_F(ExportFixture, TheThreeFilesByteForByte) {
 }
 
 TEST_F(ExportFixture, FilesThatCannotBeCreatedOrWrittenAreErrors) {
-  const std::string missing = ::testing::TempDir() + "no-such-folder/export.txt";
+  const std::string missing = TestFile("no-such-folder/export.txt");
   EXPECT_THROW(WriteSAS(missing, Attributes, Examples), std::runtime_error);
   EXPECT_THROW(WriteTransactions(missing, Attributes, Examples), std::runtime_error);
   if (std::filesystem::exists("/dev/full")) {

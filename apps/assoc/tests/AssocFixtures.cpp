@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -231,6 +234,11 @@ std::string ReadBytes(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string TestFile(const std::string& name) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ::testing::TempDir() + (test ? test->name() : "none") + "-" + std::to_string(getpid()) + "-" + name;
 }
 
 }  // namespace assoctest

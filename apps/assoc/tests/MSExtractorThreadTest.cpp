@@ -22,7 +22,7 @@ TEST(MSExtractorThread, StoppedFromAnotherThreadWhileItsCounterIsRead) {
   examples.FillAll();
   for (bool ms2 : {false, true}) {
     SCOPED_TRACE(ms2 ? "MS.2" : "MS.1");
-    const std::string path = ::testing::TempDir() + (ms2 ? "thread-ms2.rules" : "thread-ms1.rules");
+    const std::string path = TestFile(ms2 ? "thread-ms2.rules" : "thread-ms1.rules");
     TMSAssocLearning ms1(AllAttributes(*dataset), path, 8, 0.0, 0.01);
     TWSAssocLearning ms2miner(AllAttributes(*dataset), path, examples.Size(), 8, 0.0, 0.01);
     std::atomic<bool> done{false};

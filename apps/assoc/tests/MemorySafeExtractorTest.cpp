@@ -42,7 +42,7 @@ Extracted RunMS(bool ms2, const SourceTable& table, int32_t depth, double confid
   out.Dataset = MakeDataset(table);
   TListeIndividus examples(out.Dataset->ExampleCount);
   examples.FillAll();
-  const std::string path = ::testing::TempDir() + (ms2 ? "ms2.rules" : "ms1.rules");
+  const std::string path = TestFile(ms2 ? "ms2.rules" : "ms1.rules");
   if (ms2) {
     TWSAssocLearning miner(AllAttributes(*out.Dataset), path, examples.Size(), depth, confidence, support);
     miner.Run(examples);
@@ -150,7 +150,7 @@ TEST(MemorySafeExtractors, MS1FreesTheChildrenOfAVisitedNode) {
   const auto dataset = MakeDataset(RandomTable(5, 300, 12));
   TListeIndividus examples(dataset->ExampleCount);
   examples.FillAll();
-  const std::string path = ::testing::TempDir() + "tree.rules";
+  const std::string path = TestFile("tree.rules");
   TMSAssocLearning miner(AllAttributes(*dataset), path, 6, 0.5, 0.01);
   miner.Run(examples);
   int32_t nodes = 0;
@@ -165,7 +165,7 @@ TEST(MemorySafeExtractors, AFileThatCannotBeCreatedOrWrittenIsAnError) {
   const auto dataset = MakeDataset(LiftExample());
   TListeIndividus examples(dataset->ExampleCount);
   examples.FillAll();
-  const std::string missing = ::testing::TempDir() + "no-such-folder/x.rules";
+  const std::string missing = TestFile("no-such-folder/x.rules");
   for (const std::string& path : {missing, std::string()}) {
     TMSAssocLearning ms1(AllAttributes(*dataset), path, 2, 0.5, 0.1);
     EXPECT_THROW(

@@ -66,7 +66,7 @@ void ExpectFourMinersAgree(const SourceTable& table, int32_t supportPercent, int
   TListeIndividus examples(n);
   examples.FillAll();
   const std::vector<const TDataVar*> attributes = AllAttributes(*dataset);
-  const std::string file = ::testing::TempDir() + "equivalence.rules";
+  const std::string file = TestFile("equivalence.rules");
 
   const std::vector<Rule> want =
       [&] {

@@ -430,7 +430,7 @@ TEST_F(PalvornCommands, TheExtractorsFlowFromTheDialogToTheRuleFile) {
 TEST_F(PalvornCommands, ARuleFileThatCannotBeCreatedIsToldAndTheReportCloses) {
   LoadWeather();
   Choose({0, 4});
-  const std::string path = ::testing::TempDir() + "no-such-folder/rules.rules";
+  const std::string path = TestFile("no-such-folder/rules.rules");
   MSDialog(path);
   Commands.Execute(TPalvornItem::MS1Extractor);
   EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"Cannot create file \"" + path + "\""});
@@ -466,7 +466,7 @@ TEST_F(PalvornCommands, AbortStopsAnExtractorAndItsRuleFileSaysSo) {
   Commands.Execution.OnFinish = [&] { ++finished; };
   for (bool ms2 : {false, true}) {
     SCOPED_TRACE(ms2 ? "MS.2" : "MS.1");
-    const std::string path = ::testing::TempDir() + "stopped.rules";
+    const std::string path = TestFile("stopped.rules");
     MSDialog(path, 1, 1, 8);
     refused = false;
     Commands.Execute(ms2 ? TPalvornItem::MS2Extractor : TPalvornItem::MS1Extractor);

@@ -49,8 +49,11 @@ class PalvornMinerWindows : public ::testing::Test {
     Main().resize(1200, 800);
     Main().show();
     QApplication::processEvents();
-    // The weather data in a folder of the test's own, every attribute chosen.
-    Folder = fs::path(::testing::TempDir()) / "palvorn-miners";
+    // The weather data in a folder of the test's own (tests may run side by
+    // side), every attribute chosen.
+    Folder = fs::path(::testing::TempDir()) /
+             ("palvorn-miners-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+              std::to_string(QCoreApplication::applicationPid()));
     fs::create_directories(Folder);
     Data = (Folder / "weather.arff").string();
     fs::copy_file(VARNEL_TEST_DATA "/weather.nominal.arff", Data, fs::copy_options::overwrite_existing);
@@ -156,13 +159,18 @@ TEST_F(PalvornMinerWindows, AbortOfTheExecutionControlStopsMS2) {
   QString progress;
   const QString path = QString::fromStdString((Folder / "stopped.rules").string());
   AnswerMSDialog(1, 1, 10, path, false);
-  // Once the run lets messages run: the window's timer has ticked, then Abort.
-  QTimer::singleShot(800, [&] {
-    shown = control->isVisible();
+  // Once the run lets messages run and the window's timer has ticked, Abort.
+  QTimer watch;
+  watch.setInterval(50);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!control->isVisible() || !control->LblNbRules().text().contains(QStringLiteral("ms."))) return;
+    watch.stop();
+    shown = true;
     running = Main().Commands().Running();
     progress = control->LblNbRules().text();
     control->AbortButton().click();
   });
+  watch.start();
   Main().Action(TPalvornItem::MS2Extractor)->trigger();
   EXPECT_TRUE(shown);
   EXPECT_TRUE(running);
