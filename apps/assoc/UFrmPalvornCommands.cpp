@@ -280,8 +280,22 @@ void TPalvornCommands::StartAPriori() {
   Host.ShowAnalysisReport();
   // The previous engine (and its rule list) goes before the new one is made.
   APrioriEngine.reset();
-  APrioriEngine = std::make_unique<TAssocAPriori>(ChosenAttributes(), APrioriSupport, APrioriConfidence);
-  APrioriEngine->Run(Grid->GetLearningExamples());
+  // The report's lines let window messages run: the engine is the program's
+  // only once it has run, and the dataset stays locked meanwhile.
+  auto engine = std::make_unique<TAssocAPriori>(ChosenAttributes(), APrioriSupport, APrioriConfidence);
+  APrioriRunning = true;
+  Grid->SetEditing(false);
+  Host.RunStateChanged();
+  try {
+    engine->Run(Grid->GetLearningExamples());
+  } catch (...) {
+    APrioriRunning = false;
+    RunEnded();
+    throw;
+  }
+  APrioriRunning = false;
+  RunEnded();
+  APrioriEngine = std::move(engine);
   APrioriEngine->ShowRules();
 }
 
@@ -308,13 +322,13 @@ void TPalvornCommands::RunMemorySafe(bool ms2) {
   bool written = false;
   // The extractor lets window messages run: the dataset stays locked meanwhile.
   Grid->SetEditing(false);
-  Host.RunStateChanged();
   try {
     if (ms2) {
       TWSAssocLearning miner(std::move(attributes), prm.FileName, examples.Size(), prm.Depth,
                              prm.Confidence / 100.0, prm.Support / 100.0);
       miner.Progress = [this] { Execution.Tick(); };
       Execution.Start([&miner] { miner.RequestStop(); }, [&miner] { return miner.RulesSoFar(); });
+      Host.RunStateChanged();
       miner.Run(examples);
       itemsets = miner.FrequentItemsetCount;
       rules = miner.RulesSoFar();
@@ -323,6 +337,7 @@ void TPalvornCommands::RunMemorySafe(bool ms2) {
                              prm.Support / 100.0);
       miner.Progress = [this] { Execution.Tick(); };
       Execution.Start([&miner] { miner.RequestStop(); }, [&miner] { return miner.RulesSoFar(); });
+      Host.RunStateChanged();
       miner.Run(examples);
       itemsets = miner.FrequentItemsetCount();
       rules = miner.RulesSoFar();

@@ -182,9 +182,9 @@ class TPalvornCommands {
   void ExportSASFormat();
   void ExportSPADFormat();
 
-  // A run is going: from "Start analysis..." to its viewer, or an
-  // extractor's run.
-  bool Running() const { return (Watch && Watch->Watching()) || Execution.Running(); }
+  // A run is going: from "Start analysis..." to its viewer, an extractor's
+  // run or an A PRIORI run (their lines let window messages run).
+  bool Running() const { return (Watch && Watch->Watching()) || Execution.Running() || APrioriRunning; }
   // Closing the main window: a run is stopped and its worker joined before
   // anything it reads goes; closing is always allowed.
   bool CloseQuery();
@@ -201,6 +201,7 @@ class TPalvornCommands {
   TExecutionControl Execution;
   // The A PRIORI engine, from "Start analysis" to "Stop analysis".
   std::unique_ptr<TAssocBase> APrioriEngine;
+  bool APrioriRunning = false;
 
  private:
   // True, after the message, while a run is going.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -565,4 +566,44 @@ TEST_F(PalvornCommands, TheExportCommands) {
   EXPECT_TRUE(Port.ReportLines[1].starts_with("Generate dataset [" + folder + "C.dat] in [")) << Port.ReportLines[1];
   EXPECT_TRUE(ReadBytes(folder + "C.dat").starts_with("outlook=sunny play=no\r\n"));
   for (const char* f : {"weather-sas.txt", "weather-spad.txt", "C.dat"}) std::filesystem::remove(folder + f);
+}
+
+namespace {
+
+// A port whose report lines let "window messages" run, as the program's do.
+struct PumpingPort : platform::ScopedScriptedPort {
+  void AppendReport(const std::string& line) override {
+    ScriptedPort::AppendReport(line);
+    if (OnLine) OnLine();
+  }
+  std::function<void()> OnLine;
+};
+
+}  // namespace
+
+// While the A PRIORI engine runs, the messages its report lines let run can
+// neither start another run, free the engine nor change the dataset.
+TEST(PalvornAPrioriRun, ItsReportLinesLetMessagesRunButNothingChangesTheRun) {
+  PumpingPort port;
+  TPalvornGrid grid;
+  grid.ReplaceDataset(miniarff::ReadArff(std::string(VARNEL_TEST_DATA) + "/weather.nominal.arff"));
+  for (int32_t k = 0; k < grid.GetDataset().Count(); ++k) grid.PredictiveAttributes.Add(grid.GetDataset().GetVariable(k));
+  TRecordingHost host;
+  TPalvornCommands commands(host);
+  commands.SetGrid(&grid);
+  int lines = 0;
+  port.OnLine = [&] {
+    if (++lines > 1) return;
+    EXPECT_TRUE(commands.Running());
+    commands.Execute(TPalvornItem::StopAPriori);
+    commands.Execute(TPalvornItem::StartAPriori);
+    grid.NewFile();
+  };
+  commands.Execute(TPalvornItem::StartAPriori);
+  EXPECT_EQ(port.MessageTexts(), (std::vector<std::string>{SMiningInProgress, SMiningInProgress}));
+  ASSERT_NE(commands.APrioriEngine, nullptr);
+  EXPECT_EQ(port.Results.size(), 1u);
+  EXPECT_EQ(grid.GetDataset().ExampleCount, 14);
+  EXPECT_FALSE(commands.Running());
+  EXPECT_TRUE(grid.IsEditing());
 }
