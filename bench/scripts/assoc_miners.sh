@@ -43,14 +43,14 @@ for miner in zs apriori ms1 ms2; do
 done
 
 echo "== MS.1 peak memory, depth 10, confidence 0.9 =="
-peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p'; }
+# The peak of a command (its output in $work/out).
+peak() { /usr/bin/time -v "$@" 2>&1 >"$work/out" | sed -n 's/.*Maximum resident set size (kbytes): //p'; }
 load=$(peak "$bench" load "$data")
 printf '%-14s %8d kB\n' "load alone" "$load"
 for support in 0.1 0.05 0.02; do
   kb=$(peak "$bench" assoc "$data" --miner ms1 --support "$support" --confidence 0.9 --length 10 --quiet \
     --rules "$work/ms1.rules")
-  rules=$("$bench" assoc "$data" --miner ms1 --support "$support" --confidence 0.9 --length 10 --quiet \
-    --rules "$work/ms1.rules" | sed -n 's/^rules //p')
+  rules=$(sed -n 's/^rules //p' "$work/out")
   size=$(stat -c %s "$work/ms1.rules")
   ratio=$(awk -v a="$kb" -v b="$load" 'BEGIN { printf "%.2f", a / b }')
   printf 'support %-6s %8d kB  x%s  rules %8d  file %10d bytes\n' "$support" "$kb" "$ratio" "$rules" "$size"
