@@ -24,8 +24,10 @@ constexpr const char* kItemSeparator = " & ";
 // holds it, nor does a value that is not a number.
 bool HoldsContinuousItem(float v) { return v >= 1.0f; }
 
-// Case-insensitive ascending order of labels (letters of the basic Latin
-// alphabet fold); equal texts under folding fall back to the byte order.
+}  // namespace
+
+// Letters of the basic Latin alphabet fold; equal texts under folding fall
+// back to the byte order.
 bool LabelLess(const std::string& a, const std::string& b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
@@ -37,8 +39,6 @@ bool LabelLess(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return a.size() < b.size();
   return a < b;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- items
 
@@ -317,7 +317,7 @@ void TTabItemset::Move(int32_t p) {
   if (confidence >= prm.MinConfidence) {
     LookupSupport(Consequent);
     Miner.RuleCount.fetch_add(1, std::memory_order_relaxed);
-    MakeRule();
+    Miner.KeepRule(*this);
     // Moving a further item cannot raise the confidence: only a kept rule
     // is extended.
     for (int32_t q = K - 1; q >= 0; --q) Move(q);
@@ -412,6 +412,28 @@ void TZSAssocLearning::Run(const TListeIndividus& examples) {
   SortAndNumberRules();
 }
 
+void CategoryBits(const TDataVar& attribute, const TListeIndividus& examples, std::vector<TBitArray>& bits,
+                  std::vector<int32_t>& codes) {
+  // One pass over the examples sets the bit of each example in the vector of
+  // its category (categories are kept in ascending code order).
+  const int32_t n = examples.Size();
+  const TListeModalite& categories = *attribute.Categories;
+  const int32_t k = categories.Count();
+  codes.resize(static_cast<size_t>(k));
+  for (int32_t c = 0; c < k; ++c) codes[static_cast<size_t>(c)] = categories.GetModalite(c)->Code;
+  bits.resize(static_cast<size_t>(k), TBitArray(n));
+  for (int32_t c = 0; c < k; ++c) {
+    if (bits[static_cast<size_t>(c)].Size() != n) bits[static_cast<size_t>(c)] = TBitArray(n);
+    bits[static_cast<size_t>(c)].ClearAll();
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t code;
+    if (!CategoryCodeOf(attribute.GetValue(examples.Get(i + 1)), code)) continue;
+    auto it = std::lower_bound(codes.begin(), codes.end(), code);
+    if (it != codes.end() && *it == code) bits[static_cast<size_t>(it - codes.begin())].SetBit(i);
+  }
+}
+
 void TZSAssocLearning::BuildItems() {
   const int32_t n = ExampleCount;
   const double minSupport = Parameters->MinSupport;
@@ -423,30 +445,16 @@ void TZSAssocLearning::BuildItems() {
   std::vector<int32_t> codes;
   for (const TDataVar* attribute : Attributes) {
     if (attribute->IsContinuous()) {
+      if (DiscreteOnly) continue;
       scratch.ClearAll();
       for (int32_t i = 0; i < n; ++i)
         if (HoldsContinuousItem(attribute->GetValue(Examples->Get(i + 1)))) scratch.SetBit(i);
       if (frequent(scratch)) Items.Add(std::make_unique<TMSItem>(scratch, 0, attribute));
       continue;
     }
-    // One pass over the examples sets the bit of each example in the vector of
-    // its category (categories are kept in ascending code order).
-    const TListeModalite& categories = *attribute->Categories;
-    const int32_t k = categories.Count();
-    codes.resize(static_cast<size_t>(k));
-    for (int32_t c = 0; c < k; ++c) codes[static_cast<size_t>(c)] = categories.GetModalite(c)->Code;
-    perCategory.resize(static_cast<size_t>(k), TBitArray(n));
-    for (int32_t c = 0; c < k; ++c) perCategory[static_cast<size_t>(c)].ClearAll();
-    for (int32_t i = 0; i < n; ++i) {
-      int32_t code;
-      if (!CategoryCodeOf(attribute->GetValue(Examples->Get(i + 1)), code)) continue;
-      auto it = std::lower_bound(codes.begin(), codes.end(), code);
-      if (it != codes.end() && *it == code) perCategory[static_cast<size_t>(it - codes.begin())].SetBit(i);
-    }
-    for (int32_t c = 0; c < k; ++c) {
-      const TBitArray& bits = perCategory[static_cast<size_t>(c)];
-      if (frequent(bits)) Items.Add(std::make_unique<TMSItem>(bits, codes[static_cast<size_t>(c)], attribute));
-    }
+    CategoryBits(*attribute, *Examples, perCategory, codes);
+    for (size_t c = 0; c < codes.size(); ++c)
+      if (frequent(perCategory[c])) Items.Add(std::make_unique<TMSItem>(perCategory[c], codes[c], attribute));
   }
   std::vector<std::unique_ptr<TMSItem>>& list = Items.Raw();
   std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Count < b->Count; });
@@ -461,6 +469,7 @@ void TZSAssocLearning::Extend(int32_t i, int32_t d) {
   if (d >= Parameters->MaxRuleLength || d >= static_cast<int32_t>(Levels.size()) ||
       StopRequested.load(std::memory_order_relaxed) != 0)
     return;
+  if (Progress && ++ExtendCalls % ProgressInterval == 0) Progress();
   TZSItemset& level = *Levels[static_cast<size_t>(d)];
   const TZSItemset& parent = *Levels[static_cast<size_t>(d - 1)];
   TMSItem* item = Items.Items(i);

@@ -113,6 +113,12 @@ class TSupportMemo {
   // Stores the key as the next record; returns its number.
   int32_t Insert(const int32_t* key, int32_t length);
   int32_t Size() const { return static_cast<int32_t>(Keys.size()); }
+  // The key of a record.
+  const int32_t* KeyOf(int32_t record, int32_t& length) const {
+    const KeyPlace& place = Keys[static_cast<size_t>(record)];
+    length = place.Length;
+    return KeyPool.data() + place.Offset;
+  }
 
  private:
   struct Slot {
@@ -150,6 +156,8 @@ class TTabItemset {
  public:
   TTabItemset(TZSAssocLearning& miner, TZSItemset& itemset);
   void Move(int32_t p);
+  // The rule of the present antecedent and consequent, into the miner's rule base.
+  void MakeRule();
 
   TZSItemset& Itemset;
   TTabItem Antecedent;
@@ -158,7 +166,6 @@ class TTabItemset {
 
  private:
   void LookupSupport(TTabItem& part);
-  void MakeRule();
   std::string PartText(const TTabItem& part) const;
 
   TZSAssocLearning& Miner;
@@ -216,7 +223,7 @@ class TZSAssocLearning {
   // maximum rule length below 2 or no example.
   TZSAssocLearning(std::vector<const TDataVar*> attributes, int32_t exampleCount,
                    std::unique_ptr<TZSAssocParameters> parameters);
-  ~TZSAssocLearning();
+  virtual ~TZSAssocLearning();
   TZSAssocLearning(const TZSAssocLearning&) = delete;
   TZSAssocLearning& operator=(const TZSAssocLearning&) = delete;
 
@@ -246,9 +253,19 @@ class TZSAssocLearning {
   TSupportMemo SupportMemo;
   std::vector<TSupport> SupportStore;
   std::unique_ptr<TZSRuleBase> RuleBase;
+  // Continuous attributes give no item (the memory-safe extractor's rule).
+  bool DiscreteOnly = false;
+  // Called now and then while the search goes on (the GUI thread's runs let
+  // window messages run there).
+  std::function<void()> Progress;
+
+ protected:
+  friend class TTabItemset;
+  // A rule reached the minimum confidence (RuleCount already counts it): the
+  // ZS miner puts it into its rule base.
+  virtual void KeepRule(TTabItemset& rule) { rule.MakeRule(); }
 
  private:
-  friend class TTabItemset;
   void BuildItems();
   void ExploreItemsets();
   void Extend(int32_t i, int32_t d);
@@ -261,7 +278,20 @@ class TZSAssocLearning {
 
   std::vector<int32_t> KeyScratch;
   std::vector<TMSItem*> ItemScratch;
+  uint32_t ExtendCalls = 0;
 };
+
+// How often (in itemset extensions) a miner's Progress hook is called.
+inline constexpr uint32_t ProgressInterval = 4096;
+
+// The examples of each category of a discrete attribute: bits[c] is set at
+// position i when the whole part of the value of the example at position i
+// of the list is the code of the category at index c of the attribute's
+// category list (codes[c]). Unknown values set no bit.
+void CategoryBits(const TDataVar& attribute, const TListeIndividus& examples, std::vector<TBitArray>& bits,
+                  std::vector<int32_t>& codes);
+// Labels in ascending case-insensitive order (the order of a rule's texts).
+bool LabelLess(const std::string& a, const std::string& b);
 
 // ---------------------------------------------------------------- rule table
 

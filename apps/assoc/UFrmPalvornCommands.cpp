@@ -3,11 +3,15 @@
 #include <map>
 #include <stdexcept>
 
+#include "apps/assoc/files/UAssocExports.h"
+#include "apps/assoc/files/UMSRuleFile.h"
+#include "apps/assoc/miners/UMSCalcAssocObject.h"
+#include "apps/assoc/miners/UWSCalcAssocRule.h"
 #include "apps/assoc/UDlgSelectAttributes.h"
 #include "apps/assoc/UPalvornGrid.h"
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
-#include "core/workbench/UMethodCatalogue.h"
+#include "platform/System.h"
 
 namespace varnel {
 
@@ -141,15 +145,14 @@ bool TPalvornCommands::Execute(TPalvornItem item) {
     case I::HelpAbout: ShowAboutBox(); return true;
     case I::WindowCascade: Host.ArrangeChildWindows(false); return true;
     case I::WindowTile: Host.ArrangeChildWindows(true); return true;
-    // The other miners and the exports are not in this version.
-    case I::APrioriParameters:
-    case I::StartAPriori:
-    case I::StopAPriori:
-    case I::SASFormat:
-    case I::SPADFormat:
-    case I::MS1Extractor:
-    case I::MS2Extractor:
-    case I::ItemTransactionFile: ShowNotAvailable(PalvornMenuEntry(item).Caption); return true;
+    case I::APrioriParameters: APrioriParameters(); return true;
+    case I::StartAPriori: StartAPriori(); return true;
+    case I::StopAPriori: StopAPriori(); return true;
+    case I::SASFormat: ExportSASFormat(); return true;
+    case I::SPADFormat: ExportSPADFormat(); return true;
+    case I::MS1Extractor: RunMemorySafe(false); return true;
+    case I::MS2Extractor: RunMemorySafe(true); return true;
+    case I::ItemTransactionFile: WriteItemTransactions(); return true;
     case I::ARGenerationDLL: return true;  // does nothing
     default: return false;
   }
@@ -229,8 +232,161 @@ std::vector<std::string> TPalvornCommands::ListAPrioriParameters() const {
           "Min. confidence = " + std::to_string(APrioriConfidence) + " %"};
 }
 
+std::string MemorySafeReportLine(bool ms2, int32_t itemsets, int32_t rules, int64_t milliseconds) {
+  return std::string(ms2 ? "<<MS.2>>" : "<<MS.1>>") + " [" + std::to_string(itemsets) + "] itemsets, [" +
+         std::to_string(rules) + "] rules in [" + std::to_string(milliseconds) + "] ms.";
+}
+
+std::string TransactionReportLine(const std::string& path, int64_t milliseconds) {
+  return "Generate dataset [" + path + "] in [" + std::to_string(milliseconds) + "] ms.";
+}
+
+std::string ComputationTimeText(int64_t milliseconds) {
+  return "Computation time = " + std::to_string(milliseconds) + " ms.";
+}
+
+void TPalvornCommands::LearnOnAllWhenNone() {
+  if (Grid->GetLearningExamples().Size() > 0) return;
+  Grid->SelectAll();
+  RefreshExamples();
+}
+
+std::vector<TDataVar*> TPalvornCommands::ChosenAttributes() const {
+  std::vector<TDataVar*> attributes;
+  for (int32_t i = 0; i < Grid->PredictiveAttributes.Count(); ++i)
+    attributes.push_back(Grid->PredictiveAttributes.GetAs<TDataVar>(i));
+  return attributes;
+}
+
+void TPalvornCommands::APrioriParameters() {
+  TdlgPrmAPriori dialog;
+  dialog.Support = APrioriSupport;
+  dialog.Confidence = APrioriConfidence;
+  if (platform::Port().RunDialog(dialog)) {
+    APrioriSupport = dialog.Support;
+    APrioriConfidence = dialog.Confidence;
+  }
+  Host.ShowParameters(ListAPrioriParameters());
+}
+
+void TPalvornCommands::StartAPriori() {
+  if (!Grid || RefusedWhileRunning()) return;
+  if (APrioriSupport <= 0) {
+    platform::ShowError(SAPrioriSupportZero);
+    return;
+  }
+  LearnOnAllWhenNone();
+  Host.ShowParameters(ListAPrioriParameters());
+  Host.ShowAnalysisReport();
+  // The previous engine (and its rule list) goes before the new one is made.
+  APrioriEngine.reset();
+  // The report's lines let window messages run: the engine is the program's
+  // only once it has run, and the dataset stays locked meanwhile.
+  auto engine = std::make_unique<TAssocAPriori>(ChosenAttributes(), APrioriSupport, APrioriConfidence);
+  APrioriRunning = true;
+  Grid->SetEditing(false);
+  Host.RunStateChanged();
+  try {
+    engine->Run(Grid->GetLearningExamples());
+  } catch (...) {
+    APrioriRunning = false;
+    RunEnded();
+    throw;
+  }
+  APrioriRunning = false;
+  RunEnded();
+  APrioriEngine = std::move(engine);
+  APrioriEngine->ShowRules();
+}
+
+void TPalvornCommands::StopAPriori() { APrioriEngine.reset(); }
+
+void TPalvornCommands::RunMemorySafe(bool ms2) {
+  if (!Grid || RefusedWhileRunning()) return;
+  MSParameterDialog.FileName = DefaultRuleFileName(MSParameterDialog.FileName, Grid->GetFileName());
+  if (!platform::Port().RunDialog(MSParameterDialog)) return;
+  if (const std::string refusal = MSParameterDialog.Refusal(); !refusal.empty()) {
+    platform::ShowError(refusal);
+    return;
+  }
+  const TfrmMSAssocRuleParameter& prm = MSParameterDialog;
+  Host.ShowAnalysisReport();
+  platform::Port().AppendReport(SReportStart);
+  platform::Port().ProcessMessages();
+  LearnOnAllWhenNone();
+
+  const TListeIndividus& examples = Grid->GetLearningExamples();
+  std::vector<const TDataVar*> attributes = PredictiveAttributesOf(*Grid);
+  const uint32_t start = platform::TickCount();
+  int32_t itemsets = 0, rules = 0;
+  bool written = false;
+  // The extractor lets window messages run: the dataset stays locked meanwhile.
+  Grid->SetEditing(false);
+  try {
+    if (ms2) {
+      TWSAssocLearning miner(std::move(attributes), prm.FileName, examples.Size(), prm.Depth,
+                             prm.Confidence / 100.0, prm.Support / 100.0);
+      miner.Progress = [this] { Execution.Tick(); };
+      Execution.Start([&miner] { miner.RequestStop(); }, [&miner] { return miner.RulesSoFar(); });
+      Host.RunStateChanged();
+      miner.Run(examples);
+      itemsets = miner.FrequentItemsetCount;
+      rules = miner.RulesSoFar();
+    } else {
+      TMSAssocLearning miner(std::move(attributes), prm.FileName, prm.Depth, prm.Confidence / 100.0,
+                             prm.Support / 100.0);
+      miner.Progress = [this] { Execution.Tick(); };
+      Execution.Start([&miner] { miner.RequestStop(); }, [&miner] { return miner.RulesSoFar(); });
+      Host.RunStateChanged();
+      miner.Run(examples);
+      itemsets = miner.FrequentItemsetCount();
+      rules = miner.RulesSoFar();
+    }
+    written = true;
+  } catch (const std::exception& e) {
+    Execution.Finish();
+    RunEnded();
+    platform::ShowError(e.what());
+  }
+  const int64_t elapsed = static_cast<uint32_t>(platform::TickCount() - start);
+  if (written) {
+    Execution.Finish();
+    RunEnded();
+    platform::Port().AppendReport(MemorySafeReportLine(ms2, itemsets, rules, elapsed));
+  }
+  platform::Port().AppendReport(SReportEnd);
+  Host.SetReportStatus(2, ComputationTimeText(elapsed));
+  if (written && prm.LoadRules) Host.ShowRuleFile(prm.FileName);
+}
+
+void TPalvornCommands::WriteItemTransactions() {
+  if (!Grid || RefusedWhileRunning()) return;
+  if (!platform::Port().RunDialog(MSParameterDialog)) return;
+  if (const std::string refusal = MSParameterDialog.Refusal(); !refusal.empty()) {
+    platform::ShowError(refusal);
+    return;
+  }
+  Host.ShowAnalysisReport();
+  platform::Port().AppendReport(STransactionsStart);
+  platform::Port().ProcessMessages();
+  const uint32_t start = platform::TickCount();
+  const std::string path = WriteTransactions(WithExtension(MSParameterDialog.FileName, STransactionExtension),
+                                             PredictiveAttributesOf(*Grid), Grid->GetLearningExamples());
+  platform::Port().AppendReport(TransactionReportLine(path, static_cast<uint32_t>(platform::TickCount() - start)));
+}
+
+void TPalvornCommands::ExportSASFormat() {
+  if (!Grid) return;
+  if (!ExportSAS(*Grid)) platform::ShowInformation(SSetAttributesAndExamples);
+}
+
+void TPalvornCommands::ExportSPADFormat() {
+  if (Grid) ExportSPAD(*Grid);
+}
+
 bool TPalvornCommands::CloseQuery() {
-  if (Running()) {
+  if (Execution.Running()) Execution.Abort();
+  if (Running() && Watch && Watch->Watching()) {
     Watch->StopAndWait();
     RunEnded();
   }

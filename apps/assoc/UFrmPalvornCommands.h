@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/assoc/miners/UAssocAPriori.h"
 #include "apps/assoc/UDlgManageZSAssocRule.h"
+#include "apps/assoc/UDlgMSAssocRule.h"
 #include "apps/assoc/UDlgPrmZSAssocRule.h"
 #include "core/workbench/UFrmMainMenu.h"
 #include "platform/UiPort.h"
@@ -37,6 +39,9 @@ inline constexpr const char* SSelectedExamplesCaption = "Selected examples";
 inline constexpr const char* SLearningParametersCaption = "Learning Parameters";
 inline constexpr const char* SLearningSetSuffix = " examples - learning set";
 inline constexpr const char* SIdleSuffix = " examples - idle";
+inline constexpr const char* SReportStart = "START...";
+inline constexpr const char* SReportEnd = "...END";
+inline constexpr const char* STransactionsStart = "START";
 
 // The class names of the forms made at start-up, in their order; the first is
 // the main window.
@@ -113,7 +118,21 @@ class TPalvornHost {
   // A run started or ended: the menu follows the commands' state, and at the
   // end the editor's "&Data" menu is offered again.
   virtual void RunStateChanged() {}
+  // The analysis report window shown at its normal size.
+  virtual void ShowAnalysisReport() {}
+  // A panel of the report window's status bar.
+  virtual void SetReportStatus(int panel, const std::string& text) {}
+  // "Visualize rules": the report's editor loads the rule file (its content
+  // replaced) and the window is maximised.
+  virtual void ShowRuleFile(const std::string& path) {}
 };
+
+// "<<MS.1>> [%d] itemsets, [%d] rules in [%d] ms." (MS.2 likewise).
+std::string MemorySafeReportLine(bool ms2, int32_t itemsets, int32_t rules, int64_t milliseconds);
+// "Generate dataset [%s] in [%d] ms."
+std::string TransactionReportLine(const std::string& path, int64_t milliseconds);
+// "Computation time = %d ms."
+std::string ComputationTimeText(int64_t milliseconds);
 
 class TPalvornCommands {
  public:
@@ -144,8 +163,28 @@ class TPalvornCommands {
   // The parameter list of the hidden A PRIORI command.
   std::vector<std::string> ListAPrioriParameters() const;
 
-  // A run is going: from "Start analysis..." to its viewer.
-  bool Running() const { return Watch && Watch->Watching(); }
+  // "A Priori Parameters...": the dialog; OK keeps the two percentages; the
+  // parameter list shows them either way.
+  void APrioriParameters();
+  // "Start analysis": a new A PRIORI engine (the previous one freed first)
+  // mines the learning examples and shows its rule list.
+  void StartAPriori();
+  // "Stop analysis": the engine and its rule list window are freed.
+  void StopAPriori();
+  // "MS.1 Association Rule Extractor" and "MS.2 ...": the extractors' shared
+  // flow (default file name, dialog, report lines, "Visualize rules"), the
+  // run under "Contrôle exécution".
+  void RunMemorySafe(bool ms2);
+  // "Tobrin Haskerin's A PRIORI": the item transaction file, named after the
+  // dialog's rule file with the extension ".dat".
+  void WriteItemTransactions();
+  // "SAS Association Data Format" and "SPAD Association File Format".
+  void ExportSASFormat();
+  void ExportSPADFormat();
+
+  // A run is going: from "Start analysis..." to its viewer, an extractor's
+  // run or an A PRIORI run (their lines let window messages run).
+  bool Running() const { return (Watch && Watch->Watching()) || Execution.Running() || APrioriRunning; }
   // Closing the main window: a run is stopped and its worker joined before
   // anything it reads goes; closing is always allowed.
   bool CloseQuery();
@@ -156,11 +195,21 @@ class TPalvornCommands {
   // The hidden A PRIORI command's thresholds, in percent.
   int32_t APrioriSupport = 33;
   int32_t APrioriConfidence = 75;
+  // The memory-safe extractors' dialog, made once.
+  TfrmMSAssocRuleParameter MSParameterDialog;
+  // "Contrôle exécution": the extractors' runs.
+  TExecutionControl Execution;
+  // The A PRIORI engine, from "Start analysis" to "Stop analysis".
+  std::unique_ptr<TAssocBase> APrioriEngine;
+  bool APrioriRunning = false;
 
  private:
   // True, after the message, while a run is going.
   bool RefusedWhileRunning();
   void RunEnded();
+  // Every example becomes a learning example when none is.
+  void LearnOnAllWhenNone();
+  std::vector<TDataVar*> ChosenAttributes() const;
 
   TPalvornHost& Host;
   TPalvornGrid* Grid = nullptr;

@@ -1,13 +1,19 @@
 // The ZS association miner: the supermarket baskets (4,627 transactions, 217
 // attributes) at support 0.1 and confidence 0.9, and a synthetic dataset of
 // 100,000 examples and 50 binary attributes. Each iteration builds the items
-// and mines from scratch, as a run of the program does.
+// and mines from scratch, as a run of the program does. Beside it, on the
+// baskets at the same thresholds and with no depth left out, the program's
+// other miners: the A PRIORI engine and the extractors MS.1 and MS.2 (their
+// rule files written to /dev/null), which find the same rules.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "apps/assoc/miners/UAssocAPriori.h"
+#include "apps/assoc/miners/UMSCalcAssocObject.h"
+#include "apps/assoc/miners/UWSCalcAssocRule.h"
 #include "apps/assoc/tests/MiniArff.h"
 #include "apps/assoc/UCalcZSAssocRule.h"
 #include "core/data/counting/UListeIndividus.h"
@@ -88,5 +94,68 @@ BENCHMARK(BM_ZSMineSupermarket)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_ZSMineSynthetic100k(benchmark::State& state) { Mine(state, Synthetic(), 0.1, 0.9); }
 BENCHMARK(BM_ZSMineSynthetic100k)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// Every frequent itemset of the baskets at support 0.1 has fewer items.
+constexpr int32_t kWholeDepth = 20;
+
+void BM_ZSMineSupermarketWhole(benchmark::State& state) {
+  const TListeVariable& dataset = Supermarket();
+  std::vector<const TDataVar*> attributes;
+  for (int32_t k = 0; k < dataset.Count(); ++k) attributes.push_back(dataset.GetVariable(k));
+  TListeIndividus examples(dataset.ExampleCount);
+  examples.FillAll();
+  int32_t rules = 0;
+  for (auto _ : state) {
+    auto parameters = std::make_unique<TZSAssocParameters>();
+    parameters->MinSupport = 0.1;
+    parameters->MinConfidence = 0.9;
+    parameters->MaxRuleLength = kWholeDepth;
+    parameters->MaxConsequentLength = kWholeDepth - 1;
+    TZSAssocLearning miner(attributes, dataset.ExampleCount, std::move(parameters));
+    miner.Run(examples);
+    rules = miner.RuleBase->Count();
+  }
+  state.counters["rules"] = rules;
+}
+BENCHMARK(BM_ZSMineSupermarketWhole)->Unit(benchmark::kMillisecond);
+
+void BM_APrioriSupermarket(benchmark::State& state) {
+  const TListeVariable& dataset = Supermarket();
+  std::vector<TDataVar*> attributes;
+  for (int32_t k = 0; k < dataset.Count(); ++k) attributes.push_back(dataset.GetVariable(k));
+  TListeIndividus examples(dataset.ExampleCount);
+  examples.FillAll();
+  int32_t rules = 0;
+  for (auto _ : state) {
+    TAssocAPriori engine(attributes, 10, 90);
+    engine.Run(examples);
+    rules = engine.RuleCount;
+  }
+  state.counters["rules"] = rules;
+}
+BENCHMARK(BM_APrioriSupermarket)->Unit(benchmark::kMillisecond);
+
+void BM_MemorySafeSupermarket(benchmark::State& state) {
+  const TListeVariable& dataset = Supermarket();
+  std::vector<const TDataVar*> attributes;
+  for (int32_t k = 0; k < dataset.Count(); ++k) attributes.push_back(dataset.GetVariable(k));
+  TListeIndividus examples(dataset.ExampleCount);
+  examples.FillAll();
+  const bool ms2 = state.range(0) == 2;
+  int32_t rules = 0;
+  for (auto _ : state) {
+    if (ms2) {
+      TWSAssocLearning miner(attributes, "/dev/null", examples.Size(), kWholeDepth, 0.9, 0.1);
+      miner.Run(examples);
+      rules = miner.RulesSoFar();
+    } else {
+      TMSAssocLearning miner(attributes, "/dev/null", kWholeDepth, 0.9, 0.1);
+      miner.Run(examples);
+      rules = miner.RulesSoFar();
+    }
+  }
+  state.counters["rules"] = rules;
+}
+BENCHMARK(BM_MemorySafeSupermarket)->Arg(1)->Arg(2)->ArgName("MS")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,9 @@
-// assoc: mines association rules with the ZS miner on every example of a data
-// file, with the parameters as the parameter dialog hands them to the miner.
+// assoc: mines association rules on every example of a data file with one of
+// the program's miners (ZS by default, the A PRIORI engine, the memory-safe
+// extractors MS.1 and MS.2), with the parameters as their dialogs hand them
+// over; every miner's rules are printed in one format, in the ZS rule base's
+// default order. export-assoc: the SAS, SPAD and item transaction files of a
+// data file (every attribute, every example).
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -9,12 +13,19 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
+#include "apps/assoc/files/UAssocExports.h"
+#include "apps/assoc/miners/UAssocAPriori.h"
+#include "apps/assoc/miners/UAssocRuleCollect.h"
+#include "apps/assoc/miners/UMSCalcAssocObject.h"
+#include "apps/assoc/miners/UWSCalcAssocRule.h"
 #include "apps/assoc/UCalcZSAssocRule.h"
 #include "bench/driver/Commands.h"
 #include "bench/driver/DataFormats.h"
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
+#include "platform/System.h"
 
 namespace varnel::bench {
 
@@ -55,19 +66,92 @@ std::vector<const TDataVar*> ChosenAttributes(const TListeVariable& dataset, con
   return out;
 }
 
+void PrintRules(const TZSRuleBase& rules, double elapsed, bool quiet) {
+  std::printf("rules %d\nmine_ms %.3f\n", rules.Count(), elapsed);
+  if (quiet) return;
+  std::string out;
+  for (int32_t i = 0; i < rules.Count(); ++i) {
+    const TZSRule& r = rules.Rule(i);
+    out += "rule\t" + r.Antecedent + "\t" + r.Consequent;
+    for (double v : {r.Support, r.Confidence, r.Recall, r.Lift, r.Conviction, r.FMeasure()})
+      out += "\t" + NumberText(v);
+    out += '\n';
+    if (out.size() >= (1 << 20)) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
+    }
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The other miners: their rules gathered into a rule base of the ZS format.
+// The extractors write their rule file (given, or a temporary one removed
+// afterwards) as they do in the program.
+// With quiet the extractors' rules are only counted (their memory is the
+// extractor's alone) and no rule line is printed.
+int MineOther(const std::string& miner, const std::vector<const TDataVar*>& attributes, const TListeIndividus& examples,
+              double support, double confidence, int32_t depth, double beta, std::string rulesFile, bool quiet) {
+  const int32_t n = examples.Size();
+  auto rules = std::make_unique<TZSRuleBase>(beta);
+  const bool temporary = rulesFile.empty();
+  if (temporary && miner != "apriori") rulesFile = platform::CreateTempFile("vrn");
+  int32_t counted = 0;
+  const auto start = std::chrono::steady_clock::now();
+  if (miner == "apriori") {
+    std::vector<TDataVar*> columns;
+    for (const TDataVar* a : attributes) columns.push_back(const_cast<TDataVar*>(a));
+    TAssocAPriori engine(columns, support * 100.0, confidence * 100.0);
+    engine.Run(examples);
+    rules = RuleBaseOf(engine, n);
+    rules->Beta = beta;
+  } else if (miner == "ms1") {
+    TMSAssocLearning extractor(attributes, rulesFile, depth, confidence, support);
+    if (!quiet) extractor.OnRule = [&](const TMSFoundRule& r) { AddFoundRule(*rules, r, n); };
+    extractor.Run(examples);
+    counted = extractor.RulesSoFar();
+  } else {
+    TWSAssocLearning extractor(attributes, rulesFile, n, depth, confidence, support);
+    if (!quiet) extractor.OnRule = [&](const TMSFoundRule& r) { AddFoundRule(*rules, r, n); };
+    extractor.Run(examples);
+    counted = extractor.RulesSoFar();
+  }
+  const double elapsed = MillisecondsSince(start);
+  if (quiet && miner != "apriori") {
+    std::printf("rules %d\nmine_ms %.3f\n", counted, elapsed);
+    if (temporary) std::filesystem::remove(rulesFile);
+    return 0;
+  }
+  if (temporary && !rulesFile.empty()) std::filesystem::remove(rulesFile);
+  rules->Sort(-1);
+  for (int32_t i = 0; i < rules->Count(); ++i) rules->Rule(i).Id = i + 1;
+  PrintRules(*rules, elapsed, quiet);
+  return 0;
+}
+
 }  // namespace
 
 int AssocCommand(const Args& args) {
-  std::string file, attributeNames;
+  std::string file, attributeNames, miner = "zs", rulesFile;
   std::string support, confidence, length, consequent, beta = "1";
+  bool quiet = false;
   for (size_t a = 0; a < args.size(); ++a) {
     const std::string& arg = args[a];
+    if (arg == "--quiet") {
+      quiet = true;
+      continue;
+    }
     std::string* target = arg == "--attributes"   ? &attributeNames
                           : arg == "--support"    ? &support
                           : arg == "--confidence" ? &confidence
                           : arg == "--length"     ? &length
                           : arg == "--consequent" ? &consequent
                           : arg == "--beta"       ? &beta
+                          : arg == "--miner"      ? &miner
+                          : arg == "--rules"      ? &rulesFile
                                                   : nullptr;
     if (target != nullptr) {
       if (a + 1 >= args.size()) throw std::runtime_error(arg + " needs a value");
@@ -79,11 +163,24 @@ int AssocCommand(const Args& args) {
     }
   }
   if (file.empty()) throw std::runtime_error("no data file");
-  for (const auto& [name, value] : {std::pair<const char*, const std::string&>{"--support", support},
-                                    {"--confidence", confidence},
-                                    {"--length", length},
-                                    {"--consequent", consequent}})
-    if (value.empty()) throw std::runtime_error(std::string(name) + " is required");
+  if (miner != "zs" && miner != "apriori" && miner != "ms1" && miner != "ms2")
+    throw std::runtime_error("--miner: one of zs, apriori, ms1, ms2, not \"" + miner + "\"");
+  // A PRIORI has no depth; the extractors no consequent limit.
+  for (const auto& [name, value, needed] :
+       {std::tuple<const char*, const std::string&, bool>{"--support", support, true},
+        {"--confidence", confidence, true},
+        {"--length", length, miner != "apriori"},
+        {"--consequent", consequent, miner == "zs"}})
+    if (needed && value.empty()) throw std::runtime_error(std::string(name) + " is required");
+  if (miner != "zs") {
+    const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(file);
+    TListeIndividus examples(dataset->ExampleCount);
+    examples.FillAll();
+    return MineOther(miner, ChosenAttributes(*dataset, attributeNames), examples,
+                     ParseNumber<double>("--support", support), ParseNumber<double>("--confidence", confidence),
+                     length.empty() ? 2 : ParseNumber<int32_t>("--length", length), ParseNumber<double>("--beta", beta),
+                     rulesFile, quiet);
+  }
 
   // The dialog's parameters: thresholds as fractions, the lengths as typed,
   // the consequent limited to one item less than the rule.
@@ -101,25 +198,26 @@ int AssocCommand(const Args& args) {
   examples.FillAll();
 
   const auto start = std::chrono::steady_clock::now();
-  TZSAssocLearning miner(attributes, dataset->ExampleCount, std::move(parameters));
-  miner.Run(examples);
-  const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  TZSAssocLearning zs(attributes, dataset->ExampleCount, std::move(parameters));
+  zs.Run(examples);
+  const double elapsed = MillisecondsSince(start);
+  PrintRules(*zs.TakeRuleBase(), elapsed, quiet);
+  return 0;
+}
 
-  const std::unique_ptr<TZSRuleBase> rules = miner.TakeRuleBase();
-  std::printf("rules %d\nmine_ms %.3f\n", rules->Count(), elapsed);
-  std::string out;
-  for (int32_t i = 0; i < rules->Count(); ++i) {
-    const TZSRule& r = rules->Rule(i);
-    out += "rule\t" + r.Antecedent + "\t" + r.Consequent;
-    for (double v : {r.Support, r.Confidence, r.Recall, r.Lift, r.Conviction, r.FMeasure()})
-      out += "\t" + NumberText(v);
-    out += '\n';
-    if (out.size() >= (1 << 20)) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      out.clear();
-    }
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+int ExportAssocCommand(const Args& args) {
+  if (args.size() != 4 || args[1] != "--format") throw std::runtime_error("expected FILE --format FORMAT OUT");
+  const std::string& format = args[2];
+  const std::string& out = args[3];
+  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(args[0]);
+  TListeIndividus examples(dataset->ExampleCount);
+  examples.FillAll();
+  const std::vector<const TDataVar*> attributes = ChosenAttributes(*dataset, "");
+  if (format == "sas") WriteSAS(out, attributes, examples);
+  else if (format == "spad") WriteSPAD(out, *dataset);
+  else if (format == "transactions") WriteTransactions(out, attributes, examples);
+  else throw std::runtime_error("--format: one of sas, spad, transactions, not \"" + format + "\"");
+  std::printf("written %s\n", out.c_str());
   return 0;
 }
 

@@ -32,6 +32,8 @@ int ConvertCommand(const Args& args);
 
 // Association rules with the ZS miner (AssocCommands.cpp).
 int AssocCommand(const Args& args);
+// The association exports of a data file (AssocCommands.cpp).
+int ExportAssocCommand(const Args& args);
 
 // A learning method through the analysis object (LearnCommands.cpp).
 int LearnCommand(const Args& args);

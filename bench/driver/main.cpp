@@ -17,6 +17,7 @@ const Command Commands[] = {
     {"convert", "IN OUT", 2, 2, ConvertCommand},
     {"assoc", "FILE [--attributes A,B,...] --support S --confidence C --length K --consequent M [--beta B]", 1, 13,
      AssocCommand},
+    {"export-assoc", "FILE --format sas|spad|transactions OUT", 4, 4, ExportAssocCommand},
     {"learn",
      "FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2] [--pmml OUT] [--threads N] "
      "[--cv K [--stratified]] [--bootstrap B] [--bias-variance POOL,ITERATIONS] [--seed S] "

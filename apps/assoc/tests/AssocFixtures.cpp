@@ -4,7 +4,12 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace assoctest {
@@ -222,6 +227,18 @@ Enumeration EnumerateAll(const SourceTable& table, const TZSAssocParameters& prm
   };
   visit(0);
   return out;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string TestFile(const std::string& name) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ::testing::TempDir() + (test ? test->name() : "none") + "-" + std::to_string(getpid()) + "-" + name;
 }
 
 }  // namespace assoctest

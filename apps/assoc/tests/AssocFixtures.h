@@ -70,4 +70,10 @@ struct Enumeration {
 
 Enumeration EnumerateAll(const SourceTable& table, const varnel::TZSAssocParameters& parameters);
 
+// A file's bytes ("" when it cannot be read).
+std::string ReadBytes(const std::string& path);
+// A path in the temporary folder of the test's own (the tests run side by
+// side): the test's name and the process's number before the name.
+std::string TestFile(const std::string& name);
+
 }  // namespace assoctest

@@ -3,8 +3,13 @@
 // learning-set grid, through the scripted port.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
+#include "apps/assoc/files/UAssocExports.h"
 #include "apps/assoc/tests/AssocFixtures.h"
 #include "apps/assoc/tests/MiniArff.h"
 #include "apps/assoc/UDlgSelectAttributes.h"
@@ -24,8 +29,14 @@ struct TRecordingHost : TPalvornHost {
   void ShowParameters(const std::vector<std::string>& lines) override { Parameters = lines; }
   void ArrangeChildWindows(bool tile) override { Arranged.push_back(tile ? "tile" : "cascade"); }
   void RunStateChanged() override { ++RunChanges; }
-  std::vector<std::string> Attributes, Examples, Parameters, Arranged;
+  void ShowAnalysisReport() override { ++ReportShown; }
+  void SetReportStatus(int panel, const std::string& text) override {
+    ReportStatus.push_back(std::to_string(panel) + " " + text);
+  }
+  void ShowRuleFile(const std::string& path) override { RuleFiles.push_back(path); }
+  std::vector<std::string> Attributes, Examples, Parameters, Arranged, ReportStatus, RuleFiles;
   int RunChanges = 0;
+  int ReportShown = 0;
 };
 
 // The main window's commands on a grid holding a dataset, with the progress
@@ -65,6 +76,21 @@ struct PalvornCommands : ::testing::Test {
     }
   }
   TZSAssocRuleResult& Viewer(size_t i) { return dynamic_cast<TZSAssocRuleResult&>(*Port.Results.at(i)); }
+  // The extractors' dialog answered OK after the check; the name it was
+  // opened with is kept.
+  void MSDialog(std::string fileName, int32_t support = 20, int32_t confidence = 60, int32_t depth = 3) {
+    Port.Dialogs.push_back([=, this](platform::DialogRequest& r) {
+      auto& d = static_cast<TfrmMSAssocRuleParameter&>(r);
+      OfferedNames.push_back(d.FileName);
+      if (!fileName.empty() || d.FileName.empty()) d.FileName = fileName;
+      if (fileName == "<empty>") d.FileName.clear();
+      d.Support = support;
+      d.Confidence = confidence;
+      d.Depth = depth;
+      return true;
+    });
+  }
+  std::vector<std::string> OfferedNames;
 
   platform::ScopedScriptedPort Port;
   TPalvornGrid Grid;
@@ -312,8 +338,7 @@ TEST_F(PalvornCommands, ClosingDuringARunStopsAndJoinsTheWorker) {
 }
 
 // "Select examples" runs the grid's selection dialog and lists the counts;
-// the hidden miners and exports are not in this version; "AR Generation
-// (DLL)" does nothing; "Cascade" and "Tile" arrange the child windows.
+// "AR Generation (DLL)" does nothing; "Cascade" and "Tile" arrange the child windows.
 TEST_F(PalvornCommands, ExamplesHiddenItemsAndWindowArrangement) {
   LoadWeather();
   Port.Dialogs.push_back([](platform::DialogRequest& r) {
@@ -326,21 +351,10 @@ TEST_F(PalvornCommands, ExamplesHiddenItemsAndWindowArrangement) {
   Commands.Execute(TPalvornItem::SelectExamples);
   EXPECT_EQ(Host.Examples, (std::vector<std::string>{"3 examples - learning set", "11 examples - idle"}));
 
-  for (TPalvornItem item : {TPalvornItem::APrioriParameters, TPalvornItem::StartAPriori, TPalvornItem::StopAPriori,
-                            TPalvornItem::SASFormat, TPalvornItem::SPADFormat, TPalvornItem::MS1Extractor,
-                            TPalvornItem::MS2Extractor, TPalvornItem::ItemTransactionFile,
-                            TPalvornItem::ARGenerationDLL})
-    EXPECT_TRUE(Commands.Execute(item));
-  EXPECT_EQ(Port.MessageTexts(), (std::vector<std::string>{
-                                     "\"A Priori Parameters...\" is not available in this version",
-                                     "\"Start analysis\" is not available in this version",
-                                     "\"Stop analysis\" is not available in this version",
-                                     "\"SAS Association Data Format\" is not available in this version",
-                                     "\"SPAD Association File Format\" is not available in this version",
-                                     "\"MS.1 Association Rule Extractor\" is not available in this version",
-                                     "\"MS.2 Association Rule Extractor\" is not available in this version",
-                                     "\"Tobrin Haskerin's A PRIORI\" is not available in this version",
-                                 }));
+  const size_t dialogs = Port.DialogClasses.size();
+  EXPECT_TRUE(Commands.Execute(TPalvornItem::ARGenerationDLL));
+  EXPECT_TRUE(Port.Messages.empty());
+  EXPECT_EQ(Port.DialogClasses.size(), dialogs);
   Commands.Execute(TPalvornItem::WindowCascade);
   Commands.Execute(TPalvornItem::WindowTile);
   EXPECT_EQ(Host.Arranged, (std::vector<std::string>{"cascade", "tile"}));
@@ -348,4 +362,248 @@ TEST_F(PalvornCommands, ExamplesHiddenItemsAndWindowArrangement) {
   EXPECT_EQ(Port.DialogClasses.back(), "TAboutBox");
   EXPECT_EQ(Commands.ListAPrioriParameters(),
             (std::vector<std::string>{"Min. Support = 33 %", "Min. confidence = 75 %"}));
+}
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+// MS.1 and MS.2 share their flow: the rule file is named after the dataset's
+// file until the user chooses a name, which then stays; the report gets its
+// lines and the status bar the time; "Visualize rules" shows the file. An
+// empty name is refused instead of writing a file named ".rules".
+TEST_F(PalvornCommands, TheExtractorsFlowFromTheDialogToTheRuleFile) {
+  LoadWeather();
+  const std::string folder = ::testing::TempDir();
+  const std::string datasetFile = folder + "palvorn-weather.arff";
+  std::ofstream(datasetFile) << "@relation weather\n";
+  Grid.SetFileName(datasetFile);
+  Choose({0, 1, 2, 3, 4});
+
+  MSDialog("");
+  Commands.Execute(TPalvornItem::MS1Extractor);
+  const std::string defaultName = folder + "palvorn-weather.rules";
+  ASSERT_EQ(OfferedNames, std::vector<std::string>{defaultName});
+  ASSERT_EQ(Port.ReportLines.size(), 3u);
+  EXPECT_EQ(Port.ReportLines[0], "START...");
+  EXPECT_TRUE(Port.ReportLines[1].starts_with("<<MS.1>> [")) << Port.ReportLines[1];
+  EXPECT_EQ(Port.ReportLines[2], "...END");
+  EXPECT_EQ(Host.ReportShown, 1);
+  ASSERT_EQ(Host.ReportStatus.size(), 1u);
+  EXPECT_TRUE(Host.ReportStatus[0].starts_with("2 Computation time = ")) << Host.ReportStatus[0];
+  EXPECT_EQ(Host.RuleFiles, std::vector<std::string>{defaultName});
+  const std::string written = ReadBytes(defaultName);
+  EXPECT_TRUE(written.starts_with("RULES\tSupport\tConfidence\tLift\r\n"));
+  EXPECT_NE(written.find("\r\nTRANSACTIONS = 14\r\n"), std::string::npos);
+  // every example became a learning example first
+  EXPECT_EQ(Host.Examples, (std::vector<std::string>{"14 examples - learning set", "0 examples - idle"}));
+  EXPECT_FALSE(Commands.Running());
+  EXPECT_TRUE(Grid.IsEditing());
+
+  // A name the user chooses is offered again at the next run, not replaced.
+  const std::string chosen = folder + "chosen-by-the-user.rules";
+  MSDialog(chosen);
+  Commands.Execute(TPalvornItem::MS2Extractor);
+  EXPECT_TRUE(Port.ReportLines[4].starts_with("<<MS.2>> [")) << Port.ReportLines[4];
+  MSDialog(chosen);
+  Commands.Execute(TPalvornItem::MS2Extractor);
+  EXPECT_EQ(OfferedNames.back(), chosen);
+  const std::string ms2File = ReadBytes(chosen);
+  const auto ruleLines = std::count(ms2File.begin(), ms2File.end(), '>');
+  EXPECT_TRUE(EndsWith(ms2File, "\r\nRULES = " + std::to_string(ruleLines) + "\r\n")) << ms2File;
+
+  // An empty name is refused.
+  const size_t lines = Port.ReportLines.size();
+  MSDialog("<empty>");
+  Commands.Execute(TPalvornItem::MS1Extractor);
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{SNoRuleFileName});
+  EXPECT_EQ(Port.ReportLines.size(), lines);
+  EXPECT_FALSE(std::filesystem::exists(".rules"));
+  for (const std::string& f : {datasetFile, defaultName, chosen}) std::filesystem::remove(f);
+}
+
+// A rule file that cannot be created is told, and the report still gets its
+// closing line; nothing is shown.
+TEST_F(PalvornCommands, ARuleFileThatCannotBeCreatedIsToldAndTheReportCloses) {
+  LoadWeather();
+  Choose({0, 4});
+  const std::string path = TestFile("no-such-folder/rules.rules");
+  MSDialog(path);
+  Commands.Execute(TPalvornItem::MS1Extractor);
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"Cannot create file \"" + path + "\""});
+  ASSERT_FALSE(Port.ReportLines.empty());
+  EXPECT_EQ(Port.ReportLines.back(), "...END");
+  EXPECT_EQ(Port.ReportLines.size(), 2u);
+  EXPECT_TRUE(Host.RuleFiles.empty());
+  EXPECT_FALSE(Commands.Running());
+  EXPECT_TRUE(Grid.IsEditing());
+}
+
+// "Abort" of "Contrôle exécution" stops an extractor; its rule file then says
+// it was stopped. While the run goes, the commands that change the dataset
+// are refused.
+TEST_F(PalvornCommands, AbortStopsAnExtractorAndItsRuleFileSaysSo) {
+  Load(MakeDataset(RandomTable(7, 400, 16)));
+  Choose({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  int started = 0, finished = 0;
+  bool refused = false;
+  // Once the run has started, the first window messages it lets run try a
+  // command and press "Abort".
+  Commands.Execution.OnStart = [&] {
+    ++started;
+    Port.PostToGuiThread([&] {
+      EXPECT_TRUE(Commands.Running());
+      EXPECT_FALSE(Grid.IsEditing());
+      Commands.Execute(TPalvornItem::StartAPriori);
+      refused = Port.MessageTexts() == std::vector<std::string>{SMiningInProgress};
+      Port.Messages.clear();
+      Commands.Execution.Abort();
+    });
+  };
+  Commands.Execution.OnFinish = [&] { ++finished; };
+  for (bool ms2 : {false, true}) {
+    SCOPED_TRACE(ms2 ? "MS.2" : "MS.1");
+    const std::string path = TestFile("stopped.rules");
+    MSDialog(path, 1, 1, 8);
+    refused = false;
+    Commands.Execute(ms2 ? TPalvornItem::MS2Extractor : TPalvornItem::MS1Extractor);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(EndsWith(ReadBytes(path), "\r\n[STOPPED]\r\n"));
+    EXPECT_FALSE(Commands.Running());
+    EXPECT_TRUE(Grid.IsEditing());
+    std::filesystem::remove(path);
+  }
+  EXPECT_EQ(started, 2);
+  EXPECT_EQ(finished, 2);
+}
+
+// The A PRIORI commands: its dialog keeps or restores the two percentages and
+// the list shows them; each start frees the previous engine with its rule
+// list first; "Stop analysis" frees it; a support of 0 % is refused.
+TEST_F(PalvornCommands, APrioriParametersStartAndStop) {
+  LoadWeather();
+  Choose({0, 1, 2, 3, 4});
+  Port.Dialogs.push_back([](platform::DialogRequest& r) {
+    auto& d = static_cast<TdlgPrmAPriori&>(r);
+    EXPECT_EQ(d.Support, 33);
+    d.Support = 20;
+    d.Confidence = 90;
+    return true;
+  });
+  Commands.Execute(TPalvornItem::APrioriParameters);
+  EXPECT_EQ(Host.Parameters, (std::vector<std::string>{"Min. Support = 20 %", "Min. confidence = 90 %"}));
+  Port.Dialogs.push_back([](platform::DialogRequest& r) {
+    static_cast<TdlgPrmAPriori&>(r).Support = 50;
+    return false;
+  });
+  Commands.Execute(TPalvornItem::APrioriParameters);
+  EXPECT_EQ(Commands.APrioriSupport, 20);
+
+  Commands.Execute(TPalvornItem::StartAPriori);
+  ASSERT_EQ(Port.Results.size(), 1u);
+  auto& shown = dynamic_cast<TAssocRuleListResult&>(*Port.Results[0]);
+  EXPECT_EQ(&shown.Engine, Commands.APrioriEngine.get());
+  EXPECT_GT(shown.Engine.RuleCount, 0);
+  // The report's figures and units agree.
+  ASSERT_EQ(Port.ReportLines.size(), 3u);
+  EXPECT_TRUE(Port.ReportLines[0].starts_with("12 structure items, créées en ")) << Port.ReportLines[0];
+  EXPECT_TRUE(EndsWith(Port.ReportLines[0], " ms.")) << Port.ReportLines[0];
+  EXPECT_TRUE(Port.ReportLines[1].starts_with("12 items initialisés, en ")) << Port.ReportLines[1];
+  EXPECT_TRUE(EndsWith(Port.ReportLines[1], " ms.")) << Port.ReportLines[1];
+  EXPECT_TRUE(Port.ReportLines[2].starts_with("generate frequent itemset and rules : ")) << Port.ReportLines[2];
+
+  int closed = 0;
+  Commands.APrioriEngine->CloseViewer = [&] { ++closed; };
+  Commands.Execute(TPalvornItem::StartAPriori);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(Port.Results.size(), 2u);
+  Commands.APrioriEngine->CloseViewer = [&] { ++closed; };
+  Commands.Execute(TPalvornItem::StopAPriori);
+  EXPECT_EQ(closed, 2);
+  EXPECT_EQ(Commands.APrioriEngine, nullptr);
+
+  TdlgPrmAPriori zero;
+  zero.Support = 0;
+  EXPECT_EQ(zero.Refusal(), SAPrioriSupportZero);
+  Commands.APrioriSupport = 0;
+  Commands.Execute(TPalvornItem::StartAPriori);
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{SAPrioriSupportZero});
+  EXPECT_EQ(Commands.APrioriEngine, nullptr);
+}
+
+// The exports from the menu: SAS asks for attributes and examples first; the
+// item transaction file is named after the rule file with ".dat".
+TEST_F(PalvornCommands, TheExportCommands) {
+  LoadWeather();
+  Commands.Execute(TPalvornItem::SASFormat);
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{SSetAttributesAndExamples});
+  Port.Messages.clear();
+
+  Choose({0, 4});
+  Grid.SelectAll();
+  const std::string folder = ::testing::TempDir();
+  Port.Files.push_back(folder + "weather-sas.txt");
+  Commands.Execute(TPalvornItem::SASFormat);
+  EXPECT_TRUE(Port.Messages.empty());
+  EXPECT_TRUE(ReadBytes(folder + "weather-sas.txt").starts_with("id\ttarget\r\n1\toutlook_sunny\r\n1\tplay_no\r\n"));
+  Port.Files.push_back(folder + "weather-spad.txt");
+  Commands.Execute(TPalvornItem::SPADFormat);
+  EXPECT_TRUE(ReadBytes(folder + "weather-spad.txt").starts_with("[DESCRIPTION]\r\nNOMBRE_ITEMS\t5\r\n"));
+  // A file that cannot be written is told.
+  Port.Files.push_back(folder + "no-such-folder/spad.txt");
+  Commands.Execute(TPalvornItem::SPADFormat);
+  EXPECT_EQ(Port.MessageTexts(),
+            std::vector<std::string>{"Cannot create file \"" + folder + "no-such-folder/spad.txt\""});
+
+  MSDialog(folder + "C.rules");
+  Commands.Execute(TPalvornItem::ItemTransactionFile);
+  ASSERT_EQ(Port.ReportLines.size(), 2u);
+  EXPECT_EQ(Port.ReportLines[0], "START");
+  EXPECT_TRUE(Port.ReportLines[1].starts_with("Generate dataset [" + folder + "C.dat] in [")) << Port.ReportLines[1];
+  EXPECT_TRUE(ReadBytes(folder + "C.dat").starts_with("outlook=sunny play=no\r\n"));
+  for (const char* f : {"weather-sas.txt", "weather-spad.txt", "C.dat"}) std::filesystem::remove(folder + f);
+}
+
+namespace {
+
+// A port whose report lines let "window messages" run, as the program's do.
+struct PumpingPort : platform::ScopedScriptedPort {
+  void AppendReport(const std::string& line) override {
+    ScriptedPort::AppendReport(line);
+    if (OnLine) OnLine();
+  }
+  std::function<void()> OnLine;
+};
+
+}  // namespace
+
+// While the A PRIORI engine runs, the messages its report lines let run can
+// neither start another run, free the engine nor change the dataset.
+TEST(PalvornAPrioriRun, ItsReportLinesLetMessagesRunButNothingChangesTheRun) {
+  PumpingPort port;
+  TPalvornGrid grid;
+  grid.ReplaceDataset(miniarff::ReadArff(std::string(VARNEL_TEST_DATA) + "/weather.nominal.arff"));
+  for (int32_t k = 0; k < grid.GetDataset().Count(); ++k) grid.PredictiveAttributes.Add(grid.GetDataset().GetVariable(k));
+  TRecordingHost host;
+  TPalvornCommands commands(host);
+  commands.SetGrid(&grid);
+  int lines = 0;
+  port.OnLine = [&] {
+    if (++lines > 1) return;
+    EXPECT_TRUE(commands.Running());
+    commands.Execute(TPalvornItem::StopAPriori);
+    commands.Execute(TPalvornItem::StartAPriori);
+    grid.NewFile();
+  };
+  commands.Execute(TPalvornItem::StartAPriori);
+  EXPECT_EQ(port.MessageTexts(), (std::vector<std::string>{SMiningInProgress, SMiningInProgress}));
+  ASSERT_NE(commands.APrioriEngine, nullptr);
+  EXPECT_EQ(port.Results.size(), 1u);
+  EXPECT_EQ(grid.GetDataset().ExampleCount, 14);
+  EXPECT_FALSE(commands.Running());
+  EXPECT_TRUE(grid.IsEditing());
 }

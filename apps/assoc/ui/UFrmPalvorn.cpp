@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
+#include <QTextEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -197,6 +199,35 @@ QWidget* TFrmMainForm::AddChildWindow(QWidget* window) { return platform::qt::Ad
 void TFrmMainForm::ArrangeChildWindows(bool tile) {
   if (tile) Mdi->tileSubWindows();
   else Mdi->cascadeSubWindows();
+}
+
+namespace {
+QMdiSubWindow* FrameOf(QWidget* window) {
+  return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+}
+}  // namespace
+
+void TFrmMainForm::ShowAnalysisReport() {
+  if (QMdiSubWindow* frame = FrameOf(Report)) {
+    frame->showNormal();
+    Mdi->setActiveSubWindow(frame);
+  }
+}
+
+void TFrmMainForm::SetReportStatus(int panel, const std::string& text) {
+  if (!Report) return;
+  if (auto* label = Report->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel))) label->setText(ToQ(text));
+}
+
+void TFrmMainForm::ShowRuleFile(const std::string& path) {
+  if (!Report) return;
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    platform::ShowError("Cannot open file \"" + path + "\"");
+    return;
+  }
+  if (auto* editor = Report->findChild<QTextEdit*>()) editor->setPlainText(QString::fromUtf8(file.readAll()));
+  if (QMdiSubWindow* frame = FrameOf(Report)) frame->showMaximized();
 }
 
 void TFrmMainForm::RunStateChanged() {

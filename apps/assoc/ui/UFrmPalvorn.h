@@ -65,6 +65,9 @@ class TFrmMainForm : public QMainWindow, public TPalvornHost {
   void ShowParameters(const std::vector<std::string>& lines) override;
   void ArrangeChildWindows(bool tile) override;
   void RunStateChanged() override;
+  void ShowAnalysisReport() override;
+  void SetReportStatus(int panel, const std::string& text) override;
+  void ShowRuleFile(const std::string& path) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <stdexcept>
 
 #include "apps/assoc/ui/UDlgAbout.h"
 #include "apps/assoc/ui/UDlgManageZSAssocRuleForm.h"
+#include "apps/assoc/ui/UDlgMSAssocRuleForms.h"
 #include "apps/assoc/ui/UDlgPrmZSAssocRuleForm.h"
 #include "apps/assoc/ui/UDlgSelectAttributesForm.h"
 #include "apps/assoc/ui/UFrmPalvorn.h"
 #include "apps/assoc/ui/UFrmPreview.h"
+#include "apps/assoc/ui/UFrmShowAssocRule.h"
 #include "apps/assoc/ui/UFrmZSAssocRule.h"
 #include "apps/assoc/UPalvornGrid.h"
 #include "core/data/model/UListeVariable.h"
@@ -47,6 +50,8 @@ void RegisterForms() {
   RegisterPrmZSAssocForm();
   RegisterAboutBox();
   RegisterZSAssocRuleViewer();
+  RegisterMSAssocForms();
+  RegisterShowAssocRule();
 }
 
 }  // namespace
@@ -106,12 +111,14 @@ TPalvornStartup::TPalvornStartup(QApplication& app, const QStringList& arguments
       form = progress;
     } else if (className == "TdlgPrmZSAssoc") {
       form = TdlgPrmZSAssocForm::Instance() = new TdlgPrmZSAssocForm(MainForm);
+    } else if (className == "TdlgPrmAPriori") {
+      form = TdlgPrmAPrioriForm::Instance() = new TdlgPrmAPrioriForm(MainForm);
+    } else if (className == "TfrmMSAssocRuleParameter") {
+      form = TfrmMSAssocRuleParameterForm::Instance() = new TfrmMSAssocRuleParameterForm(MainForm);
+    } else if (className == "TdlgControlExecution") {
+      form = new TdlgControlExecution(MainForm->Commands().Execution, MainForm);
     } else {
-      // A form of a miner still to come.
-      form = new QWidget(MainForm, Qt::Dialog);
-      form->setObjectName(QString::fromStdString(className.substr(1)));
-      form->setWindowTitle(QString::fromStdString(PalvornFormCaption(className)));
-      form->hide();
+      throw std::logic_error("No form for " + className);
     }
     workbench::SetWindowClassName(form, QString::fromStdString(className));
     Created.emplace_back(className, form);
@@ -119,8 +126,10 @@ TPalvornStartup::TPalvornStartup(QApplication& app, const QStringList& arguments
 }
 
 TPalvornStartup::~TPalvornStartup() {
-  // The worker reads the editor's grid: it is stopped and joined first.
+  // The worker reads the editor's grid: it is stopped and joined first; the
+  // A PRIORI engine goes with its rule list while the windows are there.
   if (TdlgZSAssoc* progress = ProgressDialog()) progress->Watch().StopAndWait();
+  MainForm->Commands().StopAPriori();
   MainForm->Commands().SetGrid(nullptr);
   MainForm->SetProgressDialog(nullptr);
   for (auto it = Created.rbegin(); it != Created.rend(); ++it) delete it->second.data();

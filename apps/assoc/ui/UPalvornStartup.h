@@ -1,8 +1,7 @@
 // The association-rule program's start-up, as its main block runs it: the
 // modules' initialisation, then the twelve forms that live for the whole run,
 // created in their fixed order with the main window first and no splash
-// window. The forms of the miners and exports still to come are empty
-// placeholders under their class names and captions.
+// window.
 #pragma once
 
 #include <QPointer>

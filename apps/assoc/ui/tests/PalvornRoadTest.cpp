@@ -41,6 +41,7 @@
 using namespace varnel;
 using namespace varnel::assoc;
 using palvorntest::TTestPort;
+using palvorntest::ReadFile;
 using palvorntest::WaitUntil;
 namespace fs = std::filesystem;
 
@@ -68,13 +69,6 @@ std::vector<std::string> Fields(const std::string& line) {
   std::stringstream s(line);
   for (std::string f; std::getline(s, f, '\t');) fields.push_back(f);
   return fields;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // A dataset of 30 yes/no attributes drawn at random: mined with a low

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <chrono>
 #include <deque>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +63,14 @@ bool WaitUntil(Condition condition, int seconds = 300) {
     QThread::msleep(2);
   }
   return true;
+}
+
+// A file's bytes ("" when it cannot be read).
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace palvorntest
