@@ -2,6 +2,7 @@
 
 #include "core/methods/UFrmDlgDecisionTree.h"
 #include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/methods/rules/UFrmDlgRuleInduction.h"
 #include "core/workbench/UCalcParameters.h"
 
 namespace varnel {
@@ -27,13 +28,8 @@ constexpr TMethodUnit QuadraticDA{"Quadratic discriminant analysis", "TFrmDlgQua
 constexpr TMethodUnit MultiLayerPerceptron{"Multi-Layer Perceptron", "TFrmDlgSimpleMLP"};
 constexpr TMethodUnit SingleLayerPerceptron{"Single-Layer Perceptron", "TFrmDlgSingleLayerPerceptron"};
 constexpr TMethodUnit PerceptronErrorControl{"Multi-Layer Perceptron (Test Error rate control)", "TFrmDlgMLP_TERC"};
-constexpr TMethodUnit CN2{"CN2 (Ashgrove & Tilbury, 1991)", "TFrmDlgPrmCN2"};
-constexpr TMethodUnit CN2Like{"CN2-Like (Other Measures)", "TFrmDlgPrmCN2Improved"};
-constexpr TMethodUnit C45Rules{"C4.5 Rules (Harrowby, 1993)", "TFrmDlgC45Rules"};
 constexpr TMethodUnit NeighbourhoodGraph{"Relative neighbourhood graph (Gravien 1980)", "TFrmDlgCompGeoRNG"};
 constexpr TMethodUnit NearestNeighbour{"Very simple k-NN", "TFrmDlg1NN"};
-constexpr TMethodUnit DecisionListCN2{"CN2 (Ashgrove & Merrow, 1989)", "TFrmDlgDLCn2"};
-constexpr TMethodUnit DecisionListIREP{"IREP (Halvorsk & Wistrell, 1994)", "TFrmDlgDLIREP"};
 constexpr TMethodUnit ObliviousTree{"Binary Oblivious Tree", "TFrmDlgObliviousTree"};
 constexpr TMethodUnit MultiValuedObliviousTree{"Multi-valued Oblivious Tree", "TFrmDlgMVObliviousTree"};
 
@@ -62,13 +58,13 @@ void RegisterAllMethods() {
   DeclareMethod(MultiLayerPerceptron);
   DeclareMethod(SingleLayerPerceptron);
   DeclareMethod(PerceptronErrorControl);
-  DeclareMethod(CN2);
-  DeclareMethod(CN2Like);
-  DeclareMethod(C45Rules);
+  RegisterMethod<TRuleInductionCN2, TFrmDlgPrmCN2>(CN2Method);
+  RegisterMethod<TImprovedRuleInductionCN2, TFrmDlgPrmCN2Improved>(CN2LikeMethod);
+  RegisterMethod<TC45Rules, TFrmDlgC45Rules>(C45RulesMethod);
   DeclareMethod(NeighbourhoodGraph);
   DeclareMethod(NearestNeighbour);
-  DeclareMethod(DecisionListCN2);
-  DeclareMethod(DecisionListIREP);
+  RegisterMethod<TDecisionListCN2, TFrmDlgDLCN2>(DecisionListCN2Method);
+  RegisterMethod<TDecisionListIREP, TFrmDlgDLIREP>(DecisionListIREPMethod);
   RegisterMethod<TNaiveBayes, TFrmDlgNaiveBayes>(NaiveBayesMethod);
   DeclareMethod(ObliviousTree);
   DeclareMethod(MultiValuedObliviousTree);

@@ -14,6 +14,7 @@
 #include "core/methods/UFrmDlgDecisionTree.h"
 #include "core/methods/UFrmDlgNaiveBayes.h"
 #include "core/methods/UThreadExogenous.h"
+#include "core/methods/rules/UFrmDlgRuleInduction.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/ScriptedPort.h"
@@ -32,6 +33,8 @@ struct MethodCase {
   std::vector<std::pair<std::string, std::string>> Fixed;
   // What the learner built on the section must hold.
   std::function<void(TLearning&)> Seen;
+  // The "MethodName" the dialog writes when it is not the caption.
+  const char* WrittenName = nullptr;
 };
 
 template <class D>
@@ -275,6 +278,45 @@ const std::vector<MethodCase>& Cases() {
        })},
       {NaiveBayesMethod, Edit<TFrmDlgNaiveBayes>([](auto& d) { d.Priors = 1; }), {},
        Seen<TNaiveBayes>([](auto& b) { EXPECT_EQ(b.PriorsMode, PriorsEqual); })},
+      {CN2Method, Edit<TFrmDlgPrmCN2>([](auto& d) { d.Signif = "0.2"; }), {},
+       Seen<TRuleInductionCN2>([](auto& r) {
+         EXPECT_EQ(r.MeasureParams[ParamSignificance], 0.2f);
+         EXPECT_EQ(r.QualityMeasure, &MeasureLaplace);
+       })},
+      {CN2LikeMethod, Edit<TFrmDlgPrmCN2Improved>([](auto& d) {
+         d.Signif = "0.2";
+         d.Support = "7";
+         d.RuleEvaluation = 0;
+       }),
+       {},
+       Seen<TImprovedRuleInductionCN2>([](auto& r) {
+         EXPECT_EQ(r.Significance, 0.2f);
+         EXPECT_EQ(r.MinSupport, 7);
+         EXPECT_EQ(r.QualityMeasure, &MeasureNormalizedDifference);
+       })},
+      {C45RulesMethod, Edit<TFrmDlgC45Rules>([](auto& d) { d.ConfidenceLevel = 40; }), {},
+       Seen<TC45Rules>([](auto& r) { EXPECT_EQ(r.Tree->Parameters[ParamConfidenceFactor], 0.4f); }),
+       SC45RulesMethodName},
+      {DecisionListCN2Method, Edit<TFrmDlgDLCN2>([](auto& d) {
+         d.Signif = "0.2";
+         d.Function = 1;
+       }),
+       {},
+       Seen<TDecisionListCN2>([](auto& l) {
+         EXPECT_EQ(l.MeasureParams[ParamSignificance], 0.2f);
+         EXPECT_EQ(l.EvaluationFunction, EvaluationDivergence);
+       })},
+      {DecisionListIREPMethod, Edit<TFrmDlgDLIREP>([](auto& d) {
+         d.Function = 1;
+         d.Pruning = true;
+         d.PruningSetSize = 50;
+       }),
+       {},
+       Seen<TDecisionListIREP>([](auto& l) {
+         EXPECT_EQ(l.QualityMeasure, &MeasureLaplace);
+         EXPECT_EQ(l.PruningEnabled, 1);
+         EXPECT_EQ(l.MeasureParams[ParamPruningSetSize], 50);
+       })},
   };
   return cases;
 }
@@ -329,7 +371,7 @@ TEST_F(MethodUnits, TheDialogWritesItsRowsInOrderWithTheDialogsDefaults) {
     SCOPED_TRACE(c.Method.Caption);
     TAlgoParameter parameters("test.ini");
     parameters.Store.WriteString("Parameters", "Stale", "1");
-    std::vector<std::string> expected = {std::string("MethodName=") + c.Method.Caption,
+    std::vector<std::string> expected = {std::string("MethodName=") + (c.WrittenName ? c.WrittenName : c.Method.Caption),
                                          std::string("MethodClassName=") + c.Method.LearnerClass,
                                          "Hdl=" + std::to_string(c.Method.Hdl)};
     const std::vector<std::string> written = Confirmed(c, parameters, false);

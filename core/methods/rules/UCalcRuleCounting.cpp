@@ -1,0 +1,210 @@
+#include "core/methods/rules/UCalcRuleCounting.h"
+
+#include <algorithm>
+
+#include "core/data/model/UCategoryPosition.h"
+#include "core/workbench/UCalcStructRegleClassifieur.h"
+
+namespace varnel {
+
+TClassPositions::TClassPositions(const TListeIndividus& examples, const TDataVar& classAttribute) {
+  int32_t last = 0;
+  for (int32_t e : examples) last = std::max(last, e);
+  Positions.assign(size_t(last) + 1, 0);
+  std::vector<int32_t> scratch;
+  const TCategoryPositions position(*classAttribute.Categories, scratch);
+  for (int32_t e : examples) Positions[size_t(e)] = position(classAttribute.GetValue(e));
+}
+
+TListeIndividus KnownClassExamples(const TListeIndividus& examples, const TDataVar& classAttribute) {
+  std::vector<int32_t> scratch;
+  const TCategoryPositions position(*classAttribute.Categories, scratch);
+  TListeIndividus known;
+  for (int32_t e : examples)
+    if (position(classAttribute.GetValue(e)) > 0) known.Add(e);
+  known.EndAdd();
+  return known;
+}
+
+void CountClasses(const TListeIndividus& examples, const TClassPositions& classes, TVecteur& counts) {
+  counts.Clear();
+  float* data = counts.Data.data();
+  for (int32_t e : examples) {
+    const int32_t c = classes[e];
+    if (c <= 0 || c > counts.K) continue;
+    data[c] += 1;
+    data[0] += 1;
+  }
+}
+
+void RemoveMarked(TListeIndividus& list, const std::vector<uint8_t>& marked) {
+  TListeIndividus kept;
+  for (int32_t e : list)
+    if (!(size_t(e) < marked.size() && marked[size_t(e)])) kept.Add(e);
+  kept.EndAdd();
+  list = std::move(kept);
+}
+
+// ---------------------------------------------------------------- TPremiseCounter
+
+namespace {
+
+// The category code of a premise "value in [code]" on the attribute, or false.
+bool SingleCodePremise(const TPremisse& premise, const TDataVar& attribute, int32_t& code) {
+  if (premise.Count() != 1) return false;
+  const auto* p = dynamic_cast<const TDiscreteProposition*>(premise.GetProposition(0));
+  if (!p || p->Attribute != &attribute || p->Operator != TProposition::opIn || p->Values->Count() != 1) return false;
+  code = p->Values->GetModalite(0)->Code;
+  return true;
+}
+
+const TContinuousProposition* Threshold(const TPremisse& premise, int32_t i, const TDataVar& attribute, uint8_t op) {
+  const auto* p = dynamic_cast<const TContinuousProposition*>(premise.GetProposition(i));
+  return p && p->Attribute == &attribute && p->Operator == op ? p : nullptr;
+}
+
+}  // namespace
+
+TPremiseCounter::TPremiseCounter(const TDataVar& attribute)
+    : Attribute(&attribute), Shape(TShape::Categories), PremiseCount(attribute.Categories->Count()) {
+  PremiseOfPosition.resize(size_t(PremiseCount) + 1);
+  for (int32_t p = 0; p <= PremiseCount; ++p) PremiseOfPosition[size_t(p)] = p - 1;
+  Position = std::make_unique<TCategoryPositions>(*attribute.Categories, Scratch);
+}
+
+TPremiseCounter::~TPremiseCounter() = default;
+TPremiseCounter::TPremiseCounter(TPremiseCounter&&) noexcept = default;
+
+TPremiseCounter::TPremiseCounter(const TListePremisse& premises, const TDataVar& attribute)
+    : Premises(&premises), Attribute(&attribute), PremiseCount(premises.Count()) {
+  if (PremiseCount == 0) return;
+  if (attribute.IsDiscrete()) {
+    // One category a premise, each category at most once.
+    PremiseOfPosition.assign(size_t(attribute.Categories->Count()) + 1, -1);
+    for (int32_t p = 0; p < PremiseCount; ++p) {
+      int32_t code = 0;
+      const int32_t position = SingleCodePremise(*premises.GetPremisse(p), attribute, code)
+                                   ? attribute.Categories->PositionOfCode(code)
+                                   : -1;
+      if (position < 1 || PremiseOfPosition[size_t(position)] >= 0) return;
+      PremiseOfPosition[size_t(position)] = p;
+    }
+    Shape = TShape::Categories;
+    Position = std::make_unique<TCategoryPositions>(*attribute.Categories, Scratch);
+    return;
+  }
+  // Premise h: value >= b_h and, but for the last, value < b_(h+1).
+  for (int32_t p = 0; p < PremiseCount; ++p) {
+    const TPremisse& premise = *premises.GetPremisse(p);
+    const bool last = p == PremiseCount - 1;
+    if (premise.Count() != (last ? 1 : 2)) return;
+    const auto* low = Threshold(premise, 0, attribute, TProposition::opGreaterOrEqual);
+    if (!low || (!Bounds.empty() && !(low->Threshold > Bounds.back()))) return;
+    Bounds.push_back(low->Threshold);
+    if (!last) {
+      const auto* high = Threshold(premise, 1, attribute, TProposition::opLess);
+      const auto* next = premises.GetPremisse(p + 1)->Count() > 0
+                             ? dynamic_cast<const TContinuousProposition*>(premises.GetPremisse(p + 1)->GetProposition(0))
+                             : nullptr;
+      if (!high || !next || high->Threshold != next->Threshold) return;
+    }
+  }
+  Shape = TShape::Intervals;
+}
+
+int32_t TPremiseCounter::Find(float value) const {
+  if (IsUnknownValue(value)) return -1;
+  if (Shape == TShape::Categories) {
+    const int32_t p = (*Position)(value);
+    return p > 0 ? PremiseOfPosition[size_t(p)] : -1;
+  }
+  // The last lower bound not above the value.
+  const auto it = std::upper_bound(Bounds.begin(), Bounds.end(), value);
+  return int32_t(it - Bounds.begin()) - 1;
+}
+
+void TPremiseCounter::CountAll(const TListeIndividus& examples, const TClassPositions& classes, int32_t k,
+                               std::vector<float>& counts) const {
+  const size_t width = size_t(k) + 1;
+  counts.assign(size_t(PremiseCount) * width, 0.0f);
+  if (PremiseCount == 0) return;
+  const int32_t* cls = classes.Data();
+  auto add = [&](int32_t p, int32_t c) {
+    float* row = counts.data() + size_t(p) * width;
+    row[c] += 1;
+    row[0] += 1;
+  };
+  if (Shape == TShape::Categories) {
+    const TCategoryPositions& position = *Position;
+    for (int32_t e : examples) {
+      const int32_t c = cls[e];
+      if (c <= 0 || c > k) continue;
+      const int32_t pos = position(Attribute->GetValue(e));
+      if (pos <= 0) continue;
+      const int32_t p = PremiseOfPosition[size_t(pos)];
+      if (p >= 0) add(p, c);
+    }
+  } else if (Shape == TShape::Intervals) {
+    for (int32_t e : examples) {
+      const int32_t c = cls[e];
+      if (c <= 0 || c > k) continue;
+      const int32_t p = Find(Attribute->GetValue(e));
+      if (p >= 0) add(p, c);
+    }
+  } else {
+    for (int32_t p = 0; p < PremiseCount; ++p) {
+      const TPremisse& premise = *Premises->GetPremisse(p);
+      for (int32_t e : examples) {
+        const int32_t c = cls[e];
+        if (c > 0 && c <= k && premise.CoversOnOwnColumns(e)) add(p, c);
+      }
+    }
+  }
+}
+
+void TPremiseCounter::Select(const TListeIndividus& examples, int32_t p, TListeIndividus& covered) const {
+  TListeIndividus selected;
+  if (Shape == TShape::Any) {
+    const TPremisse& premise = *Premises->GetPremisse(p);
+    for (int32_t e : examples)
+      if (premise.CoversOnOwnColumns(e)) selected.Add(e);
+  } else {
+    for (int32_t e : examples)
+      if (Find(Attribute->GetValue(e)) == p) selected.Add(e);
+  }
+  selected.EndAdd();
+  covered = std::move(selected);
+}
+
+void TPremiseCounter::Row(const std::vector<float>& counts, int32_t p, TVecteur& row) {
+  const size_t width = size_t(row.K) + 1;
+  std::copy_n(counts.begin() + std::ptrdiff_t(size_t(p) * width), width, row.Data.begin());
+}
+
+bool PremiseUsesAttribute(const TPremisse& premise, const std::string& name) {
+  for (int32_t j = 0; j < premise.Count(); ++j)
+    if (premise.GetProposition(j)->Attribute->Name == name) return true;
+  return false;
+}
+
+void CountUncovered(TBaseRegle& rules, const TListeIndividus& examples, const TClassPositions& classes,
+                    TVecteur& counts) {
+  counts.Clear();
+  for (int32_t e : examples) {
+    bool covered = false;
+    for (TObject* item : rules) {
+      const auto* rule = static_cast<const TRegle*>(item);
+      if (rule->Active && rule->CoversOnOwnColumns(e)) {
+        covered = true;
+        break;
+      }
+    }
+    const int32_t c = classes[e];
+    if (!covered && c > 0 && c <= counts.K) {
+      counts.Data[size_t(c)] += 1;
+      counts.Data[0] += 1;
+    }
+  }
+}
+
+}  // namespace varnel

@@ -1,0 +1,103 @@
+// The counting loops that the rule learners share.
+//
+// The rule learners grow a rule by trying, on the examples it covers, every
+// candidate condition of every attribute, and judge each candidate by the
+// class counts of the examples it keeps. Counting candidate by candidate
+// would go over the covered examples once per candidate; TPremiseCounter goes
+// over them once per attribute: it finds, for each example, the candidate
+// premise of the attribute that covers it (by code for categories, by a
+// binary search over the lower bounds for supervised intervals) and adds its
+// class to that premise's row. Premise lists of another shape are counted
+// premise by premise.
+//
+// Class positions are looked up once per learning run (TClassPositions), by
+// example number, so that the loops read one integer per example.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UProposition.h"
+#include "core/data/counting/UVecteur.h"
+
+namespace varnel {
+
+class TBaseRegle;
+class TCategoryPositions;
+
+// The position (1..K) of each example's class, by example number; 0 for an
+// example whose class is missing or no category's code.
+class TClassPositions {
+ public:
+  TClassPositions() = default;
+  TClassPositions(const TListeIndividus& examples, const TDataVar& classAttribute);
+  int32_t operator[](int32_t example) const { return Positions[size_t(example)]; }
+  const int32_t* Data() const { return Positions.data(); }
+
+ private:
+  std::vector<int32_t> Positions;
+};
+
+// The examples of the list whose class is known, in list order: the examples
+// whose class is missing have no place in a rule's class counts and are left
+// out of learning.
+TListeIndividus KnownClassExamples(const TListeIndividus& examples, const TDataVar& classAttribute);
+
+// counts := the class counts of the examples (entry 0 their number).
+void CountClasses(const TListeIndividus& examples, const TClassPositions& classes, TVecteur& counts);
+
+// The examples of `list` that are not marked, in order; `marked` is indexed
+// by example number.
+void RemoveMarked(TListeIndividus& list, const std::vector<uint8_t>& marked);
+
+// The class counts of each candidate premise of one attribute over a list of
+// examples.
+class TPremiseCounter {
+ public:
+  // The premises of the attribute's list (not owned; they must outlive the
+  // counter).
+  TPremiseCounter(const TListePremisse& premises, const TDataVar& attribute);
+  // One premise per category of a discrete attribute, in category order:
+  // "value in [category]".
+  explicit TPremiseCounter(const TDataVar& attribute);
+  ~TPremiseCounter();
+  TPremiseCounter(TPremiseCounter&&) noexcept;
+
+  int32_t Count() const { return PremiseCount; }
+
+  // Fills the K + 1 counts of every premise (row p of `counts` is premise p,
+  // entry 0 its total) over the examples.
+  void CountAll(const TListeIndividus& examples, const TClassPositions& classes, int32_t k,
+                std::vector<float>& counts) const;
+  // The examples of the list that premise p (0-based) covers, in order.
+  void Select(const TListeIndividus& examples, int32_t p, TListeIndividus& covered) const;
+  // The counts of premise p as a class-count vector.
+  static void Row(const std::vector<float>& counts, int32_t p, TVecteur& row);
+
+ private:
+  enum class TShape { Categories, Intervals, Any };
+  // The premise covering the value: 0-based, -1 when none (Categories and
+  // Intervals only).
+  int32_t Find(float value) const;
+
+  const TListePremisse* Premises = nullptr;
+  const TDataVar* Attribute = nullptr;
+  TShape Shape = TShape::Any;
+  int32_t PremiseCount = 0;
+  std::vector<int32_t> PremiseOfPosition;  // Categories: by category position (1..)
+  std::vector<float> Bounds;               // Intervals: the lower bounds, ascending
+  std::vector<int32_t> Scratch;
+  std::unique_ptr<TCategoryPositions> Position;  // Categories
+};
+
+// Whether some condition of the premise is on an attribute of that name.
+bool PremiseUsesAttribute(const TPremisse& premise, const std::string& name);
+
+// The class counts of the examples of the list that no active rule of the
+// base covers, read on the rules' own columns.
+void CountUncovered(TBaseRegle& rules, const TListeIndividus& examples, const TClassPositions& classes,
+                    TVecteur& counts);
+
+}  // namespace varnel
