@@ -3,6 +3,7 @@
 #include "core/methods/ui/UFrmDecisionGraphForm.h"
 #include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
 #include "core/methods/ui/UFrmNaiveBayesForms.h"
+#include "core/methods/ui/URuleInductionForms.h"
 
 namespace varnel::methods {
 
@@ -32,9 +33,15 @@ void RegisterAllMethodForms() {
   RegisterForm<TFrmDlgFTreeParametersForm, TFrmDlgFTreeParameters>();
   RegisterForm<TFrmDlgMultithreadChAIDForm, TFrmDlgMultithreadChAID>();
   RegisterForm<TFrmDlgNaiveBayesForm, TFrmDlgNaiveBayes>();
+  RegisterForm<TFrmDlgPrmCN2Form, TFrmDlgPrmCN2>();
+  RegisterForm<TFrmDlgPrmCN2ImprovedForm, TFrmDlgPrmCN2Improved>();
+  RegisterForm<TFrmDlgC45RulesForm, TFrmDlgC45Rules>();
+  RegisterForm<TFrmDlgDLCN2Form, TFrmDlgDLCN2>();
+  RegisterForm<TFrmDlgDLIREPForm, TFrmDlgDLIREP>();
 
   RegisterTreeWindows();
   RegisterNaiveBayesWindow();
+  RegisterRuleInductionWindows();
 }
 
 }  // namespace varnel::methods
