@@ -1,11 +1,9 @@
 #include "core/methods/rules/UCalcDescriptionRuleC45.h"
 
-#include <bit>
 #include <cmath>
 #include <vector>
 
 #include "core/data/counting/UListeIndividus.h"
-#include "core/data/model/UCategoryPosition.h"
 
 namespace varnel {
 
@@ -33,71 +31,50 @@ double RuleTheoryBits(int32_t n, double b) {
 }
 
 void TRegleC45::Generalize(const TListeIndividus& examples, double cf) {
+  TCoverageBits coverage(examples, ClassAttribute());
+  Generalize(coverage, cf);
+}
+
+void TRegleC45::Generalize(TCoverageBits& coverage, double cf) {
   const TModalite* concluded = ConcludedCategory();
   if (!concluded) return;
-  const TDataVar& classAttribute = ClassAttribute();
   const int32_t k = Distribution.K;
-  const int32_t a = classAttribute.Categories->PositionOfCode(concluded->Code);
+  const int32_t a = ClassAttribute().Categories->PositionOfCode(concluded->Code);
   if (a < 1 || a > k) return;
   double e0 = MeasurePessimisticError(a, Distribution, Distribution, cf);
-
-  // The conditions each example fails, as bits (words per example).
-  const int32_t n = Count();
-  if (n == 0) return;
-  const size_t words = (size_t(n) + 63) / 64;
-  const size_t m = size_t(examples.Size());
-  std::vector<uint64_t> fails(m * words, 0);
-  std::vector<int32_t> classes(m, 0);
-  {
-    std::vector<int32_t> scratch;
-    const TCategoryPositions position(*classAttribute.Categories, scratch);
-    for (size_t i = 0; i < m; ++i) classes[i] = position(classAttribute.GetValue(examples.begin()[i]));
-  }
-  for (int32_t j = 0; j < n; ++j) {
-    const TProposition& condition = *GetProposition(j);
-    const TDataVar& column = *condition.Attribute;
-    const uint64_t bit = uint64_t(1) << (j % 64);
-    const size_t word = size_t(j) / 64;
-    for (size_t i = 0; i < m; ++i)
-      if (!condition.Evaluate(column.GetValue(examples.begin()[i]))) fails[i * words + word] |= bit;
-  }
-
-  std::vector<uint8_t> dropped(size_t(n), 0);
-  std::vector<float> without(size_t(n) * size_t(k + 1));
+  const size_t words = coverage.Words();
+  const size_t n = coverage.ExampleCount();
+  // prefix row j: conditions 0..j-1; suffix row j: conditions j..m-1.
+  std::vector<uint64_t> prefix, suffix;
+  TCoverageBits::TBits without(words), all(words);
+  AllOnes(all, n);
   TVecteur d(k);
-  while (true) {
-    // The counts of the rule without each condition still there.
-    std::fill(without.begin(), without.end(), 0.0f);
-    std::vector<float> base(size_t(k) + 1, 0.0f);
-    for (size_t i = 0; i < m; ++i) {
-      const int32_t c = classes[i];
-      if (c <= 0 || c > k) continue;
-      int32_t failed = -1, count = 0;
-      for (size_t w = 0; w < words && count < 2; ++w) {
-        uint64_t bits = fails[i * words + w];
-        while (bits && count < 2) {
-          const int32_t j = int32_t(w * 64) + std::countr_zero(bits);
-          bits &= bits - 1;
-          if (dropped[size_t(j)]) continue;
-          failed = j;
-          ++count;
-        }
-      }
-      if (count == 0) {
-        base[size_t(c)] += 1;
-        base[0] += 1;
-      } else if (count == 1) {
-        float* row = without.data() + size_t(failed) * size_t(k + 1);
-        row[c] += 1;
-        row[0] += 1;
-      }
+  while (Count() > 0) {
+    const int32_t m = Count();
+    prefix.resize((size_t(m) + 1) * words);
+    suffix.resize((size_t(m) + 1) * words);
+    auto row = [words](std::vector<uint64_t>& rows, int32_t j) { return rows.data() + size_t(j) * words; };
+    std::copy(all.begin(), all.end(), row(prefix, 0));
+    std::copy(all.begin(), all.end(), row(suffix, m));
+    for (int32_t j = 0; j < m; ++j) {
+      const TCoverageBits::TBits& c = coverage.Condition(*GetProposition(j));
+      const uint64_t* before = row(prefix, j);
+      uint64_t* next = row(prefix, j + 1);
+      for (size_t w = 0; w < words; ++w) next[w] = before[w] & c[w];
+    }
+    for (int32_t j = m - 1; j >= 0; --j) {
+      const TCoverageBits::TBits& c = coverage.Condition(*GetProposition(j));
+      const uint64_t* after = row(suffix, j + 1);
+      uint64_t* next = row(suffix, j);
+      for (size_t w = 0; w < words; ++w) next[w] = after[w] & c[w];
     }
     double best = e0;
     int32_t drop = -1;
-    for (int32_t j = 0; j < n; ++j) {
-      if (dropped[size_t(j)]) continue;
-      const float* row = without.data() + size_t(j) * size_t(k + 1);
-      for (int32_t c = 0; c <= k; ++c) d.Data[size_t(c)] = base[size_t(c)] + row[c];
+    for (int32_t j = 0; j < m; ++j) {
+      const uint64_t* before = row(prefix, j);
+      const uint64_t* after = row(suffix, j + 1);
+      for (size_t w = 0; w < words; ++w) without[w] = before[w] & after[w];
+      coverage.CountClasses(without, d);
       const double e = MeasurePessimisticError(a, d, d, cf);
       if (e < best) {
         best = e;
@@ -105,12 +82,9 @@ void TRegleC45::Generalize(const TListeIndividus& examples, double cf) {
       }
     }
     if (drop < 0) break;
-    dropped[size_t(drop)] = 1;
+    FreeAt(drop);
     e0 = best;
   }
-  // Free the dropped conditions, the last first so that positions hold.
-  for (int32_t j = n - 1; j >= 0; --j)
-    if (dropped[size_t(j)]) FreeAt(j);
 }
 
 bool TBaseRegleC45::Classify(const TObjectList& attributes, int32_t example, TModalite*& conclusion,

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/methods/rules/UCalcDescriptionRuleBaseCN2.h"
+#include "core/methods/rules/UCalcRuleCoverage.h"
 
 namespace varnel {
 
@@ -18,13 +19,14 @@ class TRegleC45 : public TRegle {
   // confidence level cf, a fraction) of the concluded class: at each step
   // the condition whose removal gives the lowest error over the examples
   // (the first of equal ones), when that error is strictly below the
-  // current one; the starting error is the one of Distribution. The counts
-  // of every candidate removal come from one pass over the examples per
-  // rule: each example keeps the set of conditions it fails, and the rule
-  // without condition j covers the examples that fail j alone or nothing.
-  // Conditions are read on their own columns. Nothing for a rule without a
-  // concluded category.
+  // current one; the starting error is the one of Distribution. Conditions
+  // are read on their own columns. Nothing for a rule without a concluded
+  // category.
   void Generalize(const TListeIndividus& examples, double cf) override;
+  // The same over the coverage of the examples that the learner keeps: the
+  // examples the rule covers without condition j are the AND of the sets of
+  // the conditions before j and of those after it.
+  void Generalize(TCoverageBits& coverage, double cf);
 
   // The coding length of the rule.
   double TheoryBits = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/data/model/UCategoryPosition.h"
-#include "core/workbench/UCalcStructRegleClassifieur.h"
 
 namespace varnel {
 
@@ -185,26 +184,6 @@ bool PremiseUsesAttribute(const TPremisse& premise, const std::string& name) {
   for (int32_t j = 0; j < premise.Count(); ++j)
     if (premise.GetProposition(j)->Attribute->Name == name) return true;
   return false;
-}
-
-void CountUncovered(TBaseRegle& rules, const TListeIndividus& examples, const TClassPositions& classes,
-                    TVecteur& counts) {
-  counts.Clear();
-  for (int32_t e : examples) {
-    bool covered = false;
-    for (TObject* item : rules) {
-      const auto* rule = static_cast<const TRegle*>(item);
-      if (rule->Active && rule->CoversOnOwnColumns(e)) {
-        covered = true;
-        break;
-      }
-    }
-    const int32_t c = classes[e];
-    if (!covered && c > 0 && c <= counts.K) {
-      counts.Data[size_t(c)] += 1;
-      counts.Data[0] += 1;
-    }
-  }
 }
 
 }  // namespace varnel

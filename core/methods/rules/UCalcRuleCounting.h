@@ -24,7 +24,6 @@
 
 namespace varnel {
 
-class TBaseRegle;
 class TCategoryPositions;
 
 // The position (1..K) of each example's class, by example number; 0 for an
@@ -94,10 +93,5 @@ class TPremiseCounter {
 
 // Whether some condition of the premise is on an attribute of that name.
 bool PremiseUsesAttribute(const TPremisse& premise, const std::string& name);
-
-// The class counts of the examples of the list that no active rule of the
-// base covers, read on the rules' own columns.
-void CountUncovered(TBaseRegle& rules, const TListeIndividus& examples, const TClassPositions& classes,
-                    TVecteur& counts);
 
 }  // namespace varnel

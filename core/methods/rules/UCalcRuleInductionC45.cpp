@@ -13,9 +13,23 @@ namespace varnel {
 
 namespace {
 
-// log2 of x!.
-double Log2Factorial(double x) { return double(dlgama(x + 1)) / std::numbers::ln2; }
-double Log2Binomial(double x, double y) { return Log2Factorial(x) - Log2Factorial(y) - Log2Factorial(x - y); }
+// log2 of x! for the counts 0..n, looked up rather than computed at every
+// cost of the selection.
+class TLog2Factorials {
+ public:
+  explicit TLog2Factorials(size_t n) : Table(n + 1) {
+    for (size_t x = 0; x <= n; ++x) Table[x] = double(dlgama(double(x) + 1)) / std::numbers::ln2;
+  }
+  double operator()(double x) const {
+    const auto i = size_t(x);
+    return double(i) == x && i < Table.size() ? Table[i] : double(dlgama(x + 1)) / std::numbers::ln2;
+  }
+  // log2 binom(x, y).
+  double Binomial(double x, double y) const { return (*this)(x) - (*this)(y) - (*this)(x - y); }
+
+ private:
+  std::vector<double> Table;
+};
 
 // The sum, over the attributes, of the number of categories of a discrete
 // attribute and 2.5 for a continuous one.
@@ -55,27 +69,37 @@ void TC45Rules::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
     const auto* node = static_cast<const TNode*>(item);
     if (node->IsLeaf()) RuleBase->AddCopies(*node->BuildRules(), NewRegleC45);
   }
+  Coverage = std::make_unique<TCoverageBits>(known, *ClassAttribute);
   if (TNode* root = nodes.Root()) {
     const TVecteur reference = root->Distribution;
-    if (Attributes) RuleBase->Evaluate(*ClassAttribute, *Attributes, &reference, true, known);
+    Coverage->Evaluate(*RuleBase, &reference, true);
   }
   nodes.ClearNodes();
 
   SelectRules(known);
+  Coverage.reset();
+  if (Attributes) RuleBase->ResolveAttributes(*Attributes);
   ShowModel(grid);
+}
+
+TCoverageBits& TC45Rules::CoverageOf(const TListeIndividus& examples) {
+  if (!Coverage || Coverage->ExampleCount() != size_t(examples.Size()))
+    Coverage = std::make_unique<TCoverageBits>(examples, *ClassAttribute);
+  return *Coverage;
 }
 
 void TC45Rules::GeneralizeRules(const TListeIndividus& examples) {
   const double cf = Tree->Parameters[ParamConfidenceFactor];
+  TCoverageBits& coverage = CoverageOf(examples);
   for (int32_t r = 0; r < RuleBase->Count();) {
     auto* rule = static_cast<TRegleC45*>(RuleBase->GetRegle(r));
-    rule->Generalize(examples, cf);
+    rule->Generalize(coverage, cf);
     if (rule->Count() == 0)
       RuleBase->FreeAt(r);
     else
       ++r;
   }
-  if (Attributes) RuleBase->Evaluate(*ClassAttribute, *Attributes, ClassCounts.get(), false, examples);
+  coverage.Evaluate(*RuleBase, ClassCounts.get(), false);
 }
 
 void TC45Rules::SelectRules(const TListeIndividus& examples) {
@@ -103,7 +127,7 @@ void TC45Rules::SelectRules(const TListeIndividus& examples) {
   for (int32_t a = 1; a <= k; ++a)
     for (auto& rule : buckets[size_t(a)]) RuleBase->AddRegle(std::move(rule));
 
-  if (Attributes) RuleBase->Evaluate(*ClassAttribute, *Attributes, ClassCounts.get(), false, examples);
+  CoverageOf(examples).Evaluate(*RuleBase, ClassCounts.get(), false);
   ClassCounts.reset();
 }
 
@@ -117,12 +141,12 @@ void TC45Rules::SelectClassRules(int32_t a, std::vector<std::unique_ptr<TRegleC4
   const size_t rules = bucket.size();
 
   // Each rule's covered examples (positions in the list) as bits.
+  TCoverageBits& coverage = CoverageOf(examples);
   std::vector<uint64_t> cover(rules * words, 0);
+  TCoverageBits::TBits covered;
   for (size_t r = 0; r < rules; ++r) {
-    const TRegleC45& rule = *bucket[r];
-    uint64_t* bits = cover.data() + r * words;
-    for (size_t i = 0; i < n; ++i)
-      if (rule.CoversOnOwnColumns(examples.begin()[i])) bits[i / 64] |= uint64_t(1) << (i % 64);
+    coverage.Cover(*bucket[r], covered);
+    std::copy(covered.begin(), covered.end(), cover.begin() + std::ptrdiff_t(r * words));
   }
   // How many rules cover each example, and which one when one does.
   std::vector<int32_t> coverCount(n, 0);
@@ -154,10 +178,12 @@ void TC45Rules::SelectClassRules(int32_t a, std::vector<std::unique_ptr<TRegleC4
   double bits = 0;
   for (const auto& rule : bucket) bits += rule->TheoryBits;
   size_t size = rules;
+  const TLog2Factorials log2Factorial(n);
   auto cost = [&](double sumBits, size_t count, double d0, double da) {
     const double covered = total - d0;
     const double fp = others - (d0 - da);
-    return 0.5 * (sumBits - std::log2(double(count) + 1)) + Log2Binomial(covered, fp) + Log2Binomial(total - covered, da);
+    return 0.5 * (sumBits - std::log2(double(count) + 1)) + log2Factorial.Binomial(covered, fp) +
+           log2Factorial.Binomial(total - covered, da);
   };
 
   std::vector<uint8_t> kept(rules, 1);

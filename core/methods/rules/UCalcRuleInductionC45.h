@@ -13,12 +13,13 @@
 // with Cov the examples some rule of B covers, FP those of them of another
 // class and FN the examples of class a no rule of B covers.
 //
-// Counting: each rule's covered examples are found once, as a bit set; each
-// example keeps how many rules of the subset cover it (and which, when one
-// does), so that the cost of the subset without a rule comes from the
-// counts of the examples that rule alone covers, without going over the
-// examples again. The generalisation likewise counts every candidate
-// removal of a rule in one pass (TRegleC45::Generalize).
+// Counting: every distinct condition is evaluated once over the learning
+// examples, as a bit set (TCoverageBits); a rule's counts, and those of the
+// rule without one of its conditions, come from ANDs of these sets. In the
+// selection each example keeps how many rules of the subset cover it (and
+// which, when one does), so that the cost of the subset without a rule comes
+// from the counts of the examples that rule alone covers, without going over
+// the examples again.
 //
 // The rules, listed class by class in category order, go to a TBaseRegleC45
 // and are shown in CN2's rule-base window.
@@ -28,6 +29,7 @@
 
 #include "core/methods/UCalcC45.h"
 #include "core/methods/rules/UCalcDescriptionRuleC45.h"
+#include "core/methods/rules/UCalcRuleCoverage.h"
 #include "core/methods/rules/UCalcRuleInductionCN2.h"
 
 namespace varnel {
@@ -68,8 +70,12 @@ class TC45Rules : public TRuleInductionCN2 {
 
   std::unique_ptr<TArbreDecisionC45> Tree;
   std::unique_ptr<TVecteur> ClassCounts;  // during SelectRules
+  // The coverage of the learning examples, during learning.
+  std::unique_ptr<TCoverageBits> Coverage;
 
  private:
+  // Coverage, made for the examples when it was not.
+  TCoverageBits& CoverageOf(const TListeIndividus& examples);
   // The subset selection for class position a over its rules.
   void SelectClassRules(int32_t a, std::vector<std::unique_ptr<TRegleC45>>& bucket, const TListeIndividus& examples);
 };

@@ -5,6 +5,7 @@
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/files/UNumberFormat.h"
 #include "core/data/model/UListeVariable.h"
+#include "core/methods/rules/UCalcRuleCoverage.h"
 #include "core/methods/rules/UFrmKBSInducted.h"
 #include "platform/UiPort.h"
 
@@ -57,7 +58,10 @@ void TRuleInductionCN2::ShowModel(TAnalysisGrid* grid) {
 }
 
 void TRuleInductionCN2::CountDefaultRule(const TListeIndividus& examples) {
-  CountUncovered(*RuleBase, examples, Classes, RuleBase->DefaultRule->Distribution);
+  TCoverageBits coverage(examples, *ClassAttribute);
+  TCoverageBits::TBits uncovered;
+  coverage.Uncovered(*RuleBase, uncovered);
+  coverage.CountClasses(uncovered, RuleBase->DefaultRule->Distribution);
 }
 
 void TRuleInductionCN2::RemoveCovered(TListeIndividus& working, const TListeIndividus& covered, int32_t classIndex) {
