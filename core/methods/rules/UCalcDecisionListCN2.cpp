@@ -117,7 +117,29 @@ void TDecisionListCN2::PreparePremises(const TListeIndividus& examples) {
   }
 }
 
+void TDecisionListCN2::StartWorkingCounts(const TListeIndividus& working) {
+  WorkingCounts.clear();
+  if (!Attributes) return;
+  const int32_t k = ClassCount();
+  WorkingCounts.resize(size_t(Attributes->Count()));
+  for (int32_t a = 0; a < Attributes->Count(); ++a)
+    if (const TPremiseCounter* counter = Counters.Get(a); counter && counter->Indexed())
+      counter->CountAll(working, Classes, k, WorkingCounts[size_t(a)]);
+}
+
 void TDecisionListCN2::RemoveCovered(TListeIndividus& working, const TListeIndividus& covered) {
+  const size_t width = size_t(ClassCount()) + 1;
+  for (size_t a = 0; a < WorkingCounts.size(); ++a) {
+    std::vector<float>& counts = WorkingCounts[a];
+    if (counts.empty()) continue;
+    const TPremiseCounter& counter = *Counters.Get(int32_t(a));
+    for (int32_t e : covered) {
+      const int32_t p = counter.PremiseOfExample(e), c = Classes[e];
+      if (p < 0 || c <= 0 || size_t(c) >= width) continue;
+      counts[size_t(p) * width + size_t(c)] -= 1;
+      counts[size_t(p) * width] -= 1;
+    }
+  }
   size_t last = 0;
   for (int32_t e : working) last = std::max(last, size_t(e));
   Marks.assign(last + 1, 0);
@@ -138,6 +160,8 @@ void TDecisionListCN2::LearnList(const TListeIndividus& examples) {
   working.CopyFrom(examples);
   RuleList->DefaultRule->Distribution.Clear();
   CountClasses(examples, Classes, ClassDistribution);
+  if (Attributes) Counters.FromPremises(*Attributes, examples);
+  StartWorkingCounts(working);
   TVecteur counts(k);
   while (true) {
     CountClasses(working, Classes, counts);
@@ -155,6 +179,8 @@ void TDecisionListCN2::LearnList(const TListeIndividus& examples) {
     RemoveCovered(working, covered);
     RuleList->AddRegle(std::move(rule));
   }
+  Counters.Clear();
+  WorkingCounts.clear();
   RuleList->UpdateConclusions(&ClassDistribution);
 }
 
@@ -164,17 +190,21 @@ bool TDecisionListCN2::ChooseBestPremise(double& quality, TRegle& rule, int32_t 
   double best = quality;
   const TPremisse* bestPremise = nullptr;
   int32_t bestIndex = -1;
-  std::unique_ptr<TPremiseCounter> bestCounter;
+  const TPremiseCounter* bestCounter = nullptr;
   TVecteur d(k);
-  for (TObject* item : *Attributes) {
-    auto& attribute = *static_cast<TDataVar*>(item);
+  if (Counters.Empty()) Counters.FromPremises(*Attributes, covered);
+  for (int32_t a = 0; a < Attributes->Count(); ++a) {
+    auto& attribute = *Attributes->GetAs<TDataVar>(a);
     auto* premises = dynamic_cast<TListePremisse*>(attribute.Premisses.get());
-    if (!premises || PremiseUsesAttribute(rule, attribute.Name)) continue;
-    auto counter = std::make_unique<TPremiseCounter>(*premises, attribute);
-    counter->CountAll(covered, Classes, k, Counts);
+    const TPremiseCounter* counter = Counters.Get(a);
+    if (!premises || !counter || PremiseUsesAttribute(rule, attribute.Name)) continue;
+    // A rule without condition covers the working set, whose counts are kept.
+    const bool kept = rule.Count() == 0 && size_t(a) < WorkingCounts.size() && !WorkingCounts[size_t(a)].empty();
+    if (!kept) counter->CountAll(covered, Classes, k, Counts);
+    const std::vector<float>& counts = kept ? WorkingCounts[size_t(a)] : Counts;
     bool chosen = false;
     for (int32_t p = 0; p < counter->Count(); ++p) {
-      TPremiseCounter::Row(Counts, p, d);
+      TPremiseCounter::Row(counts, p, d);
       double q = 0;
       if (!scoreOf(d, q) || !(q < best)) continue;
       best = q;
@@ -183,7 +213,7 @@ bool TDecisionListCN2::ChooseBestPremise(double& quality, TRegle& rule, int32_t 
       rule.Distribution = d;
       chosen = true;
     }
-    if (chosen) bestCounter = std::move(counter);
+    if (chosen) bestCounter = counter;
   }
   if (!(best < quality) || !bestPremise) return false;
   bestCounter->Select(covered, bestIndex, covered);

@@ -127,8 +127,15 @@ class TDecisionListCN2 : public TLearning {
   // The default rule's counts := those of the examples left, its conclusion
   // by ConcludeDefaultRule; the report line for an empty learning set.
   void CloseList(const TListeIndividus& left);
-  // Removes the examples of covered from working.
+  // Removes the examples of covered from working (and their counts from
+  // WorkingCounts).
   void RemoveCovered(TListeIndividus& working, const TListeIndividus& covered);
+  // WorkingCounts := the candidates' counts over the working set, which the
+  // first step of growing a rule reads instead of counting (the rule has no
+  // condition yet and covers the working set). Kept up to date as examples
+  // leave the working set; an attribute whose premises have no index is
+  // counted at each step.
+  void StartWorkingCounts(const TListeIndividus& working);
   // The premise search of GrowRule and of IREP's growing: scoreOf returns the
   // score of a candidate's counts (it is not a candidate when it returns
   // false).
@@ -136,6 +143,9 @@ class TDecisionListCN2 : public TLearning {
   bool ChooseBestPremise(double& quality, TRegle& rule, int32_t k, TListeIndividus& covered, const TScore& scoreOf);
 
   TClassPositions Classes;
+  // The candidates' counters of the input attributes, while the list grows.
+  TPremiseCounters Counters;
+  std::vector<std::vector<float>> WorkingCounts;  // by attribute, while the list grows
 
  private:
   std::vector<float> Counts;

@@ -101,6 +101,8 @@ void TDecisionListIREP::LearnList(const TListeIndividus& examples) {
   working.CopyFrom(examples);
   RuleList->DefaultRule->Distribution.Clear();
   CountClasses(examples, Classes, ClassDistribution);
+  if (Attributes) Counters.FromPremises(*Attributes, examples);
+  StartWorkingCounts(working);
   TVecteur counts(k);
   int32_t i = 1;
   while (k > 0) {
@@ -127,6 +129,8 @@ void TDecisionListIREP::LearnList(const TListeIndividus& examples) {
     CloseList(working);
     break;
   }
+  Counters.Clear();
+  WorkingCounts.clear();
   RuleList->UpdateConclusions(&ClassDistribution);
 }
 

@@ -31,6 +31,7 @@ void TImprovedRuleInductionCN2::LearnRuleSet(const TListeIndividus& examples) {
   CountClasses(examples, Classes, ClassDistribution);
   try {
     BuildAllPremises(examples);
+    if (Attributes) Counters.FromPremises(*Attributes, examples);
     TListeIndividus working;
     TVecteur counts(k);
     const bool statistic = EvaluationFunction == EvaluationConfidenceStatistic ||
@@ -57,9 +58,11 @@ void TImprovedRuleInductionCN2::LearnRuleSet(const TListeIndividus& examples) {
       }
     }
   } catch (...) {
+    Counters.Clear();
     DetachPremises();
     throw;
   }
+  Counters.Clear();
   DetachPremises();
   RuleBase->UpdateConclusions(&ClassDistribution);
   CountDefaultRule(examples);
@@ -71,13 +74,14 @@ bool TImprovedRuleInductionCN2::SpecializeRule(double& quality, TRegle& rule, co
   double best = quality;
   const TPremisse* bestPremise = nullptr;
   int32_t bestIndex = -1;
-  std::unique_ptr<TPremiseCounter> bestCounter;
+  const TPremiseCounter* bestCounter = nullptr;
   TVecteur d(k);
-  for (TObject* item : *Attributes) {
-    auto& attribute = *static_cast<TDataVar*>(item);
+  if (Counters.Empty()) Counters.FromPremises(*Attributes, covered);
+  for (int32_t a = 0; a < Attributes->Count(); ++a) {
+    auto& attribute = *Attributes->GetAs<TDataVar>(a);
     auto* premises = dynamic_cast<TListePremisse*>(attribute.Premisses.get());
-    if (!premises || PremiseUsesAttribute(rule, attribute.Name)) continue;
-    auto counter = std::make_unique<TPremiseCounter>(*premises, attribute);
+    const TPremiseCounter* counter = Counters.Get(a);
+    if (!premises || !counter || PremiseUsesAttribute(rule, attribute.Name)) continue;
     counter->CountAll(covered, Classes, k, Counts);
     bool chosen = false;
     for (int32_t p = 0; p < counter->Count(); ++p) {
@@ -91,7 +95,7 @@ bool TImprovedRuleInductionCN2::SpecializeRule(double& quality, TRegle& rule, co
       rule.Distribution = d;
       chosen = true;
     }
-    if (chosen) bestCounter = std::move(counter);
+    if (chosen) bestCounter = counter;
   }
   if (!(best < quality) || !bestPremise) return false;
   bestCounter->Select(covered, bestIndex, covered);

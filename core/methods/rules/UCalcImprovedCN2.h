@@ -61,7 +61,6 @@ class TImprovedRuleInductionCN2 : public TRuleInductionCN2 {
 
  private:
   void DetachPremises();
-  std::vector<float> Counts;
 };
 
 }  // namespace varnel

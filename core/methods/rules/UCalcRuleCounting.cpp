@@ -36,12 +36,18 @@ void CountClasses(const TListeIndividus& examples, const TClassPositions& classe
   }
 }
 
+TListeIndividus ListOf(const std::vector<int32_t>& examples) {
+  TListeIndividus list(int32_t(examples.size()));
+  for (size_t i = 0; i < examples.size(); ++i) list.Put(int32_t(i) + 1, examples[i]);
+  return list;
+}
+
 void RemoveMarked(TListeIndividus& list, const std::vector<uint8_t>& marked) {
-  TListeIndividus kept;
+  std::vector<int32_t> kept;
+  kept.reserve(size_t(list.Size()));
   for (int32_t e : list)
-    if (!(size_t(e) < marked.size() && marked[size_t(e)])) kept.Add(e);
-  kept.EndAdd();
-  list = std::move(kept);
+    if (!(size_t(e) < marked.size() && marked[size_t(e)])) kept.push_back(e);
+  list = ListOf(kept);
 }
 
 // ---------------------------------------------------------------- TPremiseCounter
@@ -122,6 +128,14 @@ int32_t TPremiseCounter::Find(float value) const {
   return int32_t(it - Bounds.begin()) - 1;
 }
 
+void TPremiseCounter::Index(const TListeIndividus& examples) {
+  if (Shape == TShape::Any) return;
+  int32_t last = 0;
+  for (int32_t e : examples) last = std::max(last, e);
+  PremiseOf.assign(size_t(last) + 1, -1);
+  for (int32_t e : examples) PremiseOf[size_t(e)] = Find(Attribute->GetValue(e));
+}
+
 void TPremiseCounter::CountAll(const TListeIndividus& examples, const TClassPositions& classes, int32_t k,
                                std::vector<float>& counts) const {
   const size_t width = size_t(k) + 1;
@@ -133,6 +147,26 @@ void TPremiseCounter::CountAll(const TListeIndividus& examples, const TClassPosi
     row[c] += 1;
     row[0] += 1;
   };
+  if (!PremiseOf.empty()) {
+    // Counts in integers, one row of K + 1 per premise, then copied.
+    const int32_t* premiseOf = PremiseOf.data();
+    std::vector<int32_t>& tally = Tally;
+    tally.assign(size_t(PremiseCount) * width, 0);
+    for (int32_t e : examples) {
+      const int32_t c = cls[e], p = premiseOf[e];
+      if (p >= 0 && c > 0 && c <= k) ++tally[size_t(p) * width + size_t(c)];
+    }
+    for (int32_t p = 0; p < PremiseCount; ++p) {
+      float* row = counts.data() + size_t(p) * width;
+      int32_t total = 0;
+      for (size_t c = 1; c < width; ++c) {
+        row[c] = float(tally[size_t(p) * width + c]);
+        total += tally[size_t(p) * width + c];
+      }
+      row[0] = float(total);
+    }
+    return;
+  }
   if (Shape == TShape::Categories) {
     const TCategoryPositions& position = *Position;
     for (int32_t e : examples) {
@@ -162,17 +196,38 @@ void TPremiseCounter::CountAll(const TListeIndividus& examples, const TClassPosi
 }
 
 void TPremiseCounter::Select(const TListeIndividus& examples, int32_t p, TListeIndividus& covered) const {
-  TListeIndividus selected;
+  std::vector<int32_t> selected;
   if (Shape == TShape::Any) {
     const TPremisse& premise = *Premises->GetPremisse(p);
     for (int32_t e : examples)
-      if (premise.CoversOnOwnColumns(e)) selected.Add(e);
+      if (premise.CoversOnOwnColumns(e)) selected.push_back(e);
+  } else if (!PremiseOf.empty()) {
+    for (int32_t e : examples)
+      if (PremiseOf[size_t(e)] == p) selected.push_back(e);
   } else {
     for (int32_t e : examples)
-      if (Find(Attribute->GetValue(e)) == p) selected.Add(e);
+      if (Find(Attribute->GetValue(e)) == p) selected.push_back(e);
   }
-  selected.EndAdd();
-  covered = std::move(selected);
+  covered = ListOf(selected);
+}
+
+void TPremiseCounters::FromPremises(const TObjectList& attributes, const TListeIndividus& examples) {
+  Counters.clear();
+  for (TObject* item : attributes) {
+    const auto& attribute = *static_cast<const TDataVar*>(item);
+    const auto* premises = dynamic_cast<const TListePremisse*>(attribute.Premisses.get());
+    Counters.push_back(premises ? std::make_unique<TPremiseCounter>(*premises, attribute) : nullptr);
+    if (Counters.back()) Counters.back()->Index(examples);
+  }
+}
+
+void TPremiseCounters::FromCategories(const TObjectList& attributes, const TListeIndividus& examples) {
+  Counters.clear();
+  for (TObject* item : attributes) {
+    const auto& attribute = *static_cast<const TDataVar*>(item);
+    Counters.push_back(attribute.IsDiscrete() ? std::make_unique<TPremiseCounter>(attribute) : nullptr);
+    if (Counters.back()) Counters.back()->Index(examples);
+  }
 }
 
 void TPremiseCounter::Row(const std::vector<float>& counts, int32_t p, TVecteur& row) {

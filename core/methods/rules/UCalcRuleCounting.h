@@ -66,6 +66,14 @@ class TPremiseCounter {
 
   int32_t Count() const { return PremiseCount; }
 
+  // Finds once the premise of each example of the list (those of one
+  // premise at most: categories and intervals), so that counting reads it by
+  // example number; the counts then go over these examples only.
+  void Index(const TListeIndividus& examples);
+  bool Indexed() const { return !PremiseOf.empty(); }
+  // The premise (0-based) of an example of the indexed list, -1 for none.
+  int32_t PremiseOfExample(int32_t example) const { return PremiseOf[size_t(example)]; }
+
   // Fills the K + 1 counts of every premise (row p of `counts` is premise p,
   // entry 0 its total) over the examples.
   void CountAll(const TListeIndividus& examples, const TClassPositions& classes, int32_t k,
@@ -89,7 +97,31 @@ class TPremiseCounter {
   std::vector<float> Bounds;               // Intervals: the lower bounds, ascending
   std::vector<int32_t> Scratch;
   std::unique_ptr<TCategoryPositions> Position;  // Categories
+  std::vector<int32_t> PremiseOf;                // by example number, after Index
+  mutable std::vector<int32_t> Tally;
 };
+
+// The counters of the input attributes, in attribute order, built once per
+// learning run: from the attributes' premise lists, or from the categories
+// of the discrete attributes. An attribute without candidates has none.
+class TPremiseCounters {
+ public:
+  void FromPremises(const TObjectList& attributes, const TListeIndividus& examples);
+  void FromCategories(const TObjectList& attributes, const TListeIndividus& examples);
+  void Clear() { Counters.clear(); }
+  // The counter of the attribute at position i, nullptr when there is none
+  // (or none was built).
+  TPremiseCounter* Get(int32_t i) const {
+    return size_t(i) < Counters.size() ? Counters[size_t(i)].get() : nullptr;
+  }
+  bool Empty() const { return Counters.empty(); }
+
+ private:
+  std::vector<std::unique_ptr<TPremiseCounter>> Counters;
+};
+
+// A list of examples from a vector of example numbers.
+TListeIndividus ListOf(const std::vector<int32_t>& examples);
 
 // Whether some condition of the premise is on an attribute of that name.
 bool PremiseUsesAttribute(const TPremisse& premise, const std::string& name);

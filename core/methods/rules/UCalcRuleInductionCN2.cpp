@@ -77,6 +77,7 @@ void TRuleInductionCN2::LearnRuleSet(const TListeIndividus& examples) {
   const int32_t k = ClassCount();
   RuleBase->DefaultRule->Distribution.Clear();
   CountClasses(examples, Classes, ClassDistribution);
+  if (Attributes) Counters.FromCategories(*Attributes, examples);
   TListeIndividus working;
   TVecteur counts(k);
   for (int32_t i = 1; i < k; ++i) {
@@ -99,6 +100,7 @@ void TRuleInductionCN2::LearnRuleSet(const TListeIndividus& examples) {
       RemoveCovered(working, covered, i);
     }
   }
+  Counters.Clear();
   RuleBase->UpdateConclusions(&ClassDistribution);
   CountDefaultRule(examples);
 }
@@ -110,12 +112,13 @@ bool TRuleInductionCN2::SpecializeRule(double& quality, TRegle& rule, const TVec
   double best = quality;
   TDataVar* bestAttribute = nullptr;
   int32_t bestCategory = -1;
-  std::unique_ptr<TPremiseCounter> bestCounter;
+  const TPremiseCounter* bestCounter = nullptr;
   TVecteur d(k);
-  for (TObject* item : *Attributes) {
-    auto& attribute = *static_cast<TDataVar*>(item);
-    if (!attribute.IsDiscrete() || PremiseUsesAttribute(rule, attribute.Name)) continue;
-    auto counter = std::make_unique<TPremiseCounter>(attribute);
+  if (Counters.Empty()) Counters.FromCategories(*Attributes, covered);
+  for (int32_t a = 0; a < Attributes->Count(); ++a) {
+    auto& attribute = *Attributes->GetAs<TDataVar>(a);
+    const TPremiseCounter* counter = Counters.Get(a);
+    if (!counter || PremiseUsesAttribute(rule, attribute.Name)) continue;
     counter->CountAll(covered, Classes, k, Counts);
     bool chosen = false;
     for (int32_t p = 0; p < counter->Count(); ++p) {
@@ -129,7 +132,7 @@ bool TRuleInductionCN2::SpecializeRule(double& quality, TRegle& rule, const TVec
       rule.Distribution = d;
       chosen = true;
     }
-    if (chosen) bestCounter = std::move(counter);
+    if (chosen) bestCounter = counter;
   }
   if (!(best < quality) || !bestAttribute) return false;
   bestCounter->Select(covered, bestCategory, covered);

@@ -104,6 +104,8 @@ class TRuleInductionCN2 : public TLearning {
   // The class positions of the learning examples, by example number, for the
   // counting loops; set by Learning.
   TClassPositions Classes;
+  // The candidates' counters of the input attributes, during LearnRuleSet.
+  TPremiseCounters Counters;
   // The class count K.
   int32_t ClassCount() const;
   // The default rule's counts := the classes of the examples that no active
@@ -113,8 +115,10 @@ class TRuleInductionCN2 : public TLearning {
   // position classIndex (every example of covered when classIndex is 0).
   void RemoveCovered(TListeIndividus& working, const TListeIndividus& covered, int32_t classIndex);
 
- private:
+ protected:
   std::vector<float> Counts;  // SpecializeRule's candidate counts
+
+ private:
   std::vector<uint8_t> Marks;  // RemoveCovered's marks by example number
 };
 
