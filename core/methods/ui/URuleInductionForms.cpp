@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/qt/MdiChildren.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::methods {
@@ -176,6 +177,7 @@ TFrmKBSInductedForm::TFrmKBSInductedForm(std::shared_ptr<TFrmLearning> window, Q
     : TPointerform(std::move(window), parent) {
   setObjectName(QStringLiteral("FrmKBSInducted"));
   setWindowTitle(QString::fromUtf8(SRuleBaseWindowCaption));
+  platform::qt::SetOpensMaximised(this);
   auto* bar = new QMenuBar(this);
   QMenu* management = bar->addMenu(QStringLiteral("&Rule base management"));
   QAction* prune = management->addAction(QStringLiteral("&Prune rules"));
@@ -251,6 +253,7 @@ TFrmDecisionListForm::TFrmDecisionListForm(std::shared_ptr<TFrmLearning> window,
     : TPointerform(std::move(window), parent) {
   setObjectName(QStringLiteral("FrmDecisionList"));
   setWindowTitle(QString::fromUtf8(SDecisionListWindowCaption));
+  platform::qt::SetOpensMaximised(this);
   auto* bar = new QMenuBar(this);
   QMenu* management = bar->addMenu(QStringLiteral("&Decision list management"));
   QAction* font = management->addAction(QStringLiteral("&Font..."));

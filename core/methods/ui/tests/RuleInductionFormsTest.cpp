@@ -147,6 +147,7 @@ TEST_F(RuleInductionForms, TheRuleBaseWindowListsTheRulesAndSortsOnAHeaderClick)
   ASSERT_EQ(mdi.subWindowList().size(), 1);
   QMdiSubWindow* sub = mdi.subWindowList().front();
   EXPECT_EQ(sub->windowTitle(), QStringLiteral("Rule base"));
+  EXPECT_TRUE(sub->isMaximized());
   auto* list = Child<QTreeWidget>(sub, "LstRules");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("N°"));
@@ -179,6 +180,7 @@ TEST_F(RuleInductionForms, TheDecisionListWindowShowsOneNodeARuleAndCopiesItsTex
   ASSERT_EQ(mdi.subWindowList().size(), 1);
   QMdiSubWindow* sub = mdi.subWindowList().front();
   EXPECT_EQ(sub->windowTitle(), QStringLiteral("Decision List"));
+  EXPECT_TRUE(sub->isMaximized());
   auto* tree = Child<QTreeWidget>(sub, "DecisionList");
   ASSERT_NE(tree, nullptr);
   ASSERT_EQ(tree->topLevelItemCount(), list->RuleList->Count() + 1);
