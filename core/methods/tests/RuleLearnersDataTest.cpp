@@ -9,6 +9,7 @@
 #include "core/methods/UCalcC45.h"
 #include "core/methods/rules/UCalcDecisionListIREP.h"
 #include "core/methods/rules/UCalcImprovedCN2.h"
+#include "core/methods/rules/UCalcRuleCoverage.h"
 #include "core/methods/rules/UCalcRuleInductionC45.h"
 #include "core/methods/tests/RuleFixtures.h"
 
@@ -72,6 +73,35 @@ TEST_F(RuleLearnersOnData, C45RulesHaveFewerConditionsThanThePrunedTree) {
       EXPECT_GE(position, last);
       last = position;
     }
+  }
+}
+
+// The counts over bit sets are those of the rule base's own evaluation,
+// missing values included (vote has many).
+TEST_F(RuleLearnersOnData, CoverageBitsCountAsTheRuleBaseEvaluates) {
+  RuleDataset d("vote.arff");
+  const TListeIndividus all = d.All();
+  ChooseMethod("TFrmDlgC45");
+  auto* tree = Learn<TArbreDecisionC45>(d, all);
+  ASSERT_NE(tree, nullptr);
+  // The leaves' rules (covering no example by a missing value on their path,
+  // so that the default rule has some), then some of them without their
+  // first condition, so that they overlap.
+  for (const bool overlap : {false, true}) {
+    SCOPED_TRACE(overlap);
+    std::unique_ptr<TBaseRegle> slow = tree->Nodes->BuildRuleBase(), fast = tree->Nodes->BuildRuleBase();
+    ASSERT_GT(slow->Count(), 3);
+    for (int32_t r = 0; overlap && r < slow->Count(); r += 2) {
+      slow->GetRegle(r)->FreeAt(0);
+      fast->GetRegle(r)->FreeAt(0);
+    }
+    slow->Evaluate(d.Class(), d.Grid.GetPredictiveAttributes(), nullptr, false, all);
+    TCoverageBits coverage(all, d.Class());
+    coverage.Evaluate(*fast, nullptr, false);
+    for (int32_t r = 0; r < slow->Count(); ++r)
+      EXPECT_EQ(fast->GetRegle(r)->Distribution.Data, slow->GetRegle(r)->Distribution.Data) << r;
+    EXPECT_EQ(fast->DefaultRule->Distribution.Data, slow->DefaultRule->Distribution.Data);
+    if (!overlap) EXPECT_GT(slow->DefaultRule->Distribution.GetValue(0), 0);
   }
 }
 

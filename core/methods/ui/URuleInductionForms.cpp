@@ -238,6 +238,7 @@ void TFrmKBSInductedForm::ModelChanged() {
     items << new QTreeWidgetItem(cells);
   }
   LstRules->addTopLevelItems(items);
+  for (int column = 0; column < LstRules->columnCount(); ++column) LstRules->resizeColumnToContents(column);
   LstRules->setVisible(true);
 }
 
@@ -276,7 +277,9 @@ TFrmDecisionListForm::TFrmDecisionListForm(std::shared_ptr<TFrmLearning> window,
   DecisionList->setObjectName(QStringLiteral("DecisionList"));
   DecisionList->setHeaderHidden(true);
   DecisionList->setRootIsDecorated(false);
+  // Long rules scroll rather than being cut.
   DecisionList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  DecisionList->header()->setStretchLastSection(false);
   Popup = new QMenu(this);
   connect(Popup->addAction(QStringLiteral("Prune rules here")), &QAction::triggered, this, [this] {
     QTreeWidgetItem* item = DecisionList->currentItem();
