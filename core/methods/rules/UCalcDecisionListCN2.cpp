@@ -140,12 +140,7 @@ void TDecisionListCN2::RemoveCovered(TListeIndividus& working, const TListeIndiv
       counts[size_t(p) * width] -= 1;
     }
   }
-  size_t last = 0;
-  for (int32_t e : working) last = std::max(last, size_t(e));
-  Marks.assign(last + 1, 0);
-  for (int32_t e : covered)
-    if (size_t(e) <= last) Marks[size_t(e)] = 1;
-  RemoveMarked(working, Marks);
+  varnel::RemoveCovered(working, covered, Classes, 0, Marks);
 }
 
 void TDecisionListCN2::CloseList(const TListeIndividus& left) {
@@ -184,48 +179,23 @@ void TDecisionListCN2::LearnList(const TListeIndividus& examples) {
   RuleList->UpdateConclusions(&ClassDistribution);
 }
 
-bool TDecisionListCN2::ChooseBestPremise(double& quality, TRegle& rule, int32_t k, TListeIndividus& covered,
-                                         const TScore& scoreOf) {
+bool TDecisionListCN2::ChooseBestPremise(double& quality, TRegle& rule, TListeIndividus& covered,
+                                         const TCandidateScore& scoreOf) {
   if (!Attributes) return false;
-  double best = quality;
-  const TPremisse* bestPremise = nullptr;
-  int32_t bestIndex = -1;
-  const TPremiseCounter* bestCounter = nullptr;
-  TVecteur d(k);
   if (Counters.Empty()) Counters.FromPremises(*Attributes, covered);
-  for (int32_t a = 0; a < Attributes->Count(); ++a) {
-    auto& attribute = *Attributes->GetAs<TDataVar>(a);
-    auto* premises = dynamic_cast<TListePremisse*>(attribute.Premisses.get());
-    const TPremiseCounter* counter = Counters.Get(a);
-    if (!premises || !counter || PremiseUsesAttribute(rule, attribute.Name)) continue;
-    // A rule without condition covers the working set, whose counts are kept.
-    const bool kept = rule.Count() == 0 && size_t(a) < WorkingCounts.size() && !WorkingCounts[size_t(a)].empty();
-    if (!kept) counter->CountAll(covered, Classes, k, Counts);
-    const std::vector<float>& counts = kept ? WorkingCounts[size_t(a)] : Counts;
-    bool chosen = false;
-    for (int32_t p = 0; p < counter->Count(); ++p) {
-      TPremiseCounter::Row(counts, p, d);
-      double q = 0;
-      if (!scoreOf(d, q) || !(q < best)) continue;
-      best = q;
-      bestPremise = premises->GetPremisse(p);
-      bestIndex = p;
-      rule.Distribution = d;
-      chosen = true;
-    }
-    if (chosen) bestCounter = counter;
-  }
-  if (!(best < quality) || !bestPremise) return false;
-  bestCounter->Select(covered, bestIndex, covered);
-  rule.AddCopies(*bestPremise);
-  quality = best;
+  // A rule without condition covers the working set, whose counts are kept.
+  const TPremiseChoice choice = varnel::ChooseBestPremise(*Attributes, Counters, rule, covered, Classes, quality,
+                                                          scoreOf, rule.Count() == 0 ? &WorkingCounts : nullptr);
+  if (choice.Attribute < 0) return false;
+  const auto& premises = static_cast<const TListePremisse&>(*Attributes->GetAs<TDataVar>(choice.Attribute)->Premisses);
+  rule.AddCopies(*premises.GetPremisse(choice.Premise));
   return true;
 }
 
-bool TDecisionListCN2::GrowRule(double& quality, TRegle& rule, const TVecteur&, int32_t k, TListeIndividus& covered,
+bool TDecisionListCN2::GrowRule(double& quality, TRegle& rule, const TVecteur&, int32_t, TListeIndividus& covered,
                                 int32_t) {
   const double level = MeasureParams[ParamSignificance];
-  return ChooseBestPremise(quality, rule, k, covered, [&](const TVecteur& d, double& score) {
+  return ChooseBestPremise(quality, rule, covered, [&](const TVecteur& d, double& score) {
     score = d.GetValue(0) > 0 ? Evaluation(d) : 1e38;
     return d.GTest(ClassDistribution) < level;
   });

@@ -139,8 +139,7 @@ class TDecisionListCN2 : public TLearning {
   // The premise search of GrowRule and of IREP's growing: scoreOf returns the
   // score of a candidate's counts (it is not a candidate when it returns
   // false).
-  using TScore = std::function<bool(const TVecteur& counts, double& score)>;
-  bool ChooseBestPremise(double& quality, TRegle& rule, int32_t k, TListeIndividus& covered, const TScore& scoreOf);
+  bool ChooseBestPremise(double& quality, TRegle& rule, TListeIndividus& covered, const TCandidateScore& scoreOf);
 
   TClassPositions Classes;
   // The candidates' counters of the input attributes, while the list grows.
@@ -148,7 +147,6 @@ class TDecisionListCN2 : public TLearning {
   std::vector<std::vector<float>> WorkingCounts;  // by attribute, while the list grows
 
  private:
-  std::vector<float> Counts;
   std::vector<uint8_t> Marks;
 };
 

@@ -53,9 +53,9 @@ bool TDecisionListIREP::GrowRule(double& quality, TRegle& rule, const TVecteur& 
   return GrowRuleForClass(quality, rule, counts, k, covered, classIndex);
 }
 
-bool TDecisionListIREP::GrowRuleForClass(double& quality, TRegle& rule, const TVecteur& counts, int32_t k,
+bool TDecisionListIREP::GrowRuleForClass(double& quality, TRegle& rule, const TVecteur& counts, int32_t,
                                          TListeIndividus& covered, int32_t classIndex) {
-  return ChooseBestPremise(quality, rule, k, covered, [&](const TVecteur& d, double& score) {
+  return ChooseBestPremise(quality, rule, covered, [&](const TVecteur& d, double& score) {
     score = d.GetValue(0) > 0 ? d.EvalMeasure(QualityMeasure, classIndex, counts) : 39.0;
     return true;
   });

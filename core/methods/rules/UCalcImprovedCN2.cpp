@@ -26,37 +26,16 @@ void TImprovedRuleInductionCN2::DetachPremises() {
 }
 
 void TImprovedRuleInductionCN2::LearnRuleSet(const TListeIndividus& examples) {
-  const int32_t k = ClassCount();
   RuleBase->DefaultRule->Distribution.Clear();
   CountClasses(examples, Classes, ClassDistribution);
+  const bool statistic = EvaluationFunction == EvaluationConfidenceStatistic ||
+                         EvaluationFunction == EvaluationMisclassificationStatistic;
   try {
     BuildAllPremises(examples);
     if (Attributes) Counters.FromPremises(*Attributes, examples);
-    TListeIndividus working;
-    TVecteur counts(k);
-    const bool statistic = EvaluationFunction == EvaluationConfidenceStatistic ||
-                           EvaluationFunction == EvaluationMisclassificationStatistic;
-    for (int32_t i = 1; i < k; ++i) {
-      working.CopyFrom(examples);
-      while (true) {
-        CountClasses(working, Classes, counts);
-        if (counts.GetValue(i) <= 1) break;
-        auto rule = std::make_unique<TRegle>(*ClassAttribute);
-        rule->Distribution = counts;
-        double quality = counts.EvalMeasure(QualityMeasure, i, counts, Significance);
-        TListeIndividus covered;
-        covered.CopyFrom(working);
-        while (SpecializeRule(quality, *rule, counts, k, covered, i)) {
-        }
-        bool kept = rule->Count() > 0;
-        for (int32_t c = 1; c <= k && kept; ++c)
-          if (c != i && !(rule->Distribution.GetValue(i) > rule->Distribution.GetValue(c))) kept = false;
-        if (kept) kept = (statistic ? double(NormalDistribution(quality)) : 0.0) < Significance;
-        if (!kept) break;
-        RuleBase->AddRegle(std::move(rule));
-        RemoveCovered(working, covered, i);
-      }
-    }
+    CoverClasses(examples, Significance, [&](double quality) {
+      return (statistic ? double(NormalDistribution(quality)) : 0.0) < Significance;
+    });
   } catch (...) {
     Counters.Clear();
     DetachPremises();
@@ -68,39 +47,18 @@ void TImprovedRuleInductionCN2::LearnRuleSet(const TListeIndividus& examples) {
   CountDefaultRule(examples);
 }
 
-bool TImprovedRuleInductionCN2::SpecializeRule(double& quality, TRegle& rule, const TVecteur& reference, int32_t k,
+bool TImprovedRuleInductionCN2::SpecializeRule(double& quality, TRegle& rule, const TVecteur& reference, int32_t,
                                                TListeIndividus& covered, int32_t classIndex) {
   if (!Attributes) return false;
-  double best = quality;
-  const TPremisse* bestPremise = nullptr;
-  int32_t bestIndex = -1;
-  const TPremiseCounter* bestCounter = nullptr;
-  TVecteur d(k);
   if (Counters.Empty()) Counters.FromPremises(*Attributes, covered);
-  for (int32_t a = 0; a < Attributes->Count(); ++a) {
-    auto& attribute = *Attributes->GetAs<TDataVar>(a);
-    auto* premises = dynamic_cast<TListePremisse*>(attribute.Premisses.get());
-    const TPremiseCounter* counter = Counters.Get(a);
-    if (!premises || !counter || PremiseUsesAttribute(rule, attribute.Name)) continue;
-    counter->CountAll(covered, Classes, k, Counts);
-    bool chosen = false;
-    for (int32_t p = 0; p < counter->Count(); ++p) {
-      TPremiseCounter::Row(Counts, p, d);
-      if (!(d.GetValue(0) >= MinSupport)) continue;
-      const double q = d.EvalMeasure(QualityMeasure, classIndex, reference, Significance);
-      if (!(q < best)) continue;
-      best = q;
-      bestPremise = premises->GetPremisse(p);
-      bestIndex = p;
-      rule.Distribution = d;
-      chosen = true;
-    }
-    if (chosen) bestCounter = counter;
-  }
-  if (!(best < quality) || !bestPremise) return false;
-  bestCounter->Select(covered, bestIndex, covered);
-  rule.AddCopies(*bestPremise);
-  quality = best;
+  const TPremiseChoice choice = ChooseBestPremise(
+      *Attributes, Counters, rule, covered, Classes, quality, [&](const TVecteur& d, double& q) {
+        q = d.EvalMeasure(QualityMeasure, classIndex, reference, Significance);
+        return d.GetValue(0) >= MinSupport;
+      });
+  if (choice.Attribute < 0) return false;
+  const auto& premises = static_cast<const TListePremisse&>(*Attributes->GetAs<TDataVar>(choice.Attribute)->Premisses);
+  rule.AddCopies(*premises.GetPremisse(choice.Premise));
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/model/UCategoryPosition.h"
+#include "core/workbench/UCalcStructRegleClassifieur.h"
 
 namespace varnel {
 
@@ -42,12 +43,18 @@ TListeIndividus ListOf(const std::vector<int32_t>& examples) {
   return list;
 }
 
-void RemoveMarked(TListeIndividus& list, const std::vector<uint8_t>& marked) {
+void RemoveCovered(TListeIndividus& working, const TListeIndividus& covered, const TClassPositions& classes,
+                   int32_t classIndex, std::vector<uint8_t>& marks) {
+  size_t last = 0;
+  for (int32_t e : working) last = std::max(last, size_t(e));
+  marks.assign(last + 1, 0);
+  for (int32_t e : covered)
+    if (size_t(e) <= last && (classIndex == 0 || classes[e] == classIndex)) marks[size_t(e)] = 1;
   std::vector<int32_t> kept;
-  kept.reserve(size_t(list.Size()));
-  for (int32_t e : list)
-    if (!(size_t(e) < marked.size() && marked[size_t(e)])) kept.push_back(e);
-  list = ListOf(kept);
+  kept.reserve(size_t(working.Size()));
+  for (int32_t e : working)
+    if (!marks[size_t(e)]) kept.push_back(e);
+  working = ListOf(kept);
 }
 
 // ---------------------------------------------------------------- TPremiseCounter
@@ -233,6 +240,35 @@ void TPremiseCounters::FromCategories(const TObjectList& attributes, const TList
 void TPremiseCounter::Row(const std::vector<float>& counts, int32_t p, TVecteur& row) {
   const size_t width = size_t(row.K) + 1;
   std::copy_n(counts.begin() + std::ptrdiff_t(size_t(p) * width), width, row.Data.begin());
+}
+
+TPremiseChoice ChooseBestPremise(const TObjectList& attributes, const TPremiseCounters& counters, TRegle& rule,
+                                 TListeIndividus& covered, const TClassPositions& classes, double& quality,
+                                 const TCandidateScore& score, const std::vector<std::vector<float>>* kept) {
+  const int32_t k = rule.Distribution.K;
+  TPremiseChoice best;
+  double bestScore = quality;
+  std::vector<float> counted;
+  TVecteur d(k);
+  for (int32_t a = 0; a < attributes.Count(); ++a) {
+    const TPremiseCounter* counter = counters.Get(a);
+    if (!counter || PremiseUsesAttribute(rule, attributes.GetAs<TDataVar>(a)->Name)) continue;
+    const bool read = kept && size_t(a) < kept->size() && !(*kept)[size_t(a)].empty();
+    if (!read) counter->CountAll(covered, classes, k, counted);
+    const std::vector<float>& counts = read ? (*kept)[size_t(a)] : counted;
+    for (int32_t p = 0; p < counter->Count(); ++p) {
+      TPremiseCounter::Row(counts, p, d);
+      double q = 0;
+      if (!score(d, q) || !(q < bestScore)) continue;
+      bestScore = q;
+      best = {a, p};
+      rule.Distribution = d;
+    }
+  }
+  if (best.Attribute < 0) return best;
+  counters.Get(best.Attribute)->Select(covered, best.Premise, covered);
+  quality = bestScore;
+  return best;
 }
 
 bool PremiseUsesAttribute(const TPremisse& premise, const std::string& name) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,7 @@
 namespace varnel {
 
 class TCategoryPositions;
+class TRegle;
 
 // The position (1..K) of each example's class, by example number; 0 for an
 // example whose class is missing or no category's code.
@@ -47,9 +49,11 @@ TListeIndividus KnownClassExamples(const TListeIndividus& examples, const TDataV
 // counts := the class counts of the examples (entry 0 their number).
 void CountClasses(const TListeIndividus& examples, const TClassPositions& classes, TVecteur& counts);
 
-// The examples of `list` that are not marked, in order; `marked` is indexed
-// by example number.
-void RemoveMarked(TListeIndividus& list, const std::vector<uint8_t>& marked);
+// Removes from `working` the examples of `covered` whose class is at
+// position classIndex (every example of covered when classIndex is 0); the
+// order of `working` is kept. `marks` is scratch.
+void RemoveCovered(TListeIndividus& working, const TListeIndividus& covered, const TClassPositions& classes,
+                   int32_t classIndex, std::vector<uint8_t>& marks);
 
 // The class counts of each candidate premise of one attribute over a list of
 // examples.
@@ -122,6 +126,28 @@ class TPremiseCounters {
 
 // A list of examples from a vector of example numbers.
 TListeIndividus ListOf(const std::vector<int32_t>& examples);
+
+// The score of a candidate's class counts, lower is better; false when the
+// counts are no candidate (a test they fail).
+using TCandidateScore = std::function<bool(const TVecteur& counts, double& score)>;
+
+// The candidate chosen by a growing step: the attribute's position and the
+// premise (0-based); -1 for none.
+struct TPremiseChoice {
+  int32_t Attribute = -1;
+  int32_t Premise = -1;
+};
+
+// One step of growing a rule: among the premises of the counters of the
+// attributes that no condition of the rule uses yet (by name), in attribute
+// and premise order, the one whose covered examples score lowest, strictly
+// below `quality` (the first of equal ones). When there is one: the rule's
+// distribution := its counts, covered := its examples, quality := its score.
+// `kept`, when given, holds by attribute the counts to read instead of
+// counting over `covered` (an empty entry is counted).
+TPremiseChoice ChooseBestPremise(const TObjectList& attributes, const TPremiseCounters& counters, TRegle& rule,
+                                 TListeIndividus& covered, const TClassPositions& classes, double& quality,
+                                 const TCandidateScore& score, const std::vector<std::vector<float>>* kept = nullptr);
 
 // Whether some condition of the premise is on an attribute of that name.
 bool PremiseUsesAttribute(const TPremisse& premise, const std::string& name);

@@ -64,20 +64,19 @@ void TRuleInductionCN2::CountDefaultRule(const TListeIndividus& examples) {
   coverage.CountClasses(uncovered, RuleBase->DefaultRule->Distribution);
 }
 
-void TRuleInductionCN2::RemoveCovered(TListeIndividus& working, const TListeIndividus& covered, int32_t classIndex) {
-  size_t last = 0;
-  for (int32_t e : working) last = std::max(last, size_t(e));
-  Marks.assign(last + 1, 0);
-  for (int32_t e : covered)
-    if (size_t(e) <= last && (classIndex == 0 || Classes[e] == classIndex)) Marks[size_t(e)] = 1;
-  RemoveMarked(working, Marks);
-}
-
 void TRuleInductionCN2::LearnRuleSet(const TListeIndividus& examples) {
-  const int32_t k = ClassCount();
   RuleBase->DefaultRule->Distribution.Clear();
   CountClasses(examples, Classes, ClassDistribution);
   if (Attributes) Counters.FromCategories(*Attributes, examples);
+  CoverClasses(examples, MeasureParams[ParamSignificance], [](double) { return true; });
+  Counters.Clear();
+  RuleBase->UpdateConclusions(&ClassDistribution);
+  CountDefaultRule(examples);
+}
+
+void TRuleInductionCN2::CoverClasses(const TListeIndividus& examples, double parameter,
+                                     const std::function<bool(double quality)>& keep) {
+  const int32_t k = ClassCount();
   TListeIndividus working;
   TVecteur counts(k);
   for (int32_t i = 1; i < k; ++i) {
@@ -87,58 +86,35 @@ void TRuleInductionCN2::LearnRuleSet(const TListeIndividus& examples) {
       if (counts.GetValue(i) <= 1) break;
       auto rule = std::make_unique<TRegle>(*ClassAttribute);
       rule->Distribution = counts;
-      double quality = counts.EvalMeasure(QualityMeasure, i, counts, MeasureParams[ParamSignificance]);
+      double quality = counts.EvalMeasure(QualityMeasure, i, counts, parameter);
       TListeIndividus covered;
       covered.CopyFrom(working);
       while (SpecializeRule(quality, *rule, counts, k, covered, i)) {
       }
-      bool majority = rule->Count() > 0;
-      for (int32_t c = 1; c <= k && majority; ++c)
-        if (c != i && !(rule->Distribution.GetValue(i) > rule->Distribution.GetValue(c))) majority = false;
-      if (!majority) break;
+      bool kept = rule->Count() > 0;
+      for (int32_t c = 1; c <= k && kept; ++c)
+        if (c != i && !(rule->Distribution.GetValue(i) > rule->Distribution.GetValue(c))) kept = false;
+      if (!kept || !keep(quality)) break;
       RuleBase->AddRegle(std::move(rule));
-      RemoveCovered(working, covered, i);
+      RemoveCovered(working, covered, Classes, i, Marks);
     }
   }
-  Counters.Clear();
-  RuleBase->UpdateConclusions(&ClassDistribution);
-  CountDefaultRule(examples);
 }
 
-bool TRuleInductionCN2::SpecializeRule(double& quality, TRegle& rule, const TVecteur& reference, int32_t k,
+bool TRuleInductionCN2::SpecializeRule(double& quality, TRegle& rule, const TVecteur& reference, int32_t,
                                        TListeIndividus& covered, int32_t classIndex) {
   if (!Attributes) return false;
   const double level = MeasureParams[ParamSignificance];
-  double best = quality;
-  TDataVar* bestAttribute = nullptr;
-  int32_t bestCategory = -1;
-  const TPremiseCounter* bestCounter = nullptr;
-  TVecteur d(k);
   if (Counters.Empty()) Counters.FromCategories(*Attributes, covered);
-  for (int32_t a = 0; a < Attributes->Count(); ++a) {
-    auto& attribute = *Attributes->GetAs<TDataVar>(a);
-    const TPremiseCounter* counter = Counters.Get(a);
-    if (!counter || PremiseUsesAttribute(rule, attribute.Name)) continue;
-    counter->CountAll(covered, Classes, k, Counts);
-    bool chosen = false;
-    for (int32_t p = 0; p < counter->Count(); ++p) {
-      TPremiseCounter::Row(Counts, p, d);
-      const double q = d.EvalMeasure(QualityMeasure, classIndex, reference, level);
-      if (!(q < best)) continue;
-      if (!(d.GTest(ClassDistribution) < level)) continue;
-      best = q;
-      bestAttribute = &attribute;
-      bestCategory = p;
-      rule.Distribution = d;
-      chosen = true;
-    }
-    if (chosen) bestCounter = counter;
-  }
-  if (!(best < quality) || !bestAttribute) return false;
-  bestCounter->Select(covered, bestCategory, covered);
-  const float code[] = {float(bestAttribute->Categories->GetModalite(bestCategory)->Code)};
-  rule.AddProposition(std::make_unique<TDiscreteProposition>(*bestAttribute, code, TProposition::opIn));
-  quality = best;
+  const TPremiseChoice choice = ChooseBestPremise(
+      *Attributes, Counters, rule, covered, Classes, quality, [&](const TVecteur& d, double& q) {
+        q = d.EvalMeasure(QualityMeasure, classIndex, reference, level);
+        return d.GTest(ClassDistribution) < level;
+      });
+  if (choice.Attribute < 0) return false;
+  TDataVar& attribute = *Attributes->GetAs<TDataVar>(choice.Attribute);
+  const float code[] = {float(attribute.Categories->GetModalite(choice.Premise)->Code)};
+  rule.AddProposition(std::make_unique<TDiscreteProposition>(attribute, code, TProposition::opIn));
   return true;
 }
 

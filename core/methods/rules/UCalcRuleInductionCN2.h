@@ -26,6 +26,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "core/data/counting/UVecteur.h"
@@ -111,15 +112,16 @@ class TRuleInductionCN2 : public TLearning {
   // The default rule's counts := the classes of the examples that no active
   // rule covers.
   void CountDefaultRule(const TListeIndividus& examples);
-  // Removes from `working` the examples of `covered` whose class is at
-  // position classIndex (every example of covered when classIndex is 0).
-  void RemoveCovered(TListeIndividus& working, const TListeIndividus& covered, int32_t classIndex);
-
- protected:
-  std::vector<float> Counts;  // SpecializeRule's candidate counts
+  // The covering, class by class for the categories 1..K-1: a rule grown by
+  // SpecializeRule from the measure of the working set (with `parameter`) is
+  // kept when it has a condition, its class is the strict majority of its
+  // counts and keep (its quality) says so; its covered examples of that
+  // class then leave the working set.
+  void CoverClasses(const TListeIndividus& examples, double parameter,
+                    const std::function<bool(double quality)>& keep);
 
  private:
-  std::vector<uint8_t> Marks;  // RemoveCovered's marks by example number
+  std::vector<uint8_t> Marks;  // RemoveCovered's scratch
 };
 
 }  // namespace varnel

@@ -101,7 +101,9 @@ TEST_F(RuleLearnersOnData, CoverageBitsCountAsTheRuleBaseEvaluates) {
     for (int32_t r = 0; r < slow->Count(); ++r)
       EXPECT_EQ(fast->GetRegle(r)->Distribution.Data, slow->GetRegle(r)->Distribution.Data) << r;
     EXPECT_EQ(fast->DefaultRule->Distribution.Data, slow->DefaultRule->Distribution.Data);
-    if (!overlap) EXPECT_GT(slow->DefaultRule->Distribution.GetValue(0), 0);
+    if (!overlap) {
+      EXPECT_GT(slow->DefaultRule->Distribution.GetValue(0), 0);
+    }
   }
 }
 
