@@ -305,3 +305,16 @@ refused("--pmml writes a tree; TNaiveBayes is not a tree learner" learn ${DATA}/
 if(EXISTS ${WORK}/bayes.xml)
   message(FATAL_ERROR "--pmml wrote a file for naive Bayes")
 endif()
+
+# The rule learners and decision lists by class name: C4.5 rules classify the
+# learning examples as the pruned tree does; IREP's list errs on two.
+foreach(method TRuleInductionCN2 TImprovedRuleInductionCN2 TC45Rules TDecisionListCN2 TDecisionListIREP)
+  learn(${DATA}/contact-lenses.arff --class contact-lenses --method ${method} --cv 3 --stratified --seed 1)
+  expect("\ncv_error ${num}\ncv_std ${num}\ncv_ms ${num}\n$")
+endforeach()
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TC45Rules)
+expect("\nnone 14 1 0\nsoft 0 5 0\nhard 1 0 3\nerror 0\\.08333")
+learn(${DATA}/contact-lenses.arff --class contact-lenses --method TDecisionListIREP)
+expect("\nnone 15 0 0\nsoft 1 4 0\nhard 1 0 3\nerror 0\\.08333")
+refused("TDecisionListIREP has no setting \"Depth\"; its settings: Function, EnablePruning, PruningSetSize" learn
+        ${DATA}/contact-lenses.arff --class contact-lenses --method TDecisionListIREP --set Depth=3)

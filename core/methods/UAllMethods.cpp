@@ -7,6 +7,7 @@
 #include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 #include "core/methods/neighbours/UFrmDlgNeighbours.h"
 #include "core/methods/oblivious/UFrmDlgObliviousTree.h"
+#include "core/methods/rules/UFrmDlgRuleInduction.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/research/UTreeLearners.h"
 
@@ -35,11 +36,6 @@ constexpr TMethodUnit LinearDAThreads{"Multithreaded Linear discriminant analysi
 constexpr TMethodUnit LinearDAThreadsBis{"Multithreaded Linear discriminant analysis (load balanced)",
                                          "TFrmDlgLinearDAThreadsBis", nullptr, 0, {}, true};
 constexpr TMethodUnit QuadraticDA{"Quadratic discriminant analysis", "TFrmDlgQuadraticDA"};
-constexpr TMethodUnit CN2{"CN2 (Ashgrove & Tilbury, 1991)", "TFrmDlgPrmCN2"};
-constexpr TMethodUnit CN2Like{"CN2-Like (Other Measures)", "TFrmDlgPrmCN2Improved"};
-constexpr TMethodUnit C45Rules{"C4.5 Rules (Harrowby, 1993)", "TFrmDlgC45Rules"};
-constexpr TMethodUnit DecisionListCN2{"CN2 (Ashgrove & Merrow, 1989)", "TFrmDlgDLCn2"};
-constexpr TMethodUnit DecisionListIREP{"IREP (Halvorsk & Wistrell, 1994)", "TFrmDlgDLIREP"};
 
 }  // namespace
 
@@ -66,13 +62,13 @@ void RegisterAllMethods() {
   RegisterMethod<TFastSimpleMLP, TFrmDlgSimpleMLP>(MultiLayerPerceptronMethod);
   RegisterMethod<TSingleLayerPerceptron, TFrmDlgSingleLayerPerceptron>(SingleLayerPerceptronMethod);
   RegisterMethod<TMLP_TERC, TFrmDlgMLP_TERC>(MLPTERCMethod);
-  DeclareMethod(CN2);
-  DeclareMethod(CN2Like);
-  DeclareMethod(C45Rules);
+  RegisterMethod<TRuleInductionCN2, TFrmDlgPrmCN2>(CN2Method);
+  RegisterMethod<TImprovedRuleInductionCN2, TFrmDlgPrmCN2Improved>(CN2LikeMethod);
+  RegisterMethod<TC45Rules, TFrmDlgC45Rules>(C45RulesMethod);
   RegisterMethod<TClassifGeoRNG, TFrmDlgCompGeoRNG>(RngMethod);
   RegisterMethod<T1NN, TFrmDlg1NN>(KnnMethod);
-  DeclareMethod(DecisionListCN2);
-  DeclareMethod(DecisionListIREP);
+  RegisterMethod<TDecisionListCN2, TFrmDlgDLCN2>(DecisionListCN2Method);
+  RegisterMethod<TDecisionListIREP, TFrmDlgDLIREP>(DecisionListIREPMethod);
   RegisterMethod<TNaiveBayes, TFrmDlgNaiveBayes>(NaiveBayesMethod);
   RegisterMethod<TODTree, TFrmDlgObliviousTree>(ObliviousTreeMethod);
   RegisterMethod<TMVODTree, TFrmDlgMVObliviousTree>(MVObliviousTreeMethod);

@@ -17,6 +17,7 @@
 #include "core/methods/UThreadExogenous.h"
 #include "core/methods/neighbours/UFrmDlgNeighbours.h"
 #include "core/methods/oblivious/UFrmDlgObliviousTree.h"
+#include "core/methods/rules/UFrmDlgRuleInduction.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/ScriptedPort.h"
@@ -343,6 +344,45 @@ const std::vector<MethodCase>& Cases() {
       {KnnMethod, Edit<TFrmDlg1NN>([](auto& d) { d.K = 7; }), {}, Seen<T1NN>([](auto& n) {
          EXPECT_EQ(n.K, 7);
          EXPECT_EQ(n.Decision.Capacity(), 7);
+       })},
+      {CN2Method, Edit<TFrmDlgPrmCN2>([](auto& d) { d.Signif = "0.2"; }), {},
+       Seen<TRuleInductionCN2>([](auto& r) {
+         EXPECT_EQ(r.MeasureParams[ParamSignificance], 0.2f);
+         EXPECT_EQ(r.QualityMeasure, &MeasureLaplace);
+       })},
+      {CN2LikeMethod, Edit<TFrmDlgPrmCN2Improved>([](auto& d) {
+         d.Signif = "0.2";
+         d.Support = "7";
+         d.RuleEvaluation = 0;
+       }),
+       {},
+       Seen<TImprovedRuleInductionCN2>([](auto& r) {
+         EXPECT_EQ(r.Significance, 0.2f);
+         EXPECT_EQ(r.MinSupport, 7);
+         EXPECT_EQ(r.QualityMeasure, &MeasureNormalizedDifference);
+       })},
+      {C45RulesMethod, Edit<TFrmDlgC45Rules>([](auto& d) { d.ConfidenceLevel = 40; }), {},
+       Seen<TC45Rules>([](auto& r) { EXPECT_EQ(r.Tree->Parameters[ParamConfidenceFactor], 0.4f); }),
+       SC45RulesMethodName},
+      {DecisionListCN2Method, Edit<TFrmDlgDLCN2>([](auto& d) {
+         d.Signif = "0.2";
+         d.Function = 1;
+       }),
+       {},
+       Seen<TDecisionListCN2>([](auto& l) {
+         EXPECT_EQ(l.MeasureParams[ParamSignificance], 0.2f);
+         EXPECT_EQ(l.EvaluationFunction, EvaluationDivergence);
+       })},
+      {DecisionListIREPMethod, Edit<TFrmDlgDLIREP>([](auto& d) {
+         d.Function = 1;
+         d.Pruning = true;
+         d.PruningSetSize = 50;
+       }),
+       {},
+       Seen<TDecisionListIREP>([](auto& l) {
+         EXPECT_EQ(l.QualityMeasure, &MeasureLaplace);
+         EXPECT_EQ(l.PruningEnabled, 1);
+         EXPECT_EQ(l.MeasureParams[ParamPruningSetSize], 50);
        })},
   };
   return cases;

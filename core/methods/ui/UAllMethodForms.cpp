@@ -6,6 +6,7 @@
 #include "core/methods/ui/UFrmSimpleMLPForms.h"
 #include "core/methods/ui/UFrmNeighbourForms.h"
 #include "core/methods/ui/UFrmObliviousTreeForms.h"
+#include "core/methods/ui/URuleInductionForms.h"
 
 namespace varnel::methods {
 
@@ -42,12 +43,18 @@ void RegisterAllMethodForms() {
   RegisterForm<TFrmDlgMVObliviousTreeForm, TFrmDlgMVObliviousTree>();
   RegisterForm<TFrmDlgCompGeoRNGForm, TFrmDlgCompGeoRNG>();
   RegisterForm<TFrmDlg1NNForm, TFrmDlg1NN>();
+  RegisterForm<TFrmDlgPrmCN2Form, TFrmDlgPrmCN2>();
+  RegisterForm<TFrmDlgPrmCN2ImprovedForm, TFrmDlgPrmCN2Improved>();
+  RegisterForm<TFrmDlgC45RulesForm, TFrmDlgC45Rules>();
+  RegisterForm<TFrmDlgDLCN2Form, TFrmDlgDLCN2>();
+  RegisterForm<TFrmDlgDLIREPForm, TFrmDlgDLIREP>();
 
   RegisterTreeWindows();
   RegisterNaiveBayesWindow();
   RegisterPerceptronWindows();
   RegisterObliviousTreeWindows();
   RegisterNeighbourWindows();
+  RegisterRuleInductionWindows();
 }
 
 }  // namespace varnel::methods

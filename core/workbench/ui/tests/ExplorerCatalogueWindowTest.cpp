@@ -224,7 +224,7 @@ TEST(WorkbenchExplorerAndCatalogue, TheStartedWorkbenchUsesTheRealWindows) {
   OnModal([catalogue, &told](QWidget* modal) {
     EXPECT_EQ(modal, catalogue);
     EXPECT_EQ(catalogue->PnlSelected()->text(), QStringLiteral("Improved ChAID (Tschuprow Goodness of Split)"));
-    catalogue->List(4)->setCurrentRow(1);  // "IREP (Halvorsk & Wistrell, 1994)": its "&" goes
+    catalogue->List(3)->setCurrentRow(3);  // "Quadratic discriminant analysis"
     OnModal([&told](QWidget* box) {
       if (auto* message = qobject_cast<QMessageBox*>(box)) {
         told = message->text();
@@ -234,7 +234,7 @@ TEST(WorkbenchExplorerAndCatalogue, TheStartedWorkbenchUsesTheRealWindows) {
     catalogue->accept();
   });
   main.Action(TMainItem::StandardAlgorithm)->trigger();
-  EXPECT_EQ(told, QStringLiteral("\"IREP (Halvorsk  Wistrell, 1994)\" is not available in this version"));
+  EXPECT_EQ(told, QStringLiteral("\"Quadratic discriminant analysis\" is not available in this version"));
   EXPECT_EQ(main.StatusPanelText(0), QStringLiteral("Improved ChAID (Tschuprow Goodness of Split)"));
   EXPECT_EQ(Items(explorer->LstBoxParameters()).first(),
             QStringLiteral("MethodName=Improved ChAID (Tschuprow Goodness of Split)"));
