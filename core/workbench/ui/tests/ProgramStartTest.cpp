@@ -551,9 +551,9 @@ TEST(WorkbenchStart, EveryMenuItemDoesSomethingOrSaysItIsNotAvailable) {
   const Row rows[] = {
       {I::UserDefinedAlgorithm, false, "dialog TFrmChooseAlgorithm"},
       {I::StandardAlgorithm, false, "dialog TFrmSelectStandardAlgorithm"},
-      {I::FeatureConstruction, false, notAvailable},
+      {I::FeatureConstruction, false, "dialog TFrmSelectFeatureConsMethod"},
       {I::FeatureSelectionMethod, false, disabled},
-      {I::BoostingStrategies, false, notAvailable},
+      {I::BoostingStrategies, false, "dialog TFrmSelectAggregation"},
       {I::DefineClassAttribute, false, "dialog TFrmSelectVar"},
       {I::SelectActiveExamples, false, "dialog TFrmSelectActiveSample"},
       {I::SetWeightField, false, disabled},
