@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/files/UArffFile.h"
 #include "core/data/model/UListeVariable.h"
+#include "core/methods/UAllMethods.h"
 #include "core/workbench/UAnalysisGrid.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
@@ -327,20 +329,70 @@ TEST_F(Strategies, ChoosersWriteTheStoreOrSayWhatIsNotAvailable) {
   EXPECT_NE(Port.MessageTexts().back().find("is not available in this version"), std::string::npos);
 }
 
-TEST_F(Strategies, ConsensusFilterRefusesToRunWithoutItsLearners) {
-  Data d(10, [](int32_t i) { return 1 + i % 2; });
-  Use("TConsensusFilterLearning", 1);
-  auto filter = Build(d);
-  for (const std::string& name : TConsensusFilterLearning::FilterLearners()) {
-    if (LearningClasses().Contains(name)) continue;
-    try {
-      filter->Learn(d.all, d.grid.get());
-      ADD_FAILURE() << "learned without " << name;
-    } catch (const ELearningError& e) {
-      EXPECT_NE(std::string(e.what()).find(name), std::string::npos);
+// A fold whose learner fails gives its test examples no prediction (no vote),
+// not category 0.
+TEST_F(Strategies, AConsensusFoldThatFailsGivesNoVote) {
+  Data d(20, [](int32_t i) { return 1 + i % 2; });
+  platform::TMemIniFile store("private.ini");
+  store.WriteString(SectionParameters, KeyMethodClassName, "TMajorityLearning");
+  store.WriteInteger(SectionParameters, "MajorityFail", 1);
+  TResamplingOptions options;
+  options.FoldCount = 4;
+  TConsensusCrossValidation cv(&store, options, *d.grid);
+  TObjectList none;
+  cv.Run(d.all, 20, *d.grid, none);
+  for (int32_t i = 1; i <= 20; ++i) EXPECT_EQ(cv.Predictions->GetValue(i), MissingValue) << i;
+  EXPECT_EQ(Port.MessageTexts().size(), 4u);
+  EXPECT_EQ(Port.MessageTexts().back(), "Erreur n°4");
+}
+
+// Label noise on a copy of vote: 10 % of the classes flipped (fixed seed).
+// The filter of C4.5, the single-layer perceptron and 1-NN removes most of
+// the flipped examples and few of the others.
+TEST_F(Strategies, TheConsensusFilterRemovesMostFlippedLabels) {
+  RegisterAllMethods();
+  TListeVariable vote;
+  ReadArff(std::string(VARNEL_TEST_DATA) + "/vote.arff", vote);
+  TDatasetAnalysisGrid grid(vote, "vote");
+  TDataVar* cls = vote.FindVariable("Class");
+  ASSERT_NE(cls, nullptr);
+  grid.SetClassAttribute(cls);
+  grid.GetPredictiveAttributes().OwnsItems = false;
+  for (int32_t i = 0; i < vote.Count(); ++i)
+    if (vote.GetVariable(i) != cls) grid.GetPredictiveAttributes().Add(vote.GetVariable(i));
+  const int32_t n = vote.ExampleCount;
+  platform::RandomSeed(10);
+  std::vector<bool> flipped(size_t(n) + 1, false);
+  int32_t flips = 0;
+  for (int32_t i = 1; i <= n; ++i)
+    if (platform::RandomUniform() < 0.10) {
+      const TModalite* a = cls->Categories->GetModalite(0);
+      const TModalite* b = cls->Categories->GetModalite(1);
+      cls->SetValue(i, cls->GetValue(i) == float(a->Code) ? float(b->Code) : float(a->Code));
+      flipped[size_t(i)] = true;
+      ++flips;
     }
-    return;
-  }
+  ChooseMethodByClassName("TArbreDecisionC45");
+  ChooseStrategyByClassName("TConsensusFilterLearning");
+  auto filter = BuildAnalysisObject(grid, false);
+  ASSERT_NE(filter, nullptr);
+  TListeIndividus all;
+  all.SetSize(n);
+  all.FillAll();
+  filter->Learn(all, &grid);
+  const TListeIndividus& kept = dynamic_cast<TConsensusFilterLearning&>(*filter).Kept;
+  std::vector<bool> isKept(size_t(n) + 1, false);
+  for (int32_t e : kept) isKept[size_t(e)] = true;
+  int32_t flippedRemoved = 0, othersRemoved = 0;
+  for (int32_t i = 1; i <= n; ++i)
+    if (!isKept[size_t(i)]) (flipped[size_t(i)] ? flippedRemoved : othersRemoved) += 1;
+  RecordProperty("flipped", flips);
+  RecordProperty("flipped_removed", flippedRemoved);
+  RecordProperty("others_removed", othersRemoved);
+  std::printf("vote: %d flipped, %d of them removed, %d of %d others removed\n", flips, flippedRemoved,
+              othersRemoved, n - flips);
+  EXPECT_GE(2 * flippedRemoved, flips);
+  EXPECT_LT(othersRemoved * 20, n - flips);
 }
 
 }  // namespace
