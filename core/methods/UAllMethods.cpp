@@ -2,6 +2,10 @@
 
 #include "core/methods/UFrmDlgDecisionTree.h"
 #include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/methods/discriminant/UCalcLinearDAThread.h"
+#include "core/methods/discriminant/UCalcLinearDAThreadBis.h"
+#include "core/methods/discriminant/UCalcQuadraticDA.h"
+#include "core/methods/discriminant/UFrmDlgDiscriminant.h"
 #include "core/workbench/UCalcParameters.h"
 
 namespace varnel {
@@ -18,12 +22,6 @@ void RegisterMethod(const TMethodUnit& method) {
 
 // The methods not built in this version: a caption and a dialog class.
 constexpr TMethodUnit ImprovedChAIDRuleExtractor{"Improved ChAID for Rule Extractor", "TFrmDlgImprovedChAID_RE"};
-constexpr TMethodUnit LinearDA{"Linear discriminant analysis", "TFrmDlgLinearDA"};
-constexpr TMethodUnit LinearDAThreads{"Multithreaded Linear discriminant analysis (memory parsimonious)",
-                                      "TFrmDlgLinearDAThreads", nullptr, 0, {}, true};
-constexpr TMethodUnit LinearDAThreadsBis{"Multithreaded Linear discriminant analysis (load balanced)",
-                                         "TFrmDlgLinearDAThreadsBis", nullptr, 0, {}, true};
-constexpr TMethodUnit QuadraticDA{"Quadratic discriminant analysis", "TFrmDlgQuadraticDA"};
 constexpr TMethodUnit MultiLayerPerceptron{"Multi-Layer Perceptron", "TFrmDlgSimpleMLP"};
 constexpr TMethodUnit SingleLayerPerceptron{"Single-Layer Perceptron", "TFrmDlgSingleLayerPerceptron"};
 constexpr TMethodUnit PerceptronErrorControl{"Multi-Layer Perceptron (Test Error rate control)", "TFrmDlgMLP_TERC"};
@@ -55,10 +53,10 @@ void RegisterAllMethods() {
   RegisterMethod<TArbreDecisionFastC45, TfrmDlgFastC45>(FastC45Method);
   RegisterMethod<TArbreDecisionFTree, TFrmDlgFTreeParameters>(FTreeMethod);
   RegisterMethod<TArbreDecisionMultithreadChAID, TFrmDlgMultithreadChAID>(MultithreadChAIDMethod);
-  DeclareMethod(LinearDA);
-  DeclareMethod(LinearDAThreads);
-  DeclareMethod(LinearDAThreadsBis);
-  DeclareMethod(QuadraticDA);
+  RegisterMethod<TLinearDA, TFrmDlgLinearDA>(LinearDAMethod);
+  RegisterMethod<TLinearDAThread, TFrmDlgLinearDAThreads>(LinearDAThreadsMethod);
+  RegisterMethod<TLinearDAThreadBis, TFrmDlgLinearDAThreadsBis>(LinearDAThreadsBisMethod);
+  RegisterMethod<TQuadraticDA, TFrmDlgQuadraticDA>(QuadraticDAMethod);
   DeclareMethod(MultiLayerPerceptron);
   DeclareMethod(SingleLayerPerceptron);
   DeclareMethod(PerceptronErrorControl);

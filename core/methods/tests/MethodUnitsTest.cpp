@@ -14,6 +14,10 @@
 #include "core/methods/UFrmDlgDecisionTree.h"
 #include "core/methods/UFrmDlgNaiveBayes.h"
 #include "core/methods/UThreadExogenous.h"
+#include "core/methods/discriminant/UCalcLinearDAThread.h"
+#include "core/methods/discriminant/UCalcLinearDAThreadBis.h"
+#include "core/methods/discriminant/UCalcQuadraticDA.h"
+#include "core/methods/discriminant/UFrmDlgDiscriminant.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/ScriptedPort.h"
@@ -32,6 +36,8 @@ struct MethodCase {
   std::vector<std::pair<std::string, std::string>> Fixed;
   // What the learner built on the section must hold.
   std::function<void(TLearning&)> Seen;
+  // The "MethodName" the dialog writes when it is not the method's caption.
+  const char* WrittenName = nullptr;
 };
 
 template <class D>
@@ -275,6 +281,22 @@ const std::vector<MethodCase>& Cases() {
        })},
       {NaiveBayesMethod, Edit<TFrmDlgNaiveBayes>([](auto& d) { d.Priors = 1; }), {},
        Seen<TNaiveBayes>([](auto& b) { EXPECT_EQ(b.PriorsMode, PriorsEqual); })},
+      {LinearDAMethod, Edit<TFrmDlgLinearDA>([](auto& d) { d.Priors = 0; }), {{"Costs", "1"}},
+       Seen<TLinearDA>([](auto& l) { EXPECT_EQ(l.PriorsMode, PriorsUserDefined); })},
+      {LinearDAThreadsMethod, Edit<TFrmDlgLinearDAThreads>([](auto& d) { d.Priors = 1; }), {{"Costs", "1"}},
+       Seen<TLinearDAThread>([](auto& l) { EXPECT_EQ(l.PriorsMode, PriorsEqual); }), SLinearDAName},
+      {LinearDAThreadsBisMethod, Edit<TFrmDlgLinearDAThreadsBis>([](auto& d) {
+         d.Priors = 0;
+         d.Threads = 5;
+       }),
+       {{"Costs", "1"}},
+       Seen<TLinearDAThreadBis>([](auto& l) {
+         EXPECT_EQ(l.PriorsMode, PriorsUserDefined);
+         EXPECT_EQ(l.NbThreads, 5);
+       }),
+       SLinearDAName},
+      {QuadraticDAMethod, Edit<TFrmDlgQuadraticDA>([](auto& d) { d.Priors = 1; }), {},
+       Seen<TQuadraticDA>([](auto& q) { EXPECT_EQ(q.PriorsMode, PriorsEqual); })},
   };
   return cases;
 }
@@ -329,7 +351,7 @@ TEST_F(MethodUnits, TheDialogWritesItsRowsInOrderWithTheDialogsDefaults) {
     SCOPED_TRACE(c.Method.Caption);
     TAlgoParameter parameters("test.ini");
     parameters.Store.WriteString("Parameters", "Stale", "1");
-    std::vector<std::string> expected = {std::string("MethodName=") + c.Method.Caption,
+    std::vector<std::string> expected = {std::string("MethodName=") + (c.WrittenName ? c.WrittenName : c.Method.Caption),
                                          std::string("MethodClassName=") + c.Method.LearnerClass,
                                          "Hdl=" + std::to_string(c.Method.Hdl)};
     const std::vector<std::string> written = Confirmed(c, parameters, false);
