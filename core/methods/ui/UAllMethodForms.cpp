@@ -1,6 +1,7 @@
 #include "core/methods/ui/UAllMethodForms.h"
 
 #include "core/methods/ui/UFrmDecisionGraphForm.h"
+#include "core/methods/ui/UFrmDiscriminantForms.h"
 #include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
 #include "core/methods/ui/UFrmNaiveBayesForms.h"
 
@@ -32,9 +33,14 @@ void RegisterAllMethodForms() {
   RegisterForm<TFrmDlgFTreeParametersForm, TFrmDlgFTreeParameters>();
   RegisterForm<TFrmDlgMultithreadChAIDForm, TFrmDlgMultithreadChAID>();
   RegisterForm<TFrmDlgNaiveBayesForm, TFrmDlgNaiveBayes>();
+  RegisterForm<TFrmDlgLinearDAForm, TFrmDlgLinearDA>();
+  RegisterForm<TFrmDlgLinearDAThreadsForm, TFrmDlgLinearDAThreads>();
+  RegisterForm<TFrmDlgLinearDAThreadsBisForm, TFrmDlgLinearDAThreadsBis>();
+  RegisterForm<TFrmDlgQuadraticDAForm, TFrmDlgQuadraticDA>();
 
   RegisterTreeWindows();
   RegisterNaiveBayesWindow();
+  RegisterDiscriminantWindows();
 }
 
 }  // namespace varnel::methods

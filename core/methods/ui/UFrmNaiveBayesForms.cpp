@@ -22,22 +22,27 @@ using platform::qt::ToQ;
 
 // ----------------------------------------------------------------------- dialog
 
+QButtonGroup* AddPriorsGroup(QWidget* parent, QBoxLayout* layout, int checked) {
+  auto* box = new QGroupBox(QStringLiteral(" Priors "), parent);
+  box->setObjectName(QStringLiteral("RgPriors"));
+  auto* radios = new QVBoxLayout(box);
+  auto* group = new QButtonGroup(box);
+  const char* items[] = {"&User defined", "&Same of all classes", "Unconditional &Class Distribtion"};
+  for (int i = 0; i < 3; ++i) {
+    auto* radio = new QRadioButton(QString::fromUtf8(items[i]), box);
+    group->addButton(radio, i);
+    radios->addWidget(radio);
+  }
+  if (auto* button = group->button(checked)) button->setChecked(true);
+  layout->addWidget(box);
+  return group;
+}
+
 TFrmDlgNaiveBayesForm::TFrmDlgNaiveBayesForm(TFrmDlgNaiveBayes& request, QWidget* parent)
     : TFormParametersForm(request, parent), Request(request) {
   setWindowTitle(QStringLiteral("Naive Bayes Parameters"));
   auto* layout = new QVBoxLayout(this);
-  auto* box = new QGroupBox(QStringLiteral(" Priors "), this);
-  box->setObjectName(QStringLiteral("RgPriors"));
-  auto* radios = new QVBoxLayout(box);
-  RgPriors = new QButtonGroup(box);
-  const char* items[] = {"&User defined", "&Same of all classes", "Unconditional &Class Distribtion"};
-  for (int i = 0; i < 3; ++i) {
-    auto* radio = new QRadioButton(QString::fromUtf8(items[i]), box);
-    RgPriors->addButton(radio, i);
-    radios->addWidget(radio);
-  }
-  if (auto* button = RgPriors->button(request.Priors)) button->setChecked(true);
-  layout->addWidget(box);
+  RgPriors = AddPriorsGroup(this, layout, request.Priors);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BitBtn1"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -21,7 +21,14 @@ namespace varnel::data {
 class TSaveCopyGridView;
 }
 
+class QBoxLayout;
+
 namespace varnel::methods {
+
+// The radio group " Priors " (RgPriors) of the learners that choose their
+// priors: 0 "&User defined", 1 "&Same of all classes", 2 "Unconditional
+// &Class Distribtion", the item `checked` selected; added to the layout.
+QButtonGroup* AddPriorsGroup(QWidget* parent, QBoxLayout* layout, int checked);
 
 class TFrmDlgNaiveBayesForm : public workbench::TFormParametersForm {
   Q_OBJECT
