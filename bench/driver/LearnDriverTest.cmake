@@ -278,3 +278,15 @@ refused("--pmml writes a tree; TNaiveBayes is not a tree learner" learn ${DATA}/
 if(EXISTS ${WORK}/bayes.xml)
   message(FATAL_ERROR "--pmml wrote a file for naive Bayes")
 endif()
+
+# The discriminant analyses by class name: the linear and the quadratic
+# analysis each misclassify three iris; the threaded ones keep --threads (the
+# load-balanced one as its NbThreads). Glass's tableware, 9 examples for 9
+# attributes, has a singular covariance: the quadratic analysis fails.
+foreach(m TLinearDA TLinearDAThread TLinearDAThreadBis TQuadraticDA)
+  learn(${DATA}/intervals/iris.arff --class class --method ${m} --threads 3)
+  expect("^learn_ms ${num}\nthreads 3\nconfusion Iris-setosa Iris-versicolor Iris-virginica\nIris-setosa 50 0 0\nIris-versicolor 0 48 2\nIris-virginica 0 1 49\nerror 0\\.02\n")
+endforeach()
+learn(${DATA}/regression/diabetes.arff --class class --method TLinearDAThreadBis --threads 4 --cv 5 --seed 1)
+expect("\nerror 0\\.216145833")
+refused("Error during the learning process" learn ${DATA}/regression/glass.arff --class Type --method TQuadraticDA)

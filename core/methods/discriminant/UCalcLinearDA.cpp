@@ -82,6 +82,36 @@ void SetCommonOrigin(const std::vector<TLDAGroup*>& groups, const TListeIndividu
   for (TLDAGroup* g : groups) g->SetOrigin(origin);
 }
 
+void AddExamplesByClass(const TListeIndividus& examples, const TClassPositions& positions,
+                        const std::vector<TLDAGroup*>& groups) {
+  const TLDAGroup* first = nullptr;
+  for (const TLDAGroup* g : groups)
+    if (g && !first) first = g;
+  if (!first) return;
+  constexpr int32_t Block = 256;
+  const auto p = size_t(first->AttributeCount);
+  std::vector<double> rows(Block * p);
+  std::vector<uint8_t> missing(Block);
+  std::vector<int32_t> classes(Block);
+  const int32_t* all = examples.begin();
+  const int32_t n = examples.Size();
+  for (int32_t start = 0; start < n; start += Block) {
+    const int32_t count = std::min(Block, n - start);
+    // The classes first: an example number outside the columns stops here.
+    for (int32_t i = 0; i < count; ++i) classes[size_t(i)] = positions.Of(all[start + i]);
+    first->RowReader().ReadBlock(all + start, count, rows.data(), missing.data());
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t k = classes[size_t(i)];
+      TLDAGroup* g = k > 0 ? groups[size_t(k - 1)] : nullptr;
+      if (!g) continue;
+      if (missing[size_t(i)])
+        g->AddIncomplete(rows.data() + size_t(i) * p);
+      else
+        g->AddRow(rows.data() + size_t(i) * p);
+    }
+  }
+}
+
 // ---------------------------------------------------------------- TClassPositions
 
 TClassPositions::TClassPositions(const TDataVar& classAttribute)
@@ -149,9 +179,9 @@ std::vector<std::unique_ptr<TLDAGroup>> TLinearDA::NewGroups(const TListeIndivid
 
 void TLinearDA::AccumulateGroups(const TListeIndividus& examples,
                                  std::vector<std::unique_ptr<TLDAGroup>>& groups) const {
-  const TClassPositions positions(*ClassAttribute);
-  for (const int32_t e : examples)
-    if (const int32_t k = positions.Of(e); k > 0) groups[size_t(k - 1)]->AddExample(e);
+  std::vector<TLDAGroup*> views;
+  for (auto& g : groups) views.push_back(g.get());
+  AddExamplesByClass(examples, TClassPositions(*ClassAttribute), views);
 }
 
 void TLinearDA::ComputePriors(const TVecteur& counts) { Priors = DiscriminantPriors(PriorsMode, Context, counts); }

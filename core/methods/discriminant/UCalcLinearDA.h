@@ -113,6 +113,12 @@ class TClassPositions {
   std::vector<int32_t> Table;  // code - MinCode -> position
 };
 
+// Adds every example to the group of its class, groups[k - 1] for class
+// position k; an example without class, or whose class has no group (null),
+// is skipped. The examples are read a block at a time, column by column.
+void AddExamplesByClass(const TListeIndividus& examples, const TClassPositions& positions,
+                        const std::vector<TLDAGroup*>& groups);
+
 class TLinearDA : public TLearning {
  public:
   // Reads "Priors" (default 2).

@@ -7,7 +7,10 @@
 namespace varnel {
 
 void TGroupThread::Execute() {
-  for (const int32_t e : *Examples) Group->AddExample(e);
+  // Every example is of the group's class.
+  std::vector<TLDAGroup*> groups(size_t(Group->ClassIndex), nullptr);
+  groups.back() = Group.get();
+  AddExamplesByClass(*Examples, *Manager->Positions, groups);
   Group->Finalize();
 }
 
@@ -36,6 +39,7 @@ void TLinearDAThread::Learning(const TListeIndividus& examples, TAnalysisGrid* g
 
   tick = platform::TickCount();
   TThreadManager manager(SplitSearchThreadCount());
+  manager.Positions = &positions;
   std::vector<std::unique_ptr<TLDAGroup>> groups = NewGroups(examples);
   for (int32_t c = 1; c <= k; ++c)
     manager.AddThread(

@@ -18,8 +18,9 @@ TOneThread::TOneThread(std::unique_ptr<TListeIndividus> examples, TThreadPool& p
 void TOneThread::Execute() {
   if (!Examples) return;
   try {
-    for (const int32_t e : *Examples)
-      if (const int32_t k = Pool->Positions.Of(e); k > 0) Groups[size_t(k - 1)]->AddExample(e);
+    std::vector<TLDAGroup*> groups;
+    for (auto& g : Groups) groups.push_back(g.get());
+    AddExamplesByClass(*Examples, Pool->Positions, groups);
   } catch (const std::exception& e) {
     Trace(std::string("[TOneThread.Execute] ERR = ") + e.what());
     throw;

@@ -96,9 +96,7 @@ void TQuadraticDA::Learning(const TListeIndividus& examples, TAnalysisGrid* grid
     origins.push_back(groups.back().get());
   }
   SetCommonOrigin(origins, examples);
-  const TClassPositions positions(*ClassAttribute);
-  for (const int32_t e : examples)
-    if (const int32_t c = positions.Of(e); c > 0) groups[size_t(c - 1)]->AddExample(e);
+  AddExamplesByClass(examples, TClassPositions(*ClassAttribute), std::vector<TLDAGroup*>(origins.begin() + 1, origins.end()));
   TVecteur counts(k);
   std::vector<const TLDAGroup*> views;
   for (int32_t c = 1; c <= k; ++c) {

@@ -11,7 +11,7 @@
 // build says otherwise (ThreadSanitizer's runtime is not started when the
 // loader resolves it).
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(VARNEL_NO_TARGET_CLONES)
-#define VARNEL_CROSS_PRODUCT_CLONES __attribute__((target_clones("arch=haswell", "default")))
+#define VARNEL_CROSS_PRODUCT_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VARNEL_CROSS_PRODUCT_CLONES
 #endif
@@ -20,13 +20,64 @@ namespace varnel {
 
 namespace {
 
-// cross(j, k) += row[j] row[k] for every k >= j.
+using v4d = double __attribute__((vector_size(32)));
+
+// cross(j, k) += sum over the n rows r of r[j] r[k], for k >= j: tiles of 4
+// rows by 8 columns whose sums stay in registers over the rows (rows of
+// `stride` values, those from p on 0).
 VARNEL_CROSS_PRODUCT_CLONES
-void AddCrossProducts(double* __restrict cross, const double* __restrict row, int32_t p) {
-  for (int32_t j = 0; j < p; ++j) {
-    const double xj = row[j];
-    double* __restrict line = cross + size_t(j) * size_t(p);
-    for (int32_t k = j; k < p; ++k) line[k] += xj * row[k];
+void AddCrossProducts(double* __restrict cross, const double* __restrict rows, int32_t n, int32_t p, int32_t stride) {
+  for (int32_t jb = 0; jb < p; jb += 4)
+    for (int32_t kb = jb / 8 * 8; kb < p; kb += 8) {
+      v4d a0 = {}, a1 = {}, a2 = {}, a3 = {}, b0 = {}, b1 = {}, b2 = {}, b3 = {};
+      const double* r = rows;
+      for (int32_t e = 0; e < n; ++e, r += stride) {
+        v4d lo, hi;
+        __builtin_memcpy(&lo, r + kb, sizeof lo);
+        __builtin_memcpy(&hi, r + kb + 4, sizeof hi);
+        const double x0 = r[jb], x1 = r[jb + 1], x2 = r[jb + 2], x3 = r[jb + 3];
+        a0 += x0 * lo;
+        b0 += x0 * hi;
+        a1 += x1 * lo;
+        b1 += x1 * hi;
+        a2 += x2 * lo;
+        b2 += x2 * hi;
+        a3 += x3 * lo;
+        b3 += x3 * hi;
+      }
+      double sums[4][8];
+      const v4d* tiles[4][2] = {{&a0, &b0}, {&a1, &b1}, {&a2, &b2}, {&a3, &b3}};
+      for (int a = 0; a < 4; ++a) {
+        __builtin_memcpy(&sums[a][0], tiles[a][0], sizeof(v4d));
+        __builtin_memcpy(&sums[a][4], tiles[a][1], sizeof(v4d));
+      }
+      for (int a = 0; a < 4 && jb + a < p; ++a) {
+        const int32_t j = jb + a;
+        for (int b = 0; b < 8 && kb + b < p; ++b)
+          if (kb + b >= j) cross[size_t(j) * size_t(p) + size_t(kb + b)] += sums[a][b];
+      }
+    }
+}
+
+// converted[i] := values[i] (rounded to 7 decimals when asked), missing[i]
+// |= whether it is missing; a missing value is converted as it is.
+VARNEL_CROSS_PRODUCT_CLONES
+void ConvertValues(const float* __restrict values, int32_t n, bool round, double* __restrict converted,
+                   uint8_t* __restrict missing) {
+  for (int32_t i = 0; i < n; ++i) {
+    const float v = values[i];
+    missing[i] |= uint8_t((v == MissingValue) | (v != v));
+    converted[i] = double(v);
+  }
+  if (!round) return;
+  // Round7 without branches; a missing value (-99999) is a whole number
+  // that rounding keeps.
+  constexpr double Shift = 6755399441055744.0, Limit = 2251799813685248.0;
+  for (int32_t i = 0; i < n; ++i) {
+    const double x = converted[i];
+    const double y = x * 1e7;
+    const double rounded = ((y + Shift) - Shift) * 1e-7;
+    converted[i] = (y < Limit && y > -Limit) ? rounded : x;
   }
 }
 
@@ -49,14 +100,23 @@ int32_t TRowReader::ExampleCount() const {
   return n;
 }
 
-double TRowReader::Round7(double x) {
-  // Adding and taking away 1.5 x 2^52 rounds to a whole number, halves to even
-  // (the default rounding; the build never reassociates floating-point sums);
-  // beyond 2^51 a double has no fraction left.
-  constexpr double Shift = 6755399441055744.0;
-  const double y = x * 1e7;
-  if (!(std::fabs(y) < 2251799813685248.0)) return x;
-  return ((y + Shift) - Shift) / 1e7;
+void TRowReader::ReadBlock(const int32_t* examples, int32_t n, double* rows, uint8_t* missing) const {
+  const size_t p = Columns.size();
+  std::fill(missing, missing + n, uint8_t(0));
+  Gathered.resize(size_t(n));
+  Converted.resize(size_t(n));
+  float* gathered = Gathered.data();
+  double* converted = Converted.data();
+  for (size_t j = 0; j < p; ++j) {
+    const float* values = Values[j];
+    if (values)
+      for (int32_t i = 0; i < n; ++i) gathered[i] = values[examples[i]];
+    else
+      for (int32_t i = 0; i < n; ++i) gathered[i] = Columns[j]->GetValue(examples[i]);
+    ConvertValues(gathered, n, Rounded, converted, missing);
+    double* out = rows + j;
+    for (int32_t i = 0; i < n; ++i, out += p) *out = converted[i];
+  }
 }
 
 bool TRowReader::Read(int32_t example, double* row) const {
@@ -83,6 +143,9 @@ TLDAGroup::TLDAGroup(int32_t classIndex, const TObjectList& attributes, bool rou
   Means.assign(p, 0.0);
   Covariances.assign(p * p, 0.0);
   Row.assign(p, 0.0);
+  // The rows of a block padded to whole tiles (4 rows, 8 columns) with zeros.
+  Stride = (AttributeCount + 7) / 8 * 8 + 8;
+  Block.assign(size_t(BlockRows) * size_t(Stride), 0.0);
   ValueSums.assign(p, 0.0);
   ValueCounts.assign(p, 0.0);
 }
@@ -92,13 +155,17 @@ bool TLDAGroup::AddExample(int32_t example) {
     AddRow(Row.data());
     return true;
   }
+  AddIncomplete(Row.data());
+  return false;
+}
+
+void TLDAGroup::AddIncomplete(const double* row) {
   for (int32_t j = 0; j < AttributeCount; ++j)
-    if (!IsUnknownValue(float(Row[size_t(j)]))) {
-      ValueSums[size_t(j)] += Row[size_t(j)];
+    if (!IsUnknownValue(float(row[j]))) {
+      ValueSums[size_t(j)] += row[j];
       ValueCounts[size_t(j)] += 1;
     }
   ++MissingCount;
-  return false;
 }
 
 std::vector<double> TLDAGroup::OriginOf(int32_t example) const {
@@ -112,18 +179,22 @@ std::vector<double> TLDAGroup::OriginOf(int32_t example) const {
 void TLDAGroup::AddRow(const double* row) {
   Count += 1;
   const auto p = size_t(AttributeCount);
-  Centred.resize(p);
+  double* centred = Block.data() + size_t(Pending) * size_t(Stride);
   for (size_t j = 0; j < p; ++j) {
-    const double centred = row[j] - Origin[j];
-    Centred[j] = centred;
-    Means[j] += centred;
-    ValueSums[j] += row[j];
-    ValueCounts[j] += 1;
+    centred[j] = row[j] - Origin[j];
+    Means[j] += centred[j];
   }
-  AddCrossProducts(Covariances.data(), Centred.data(), AttributeCount);
+  if (++Pending == BlockRows) Flush();
 }
 
-void TLDAGroup::Add(const TLDAGroup& other) {
+void TLDAGroup::Flush() {
+  if (Pending > 0) AddCrossProducts(Covariances.data(), Block.data(), Pending, AttributeCount, Stride);
+  Pending = 0;
+}
+
+void TLDAGroup::Add(TLDAGroup& other) {
+  Flush();
+  other.Flush();
   Count += other.Count;
   MissingCount += other.MissingCount;
   const auto p = size_t(AttributeCount);
@@ -136,6 +207,7 @@ void TLDAGroup::Add(const TLDAGroup& other) {
 }
 
 void TLDAGroup::Finalize() {
+  Flush();
   Finalized = true;
   if (Count <= 0) return;
   const auto p = size_t(AttributeCount);
@@ -145,8 +217,15 @@ void TLDAGroup::Finalize() {
   for (size_t j = 0; j < p; ++j) Means[j] += Origin[j];
 }
 
+double TLDAGroup::PresentSum(int32_t j) const {
+  // The complete examples' sum about the origin, or their mean once finalised.
+  const double complete = Finalized ? Means[size_t(j)] * Count : Means[size_t(j)] + Count * Origin[size_t(j)];
+  return complete + ValueSums[size_t(j)];
+}
+
 double TLDAGroup::ValueMean(int32_t j) const {
-  return ValueCounts[size_t(j)] > 0 ? ValueSums[size_t(j)] / ValueCounts[size_t(j)] : 0.0;
+  const double n = Count + ValueCounts[size_t(j)];
+  return n > 0 ? PresentSum(j) / n : 0.0;
 }
 
 std::vector<double> PresentValueMeans(const std::vector<const TLDAGroup*>& groups) {
@@ -155,8 +234,8 @@ std::vector<double> PresentValueMeans(const std::vector<const TLDAGroup*>& group
   std::vector<double> sums(p, 0.0), counts(p, 0.0), means(p, 0.0);
   for (const TLDAGroup* g : groups)
     for (size_t j = 0; j < p; ++j) {
-      sums[j] += g->ValueSums[j];
-      counts[j] += g->ValueCounts[j];
+      sums[j] += g->PresentSum(int32_t(j));
+      counts[j] += g->Count + g->ValueCounts[j];
     }
   for (size_t j = 0; j < p; ++j) means[j] = counts[j] > 0 ? sums[j] / counts[j] : 0.0;
   return means;

@@ -41,13 +41,27 @@ class TRowReader {
   // The values of the example into row[0..p-1]; false when one is missing
   // (row then holds every value, the missing ones as read).
   bool Read(int32_t example, double* row) const;
+  // The values of n examples into rows (p values each, one after the other),
+  // column by column; missing[i] := whether row i lacks a value.
+  void ReadBlock(const int32_t* examples, int32_t n, double* rows, uint8_t* missing) const;
   // The value rounded to 7 decimal places.
-  static double Round7(double x);
+  static double Round7(double x) {
+    // Adding and taking away 1.5 x 2^52 rounds to a whole number, halves to
+    // even (the default rounding; the build never reassociates floating-point
+    // sums); beyond 2^51 a double has no fraction left.
+    constexpr double Shift = 6755399441055744.0;
+    const double y = x * 1e7;
+    if (!(y < 2251799813685248.0 && y > -2251799813685248.0)) return x;
+    return ((y + Shift) - Shift) * 1e-7;
+  }
 
  private:
   std::vector<const TDataVar*> Columns;
   std::vector<const float*> Values;  // null for a paged column
   bool Rounded;
+  // ReadBlock's scratch: a column's values, then converted.
+  mutable std::vector<float> Gathered;
+  mutable std::vector<double> Converted;
 };
 
 class TLDAGroup : public TObject {
@@ -61,6 +75,9 @@ class TLDAGroup : public TObject {
   bool AddExample(int32_t example);
   // Adds a row of p values known to be present.
   void AddRow(const double* row);
+  // Adds the present values of a row that lacks some (an example left out).
+  void AddIncomplete(const double* row);
+  const TRowReader& RowReader() const { return Reader; }
   // The origin of the sums (p values), before any example is added.
   void SetOrigin(const std::vector<double>& origin) { Origin = origin; }
   // The values of an example read as the group reads them, a missing one as
@@ -69,7 +86,10 @@ class TLDAGroup : public TObject {
   // The number of examples of the columns (the smallest; 0 without columns).
   int32_t ExampleCount() const { return Reader.ExampleCount(); }
   // Adds another group's count, sums and cross-products (before Finalize).
-  void Add(const TLDAGroup& other);
+  void Add(TLDAGroup& other);
+  // Adds the rows waiting in the block to the cross-products (Add and
+  // Finalize do it).
+  void Flush();
   // Means and covariances from the sums, when Count > 0.
   void Finalize();
 
@@ -89,17 +109,24 @@ class TLDAGroup : public TObject {
   std::vector<double> Means;        // p; sums about the origin until Finalize
   std::vector<double> Covariances;  // p x p row by row, cells with column >= row; cross-products about the origin until Finalize
   std::vector<double> Row;          // the values of the example being added
-  // Per attribute, over every example added: the sum and number of its
+  // Per attribute, over the examples left out: the sum and number of its
   // present values.
   std::vector<double> ValueSums;
   std::vector<double> ValueCounts;
+  // The sum of attribute j's present values over every example added.
+  double PresentSum(int32_t j) const;
   // Examples left out for a missing value.
   int32_t MissingCount = 0;
   bool Finalized = false;
 
  private:
+  // Rows about the origin wait in a block of BlockRows and go to the
+  // cross-products a block at a time.
+  static constexpr int32_t BlockRows = 128;
   TRowReader Reader;
-  std::vector<double> Centred;  // the row about the origin
+  int32_t Stride = 8;
+  int32_t Pending = 0;
+  std::vector<double> Block;
 };
 
 // The means of the attributes over the groups' present values (ValueMean of
