@@ -44,19 +44,23 @@ void ExpectError(const std::function<void()>& f, const std::string& message) {
   }
 }
 
+// What a learner answers for one example: the label predicted ("-" for
+// none), the distribution and the confidence.
 struct Classified {
-  TModalite* Prediction = nullptr;
+  std::string Predicted;
   TVecteur Distribution{2};
   double Confidence = -1;
 };
 
 Classified Classify(TLearning& learner, const TObjectList& attributes, int32_t example) {
-  Classified r;
-  learner.Classify(attributes, example, r.Prediction, r.Distribution, r.Confidence);
-  return r;
+  Classified answer;
+  TModalite* prediction = nullptr;
+  learner.Classify(attributes, example, prediction, answer.Distribution, answer.Confidence);
+  answer.Predicted = prediction ? prediction->Label : "-";
+  return answer;
 }
 
-std::string Label(const Classified& r) { return r.Prediction ? r.Prediction->Label : "-"; }
+const std::string& Label(const Classified& r) { return r.Predicted; }
 
 // One attribute: yes at 1, 2, 3, no at 5, 6, 7; class variances 2/3, pooled
 // (3 x 2/3 + 3 x 2/3) / (6 - 2) = 1. Examples 7.. are not learned: x = 4
