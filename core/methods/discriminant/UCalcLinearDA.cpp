@@ -88,9 +88,9 @@ void AddExamplesByClass(const TListeIndividus& examples, const TClassPositions& 
   for (const TLDAGroup* g : groups)
     if (g && !first) first = g;
   if (!first) return;
-  constexpr int32_t Block = 256;
+  constexpr int32_t Block = 128;
   const auto p = size_t(first->AttributeCount);
-  std::vector<double> rows(Block * p);
+  std::vector<double> columns(Block * p), row(p);
   std::vector<uint8_t> missing(Block);
   std::vector<int32_t> classes(Block);
   const int32_t* all = examples.begin();
@@ -99,15 +99,21 @@ void AddExamplesByClass(const TListeIndividus& examples, const TClassPositions& 
     const int32_t count = std::min(Block, n - start);
     // The classes first: an example number outside the columns stops here.
     for (int32_t i = 0; i < count; ++i) classes[size_t(i)] = positions.Of(all[start + i]);
-    first->RowReader().ReadBlock(all + start, count, rows.data(), missing.data());
+    first->RowReader().ReadBlock(all + start, count, columns.data(), missing.data());
     for (int32_t i = 0; i < count; ++i) {
       const int32_t k = classes[size_t(i)];
       TLDAGroup* g = k > 0 ? groups[size_t(k - 1)] : nullptr;
       if (!g) continue;
-      if (missing[size_t(i)])
-        g->AddIncomplete(rows.data() + size_t(i) * p);
-      else
-        g->AddRow(rows.data() + size_t(i) * p);
+      const double* value = columns.data() + i;
+      if (missing[size_t(i)]) {
+        for (size_t j = 0; j < p; ++j) row[j] = value[j * size_t(count)];
+        g->AddIncomplete(row.data());
+        continue;
+      }
+      double* centred = g->NextRow();
+      const double* origin = g->Origin.data();
+      for (size_t j = 0; j < p; ++j) centred[j] = value[j * size_t(count)] - origin[j];
+      g->CommitRow();
     }
   }
 }

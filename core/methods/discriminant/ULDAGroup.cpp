@@ -6,14 +6,14 @@
 #include "core/data/model/UCategoryCode.h"
 #include "core/data/model/UListeVariable.h"
 
-// The cross-product update, the learners' inner loop, is also built for
-// processors with AVX2 and FMA (an ifunc resolved by the loader), unless the
-// build says otherwise (ThreadSanitizer's runtime is not started when the
-// loader resolves it).
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(VARNEL_NO_TARGET_CLONES)
-#define VARNEL_CROSS_PRODUCT_CLONES __attribute__((target_clones("avx2", "default")))
+// The learners' inner loops are also built for processors with AVX2 and FMA,
+// chosen at run time.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VARNEL_AVX2_FMA __attribute__((target("avx2,fma")))
+#define VARNEL_HAS_AVX2_FMA (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
 #else
-#define VARNEL_CROSS_PRODUCT_CLONES
+#define VARNEL_AVX2_FMA
+#define VARNEL_HAS_AVX2_FMA false
 #endif
 
 namespace varnel {
@@ -25,8 +25,8 @@ using v4d = double __attribute__((vector_size(32)));
 // cross(j, k) += sum over the n rows r of r[j] r[k], for k >= j: tiles of 4
 // rows by 8 columns whose sums stay in registers over the rows (rows of
 // `stride` values, those from p on 0).
-VARNEL_CROSS_PRODUCT_CLONES
-void AddCrossProducts(double* __restrict cross, const double* __restrict rows, int32_t n, int32_t p, int32_t stride) {
+inline __attribute__((always_inline)) void CrossProducts(double* __restrict cross, const double* __restrict rows,
+                                                         int32_t n, int32_t p, int32_t stride) {
   for (int32_t jb = 0; jb < p; jb += 4)
     for (int32_t kb = jb / 8 * 8; kb < p; kb += 8) {
       v4d a0 = {}, a1 = {}, a2 = {}, a3 = {}, b0 = {}, b1 = {}, b2 = {}, b3 = {};
@@ -61,9 +61,8 @@ void AddCrossProducts(double* __restrict cross, const double* __restrict rows, i
 
 // converted[i] := values[i] (rounded to 7 decimals when asked), missing[i]
 // |= whether it is missing; a missing value is converted as it is.
-VARNEL_CROSS_PRODUCT_CLONES
-void ConvertValues(const float* __restrict values, int32_t n, bool round, double* __restrict converted,
-                   uint8_t* __restrict missing) {
+inline __attribute__((always_inline)) void Convert(const float* __restrict values, int32_t n, bool round,
+                                                   double* __restrict converted, uint8_t* __restrict missing) {
   for (int32_t i = 0; i < n; ++i) {
     const float v = values[i];
     missing[i] |= uint8_t((v == MissingValue) | (v != v));
@@ -77,8 +76,32 @@ void ConvertValues(const float* __restrict values, int32_t n, bool round, double
     const double x = converted[i];
     const double y = x * 1e7;
     const double rounded = ((y + Shift) - Shift) * 1e-7;
-    converted[i] = (y < Limit && y > -Limit) ? rounded : x;
+    const bool small = (y < Limit) & (y > -Limit);
+    converted[i] = small ? rounded : x;
   }
+}
+
+VARNEL_AVX2_FMA void CrossProductsAvx2(double* cross, const double* rows, int32_t n, int32_t p, int32_t stride) {
+  CrossProducts(cross, rows, n, p, stride);
+}
+void CrossProductsPlain(double* cross, const double* rows, int32_t n, int32_t p, int32_t stride) {
+  CrossProducts(cross, rows, n, p, stride);
+}
+VARNEL_AVX2_FMA void ConvertAvx2(const float* values, int32_t n, bool round, double* converted, uint8_t* missing) {
+  Convert(values, n, round, converted, missing);
+}
+void ConvertPlain(const float* values, int32_t n, bool round, double* converted, uint8_t* missing) {
+  Convert(values, n, round, converted, missing);
+}
+
+const bool HasAvx2Fma = VARNEL_HAS_AVX2_FMA;
+
+void AddCrossProducts(double* cross, const double* rows, int32_t n, int32_t p, int32_t stride) {
+  (HasAvx2Fma ? CrossProductsAvx2 : CrossProductsPlain)(cross, rows, n, p, stride);
+}
+
+void ConvertValues(const float* values, int32_t n, bool round, double* converted, uint8_t* missing) {
+  (HasAvx2Fma ? ConvertAvx2 : ConvertPlain)(values, n, round, converted, missing);
 }
 
 }  // namespace
@@ -100,22 +123,24 @@ int32_t TRowReader::ExampleCount() const {
   return n;
 }
 
-void TRowReader::ReadBlock(const int32_t* examples, int32_t n, double* rows, uint8_t* missing) const {
+void TRowReader::ReadBlock(const int32_t* examples, int32_t n, double* columns, uint8_t* missing) const {
   const size_t p = Columns.size();
   std::fill(missing, missing + n, uint8_t(0));
   Gathered.resize(size_t(n));
-  Converted.resize(size_t(n));
   float* gathered = Gathered.data();
-  double* converted = Converted.data();
+  // Examples that follow each other are read in place.
+  bool consecutive = true;
+  for (int32_t i = 1; i < n && consecutive; ++i) consecutive = examples[i] == examples[0] + i;
   for (size_t j = 0; j < p; ++j) {
     const float* values = Values[j];
-    if (values)
+    const float* source = gathered;
+    if (values && consecutive)
+      source = values + examples[0];
+    else if (values)
       for (int32_t i = 0; i < n; ++i) gathered[i] = values[examples[i]];
     else
       for (int32_t i = 0; i < n; ++i) gathered[i] = Columns[j]->GetValue(examples[i]);
-    ConvertValues(gathered, n, Rounded, converted, missing);
-    double* out = rows + j;
-    for (int32_t i = 0; i < n; ++i, out += p) *out = converted[i];
+    ConvertValues(source, n, Rounded, columns + j * size_t(n), missing);
   }
 }
 
@@ -177,13 +202,15 @@ std::vector<double> TLDAGroup::OriginOf(int32_t example) const {
 }
 
 void TLDAGroup::AddRow(const double* row) {
+  double* centred = NextRow();
+  for (int32_t j = 0; j < AttributeCount; ++j) centred[j] = row[j] - Origin[size_t(j)];
+  CommitRow();
+}
+
+void TLDAGroup::CommitRow() {
   Count += 1;
-  const auto p = size_t(AttributeCount);
-  double* centred = Block.data() + size_t(Pending) * size_t(Stride);
-  for (size_t j = 0; j < p; ++j) {
-    centred[j] = row[j] - Origin[j];
-    Means[j] += centred[j];
-  }
+  const double* centred = NextRow();
+  for (int32_t j = 0; j < AttributeCount; ++j) Means[size_t(j)] += centred[j];
   if (++Pending == BlockRows) Flush();
 }
 

@@ -41,9 +41,9 @@ class TRowReader {
   // The values of the example into row[0..p-1]; false when one is missing
   // (row then holds every value, the missing ones as read).
   bool Read(int32_t example, double* row) const;
-  // The values of n examples into rows (p values each, one after the other),
-  // column by column; missing[i] := whether row i lacks a value.
-  void ReadBlock(const int32_t* examples, int32_t n, double* rows, uint8_t* missing) const;
+  // The values of n examples into columns (n values of each attribute, one
+  // attribute after the other); missing[i] := whether example i lacks a value.
+  void ReadBlock(const int32_t* examples, int32_t n, double* columns, uint8_t* missing) const;
   // The value rounded to 7 decimal places.
   static double Round7(double x) {
     // Adding and taking away 1.5 x 2^52 rounds to a whole number, halves to
@@ -59,9 +59,8 @@ class TRowReader {
   std::vector<const TDataVar*> Columns;
   std::vector<const float*> Values;  // null for a paged column
   bool Rounded;
-  // ReadBlock's scratch: a column's values, then converted.
+  // ReadBlock's scratch: a column's values.
   mutable std::vector<float> Gathered;
-  mutable std::vector<double> Converted;
 };
 
 class TLDAGroup : public TObject {
@@ -75,6 +74,10 @@ class TLDAGroup : public TObject {
   bool AddExample(int32_t example);
   // Adds a row of p values known to be present.
   void AddRow(const double* row);
+  // The place of the next row about the origin (p values), which CommitRow
+  // adds: the callers that centre the values themselves write it directly.
+  double* NextRow() { return Block.data() + size_t(Pending) * size_t(Stride); }
+  void CommitRow();
   // Adds the present values of a row that lacks some (an example left out).
   void AddIncomplete(const double* row);
   const TRowReader& RowReader() const { return Reader; }
