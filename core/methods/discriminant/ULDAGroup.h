@@ -9,7 +9,9 @@
 // left out, and only its present values go to the per-attribute sums from
 // which the learners take the mean that stands in for a missing value at
 // classification. Only the cells with column >= row of the cross-products
-// are accumulated.
+// are accumulated: the rows wait in a block and go to them 128 at a time, in
+// register tiles. AddExamplesByClass (UCalcLinearDA.h) reads many examples
+// at once, column by column.
 //
 // The sums are taken about an origin (Origin, 0 by default; the learners
 // give every group of a learning the values of one example): data far from 0
