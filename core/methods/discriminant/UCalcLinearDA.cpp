@@ -49,28 +49,31 @@ ELearningError ClassWithoutExampleError(const TDataVar& classAttribute, int32_t 
                         SClassWithoutExampleEnd);
 }
 
-void ReadValues(const TObjectList& attributes, int32_t example, const std::vector<double>& standIns, double* x) {
+double* ReadValues(const TObjectList& attributes, int32_t example, const std::vector<double>& standIns, int32_t k,
+                   std::vector<double>& work) {
+  work.resize(standIns.size() + size_t(k));
   for (size_t j = 0; j < standIns.size(); ++j) {
     const float v = attributes.GetAs<TDataVar>(int32_t(j))->GetValue(example);
-    x[j] = IsUnknownValue(v) ? standIns[j] : double(v);
+    work[j] = IsUnknownValue(v) ? standIns[j] : double(v);
   }
+  return work.data();
 }
 
-int32_t SoftmaxScores(double* scores, const std::vector<uint8_t>& present, TVecteur& distribution) {
-  const auto k = int32_t(present.size());
+int32_t SoftmaxScores(double* scores, const std::vector<uint8_t>& present, int32_t k, TVecteur& distribution) {
   if (distribution.K != k) distribution.SetSize(k);
   distribution.Clear();
   distribution.SetValue(0, 1.0f);
+  const auto in = [&](int32_t c) { return size_t(c) <= present.size() && present[size_t(c - 1)]; };
   int32_t best = 0;
   for (int32_t c = 1; c <= k; ++c)
-    if (present[size_t(c - 1)] && (best == 0 || scores[c - 1] > scores[best - 1])) best = c;
+    if (in(c) && (best == 0 || scores[c - 1] > scores[best - 1])) best = c;
   if (best == 0) return 0;
   const double top = scores[best - 1];
   double total = 0;
   for (int32_t c = 1; c <= k; ++c)
-    if (present[size_t(c - 1)]) total += scores[c - 1] = std::exp(scores[c - 1] - top);
+    if (in(c)) total += scores[c - 1] = std::exp(scores[c - 1] - top);
   for (int32_t c = 1; c <= k; ++c)
-    if (present[size_t(c - 1)]) distribution.SetValue(c, float(scores[c - 1] / total));
+    if (in(c)) distribution.SetValue(c, float(scores[c - 1] / total));
   return best;
 }
 
@@ -102,7 +105,7 @@ void AddExamplesByClass(const TListeIndividus& examples, const TClassPositions& 
     first->RowReader().ReadBlock(all + start, count, columns.data(), missing.data());
     for (int32_t i = 0; i < count; ++i) {
       const int32_t k = classes[size_t(i)];
-      TLDAGroup* g = k > 0 ? groups[size_t(k - 1)] : nullptr;
+      TLDAGroup* g = k > 0 && size_t(k) <= groups.size() ? groups[size_t(k - 1)] : nullptr;
       if (!g) continue;
       const double* value = columns.data() + i;
       if (missing[size_t(i)]) {
@@ -310,24 +313,16 @@ void TLinearDA::Classify(const TObjectList& attributes, int32_t example, TModali
   const auto p = StandIns.size();
   confidence = 1.0;
   prediction = nullptr;
-  if (Scores.empty()) {
-    distribution.SetSize(k);
-    distribution.Clear();
-    distribution.SetValue(0, 1.0f);
-    return;
-  }
-  Work.resize(p + size_t(k));
-  double* x = Work.data();
+  const double* x = ReadValues(attributes, example, StandIns, k, Work);
   double* score = Work.data() + p;
-  ReadValues(attributes, example, StandIns, x);
-  for (int32_t c = 1; c <= k; ++c) {
+  for (int32_t c = 1; c <= k && !Present.empty(); ++c) {
     if (!Present[size_t(c - 1)]) continue;
     const double* s = Scores.data() + size_t(c - 1) * (p + 2);
     double sum = 0;
     for (size_t j = 0; j < p; ++j) sum += s[j + 2] * x[j];
     score[c - 1] = (sum + s[0]) + s[1];
   }
-  if (const int32_t best = SoftmaxScores(score, Present, distribution); best > 0)
+  if (const int32_t best = SoftmaxScores(score, Present, k, distribution); best > 0)
     prediction = ClassAttribute->Categories->GetModalite(best - 1);
 }
 

@@ -84,14 +84,18 @@ TVecteur DiscriminantPriors(int32_t mode, const TComiteLearning* context, const 
 int32_t ReadPriorsMode(const TLearningArgs& args);
 // The learning error of class k (1-based) with a prior but no example.
 ELearningError ClassWithoutExampleError(const TDataVar& classAttribute, int32_t k);
-// The example's values of the attributes into x, a missing value replaced by
-// the attribute's stand-in.
-void ReadValues(const TObjectList& attributes, int32_t example, const std::vector<double>& standIns, double* x);
-// The scores of the classes in the model (present[k - 1] not 0) into the
-// distribution: their softmax after taking the largest away, 0 for the other
-// classes, entry 0 := 1 (scores are overwritten). Returns the first class of
-// the largest score, 0 when no class is in the model.
-int32_t SoftmaxScores(double* scores, const std::vector<uint8_t>& present, TVecteur& distribution);
+// The classification scratch of k scores after the example's p values (p =
+// the stand-ins' count), the values read from the attributes with a missing
+// one replaced by the attribute's stand-in. Returns the values; the scores
+// follow them.
+double* ReadValues(const TObjectList& attributes, int32_t example, const std::vector<double>& standIns, int32_t k,
+                   std::vector<double>& work);
+// The scores of the classes in the model (present[c - 1] not 0) into the
+// distribution of k classes: their softmax after taking the largest away, 0
+// for the other classes (all of them before learning), entry 0 := 1 (scores
+// are overwritten). Returns the first class of the largest score, 0 when no
+// class is in the model.
+int32_t SoftmaxScores(double* scores, const std::vector<uint8_t>& present, int32_t k, TVecteur& distribution);
 
 // The groups' common origin: the values of the list's first example when it
 // is one of the column's (0 for a missing value), zeros otherwise.

@@ -172,25 +172,16 @@ double TQuadraticDA::Score(int32_t k, const double* x) const {
 void TQuadraticDA::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction,
                             TVecteur& distribution, double& confidence) {
   const int32_t k = ClassCount();
-  const auto p = size_t(Dimension());
   confidence = 1.0;
   prediction = nullptr;
-  if (Present.empty()) {
-    distribution.SetSize(k);
-    distribution.Clear();
-    distribution.SetValue(0, 1.0f);
-    return;
-  }
-  Work.resize(p + size_t(k));
-  double* x = Work.data();
-  double* score = Work.data() + p;
-  ReadValues(attributes, example, StandIns, x);
-  for (int32_t c = 1; c <= k; ++c) {
+  const double* x = ReadValues(attributes, example, StandIns, k, Work);
+  double* score = Work.data() + StandIns.size();
+  for (int32_t c = 1; c <= k && !Present.empty(); ++c) {
     if (!Present[size_t(c - 1)]) continue;
     CurrentInverse = Inverses.GetAs<TMatrice>(c - 1);
     score[c - 1] = Score(c, x);
   }
-  if (const int32_t best = SoftmaxScores(score, Present, distribution); best > 0)
+  if (const int32_t best = SoftmaxScores(score, Present, k, distribution); best > 0)
     prediction = ClassAttribute->Categories->GetModalite(best - 1);
 }
 

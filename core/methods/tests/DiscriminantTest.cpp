@@ -476,3 +476,19 @@ TEST(DiscriminantDialogs, AcceptContinuousAttributesWithPriorsAndTheThreadedOnes
   const int cores = TFrmDlgLinearDAThreadsBis::CoresThreadCount();
   EXPECT_EQ(cores, std::max(1, std::min(16, ProcessorCount() - 1)));
 }
+
+TEST(DiscriminantAnalyses, BeforeLearningNothingIsPredicted) {
+  auto c = OneAttributeCase();
+  for (const bool quadratic : {false, true}) {
+    std::unique_ptr<TLearning> learner;
+    if (quadratic)
+      learner = c->Learner<TQuadraticDA>();
+    else
+      learner = c->Learner<TLinearDA>();
+    const Classified r = Classify(*learner, c->Attributes, 1);
+    EXPECT_EQ(Label(r), "-");
+    EXPECT_EQ(r.Distribution.K, 2);
+    EXPECT_EQ(r.Distribution.GetValue(1), 0);
+    EXPECT_EQ(r.Distribution.GetValue(2), 0);
+  }
+}
