@@ -96,7 +96,8 @@ void TQuadraticDA::Learning(const TListeIndividus& examples, TAnalysisGrid* grid
     origins.push_back(groups.back().get());
   }
   SetCommonOrigin(origins, examples);
-  AddExamplesByClass(examples, TClassPositions(*ClassAttribute), std::vector<TLDAGroup*>(origins.begin() + 1, origins.end()));
+  const std::vector<TLDAGroup*> classGroups(origins.begin() + 1, origins.end());
+  AddExamplesByClass(examples, TClassPositions(*ClassAttribute), classGroups);
   TVecteur counts(k);
   std::vector<const TLDAGroup*> views;
   for (int32_t c = 1; c <= k; ++c) {

@@ -112,7 +112,9 @@ class TLDAGroup : public TObject {
   int32_t AttributeCount = 0;
   std::vector<double> Origin;       // p
   std::vector<double> Means;        // p; sums about the origin until Finalize
-  std::vector<double> Covariances;  // p x p row by row, cells with column >= row; cross-products about the origin until Finalize
+  // p x p row by row, the cells with column >= row: cross-products about the
+  // origin until Finalize.
+  std::vector<double> Covariances;
   std::vector<double> Row;          // the values of the example being added
   // Per attribute, over the examples left out: the sum and number of its
   // present values.

@@ -379,7 +379,8 @@ TEST(QuadraticDA, ScoresAreGaussianLogDensitiesAndTheDistributionTheirPosteriors
     const double x = e == 9 ? 4.5 : c.Attributes.GetAs<TDataVar>(0)->GetValue(e);  // 9: the mean of 1..9
     double score[2], total = 0;
     for (int k = 0; k < 2; ++k) {
-      score[k] = std::log(0.5) - 0.5 * std::log(2 * std::numbers::pi * var[k]) - 0.5 * (x - mu[k]) * (x - mu[k]) / var[k];
+      const double d = x - mu[k];
+      score[k] = std::log(0.5) - 0.5 * std::log(2 * std::numbers::pi * var[k]) - 0.5 * d * d / var[k];
       total += std::exp(score[k]);
       EXPECT_NEAR(qda->Score(k + 1, &x), score[k], 1e-12);
     }

@@ -113,7 +113,10 @@ TEST(ThreadedLinearDA, SlicesAreContiguousAndTheLastTakesTheRest) {
   struct Row {
     int32_t Threads;
     std::vector<std::pair<int32_t, int32_t>> Slices;
-  } rows[] = {{3, {{1, 3}, {4, 6}, {7, 10}}}, {1, {{1, 10}}}, {11, {{1, 10}}}, {5, {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}}};
+  } rows[] = {{3, {{1, 3}, {4, 6}, {7, 10}}},
+              {1, {{1, 10}}},
+              {11, {{1, 10}}},
+              {5, {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}}};
   for (const Row& r : rows) {
     const auto lda = c.Learned<TLinearDAThreadBis>({{"NbThreads", std::to_string(r.Threads)}});
     EXPECT_EQ(lda->Slices, r.Slices) << r.Threads;

@@ -351,7 +351,8 @@ TEST_F(MethodUnits, TheDialogWritesItsRowsInOrderWithTheDialogsDefaults) {
     SCOPED_TRACE(c.Method.Caption);
     TAlgoParameter parameters("test.ini");
     parameters.Store.WriteString("Parameters", "Stale", "1");
-    std::vector<std::string> expected = {std::string("MethodName=") + (c.WrittenName ? c.WrittenName : c.Method.Caption),
+    const char* name = c.WrittenName ? c.WrittenName : c.Method.Caption;
+    std::vector<std::string> expected = {std::string("MethodName=") + name,
                                          std::string("MethodClassName=") + c.Method.LearnerClass,
                                          "Hdl=" + std::to_string(c.Method.Hdl)};
     const std::vector<std::string> written = Confirmed(c, parameters, false);
