@@ -115,8 +115,12 @@ void AddExamplesByClass(const TListeIndividus& examples, const TClassPositions& 
       }
       double* centred = g->NextRow();
       const double* origin = g->Origin.data();
-      for (size_t j = 0; j < p; ++j) centred[j] = value[j * size_t(count)] - origin[j];
-      g->CommitRow();
+      double* sums = g->Means.data();
+      for (size_t j = 0; j < p; ++j) {
+        centred[j] = value[j * size_t(count)] - origin[j];
+        sums[j] += centred[j];
+      }
+      g->CommitRow(true);
     }
   }
 }

@@ -72,13 +72,16 @@ inline __attribute__((always_inline)) void Convert(const float* __restrict value
   // Round7 without branches; a missing value (-99999) is a whole number
   // that rounding keeps.
   constexpr double Shift = 6755399441055744.0, Limit = 2251799813685248.0;
-  for (int32_t i = 0; i < n; ++i) {
-    const double x = converted[i];
-    const double y = x * 1e7;
-    const double rounded = ((y + Shift) - Shift) * 1e-7;
-    const bool small = (y < Limit) & (y > -Limit);
-    converted[i] = small ? rounded : x;
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    v4d x;
+    __builtin_memcpy(&x, converted + i, sizeof x);
+    const v4d y = x * 1e7;
+    const v4d rounded = ((y + Shift) - Shift) * 1e-7;
+    const v4d kept = (y < Limit) & (y > -Limit) ? rounded : x;
+    __builtin_memcpy(converted + i, &kept, sizeof kept);
   }
+  for (; i < n; ++i) converted[i] = TRowReader::Round7(converted[i]);
 }
 
 VARNEL_AVX2_FMA void CrossProductsAvx2(double* cross, const double* rows, int32_t n, int32_t p, int32_t stride) {
@@ -207,10 +210,11 @@ void TLDAGroup::AddRow(const double* row) {
   CommitRow();
 }
 
-void TLDAGroup::CommitRow() {
+void TLDAGroup::CommitRow(bool summed) {
   Count += 1;
   const double* centred = NextRow();
-  for (int32_t j = 0; j < AttributeCount; ++j) Means[size_t(j)] += centred[j];
+  if (!summed)
+    for (int32_t j = 0; j < AttributeCount; ++j) Means[size_t(j)] += centred[j];
   if (++Pending == BlockRows) Flush();
 }
 

@@ -79,7 +79,9 @@ class TLDAGroup : public TObject {
   // The place of the next row about the origin (p values), which CommitRow
   // adds: the callers that centre the values themselves write it directly.
   double* NextRow() { return Block.data() + size_t(Pending) * size_t(Stride); }
-  void CommitRow();
+  // Counts the row written there and adds it to the sums, unless the caller
+  // already added it to Means (summed).
+  void CommitRow(bool summed = false);
   // Adds the present values of a row that lacks some (an example left out).
   void AddIncomplete(const double* row);
   const TRowReader& RowReader() const { return Reader; }
