@@ -9,7 +9,9 @@
 // the list of its settings. Every other column is a predictive attribute. --threads
 // sets the process-wide split-search thread count (1..16) before the learner
 // is built: the multithreaded ChAID keeps it, every other tree learner puts it
-// back to 1. Prints
+// back to 1; the per-class threaded discriminant analysis runs at most that
+// many workers, and the load-balanced one takes it as its "NbThreads" unless
+// --set gives that. Prints
 //   learn_ms T
 //   threads N                      (with --threads: the count after learning)
 //   nodes N, leaves L, root NAME   (tree learners; root "-" for a single leaf)
@@ -75,6 +77,7 @@
 #include "core/data/counting/UTableauCroise.h"
 #include "core/methods/UAllMethods.h"
 #include "core/methods/UCalcArbreDecision.h"
+#include "core/methods/discriminant/UCalcLinearDA.h"
 #include "core/methods/UCalcExportPMML.h"
 #include "core/workbench/UAnalysisGrid.h"
 #include "core/workbench/UCalcBootstrap.h"
@@ -277,6 +280,9 @@ int LearnCommand(const Args& args) {
   }
   CheckSettings(method, settings);
   ChooseMethodByClassName(method);
+  if (threads > 0)
+    if (const TMethodUnit* unit = FindMethodByLearnerClass(method); unit && unit->Find(DANbThreads.Key))
+      AlgoParameters().Store.WriteInteger(SectionParameters, DANbThreads.Key, threads);
   for (const auto& [key, value] : settings) AlgoParameters().Store.WriteString(SectionParameters, key, value);
   try {
     if (!aggregate.empty()) ChooseStrategyByClassName(aggregate);

@@ -318,3 +318,15 @@ learn(${DATA}/contact-lenses.arff --class contact-lenses --method TDecisionListI
 expect("\nnone 15 0 0\nsoft 1 4 0\nhard 1 0 3\nerror 0\\.08333")
 refused("TDecisionListIREP has no setting \"Depth\"; its settings: Function, EnablePruning, PruningSetSize" learn
         ${DATA}/contact-lenses.arff --class contact-lenses --method TDecisionListIREP --set Depth=3)
+
+# The discriminant analyses by class name: the linear and the quadratic
+# analysis each misclassify three iris; the threaded ones keep --threads (the
+# load-balanced one as its NbThreads). Glass's tableware, 9 examples for 9
+# attributes, has a singular covariance: the quadratic analysis fails.
+foreach(m TLinearDA TLinearDAThread TLinearDAThreadBis TQuadraticDA)
+  learn(${DATA}/intervals/iris.arff --class class --method ${m} --threads 3)
+  expect("^learn_ms ${num}\nthreads 3\nconfusion Iris-setosa Iris-versicolor Iris-virginica\nIris-setosa 50 0 0\nIris-versicolor 0 48 2\nIris-virginica 0 1 49\nerror 0\\.02\n")
+endforeach()
+learn(${DATA}/regression/diabetes.arff --class class --method TLinearDAThreadBis --threads 4 --cv 5 --seed 1)
+expect("\nerror 0\\.216145833")
+refused("Error during the learning process" learn ${DATA}/regression/glass.arff --class Type --method TQuadraticDA)

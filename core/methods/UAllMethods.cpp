@@ -4,9 +4,13 @@
 
 #include "core/methods/UFrmDlgDecisionTree.h"
 #include "core/methods/UFrmDlgNaiveBayes.h"
-#include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
+#include "core/methods/discriminant/UCalcLinearDAThread.h"
+#include "core/methods/discriminant/UCalcLinearDAThreadBis.h"
+#include "core/methods/discriminant/UCalcQuadraticDA.h"
+#include "core/methods/discriminant/UFrmDlgDiscriminant.h"
 #include "core/methods/neighbours/UFrmDlgNeighbours.h"
 #include "core/methods/oblivious/UFrmDlgObliviousTree.h"
+#include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 #include "core/methods/rules/UFrmDlgRuleInduction.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/research/UTreeLearners.h"
@@ -30,12 +34,6 @@ void RegisterMethod(const TMethodUnit& method) {
 
 // The methods not built in this version: a caption and a dialog class.
 constexpr TMethodUnit ImprovedChAIDRuleExtractor{"Improved ChAID for Rule Extractor", "TFrmDlgImprovedChAID_RE"};
-constexpr TMethodUnit LinearDA{"Linear discriminant analysis", "TFrmDlgLinearDA"};
-constexpr TMethodUnit LinearDAThreads{"Multithreaded Linear discriminant analysis (memory parsimonious)",
-                                      "TFrmDlgLinearDAThreads", nullptr, 0, {}, true};
-constexpr TMethodUnit LinearDAThreadsBis{"Multithreaded Linear discriminant analysis (load balanced)",
-                                         "TFrmDlgLinearDAThreadsBis", nullptr, 0, {}, true};
-constexpr TMethodUnit QuadraticDA{"Quadratic discriminant analysis", "TFrmDlgQuadraticDA"};
 
 }  // namespace
 
@@ -55,10 +53,10 @@ void RegisterAllMethods() {
   RegisterMethod<TArbreDecisionFastC45, TfrmDlgFastC45>(FastC45Method);
   RegisterMethod<TArbreDecisionFTree, TFrmDlgFTreeParameters>(FTreeMethod);
   RegisterMethod<TArbreDecisionMultithreadChAID, TFrmDlgMultithreadChAID>(MultithreadChAIDMethod);
-  DeclareMethod(LinearDA);
-  DeclareMethod(LinearDAThreads);
-  DeclareMethod(LinearDAThreadsBis);
-  DeclareMethod(QuadraticDA);
+  RegisterMethod<TLinearDA, TFrmDlgLinearDA>(LinearDAMethod);
+  RegisterMethod<TLinearDAThread, TFrmDlgLinearDAThreads>(LinearDAThreadsMethod);
+  RegisterMethod<TLinearDAThreadBis, TFrmDlgLinearDAThreadsBis>(LinearDAThreadsBisMethod);
+  RegisterMethod<TQuadraticDA, TFrmDlgQuadraticDA>(QuadraticDAMethod);
   RegisterMethod<TFastSimpleMLP, TFrmDlgSimpleMLP>(MultiLayerPerceptronMethod);
   RegisterMethod<TSingleLayerPerceptron, TFrmDlgSingleLayerPerceptron>(SingleLayerPerceptronMethod);
   RegisterMethod<TMLP_TERC, TFrmDlgMLP_TERC>(MLPTERCMethod);

@@ -29,6 +29,21 @@ void SmoothProbabilities(TTableauCroise& table, double m) {
   }
 }
 
+TVecteur NormalisedUserPriors(const TComiteLearning* context, int32_t k) {
+  const TVecteur* user = context ? context->Priors : nullptr;
+  if (!user || user->K != k) throw ELearningError(SUserPriorsUnusable);
+  double sum = 0;
+  for (int32_t c = 1; c <= k; ++c) {
+    if (!(user->GetValue(c) >= 0)) throw ELearningError(SUserPriorsUnusable);
+    sum += user->GetValue(c);
+  }
+  if (!(sum > 0)) throw ELearningError(SUserPriorsUnusable);
+  TVecteur priors(k);
+  for (int32_t c = 1; c <= k; ++c) priors.SetValue(c, sum != 1 ? float(user->GetValue(c) / sum) : user->GetValue(c));
+  priors.SetValue(0, 1.0f);
+  return priors;
+}
+
 // -------------------------------------------------------------------- TNaiveBayes
 
 TNaiveBayes::TNaiveBayes(const TLearningArgs& args)
@@ -51,18 +66,9 @@ void TNaiveBayes::ComputePriors(const TListeIndividus& examples) {
   const double m = NaiveBayesSmoothing;
   Priors = TVecteur(k);
   switch (PriorsMode) {
-    case PriorsUserDefined: {
-      const TVecteur* user = Context ? Context->Priors : nullptr;
-      if (!user || user->K != k) throw ELearningError(SUserPriorsUnusable);
-      double sum = 0;
-      for (int32_t c = 1; c <= k; ++c) {
-        if (!(user->GetValue(c) >= 0)) throw ELearningError(SUserPriorsUnusable);
-        sum += user->GetValue(c);
-      }
-      if (!(sum > 0)) throw ELearningError(SUserPriorsUnusable);
-      for (int32_t c = 1; c <= k; ++c) Priors.SetValue(c, sum != 1 ? float(user->GetValue(c) / sum) : user->GetValue(c));
+    case PriorsUserDefined:
+      Priors = NormalisedUserPriors(Context, k);
       break;
-    }
     case PriorsEqual:
       for (int32_t c = 1; c <= k; ++c) Priors.SetValue(c, float(1.0 / k));
       break;

@@ -69,6 +69,12 @@ class TTableProba : public TObject {
   std::string AttributeName;
 };
 
+// The user-defined priors of the analysis object (its Priors) for k classes:
+// entries 1..k divided by their sum unless it is exactly 1, entry 0 := 1.
+// SUserPriorsUnusable (ELearningError) when there are none, they are not k,
+// one is negative or all are 0. The learners with the "Priors" choice share it.
+TVecteur NormalisedUserPriors(const TComiteLearning* context, int32_t k);
+
 // Laplace smoothing of a class x premise table: for every row k from 0 to K
 // and every column j from 1 to P, cell (k, j) := (cell (k, j) + m) / (cell
 // (k, 0) + P m). Column 0 keeps its counts.

@@ -28,7 +28,52 @@ int32_t ProcessorCount() {
   return GProcessorCount > 0 ? GProcessorCount : ReadProcessorCount();
 }
 
-TThreadManageExogenous::TThreadManageExogenous(int32_t threadCount) : FThreadCount(std::max(1, threadCount)) {}
+// -------------------------------------------------------------------- TWorkerPool
+
+void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job, const char* where) {
+  FNextJob.store(0);
+  FStarted = 0;
+  FErrorJob = -1;
+  FError = nullptr;
+  const auto work = [this, jobCount, &job] {
+    for (int32_t j = FNextJob.fetch_add(1, std::memory_order_relaxed); j < jobCount;
+         j = FNextJob.fetch_add(1, std::memory_order_relaxed)) {
+      try {
+        job(j);
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(FErrorLock);
+        if (FErrorJob < 0 || j < FErrorJob) {
+          FErrorJob = j;
+          FError = std::current_exception();
+        }
+      }
+    }
+  };
+  const int32_t wanted = std::min(FThreadCount, jobCount);
+  std::vector<std::thread> workers;
+  workers.reserve(size_t(std::max(wanted, 0)));
+  std::string failure;
+  for (int32_t i = 0; i < wanted; ++i) {
+    try {
+      workers.emplace_back(work);
+      ++FStarted;
+    } catch (const std::system_error& e) {
+      failure = e.what();
+      break;
+    }
+  }
+  // No worker outlives the run: the started ones take every job left.
+  for (std::thread& worker : workers) worker.join();
+  if (!failure.empty()) {
+    Trace(std::string("[ERROR] ") + where + " :: thread.startComputation = " + failure);
+    throw EVarnelError(failure);
+  }
+  if (FError) std::rethrow_exception(FError);
+}
+
+// -------------------------------------------------------- TThreadManageExogenous
+
+TThreadManageExogenous::TThreadManageExogenous(int32_t threadCount) : FPool(threadCount) {}
 
 TThreadManageExogenous::~TThreadManageExogenous() = default;
 
@@ -65,35 +110,8 @@ void TThreadManageExogenous::Execute(TExogenous& job) {
   if (job.ResultSlot) *job.ResultSlot = float(candidate.Goodness);
 }
 
-void TThreadManageExogenous::Work() {
-  const int32_t n = int32_t(FJobs.size());
-  for (int32_t j = FNextJob.fetch_add(1, std::memory_order_relaxed); j < n;
-       j = FNextJob.fetch_add(1, std::memory_order_relaxed))
-    Execute(FJobs[size_t(j)]);
-}
-
 void TThreadManageExogenous::Run() {
-  FNextJob.store(0);
-  FStarted = 0;
-  const int32_t wanted = std::min(FThreadCount, int32_t(FJobs.size()));
-  std::vector<std::thread> workers;
-  workers.reserve(size_t(std::max(wanted, 0)));
-  std::string failure;
-  for (int32_t i = 0; i < wanted; ++i) {
-    try {
-      workers.emplace_back([this] { Work(); });
-      ++FStarted;
-    } catch (const std::system_error& e) {
-      failure = e.what();
-      break;
-    }
-  }
-  // No worker outlives the search: the started ones take every job left.
-  for (std::thread& worker : workers) worker.join();
-  if (!failure.empty()) {
-    Trace("[ERROR] TNode.ThreadAttributes :: thread.startComputation = " + failure);
-    throw EVarnelError(failure);
-  }
+  FPool.Run(int32_t(FJobs.size()), [this](int32_t j) { Execute(FJobs[size_t(j)]); }, "TNode.ThreadAttributes");
 }
 
 const TExogenous* TThreadManageExogenous::FirstFailure() const {

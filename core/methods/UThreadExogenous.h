@@ -1,4 +1,11 @@
-// The threaded split search of a tree node and the processor count.
+// The worker pool of the learners, the threaded split search of a tree node
+// and the processor count.
+//
+// TWorkerPool runs numbered jobs on a fixed set of std::threads that take job
+// numbers from an atomic counter while the calling thread waits for all of
+// them; an exception that escapes a job is kept and raised on the calling
+// thread once every worker has ended. The split search below and the threaded
+// discriminant analyses (discriminant/) run on it.
 //
 // When a node is explored with in-memory columns and a split-search thread
 // count above 1 (SplitSearchThreadCount, UCalcDescriptionNode.h), its
@@ -19,6 +26,8 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,6 +40,35 @@ class TNode;
 // The number of processors, read once when the module starts
 // (std::thread::hardware_concurrency); 1 when the system does not tell.
 int32_t ProcessorCount();
+
+// A fixed set of at most ThreadCount workers running jobs 0..n-1.
+class TWorkerPool {
+ public:
+  // At most threadCount workers at once (at least 1).
+  explicit TWorkerPool(int32_t threadCount) : FThreadCount(threadCount > 1 ? threadCount : 1) {}
+  TWorkerPool(const TWorkerPool&) = delete;
+  TWorkerPool& operator=(const TWorkerPool&) = delete;
+
+  // Starts min(thread count, jobCount) workers, each calling job(j) for the
+  // job numbers it takes, and returns once every worker has ended. When jobs
+  // raised exceptions the other jobs still run, and the one of the lowest job
+  // number is raised here after the join. A worker that cannot be started
+  // leaves its jobs to the started ones; the failure is traced under
+  // `where` and raised as EVarnelError after the join.
+  void Run(int32_t jobCount, const std::function<void(int32_t)>& job, const char* where = "TWorkerPool.Run");
+
+  int32_t ThreadCount() const { return FThreadCount; }
+  // The number of workers the last Run started.
+  int32_t StartedWorkers() const { return FStarted; }
+
+ private:
+  int32_t FThreadCount = 1;
+  int32_t FStarted = 0;
+  std::atomic<int32_t> FNextJob{0};
+  std::mutex FErrorLock;
+  int32_t FErrorJob = -1;
+  std::exception_ptr FError;
+};
 
 // One job: the candidate split of a node on one attribute.
 struct TExogenous {
@@ -63,19 +101,15 @@ class TThreadManageExogenous {
   // The first job, in attribute order, that raised an error; nullptr if none.
   const TExogenous* FirstFailure() const;
   // The number of workers the last Run started.
-  int32_t StartedWorkers() const { return FStarted; }
+  int32_t StartedWorkers() const { return FPool.StartedWorkers(); }
 
  private:
-  // A worker: takes job numbers until none is left.
-  void Work();
   // Fills the job's candidate and stores its goodness; an error is kept in the
   // job and leaves the candidate rejected.
   static void Execute(TExogenous& job);
 
   std::vector<TExogenous> FJobs;
-  std::atomic<int32_t> FNextJob{0};
-  int32_t FThreadCount = 1;
-  int32_t FStarted = 0;
+  TWorkerPool FPool;
 };
 
 }  // namespace varnel

@@ -15,6 +15,10 @@
 #include "core/methods/UFrmDlgNaiveBayes.h"
 #include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 #include "core/methods/UThreadExogenous.h"
+#include "core/methods/discriminant/UCalcLinearDAThread.h"
+#include "core/methods/discriminant/UCalcLinearDAThreadBis.h"
+#include "core/methods/discriminant/UCalcQuadraticDA.h"
+#include "core/methods/discriminant/UFrmDlgDiscriminant.h"
 #include "core/methods/neighbours/UFrmDlgNeighbours.h"
 #include "core/methods/oblivious/UFrmDlgObliviousTree.h"
 #include "core/methods/rules/UFrmDlgRuleInduction.h"
@@ -384,6 +388,22 @@ const std::vector<MethodCase>& Cases() {
          EXPECT_EQ(l.PruningEnabled, 1);
          EXPECT_EQ(l.MeasureParams[ParamPruningSetSize], 50);
        })},
+      {LinearDAMethod, Edit<TFrmDlgLinearDA>([](auto& d) { d.Priors = 0; }), {{"Costs", "1"}},
+       Seen<TLinearDA>([](auto& l) { EXPECT_EQ(l.PriorsMode, PriorsUserDefined); })},
+      {LinearDAThreadsMethod, Edit<TFrmDlgLinearDAThreads>([](auto& d) { d.Priors = 1; }), {{"Costs", "1"}},
+       Seen<TLinearDAThread>([](auto& l) { EXPECT_EQ(l.PriorsMode, PriorsEqual); }), SLinearDAName},
+      {LinearDAThreadsBisMethod, Edit<TFrmDlgLinearDAThreadsBis>([](auto& d) {
+         d.Priors = 0;
+         d.Threads = 5;
+       }),
+       {{"Costs", "1"}},
+       Seen<TLinearDAThreadBis>([](auto& l) {
+         EXPECT_EQ(l.PriorsMode, PriorsUserDefined);
+         EXPECT_EQ(l.NbThreads, 5);
+       }),
+       SLinearDAName},
+      {QuadraticDAMethod, Edit<TFrmDlgQuadraticDA>([](auto& d) { d.Priors = 1; }), {},
+       Seen<TQuadraticDA>([](auto& q) { EXPECT_EQ(q.PriorsMode, PriorsEqual); })},
   };
   return cases;
 }

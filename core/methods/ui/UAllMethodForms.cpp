@@ -1,6 +1,7 @@
 #include "core/methods/ui/UAllMethodForms.h"
 
 #include "core/methods/ui/UFrmDecisionGraphForm.h"
+#include "core/methods/ui/UFrmDiscriminantForms.h"
 #include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
 #include "core/methods/ui/UFrmNaiveBayesForms.h"
 #include "core/methods/ui/UFrmSimpleMLPForms.h"
@@ -48,6 +49,10 @@ void RegisterAllMethodForms() {
   RegisterForm<TFrmDlgC45RulesForm, TFrmDlgC45Rules>();
   RegisterForm<TFrmDlgDLCN2Form, TFrmDlgDLCN2>();
   RegisterForm<TFrmDlgDLIREPForm, TFrmDlgDLIREP>();
+  RegisterForm<TFrmDlgLinearDAForm, TFrmDlgLinearDA>();
+  RegisterForm<TFrmDlgLinearDAThreadsForm, TFrmDlgLinearDAThreads>();
+  RegisterForm<TFrmDlgLinearDAThreadsBisForm, TFrmDlgLinearDAThreadsBis>();
+  RegisterForm<TFrmDlgQuadraticDAForm, TFrmDlgQuadraticDA>();
 
   RegisterTreeWindows();
   RegisterNaiveBayesWindow();
@@ -55,6 +60,7 @@ void RegisterAllMethodForms() {
   RegisterObliviousTreeWindows();
   RegisterNeighbourWindows();
   RegisterRuleInductionWindows();
+  RegisterDiscriminantWindows();
 }
 
 }  // namespace varnel::methods

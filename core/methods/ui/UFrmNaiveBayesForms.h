@@ -24,6 +24,8 @@ namespace varnel::data {
 class TSaveCopyGridView;
 }
 
+class QBoxLayout;
+
 namespace varnel::methods {
 
 class TFrmDlgNaiveBayesForm : public workbench::TFormParametersForm {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
@@ -219,22 +220,22 @@ TEST(WorkbenchExplorerAndCatalogue, TheStartedWorkbenchUsesTheRealWindows) {
             QStringLiteral("MethodName=Improved ChAID (Tschuprow Goodness of Split)"));
 
   // "&Standard algorithm..." shows the catalogue of the run on the method in
-  // force; a method this version does not have changes nothing and says so.
-  QString told;
-  OnModal([catalogue, &told](QWidget* modal) {
+  // force; the chosen method's dialog opens, and cancelling it keeps the
+  // method in force.
+  QString shown;
+  OnModal([catalogue, &shown](QWidget* modal) {
     EXPECT_EQ(modal, catalogue);
     EXPECT_EQ(catalogue->PnlSelected()->text(), QStringLiteral("Improved ChAID (Tschuprow Goodness of Split)"));
     catalogue->List(3)->setCurrentRow(3);  // "Quadratic discriminant analysis"
-    OnModal([&told](QWidget* box) {
-      if (auto* message = qobject_cast<QMessageBox*>(box)) {
-        told = message->text();
-        message->accept();
-      }
+    OnModal([&shown](QWidget* box) {
+      shown = box->windowTitle();
+      if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->reject();
     });
     catalogue->accept();
   });
   main.Action(TMainItem::StandardAlgorithm)->trigger();
-  EXPECT_EQ(told, QStringLiteral("\"Quadratic discriminant analysis\" is not available in this version"));
+  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_EQ(shown.indexOf(QStringLiteral("not available")), -1);
   EXPECT_EQ(main.StatusPanelText(0), QStringLiteral("Improved ChAID (Tschuprow Goodness of Split)"));
   EXPECT_EQ(Items(explorer->LstBoxParameters()).first(),
             QStringLiteral("MethodName=Improved ChAID (Tschuprow Goodness of Split)"));
