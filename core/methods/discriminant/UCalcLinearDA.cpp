@@ -85,7 +85,7 @@ void SetCommonOrigin(const std::vector<TLDAGroup*>& groups, const TListeIndividu
   for (TLDAGroup* g : groups) g->SetOrigin(origin);
 }
 
-void AddExamplesByClass(const TListeIndividus& examples, const TClassPositions& positions,
+void AddExamplesByClass(const TListeIndividus& examples, const TClassCodePositions& positions,
                         const std::vector<TLDAGroup*>& groups) {
   const TLDAGroup* first = nullptr;
   for (const TLDAGroup* g : groups)
@@ -125,9 +125,9 @@ void AddExamplesByClass(const TListeIndividus& examples, const TClassPositions& 
   }
 }
 
-// ---------------------------------------------------------------- TClassPositions
+// ---------------------------------------------------------------- TClassCodePositions
 
-TClassPositions::TClassPositions(const TDataVar& classAttribute)
+TClassCodePositions::TClassCodePositions(const TDataVar& classAttribute)
     : Column(classAttribute), Values(classAttribute.Paged() ? nullptr : classAttribute.Values()) {
   const TListeModalite& categories = *classAttribute.Categories;
   if (categories.Count() == 0) return;
@@ -140,7 +140,7 @@ TClassPositions::TClassPositions(const TDataVar& classAttribute)
     Table[size_t(categories.GetModalite(i)->Code - MinCode)] = i + 1;
 }
 
-int32_t TClassPositions::Of(int32_t example) const {
+int32_t TClassCodePositions::Of(int32_t example) const {
   if (example < 1 || example > Column.Count())
     throw ERangeError("Example number " + std::to_string(example) + " out of range");
   const float v = Values ? Values[example] : Column.GetValue(example);
@@ -194,7 +194,7 @@ void TLinearDA::AccumulateGroups(const TListeIndividus& examples,
                                  std::vector<std::unique_ptr<TLDAGroup>>& groups) const {
   std::vector<TLDAGroup*> views;
   for (auto& g : groups) views.push_back(g.get());
-  AddExamplesByClass(examples, TClassPositions(*ClassAttribute), views);
+  AddExamplesByClass(examples, TClassCodePositions(*ClassAttribute), views);
 }
 
 void TLinearDA::ComputePriors(const TVecteur& counts) { Priors = DiscriminantPriors(PriorsMode, Context, counts); }

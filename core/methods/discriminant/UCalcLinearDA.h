@@ -104,9 +104,9 @@ void SetCommonOrigin(const std::vector<TLDAGroup*>& groups, const TListeIndividu
 // The position of a class value among the categories of the class attribute,
 // from a table of the codes: 0 for a missing value or a value that stands for
 // no category. Read-only once built: workers share it.
-class TClassPositions {
+class TClassCodePositions {
  public:
-  explicit TClassPositions(const TDataVar& classAttribute);
+  explicit TClassCodePositions(const TDataVar& classAttribute);
   // ERangeError for an example number that is not one of the column's.
   int32_t Of(int32_t example) const;
 
@@ -120,7 +120,7 @@ class TClassPositions {
 // Adds every example to the group of its class, groups[k - 1] for class
 // position k; an example without class, or whose class has no group (null),
 // is skipped. The examples are read a block at a time, column by column.
-void AddExamplesByClass(const TListeIndividus& examples, const TClassPositions& positions,
+void AddExamplesByClass(const TListeIndividus& examples, const TClassCodePositions& positions,
                         const std::vector<TLDAGroup*>& groups);
 
 class TLinearDA : public TLearning {

@@ -31,7 +31,7 @@ void TLinearDAThread::Learning(const TListeIndividus& examples, TAnalysisGrid* g
   const int32_t k = ClassCount();
   std::vector<std::unique_ptr<TListeIndividus>> lists;
   for (int32_t c = 1; c <= k; ++c) lists.push_back(std::make_unique<TListeIndividus>());
-  const TClassPositions positions(*ClassAttribute);
+  const TClassCodePositions positions(*ClassAttribute);
   for (const int32_t e : examples)
     if (const int32_t c = positions.Of(e); c > 0) lists[size_t(c - 1)]->Add(e);
   for (auto& list : lists) list->EndAdd();

@@ -48,7 +48,7 @@ class TThreadManager {
 
   std::vector<std::unique_ptr<TGroupThread>> Threads;
   TWorkerPool Pool;
-  const TClassPositions* Positions = nullptr;  // the class column's, read by every job
+  const TClassCodePositions* Positions = nullptr;  // the class column's, read by every job
 };
 
 class TLinearDAThread : public TLinearDA {

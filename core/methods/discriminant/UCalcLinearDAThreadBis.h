@@ -54,7 +54,7 @@ class TThreadPool {
 
   TLinearDAThreadBis& Learner;
   const TListeIndividus& Examples;
-  TClassPositions Positions;
+  TClassCodePositions Positions;
   std::vector<std::unique_ptr<TOneThread>> Threads;
   TOneThread* First = nullptr;
   std::vector<std::pair<int32_t, int32_t>> Slices;  // first and last position of each slice

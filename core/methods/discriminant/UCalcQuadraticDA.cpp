@@ -97,7 +97,7 @@ void TQuadraticDA::Learning(const TListeIndividus& examples, TAnalysisGrid* grid
   }
   SetCommonOrigin(origins, examples);
   const std::vector<TLDAGroup*> classGroups(origins.begin() + 1, origins.end());
-  AddExamplesByClass(examples, TClassPositions(*ClassAttribute), classGroups);
+  AddExamplesByClass(examples, TClassCodePositions(*ClassAttribute), classGroups);
   TVecteur counts(k);
   std::vector<const TLDAGroup*> views;
   for (int32_t c = 1; c <= k; ++c) {
