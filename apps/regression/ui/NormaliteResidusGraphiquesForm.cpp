@@ -56,6 +56,7 @@ TFrmGrNormaliteForm::TFrmGrNormaliteForm(std::shared_ptr<TFrmGrNormalite> result
   line.AddPoint(FGraph->XAxis().Min(), FGraph->YAxis().Min());
   line.AddPoint(FGraph->XAxis().Max(), FGraph->YAxis().Max());
   FGraph->PlottingOn();
+  FGraph->PictureMenu();
   resize(560, 480);
 }
 
