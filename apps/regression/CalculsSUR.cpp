@@ -1,5 +1,6 @@
 #include "apps/regression/CalculsSUR.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "apps/regression/ManipDATA.h"
@@ -25,29 +26,29 @@ struct TBlock {
   PManipMatMM X;
 };
 
-// sum over t of Xu(t, a) Xv(t, b), a q x q product of two blocks' regressors.
-void CrossProduct(const PManipMatMM& xu, const PManipMatMM& xv, Extended* out) {
-  const int q = xu.Cols();
-  for (int i = 0; i < q * q; ++i) out[i] = 0;
-  for (int t = 1; t <= xu.Rows(); ++t) {
-    const Extended* a = xu.Row(t);
-    const Extended* b = xv.Row(t);
-    for (int i = 0; i < q; ++i) {
-      const Extended ai = a[i];
-      Extended* o = out + i * q;
-      for (int j = 0; j < q; ++j) o[j] += ai * b[j];
-    }
-  }
-}
+// The data are single-precision values, so the product of two of them is
+// exact in a double: the cross products add them in doubles over runs of
+// rows (a run's sum is off by a few units of its 16th digit at most) and add
+// each run's sums to the extended totals.
+constexpr int RunLength = 256;
 
-// sum over t of Xu(t, a) y(t).
-void CrossVector(const PManipMatMM& xu, const Extended* y, Extended* out) {
-  const int q = xu.Cols();
-  for (int i = 0; i < q; ++i) out[i] = 0;
-  for (int t = 1; t <= xu.Rows(); ++t) {
-    const Extended* a = xu.Row(t);
-    const Extended yt = y[t - 1];
-    for (int i = 0; i < q; ++i) out[i] += a[i] * yt;
+// out(a, b) = sum over t of xu(t, a) xv(t, b): two blocks' regressors, T x q
+// each, row after row.
+void CrossProduct(const double* xu, const double* xv, int rows, int q, double* run, Extended* out) {
+  for (int i = 0; i < q * q; ++i) out[i] = 0;
+  for (int first = 0; first < rows; first += RunLength) {
+    const int last = std::min(rows, first + RunLength);
+    for (int i = 0; i < q * q; ++i) run[i] = 0;
+    for (int t = first; t < last; ++t) {
+      const double* a = xu + std::ptrdiff_t(t) * q;
+      const double* b = xv + std::ptrdiff_t(t) * q;
+      for (int i = 0; i < q; ++i) {
+        const double ai = a[i];
+        double* r = run + i * q;
+        for (int j = 0; j < q; ++j) r[j] += ai * b[j];
+      }
+    }
+    for (int i = 0; i < q * q; ++i) out[i] += run[i];
   }
 }
 
@@ -134,28 +135,39 @@ TResultCalculSURList ComputeSUR(int blocks, const TListeVariable& data, bool con
     }
   const PManipMatMM sInv = Inverse(r.Sigma);
 
-  // X' W X and X' W Y from the blocks' cross products.
+  // X' W X and X' W Y from the blocks' cross products. Each block's rows are
+  // [x(t), y(t)] in doubles, so X'Y comes with X'X.
+  const int w = q + 1;
+  std::vector<double> rows(std::size_t(B) * std::size_t(T) * std::size_t(w));
+  for (int j = 0; j < B; ++j)
+    for (int t = 1; t <= T; ++t) {
+      double* row = rows.data() + (std::ptrdiff_t(j) * T + t - 1) * w;
+      const Extended* x = eq[std::size_t(j)].X.Row(t);
+      for (int a = 0; a < q; ++a) row[a] = double(x[a]);
+      row[q] = double(eq[std::size_t(j)].Y.Get(t, 1));
+    }
   const int m = B * q;
   PManipMatMM xwx(m, m);
   PManipMatMM xwy(m, 1);
-  std::vector<Extended> cross(std::size_t(q) * std::size_t(q));
-  std::vector<Extended> crossY(static_cast<std::size_t>(q));
+  // cross(a, c) for a, c <= q + 1: [Xu Yu]' [Xv Yv].
+  std::vector<Extended> cross(std::size_t(w) * std::size_t(w));
+  std::vector<double> run(std::size_t(w) * std::size_t(w));
+  auto at = [&cross, w](int a, int c) { return cross[std::size_t((a - 1) * w + c - 1)]; };
   for (int u = 1; u <= B; ++u) {
-    const PManipMatMM& xu = eq[std::size_t(u - 1)].X;
+    const double* xu = rows.data() + std::ptrdiff_t(u - 1) * T * w;
     for (int v = u; v <= B; ++v) {
-      CrossProduct(xu, eq[std::size_t(v - 1)].X, cross.data());
-      const Extended w = sInv.Get(u, v);
-      for (int a = 1; a <= q; ++a)
+      CrossProduct(xu, rows.data() + std::ptrdiff_t(v - 1) * T * w, T, w, run.data(), cross.data());
+      const Extended s = sInv.Get(u, v);
+      for (int a = 1; a <= q; ++a) {
         for (int c = 1; c <= q; ++c) {
-          const Extended value = w * cross[std::size_t((a - 1) * q + c - 1)];
+          const Extended value = s * at(a, c);
           xwx.Put((u - 1) * q + a, (v - 1) * q + c, value);
           xwx.Put((v - 1) * q + c, (u - 1) * q + a, value);
         }
-    }
-    for (int v = 1; v <= B; ++v) {
-      CrossVector(xu, eq[std::size_t(v - 1)].Y.Row(1), crossY.data());
-      const Extended w = sInv.Get(u, v);
-      for (int a = 1; a <= q; ++a) xwy.At((u - 1) * q + a, 1) += w * crossY[std::size_t(a - 1)];
+        // Xu' Yv and Xv' Yu.
+        xwy.At((u - 1) * q + a, 1) += s * at(a, w);
+        if (v != u) xwy.At((v - 1) * q + a, 1) += s * at(w, a);
+      }
     }
   }
   const PManipMatMM c = Inverse(xwx);

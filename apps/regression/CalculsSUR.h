@@ -8,6 +8,10 @@
 // formed. With X block-diagonal, block (u, v) of X' W X is S^-1(u, v) Xu' Xv
 // and block u of X' W Y is the sum over v of S^-1(u, v) Xu' Yv, so the work is
 // O(B^2 q^2 T) and the memory O(B^2 + B T q) beyond the data.
+//
+// The cross products are exact products of the stored single-precision
+// values, summed in doubles over short runs of rows and the runs in extended
+// reals; everything after them is in extended reals.
 #pragma once
 
 #include <string>

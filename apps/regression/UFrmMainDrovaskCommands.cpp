@@ -198,7 +198,7 @@ void TDrovaskCommands::RegressionSUR1Click() {
   if (!Grid || FMode != TDrovaskMode::Edition) return;
   Grid->CommitEdit();
   FParametres.BlockPanelShown = true;
-  FParametres.Blocks = "2";
+  FParametres.Blocks.assign(1, '2');
   FParametres.FormShow(ColumnNames());
   if (!platform::Port().RunDialog(FParametres)) return;
   FDescription = FParametres.Description();
