@@ -6,6 +6,7 @@
 // chart to the clipboard and saves it as SVG or PNG.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "apps/regression/resultParam.h"
@@ -35,6 +36,8 @@ TChartRange ChartRange(const std::vector<double>& values);
 
 class TFrmGraphiques : public platform::ResultObject {
  public:
+  static constexpr int32_t HelpContext = 125;
+
   explicit TFrmGraphiques(const TCurrentRegression& regression);
 
   std::string WindowClass() const override { return "TFrmGraphiques"; }

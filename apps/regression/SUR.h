@@ -21,7 +21,7 @@ inline constexpr const char* SResultSURCaption = "Résultats \"Seemingly Unrelat
 
 class TFrmResultSUR : public platform::ResultObject {
  public:
-  static constexpr int32_t HelpContext = 108;
+  static constexpr int32_t HelpContext = 130;
 
   // Takes the result list over; the tabs and the rows follow the
   // description (the exogenous names, then "Constante" with the constant).

@@ -45,6 +45,7 @@ TFrmGraphiquesForm::TFrmGraphiquesForm(std::shared_ptr<TFrmGraphiques> result, Q
   connect(FTabCtrl, &QTabBar::currentChanged, this, &TFrmGraphiquesForm::TabCtrlChange);
   FTabCtrl->setCurrentIndex(0);
   TabCtrlChange(0);
+  AddHelpKey(this, TFrmGraphiques::HelpContext);
   resize(560, 480);
 }
 
