@@ -50,6 +50,20 @@ std::vector<std::string> SplitNames(const std::string& list) {
   return names;
 }
 
+// --y NAME, --x A,B,... and --no-constant at args[i] (i moves past a value);
+// false for another argument.
+bool ModelArgument(const Args& args, std::size_t& i, TRegressionDescription& desc) {
+  if (args[i] == "--y" && i + 1 < args.size())
+    desc.Endogenous = args[++i];
+  else if (args[i] == "--x" && i + 1 < args.size())
+    desc.Exogenous = SplitNames(args[++i]);
+  else if (args[i] == "--no-constant")
+    desc.HasConstant = false;
+  else
+    return false;
+  return true;
+}
+
 std::string Semicolons(std::string list) {
   for (char& c : list)
     if (c == ',') c = ';';
@@ -206,12 +220,8 @@ int OlsCommand(const Args& args) {
   bool report = false;
   TDiagnosticsOptions diagnostics;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--y" && i + 1 < args.size())
-      desc.Endogenous = args[++i];
-    else if (args[i] == "--x" && i + 1 < args.size())
-      desc.Exogenous = SplitNames(args[++i]);
-    else if (args[i] == "--no-constant")
-      desc.HasConstant = false;
+    if (ModelArgument(args, i, desc))
+      continue;
     else if (args[i] == "--report")
       report = true;
     else if (args[i] == "--diagnostics")
@@ -262,16 +272,12 @@ int SurCommand(const Args& args) {
   int blocks = 0;
   bool blocksGiven = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--y" && i + 1 < args.size())
-      desc.Endogenous = args[++i];
-    else if (args[i] == "--x" && i + 1 < args.size())
-      desc.Exogenous = SplitNames(args[++i]);
-    else if (args[i] == "--blocks" && i + 1 < args.size()) {
+    if (ModelArgument(args, i, desc))
+      continue;
+    if (args[i] == "--blocks" && i + 1 < args.size()) {
       blocks = std::stoi(args[++i]);
       blocksGiven = true;
-    } else if (args[i] == "--no-constant")
-      desc.HasConstant = false;
-    else
+    } else
       throw std::runtime_error("unknown argument \"" + args[i] + "\"");
   }
   if (desc.Endogenous.empty() || desc.Exogenous.empty() || !blocksGiven)

@@ -28,16 +28,7 @@ TFrmGraphiquesForm::TFrmGraphiquesForm(std::shared_ptr<TFrmGraphiques> result, Q
 
   FGraph = new TxyGraph(FPnlGr);
   FGraph->SetGraphTitle(QString());
-  TxyGraphSeries& points = FGraph->Series(1);
-  points.SetShowLine(false);
-  points.SetShowPoints(true);
-  points.SetPointShape(1);
-  points.SetPointSize(6);
-  points.SetPointColor(Qt::red);
-  TxyGraphSeries& line = FGraph->Series(2);
-  line.SetShowLine(true);
-  line.SetShowPoints(false);
-  line.SetLinePenStyle(Qt::SolidLine);
+  FGraph->SetPointsAndReferenceLine();
   FGraph->XAxis().SetMin(FResult->Common.Min);
   FGraph->XAxis().SetMax(FResult->Common.Max);
 

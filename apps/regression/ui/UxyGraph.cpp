@@ -138,6 +138,20 @@ TxyGraphSeries& TxyGraph::Series(int number) {
   return *s;
 }
 
+void TxyGraph::SetPointsAndReferenceLine(const QColor& lineColor) {
+  TxyGraphSeries& points = Series(1);
+  points.SetShowLine(false);
+  points.SetShowPoints(true);
+  points.SetPointShape(1);
+  points.SetPointSize(6);
+  points.SetPointColor(Qt::red);
+  TxyGraphSeries& line = Series(2);
+  line.SetShowLine(true);
+  line.SetShowPoints(false);
+  line.SetLinePenStyle(Qt::SolidLine);
+  if (lineColor.isValid()) line.SetLineColor(lineColor);
+}
+
 void TxyGraph::PlottingOff() { FPlotting = false; }
 
 void TxyGraph::PlottingOn() {

@@ -101,6 +101,10 @@ class TxyGraph : public QChartView {
 
   // Series number k, created on first use.
   TxyGraphSeries& Series(int number);
+  // The regression windows' two series: 1 the points (no line, circles of
+  // size 6, red), 2 the reference line (no points, solid, in lineColor when
+  // it is valid).
+  void SetPointsAndReferenceLine(const QColor& lineColor = QColor());
   bool HasSeries(int number) const { return FSeries.count(number) > 0; }
 
   // While plotting is off, series changes are kept and drawn at PlottingOn.

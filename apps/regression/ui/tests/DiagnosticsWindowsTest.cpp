@@ -119,6 +119,10 @@ TEST_F(DiagnosticsWindows, TheHenryLineIsDrawnOnTheChartControl) {
   EXPECT_DOUBLE_EQ(line.Points()[1].y(), g.YAxis().Max());
   EXPECT_DOUBLE_EQ(g.XAxis().Min(), points.Points().front().x() - 0.1);
   EXPECT_DOUBLE_EQ(g.XAxis().Max(), points.Points().back().x() + 0.1);
+  // The chart's popup menu copies or saves its picture.
+  ASSERT_EQ(g.PictureMenu()->actions().size(), 3);
+  EXPECT_EQ(g.PictureMenu()->actions()[2]->text(), QStringLiteral("Sauver"));
+  EXPECT_EQ(g.contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 // "Graphiques": the residuals and the fitted values against the observed
