@@ -100,11 +100,15 @@ TResultCalculSURList ComputeSUR(int blocks, const TListeVariable& data, bool con
   if (r.Ignored > 0) platform::ShowWarning(SIncompleteSubdivision);
 
   TFloatFaultScope faults;
-  // The blocks and their ordinary fits; e holds the residuals block after block.
-  std::vector<TBlock> eq(static_cast<std::size_t>(B));
+  // The blocks' ordinary fits, one block at a time; e keeps the residuals and
+  // rows the data, block after block: row t of block j is [x(t), y(t)] in
+  // doubles (the stored values exactly), so X'Y comes with X'X below.
+  const int w = q + 1;
   std::vector<Extended> e(std::size_t(B) * std::size_t(T));
+  std::vector<double> rows(std::size_t(B) * std::size_t(T) * std::size_t(w));
+  auto dataRow = [&rows, T, w](int j, int t) { return rows.data() + (std::ptrdiff_t(j) * T + t - 1) * w; };
   for (int j = 0; j < B; ++j) {
-    TBlock& b = eq[std::size_t(j)];
+    TBlock b;
     b.Y = PManipMatMM(T, 1);
     b.X = PManipMatMM(T, q);
     for (int t = 1; t <= T; ++t) {
@@ -113,6 +117,9 @@ TResultCalculSURList ComputeSUR(int blocks, const TListeVariable& data, bool con
       for (int a = 0; a < k; ++a) row[a] = xColumns[std::size_t(a)]->GetValue(example);
       if (constant) row[k] = 1.0L;
       b.Y.At(t, 1) = yColumn.GetValue(example);
+      double* copy = dataRow(j, t);
+      for (int a = 0; a < q; ++a) copy[a] = double(row[a]);
+      copy[q] = double(b.Y.Get(t, 1));
     }
     const TOLSResult ols = ComputeOLS(b.Y, b.X);
     const std::vector<Extended> ej = RegressionResiduals(b.Y, b.X, ols.Coefficients);
@@ -135,17 +142,7 @@ TResultCalculSURList ComputeSUR(int blocks, const TListeVariable& data, bool con
     }
   const PManipMatMM sInv = Inverse(r.Sigma);
 
-  // X' W X and X' W Y from the blocks' cross products. Each block's rows are
-  // [x(t), y(t)] in doubles, so X'Y comes with X'X.
-  const int w = q + 1;
-  std::vector<double> rows(std::size_t(B) * std::size_t(T) * std::size_t(w));
-  for (int j = 0; j < B; ++j)
-    for (int t = 1; t <= T; ++t) {
-      double* row = rows.data() + (std::ptrdiff_t(j) * T + t - 1) * w;
-      const Extended* x = eq[std::size_t(j)].X.Row(t);
-      for (int a = 0; a < q; ++a) row[a] = double(x[a]);
-      row[q] = double(eq[std::size_t(j)].Y.Get(t, 1));
-    }
+  // X' W X and X' W Y from the blocks' cross products.
   const int m = B * q;
   PManipMatMM xwx(m, m);
   PManipMatMM xwy(m, 1);
@@ -177,16 +174,20 @@ TResultCalculSURList ComputeSUR(int blocks, const TListeVariable& data, bool con
   const Extended df = Extended(T - q) * Extended(B);
   for (int j = 1; j <= B; ++j) {
     TResultCalculSUR& result = r.Blocks[std::size_t(j - 1)];
-    const TBlock& b = eq[std::size_t(j - 1)];
-    PManipMatMM bj(q, 1);
+    const Extended* bj = &bGls.At((j - 1) * q + 1, 1);
     for (int i = 1; i <= q; ++i) {
       const int mi = (j - 1) * q + i;
-      bj.Put(i, 1, bGls.Get(mi, 1));
       SURCoefficientRow(result.Results, i, bGls.Get(mi, 1), c.Get(mi, mi), df, j,
                         i <= k ? exogenous[std::size_t(i - 1)] : ReportConstantLabel);
     }
+    // u = Y - X bGLS over the block's rows.
     Extended ssr = 0;
-    for (const Extended u : RegressionResiduals(b.Y, b.X, bj)) ssr += u * u;
+    for (int t = 1; t <= T; ++t) {
+      const double* row = dataRow(j - 1, t);
+      Extended u = row[q];
+      for (int a = 0; a < q; ++a) u -= Extended(row[a]) * bj[a];
+      ssr += u * u;
+    }
     result.RSquared = 1.0L - ssr / result.TotalSquares;
     faults.Check(result.RSquared);
   }
