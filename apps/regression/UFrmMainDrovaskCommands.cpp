@@ -1,11 +1,15 @@
 #include "apps/regression/UFrmMainDrovaskCommands.h"
 
+#include <charconv>
 #include <exception>
 
+#include "apps/regression/CalculsSUR.h"
 #include "apps/regression/DfBetas.h"
 #include "apps/regression/DonneesInfluentes.h"
+#include "apps/regression/Graphiques.h"
 #include "apps/regression/NormaliteResidus.h"
 #include "apps/regression/NormaliteResidusGraphiques.h"
+#include "apps/regression/SUR.h"
 #include "apps/regression/TstAuto.h"
 #include "core/data/grid/ApprentissageGrid.h"
 #include "core/data/model/UListeVariable.h"
@@ -69,6 +73,9 @@ void RegisterDrovaskResultWindows() {
   RegisterSingletonWindow(W::DFBeta, [](const TRegressionDescription& d, R r) {
     return std::make_shared<TFrmDfBetas>(d, r);
   });
+  RegisterSingletonWindow(W::Charts, [](const TRegressionDescription&, R r) {
+    return std::make_shared<TFrmGraphiques>(r);
+  });
   RegisterSingletonWindow(W::InfluentialPoints, [](const TRegressionDescription&, R r) {
     return std::make_shared<TFrmAberrants>(r);
   });
@@ -81,9 +88,9 @@ void TDrovaskCommands::FormCreate() {
   SetMode(TDrovaskMode::Edition);
 }
 
-void TDrovaskCommands::SetMode(TDrovaskMode mode) {
+void TDrovaskCommands::SetMode(TDrovaskMode mode, bool afterSUR) {
   FMode = mode;
-  ApplyModeRules(Menu, mode);
+  ApplyModeRules(Menu, mode, afterSUR);
   platform::Port().SetStatusText(0, mode == TDrovaskMode::Edition ? SModeEdition : SModeAnalysis);
 }
 
@@ -188,7 +195,34 @@ void TDrovaskCommands::Essai1Click() {
 }
 
 void TDrovaskCommands::RegressionSUR1Click() {
-  if (FMode == TDrovaskMode::Edition) ShowNotAvailable(DrovaskMenuEntry(D::RegressionSUR).Caption);
+  if (!Grid || FMode != TDrovaskMode::Edition) return;
+  Grid->CommitEdit();
+  FParametres.BlockPanelShown = true;
+  FParametres.Blocks.assign(1, '2');
+  FParametres.FormShow(ColumnNames());
+  if (!platform::Port().RunDialog(FParametres)) return;
+  FDescription = FParametres.Description();
+
+  // As for the ordinary regression, nothing changes until the fit is made:
+  // a refusal or a failure shows its error and opens no window.
+  std::shared_ptr<TFrmResultSUR> window;
+  try {
+    platform::BusyCursor busy;
+    if (const std::string fault = CheckDescription(FDescription); !fault.empty()) throw EVarnelError(fault);
+    int blocks = 0;
+    const std::string& text = FParametres.Blocks;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), blocks);
+    if (read.ec != std::errc() || read.ptr != text.data() + text.size()) throw EVarnelError(SBlockCountBelowOne);
+    window = std::make_shared<TFrmResultSUR>(
+        FDescription, ComputeSUR(blocks, Grid->GetDataset(), FDescription.HasConstant, FDescription.Exogenous,
+                                 FDescription.Endogenous));
+  } catch (const std::exception& e) {
+    platform::ShowError(e.what());
+    return;
+  }
+  // The result windows read the ordinary regression, which this one is not.
+  SetMode(TDrovaskMode::Analysis, true);
+  platform::Port().ShowResult(window);
 }
 
 void TDrovaskCommands::Rinitialiser1Click() {

@@ -56,7 +56,7 @@ using TSingletonBuilder = std::function<std::shared_ptr<platform::ResultObject>(
 void RegisterSingletonWindow(TSingletonWindow kind, TSingletonBuilder builder);
 // Registers the builders of the result windows this version has: the
 // normality tests, the Henry line, the autocorrelation tests, DFBETA and
-// DFBETAS, and the influential points. The main window's creation calls it.
+// DFBETAS, the influential points and the charts. The main window's creation calls it.
 void RegisterDrovaskResultWindows();
 
 // The main window as its commands use it.
@@ -115,7 +115,12 @@ class TDrovaskCommands {
   // estimation shows its error and leaves the program as it was: edition
   // mode, no regression, no window.
   void Essai1Click();
-  // "Regression SUR..." (a hidden item).
+  // "Regression SUR..." (a hidden item): the parameters dialog with its block
+  // panel, the number of blocks back to "2"; on OK, the seemingly unrelated
+  // regressions of its variables (CalculsSUR.h) in a new result window, and
+  // analysis mode with "&Résultats" disabled. The current regression is not
+  // touched. A refusal or a failing fit shows its error and leaves the
+  // program in edition mode, without window.
   void RegressionSUR1Click();
   // "R&éinitialiser": no regression, edition mode, every window but the data
   // editor released, no singleton window.
@@ -147,7 +152,7 @@ class TDrovaskCommands {
   TDrovaskMenuState Menu;
 
  private:
-  void SetMode(TDrovaskMode mode);
+  void SetMode(TDrovaskMode mode, bool afterSUR = false);
   void RunGridFileCommand(void (TApprentissageGrid::*command)());
   std::vector<std::string> ColumnNames() const;
 

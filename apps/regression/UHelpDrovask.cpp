@@ -54,6 +54,8 @@ std::string HelpTopicHeading(int32_t context) {
     case 113:
     case 115: return "### Heteroscedasticity";
     case 121: return "### Influential points";
+    case 125: return "### The charts";
+    case 130: return "### Seemingly unrelated regressions";
     default: return {};
   }
 }

@@ -48,6 +48,8 @@ int SelectCommand(const Args& args);
 
 // Ordinary least squares with the regression engine (OlsCommands.cpp).
 int OlsCommand(const Args& args);
+// Seemingly unrelated regressions over blocks of examples (OlsCommands.cpp).
+int SurCommand(const Args& args);
 
 // Text categorisation: the stemmer and the term dataset (TextCommands.cpp).
 int StemCommand(const Args& args);

@@ -6,6 +6,11 @@
 // digits; --report adds the five sections of the regression report;
 // --diagnostics adds every statistic of the diagnostics windows, one
 // "name value" line each (see DiagnosticsLines).
+// sur: seemingly unrelated regressions over B consecutive blocks.
+//   varnel-bench sur FILE --y NAME --x A,B,... --blocks B [--no-constant]
+// prints "coef BLOCK NAME B SE T" per coefficient of every block (BLOCK from
+// 1, NAME as the report names it, T = B / SE) and "sigma I J V" per element
+// of the residual covariance, every number with 17 significant digits.
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -14,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "apps/regression/CalculsSUR.h"
 #include "apps/regression/ManipDATA.h"
 #include "apps/regression/MCO.h"
 #include "apps/regression/UCalcDiagnostics.h"
@@ -42,6 +48,20 @@ std::vector<std::string> SplitNames(const std::string& list) {
     start = comma + 1;
   }
   return names;
+}
+
+// --y NAME, --x A,B,... and --no-constant at args[i] (i moves past a value);
+// false for another argument.
+bool ModelArgument(const Args& args, std::size_t& i, TRegressionDescription& desc) {
+  if (args[i] == "--y" && i + 1 < args.size())
+    desc.Endogenous = args[++i];
+  else if (args[i] == "--x" && i + 1 < args.size())
+    desc.Exogenous = SplitNames(args[++i]);
+  else if (args[i] == "--no-constant")
+    desc.HasConstant = false;
+  else
+    return false;
+  return true;
 }
 
 std::string Semicolons(std::string list) {
@@ -200,12 +220,8 @@ int OlsCommand(const Args& args) {
   bool report = false;
   TDiagnosticsOptions diagnostics;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--y" && i + 1 < args.size())
-      desc.Endogenous = args[++i];
-    else if (args[i] == "--x" && i + 1 < args.size())
-      desc.Exogenous = SplitNames(args[++i]);
-    else if (args[i] == "--no-constant")
-      desc.HasConstant = false;
+    if (ModelArgument(args, i, desc))
+      continue;
     else if (args[i] == "--report")
       report = true;
     else if (args[i] == "--diagnostics")
@@ -247,6 +263,44 @@ int OlsCommand(const Args& args) {
   out += "ols_ms " + Number(ms) + "\n";
   if (report) out += RegressionReport(desc, data.Y, data.X, ols, data.Omitted);
   if (diagnostics.Wanted) out += DiagnosticsLines(desc, *dataset, data, ols, diagnostics);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}
+
+int SurCommand(const Args& args) {
+  TRegressionDescription desc;
+  int blocks = 0;
+  bool blocksGiven = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (ModelArgument(args, i, desc))
+      continue;
+    if (args[i] == "--blocks" && i + 1 < args.size()) {
+      blocks = std::stoi(args[++i]);
+      blocksGiven = true;
+    } else
+      throw std::runtime_error("unknown argument \"" + args[i] + "\"");
+  }
+  if (desc.Endogenous.empty() || desc.Exogenous.empty() || !blocksGiven)
+    throw std::runtime_error("--y NAME, --x A,B,... and --blocks B are required");
+
+  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(args[0]);
+  const TResultCalculSURList r =
+      ComputeSUR(blocks, *dataset, desc.HasConstant, desc.Exogenous, desc.Endogenous);
+  std::string out;
+  for (std::size_t j = 0; j < r.Blocks.size(); ++j) {
+    const PManipMatMM& results = r.Blocks[j].Results;
+    for (int i = 1; i <= r.Q; ++i) {
+      const std::string name =
+          i <= desc.ExogenousCount() ? desc.Exogenous[std::size_t(i - 1)] : ReportConstantLabel;
+      const Extended b = results.Get(i, 1);
+      const Extended se = results.Get(i, 2);
+      out += "coef " + std::to_string(j + 1) + " " + name + " " + Number(b) + " " + Number(se) + " " +
+             Number(b / se) + "\n";
+    }
+  }
+  for (int u = 1; u <= r.Sigma.Rows(); ++u)
+    for (int v = 1; v <= r.Sigma.Cols(); ++v)
+      out += "sigma " + std::to_string(u) + " " + std::to_string(v) + " " + Number(r.Sigma.Get(u, v)) + "\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;
 }

@@ -32,6 +32,7 @@ const Command Commands[] = {
      "FILE --y NAME --x A,B,... [--no-constant] [--report] "
      "[--diagnostics [--gq-variable NAME] [--gq-size M] [--groups N1,N2,...]]",
      5, 14, OlsCommand},
+    {"sur", "FILE --y NAME --x A,B,... --blocks B [--no-constant]", 7, 8, SurCommand},
     {"stem", "< WORDS (one a line; prints word<TAB>stem)", 0, 0, StemCommand},
     {"text",
      "FOLDER --classes \"NAME = OR ( category ... )\" [--classes ...] [--criterion N] [--terms K] [--min-df M] "

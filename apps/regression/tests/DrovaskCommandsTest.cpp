@@ -10,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/regression/CalculsSUR.h"
+#include "apps/regression/Graphiques.h"
+#include "apps/regression/SUR.h"
 #include "apps/regression/UCalcDiagnostics.h"
 #include "apps/regression/UFrmMainDrovaskCommands.h"
 #include "core/data/files/UArffFile.h"
@@ -452,10 +455,90 @@ TEST_F(DrovaskCommands, TheResultCommandsOpenTheirWindowsAndDialogs) {
   EXPECT_EQ(Commands.TestHetero().MemoResults.size(), 3u);
   EXPECT_EQ(Commands.TestHetero().RGHete, TFrmTestHetero::BreuschPagan);
   EXPECT_FALSE(Commands.TraiterHetero().MemoReg.empty());
-  // The charts come with a later step.
   Commands.Execute(D::Charts);
-  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"\"Graphiques\" is not available in this version"});
+  EXPECT_TRUE(Port.Messages.empty());
+  EXPECT_EQ(Port.Results.back()->WindowClass(), "TFrmGraphiques");
   ExpectAnalysis();
+}
+
+// The charts keep Y, X b and Y - X b of the regression, and the ranges of the
+// axes with a margin outwards on both sides, negative values included.
+TEST_F(DrovaskCommands, TheChartsKeepTheFitAndRangesThatHoldEveryPoint) {
+  Grid.ReplaceDataset(Columns({"y", "x"}, {{-8, -5, -1, -2, 3}, {1, 2, 3, 4, 5}}));
+  Answer("y", {"x"});
+  Commands.Essai1Click();
+  Commands.Execute(D::Charts);
+  auto charts = std::dynamic_pointer_cast<TFrmGraphiques>(Commands.Singleton(TSingletonWindow::Charts));
+  ASSERT_NE(charts, nullptr);
+  EXPECT_EQ(charts->Caption(), "Graphiques");
+  // y = -10.1 + 2.5 x: fitted -7.6, -5.1, -2.6, -0.1, 2.4.
+  const std::vector<double> fitted = {-7.6, -5.1, -2.6, -0.1, 2.4};
+  ASSERT_EQ(charts->YHat.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(charts->YHat[i], fitted[i], 1e-12);
+    EXPECT_NEAR(charts->E[i], charts->Y[i] - fitted[i], 1e-12);
+  }
+  EXPECT_DOUBLE_EQ(charts->Common.Min, -8.4);  // Y's -8, 5 % further out
+  EXPECT_DOUBLE_EQ(charts->Common.Max, 3.15);
+  EXPECT_NEAR(charts->Residuals.Min, -1.9 * 1.05, 1e-12);  // residuals -0.4 .. 1.6
+  EXPECT_NEAR(charts->Residuals.Max, 1.6 * 1.05, 1e-12);
+
+  const struct {
+    std::vector<double> Values;
+    TChartRange Range;
+  } ranges[] = {{{-4, -2}, {-4.2, -1.9}}, {{-1, 2}, {-1.05, 2.1}}, {{1, 2}, {0.95, 2.1}}, {{0, 0}, {-0.5, 0.5}}};
+  for (const auto& r : ranges) {
+    const TChartRange got = ChartRange(r.Values);
+    EXPECT_DOUBLE_EQ(got.Min, r.Range.Min);
+    EXPECT_DOUBLE_EQ(got.Max, r.Range.Max);
+  }
+}
+
+// "Regression SUR...": the dialog with its block panel, the blocks back to
+// "2", a result window of one tab per block, and analysis mode without the
+// results of the ordinary regression; refusals leave everything as it was.
+TEST_F(DrovaskCommands, TheSeeminglyUnrelatedRegressionsOpenTheirWindow) {
+  Load("cpu.arff");
+  Commands.Parametres().Blocks = "7";
+  Port.Dialogs.push_back([](platform::DialogRequest& request) {
+    auto& dialog = dynamic_cast<TFrmParametres&>(request);
+    EXPECT_TRUE(dialog.BlockPanelShown);
+    EXPECT_EQ(dialog.Blocks, "2");
+    dialog.DropEndogenous("class");
+    dialog.DropExogenous({"MMAX", "CACH"});
+    dialog.Blocks = "3";
+    return dialog.OkEnabled();
+  });
+  Commands.Execute(D::RegressionSUR);
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{SIncompleteSubdivision});  // 209 = 3 x 69 + 2
+  ASSERT_EQ(Port.Results.size(), 1u);
+  auto window = std::dynamic_pointer_cast<TFrmResultSUR>(Port.Results[0]);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Tabs().size(), 3u);
+  EXPECT_EQ(window->Results().T, 69);
+  EXPECT_EQ(Commands.Mode(), TDrovaskMode::Analysis);
+  EXPECT_EQ(Commands.Regression(), nullptr);
+  EXPECT_FALSE(Commands.Menu.Enabled(D::Results));
+  EXPECT_FALSE(Commands.Menu.Enabled(D::RegressionSUR));
+  EXPECT_EQ(Port.StatusTexts[0].back(), SModeAnalysis);
+  Commands.Execute(D::Reset);
+  ExpectEdition();
+
+  for (const char* blocks : {"0", "-1", "210", "99999999999"}) {
+    Port.Messages.clear();
+    Port.Dialogs.push_back([blocks](platform::DialogRequest& request) {
+      auto& dialog = dynamic_cast<TFrmParametres&>(request);
+      dialog.DropEndogenous("class");
+      dialog.DropExogenous({"MMAX"});
+      dialog.Blocks = blocks;
+      return true;
+    });
+    Commands.Execute(D::RegressionSUR);
+    ASSERT_EQ(Port.Messages.size(), 1u) << blocks;
+    EXPECT_EQ(Port.Messages[0].Kind, platform::MessageKind::Error);
+    EXPECT_EQ(Port.Results.size(), 1u);
+    ExpectEdition();
+  }
 }
 
 TEST_F(DrovaskCommands, APerfectFitSaysItsResidualsAreAllZeroAfterTheEstimation) {

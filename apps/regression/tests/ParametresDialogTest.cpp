@@ -136,7 +136,7 @@ TEST(DrovaskHelp, TheReadmeHasTheProgramsSectionWithATopicPerHelpContext) {
   ASSERT_FALSE(section.empty());
   EXPECT_EQ(section.find("\n## "), std::string::npos);  // one section only
   EXPECT_EQ(HelpTopicHeading(0), "");
-  for (int32_t context : {102, 107, 108, 110, 111, 113, 114, 115, 121}) {
+  for (int32_t context : {102, 107, 108, 110, 111, 113, 114, 115, 121, 125, 130}) {
     const std::string heading = HelpTopicHeading(context);
     ASSERT_FALSE(heading.empty()) << context;
     EXPECT_NE(section.find("\n" + heading + "\n"), std::string::npos) << heading;
@@ -145,7 +145,8 @@ TEST(DrovaskHelp, TheReadmeHasTheProgramsSectionWithATopicPerHelpContext) {
   for (const char* caption : {"\"&Regression multiple linéaire...\"", "\"R&éinitialiser\"", "\"Niveau de\nconfiance\"",
                               "\"Editeur de données\"", "\"Résultats de la régression\"",
                               "\"Normalité des résidus -- Tests asymptotiques\"", "\"Traiter l'autocorrélation\"",
-                              "\"Tester l'hétéroscédasticité\"", "\"Données Influentes et Points Aberrants\""})
+                              "\"Tester l'hétéroscédasticité\"", "\"Données Influentes et Points Aberrants\"",
+                              "\"Graphiques\"", "\"Regression SUR...\"", "\"Subdivision incomplète,\ndes individus seront ignorés\""})
     EXPECT_NE(section.find(caption), std::string::npos) << caption;
 }
 

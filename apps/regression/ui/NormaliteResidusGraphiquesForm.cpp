@@ -32,17 +32,9 @@ TFrmGrNormaliteForm::TFrmGrNormaliteForm(std::shared_ptr<TFrmGrNormalite> result
   FGraph->SetGraphTitle(ToQ(SHenryTitle));
   FGraph->XAxis().SetTitle(ToQ(SHenryXTitle));
   FGraph->YAxis().SetTitle(ToQ(SHenryYTitle));
+  FGraph->SetPointsAndReferenceLine(Qt::blue);
   TxyGraphSeries& points = FGraph->Series(1);
-  points.SetShowLine(false);
-  points.SetShowPoints(true);
-  points.SetPointShape(1);
-  points.SetPointSize(6);
-  points.SetPointColor(Qt::red);
   TxyGraphSeries& line = FGraph->Series(2);
-  line.SetShowLine(true);
-  line.SetShowPoints(false);
-  line.SetLinePenStyle(Qt::SolidLine);
-  line.SetLineColor(Qt::blue);
 
   FGraph->PlottingOff();
   points.Clear();
@@ -56,6 +48,7 @@ TFrmGrNormaliteForm::TFrmGrNormaliteForm(std::shared_ptr<TFrmGrNormalite> result
   line.AddPoint(FGraph->XAxis().Min(), FGraph->YAxis().Min());
   line.AddPoint(FGraph->XAxis().Max(), FGraph->YAxis().Max());
   FGraph->PlottingOn();
+  FGraph->PictureMenu();
   resize(560, 480);
 }
 

@@ -1,7 +1,7 @@
 // The window "Normalité des résidus" with its page "Droite de Henry": the
 // sorted residuals against their theoretical quantiles (red points) and the
 // diagonal (blue line) on the program's chart control, drawn once at
-// creation.
+// creation; the control's popup menu copies or saves the picture.
 #pragma once
 
 #include <QWidget>

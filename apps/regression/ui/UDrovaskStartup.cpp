@@ -5,10 +5,12 @@
 #include "apps/regression/ui/DfBetasForm.h"
 #include "apps/regression/ui/DonneesInfluentesForm.h"
 #include "apps/regression/ui/FPARAMForm.h"
+#include "apps/regression/ui/GraphiquesForm.h"
 #include "apps/regression/ui/HeteroscedasticiteForm.h"
 #include "apps/regression/ui/NormaliteResidusForm.h"
 #include "apps/regression/ui/NormaliteResidusGraphiquesForm.h"
 #include "apps/regression/ui/resultParamForm.h"
+#include "apps/regression/ui/SURForm.h"
 #include "apps/regression/ui/TraiterAutoForm.h"
 #include "apps/regression/ui/TraiterHeteroForm.h"
 #include "apps/regression/ui/TstAutoForm.h"
@@ -34,6 +36,8 @@ void RegisterDrovaskForms() {
   RegisterTstAutoWindow();
   RegisterDfBetasWindow();
   RegisterAberrantsWindow();
+  RegisterGraphiquesWindow();
+  RegisterResultSURWindow();
   RegisterTestHeteroForm();
   RegisterTraiterHeteroForm();
   RegisterTraiterAutoForm();

@@ -1,6 +1,13 @@
 #include "apps/regression/ui/UxyGraph.h"
 
+#include <QBuffer>
 #include <QChart>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QSvgGenerator>
 #include <QLayout>
 #include <QLegend>
 #include <QLineSeries>
@@ -9,6 +16,10 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+
+#include "apps/regression/Graphiques.h"
+#include "core/data/model/UExceptions.h"
+#include "platform/qt/QtPort.h"
 
 namespace varnel::regression {
 
@@ -127,6 +138,20 @@ TxyGraphSeries& TxyGraph::Series(int number) {
   return *s;
 }
 
+void TxyGraph::SetPointsAndReferenceLine(const QColor& lineColor) {
+  TxyGraphSeries& points = Series(1);
+  points.SetShowLine(false);
+  points.SetShowPoints(true);
+  points.SetPointShape(1);
+  points.SetPointSize(6);
+  points.SetPointColor(Qt::red);
+  TxyGraphSeries& line = Series(2);
+  line.SetShowLine(true);
+  line.SetShowPoints(false);
+  line.SetLinePenStyle(Qt::SolidLine);
+  if (lineColor.isValid()) line.SetLineColor(lineColor);
+}
+
 void TxyGraph::PlottingOff() { FPlotting = false; }
 
 void TxyGraph::PlottingOn() {
@@ -137,6 +162,76 @@ void TxyGraph::PlottingOn() {
 void TxyGraph::PaintOn(QPaintDevice& device) {
   QPainter painter(&device);
   render(&painter, QRectF(0, 0, device.width(), device.height()), rect());
+}
+
+QByteArray TxyGraph::SvgPicture() {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(size());
+  svg.setViewBox(QRect(QPoint(0, 0), size()));
+  svg.setTitle(GraphTitle());
+  PaintOn(svg);
+  return buffer.data();
+}
+
+QImage TxyGraph::Picture() {
+  QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  PaintOn(image);
+  return image;
+}
+
+void TxyGraph::CopyToClipboard() {
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("image/svg+xml"), SvgPicture());
+  data->setImageData(Picture());
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TxyGraph::SavePicture(const QString& path) {
+  bool written = false;
+  if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+    written = Picture().save(path, "PNG");
+  } else {
+    QFile file(path);
+    written = file.open(QIODevice::WriteOnly) && file.write(SvgPicture()) >= 0 && file.flush();
+  }
+  if (!written) throw EVarnelError("Impossible d'écrire le fichier " + platform::qt::FromQ(path));
+}
+
+bool TxyGraph::SavePictureAs() {
+  platform::FileRequest request;
+  request.Title = SChartsSave;
+  request.Filter = SChartsSaveFilter;
+  request.DefaultExt = "svg";
+  const std::optional<std::string> path = platform::Port().SaveFile(request);
+  if (!path) return false;
+  QString file = platform::qt::ToQ(*path);
+  if (!file.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) &&
+      !file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+    file += request.FilterIndex == 2 ? QStringLiteral(".png") : QStringLiteral(".svg");
+  try {
+    SavePicture(file);
+  } catch (const std::exception& e) {
+    platform::ShowError(e.what());
+    return false;
+  }
+  return true;
+}
+
+QMenu* TxyGraph::PictureMenu() {
+  if (FPictureMenu) return FPictureMenu;
+  FPictureMenu = new QMenu(this);
+  FPictureMenu->setObjectName(QStringLiteral("PopupMenu1"));
+  FPictureMenu->addAction(platform::qt::ToQ(SChartsCopy), this, &TxyGraph::CopyToClipboard);
+  FPictureMenu->addSeparator();
+  FPictureMenu->addAction(platform::qt::ToQ(SChartsSave), this, [this] { SavePictureAs(); });
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { FPictureMenu->popup(mapToGlobal(at)); });
+  return FPictureMenu;
 }
 
 }  // namespace varnel::regression

@@ -1,12 +1,15 @@
 // The regression program's chart control, on Qt Charts: numbered series of
 // points and lines, each kept ordered by x, two value axes with their ranges
 // and titles, a graph title, drawing that can be switched off while series
-// are refilled, and painting onto any paint device (for copies and files).
+// are refilled, and painting onto any paint device: the chart as an SVG
+// drawing or a bitmap of the control's size, copied to the clipboard or saved.
 // The Henry line and the charts window draw on it.
 #pragma once
 
 #include <QChartView>
+#include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <map>
 #include <memory>
@@ -14,6 +17,7 @@
 
 class QChart;
 class QLineSeries;
+class QMenu;
 class QPaintDevice;
 class QScatterSeries;
 class QValueAxis;
@@ -97,6 +101,10 @@ class TxyGraph : public QChartView {
 
   // Series number k, created on first use.
   TxyGraphSeries& Series(int number);
+  // The regression windows' two series: 1 the points (no line, circles of
+  // size 6, red), 2 the reference line (no points, solid, in lineColor when
+  // it is valid).
+  void SetPointsAndReferenceLine(const QColor& lineColor = QColor());
   bool HasSeries(int number) const { return FSeries.count(number) > 0; }
 
   // While plotting is off, series changes are kept and drawn at PlottingOn.
@@ -106,6 +114,21 @@ class TxyGraph : public QChartView {
 
   // Paints the chart, at the control's size, onto the device.
   void PaintOn(QPaintDevice& device);
+  // The chart as an SVG document and as a bitmap, both of the control's size.
+  QByteArray SvgPicture();
+  QImage Picture();
+  // Puts both pictures on the clipboard (SVG and image).
+  void CopyToClipboard();
+  // Writes the picture to a file: PNG for a ".png" name, SVG otherwise.
+  // Raises EVarnelError (in French) when the file cannot be written.
+  void SavePicture(const QString& path);
+  // Asks for a file ("Sauver", SVG or PNG) and saves the picture there; a
+  // cancelled dialog writes nothing, a failure shows its error. True when a
+  // file was written.
+  bool SavePictureAs();
+  // The popup menu "Copier", a separator, "Sauver" on the control's right
+  // click (made on first call).
+  QMenu* PictureMenu();
 
  private:
   friend class TxyGraphSeries;
@@ -114,6 +137,7 @@ class TxyGraph : public QChartView {
   TxyGraphAxis FYAxis;
   std::map<int, std::unique_ptr<TxyGraphSeries>> FSeries;
   bool FPlotting = true;
+  QMenu* FPictureMenu = nullptr;
 };
 
 }  // namespace varnel::regression

@@ -8,6 +8,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QFile>
+#include <QTabBar>
+#include <QXmlStreamReader>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QImage>
@@ -27,6 +31,7 @@
 
 #include "apps/regression/ui/DfBetasForm.h"
 #include "apps/regression/ui/DonneesInfluentesForm.h"
+#include "apps/regression/ui/GraphiquesForm.h"
 #include "apps/regression/ui/HeteroscedasticiteForm.h"
 #include "apps/regression/ui/NormaliteResidusForm.h"
 #include "apps/regression/ui/NormaliteResidusGraphiquesForm.h"
@@ -114,6 +119,95 @@ TEST_F(DiagnosticsWindows, TheHenryLineIsDrawnOnTheChartControl) {
   EXPECT_DOUBLE_EQ(line.Points()[1].y(), g.YAxis().Max());
   EXPECT_DOUBLE_EQ(g.XAxis().Min(), points.Points().front().x() - 0.1);
   EXPECT_DOUBLE_EQ(g.XAxis().Max(), points.Points().back().x() + 0.1);
+  // The chart's popup menu copies or saves its picture.
+  ASSERT_EQ(g.PictureMenu()->actions().size(), 3);
+  EXPECT_EQ(g.PictureMenu()->actions()[2]->text(), QStringLiteral("Sauver"));
+  EXPECT_EQ(g.contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+// "Graphiques": the residuals and the fitted values against the observed
+// values; switching tabs redraws the same points; "Sauver" writes an SVG
+// drawing of every point and a PNG of the control's size.
+TEST_F(DiagnosticsWindows, TheChartsDrawBothTabsAndSaveTheirPicture) {
+  Main().Trigger(D::Charts);
+  auto* form = Child<TFrmGraphiquesForm>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Graphiques"));
+  ASSERT_EQ(form->TabCtrl()->count(), 2);
+  EXPECT_EQ(form->TabCtrl()->tabText(0), QStringLiteral("Résidus"));
+  EXPECT_EQ(form->TabCtrl()->tabText(1), QStringLiteral("Prévision vs Observation"));
+  EXPECT_EQ(form->TabCtrl()->currentIndex(), 0);
+  TxyGraph& g = *form->Graph();
+  EXPECT_EQ(g.parentWidget(), form->PnlGr());
+  EXPECT_TRUE(g.GraphTitle().isEmpty());
+  EXPECT_EQ(g.XAxis().Title(), QStringLiteral("Endogène observée"));
+  EXPECT_EQ(g.YAxis().Title(), QStringLiteral("Résidus"));
+  TxyGraphSeries& points = g.Series(1);
+  TxyGraphSeries& line = g.Series(2);
+  EXPECT_FALSE(points.ShowLine());
+  EXPECT_EQ(points.PointColor(), QColor(Qt::red));
+  EXPECT_FALSE(line.ShowPoints());
+  ASSERT_EQ(line.Points().size(), 2u);
+  EXPECT_EQ(line.Points()[0], QPointF(g.XAxis().Min(), 0));
+  EXPECT_EQ(line.Points()[1], QPointF(g.XAxis().Max(), 0));
+  // Every point lies inside the axes, the negative residuals included.
+  auto inside = [&g](const QPointF& p) {
+    return p.x() > g.XAxis().Min() && p.x() < g.XAxis().Max() && p.y() > g.YAxis().Min() && p.y() < g.YAxis().Max();
+  };
+  EXPECT_LT(g.YAxis().Min(), 0);
+  for (const QPointF& p : points.Points()) ASSERT_TRUE(inside(p)) << p.x() << " " << p.y();
+
+  for (int pass = 0; pass < 3; ++pass) {
+    form->TabCtrl()->setCurrentIndex(1);
+    EXPECT_EQ(points.PointSeries()->count(), 209);
+    form->TabCtrl()->setCurrentIndex(0);
+    EXPECT_EQ(points.PointSeries()->count(), 209);
+  }
+  form->TabCtrl()->setCurrentIndex(1);
+  EXPECT_EQ(g.YAxis().Title(), QStringLiteral("Prévision"));
+  EXPECT_EQ(line.Points()[1], QPointF(g.XAxis().Max(), g.XAxis().Max()));
+  EXPECT_DOUBLE_EQ(g.YAxis().Min(), g.XAxis().Min());
+  for (const QPointF& p : points.Points()) ASSERT_TRUE(inside(p)) << p.x() << " " << p.y();
+
+  QMenu* menu = form->PopupMenu();
+  ASSERT_EQ(menu->actions().size(), 3);
+  EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Copier"));
+  EXPECT_TRUE(menu->actions()[1]->isSeparator());
+  EXPECT_EQ(menu->actions()[2]->text(), QStringLiteral("Sauver"));
+
+  form->resize(600, 450);
+  QApplication::processEvents();
+  platform::ScopedScriptedPort port;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::filesystem::path svg = dir / "drovask_charts.svg";
+  const std::filesystem::path png = dir / "drovask_charts.png";
+  port.Files.push_back(std::nullopt);  // cancelled: nothing written
+  menu->actions()[2]->trigger();
+  port.Files.push_back(svg.string());
+  menu->actions()[2]->trigger();
+  port.Files.push_back(png.string());
+  menu->actions()[2]->trigger();
+  EXPECT_TRUE(port.Messages.empty());
+
+  QFile file(QString::fromStdString(svg.string()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  int circles = 0;
+  QString viewBox;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QStringLiteral("svg")) viewBox = xml.attributes().value(QStringLiteral("viewBox")).toString();
+    circles += xml.name() == QStringLiteral("circle") || xml.name() == QStringLiteral("ellipse");
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(circles, 209);
+  EXPECT_EQ(viewBox, QStringLiteral("0 0 %1 %2").arg(g.width()).arg(g.height()));
+  const QImage image(QString::fromStdString(png.string()));
+  EXPECT_EQ(image.size(), g.size());
+  form->Copier1Click();
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), g.size());
+  std::filesystem::remove(svg);
+  std::filesystem::remove(png);
 }
 
 TEST_F(DiagnosticsWindows, DfBetaTakesHalfTheWindow) {

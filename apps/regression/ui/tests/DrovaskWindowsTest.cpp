@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "apps/regression/ui/UDrovaskStartup.h"
 #include "apps/regression/ui/UFrmEditorDrovask.h"
 #include "apps/regression/ui/UFrmHelpDrovask.h"
+#include "apps/regression/ui/SURForm.h"
 #include "apps/regression/ui/UFrmMainDrovask.h"
 #include "core/data/ui/U_SaveCopyGridView.h"
 #include "core/data/ui/UGridView.h"
@@ -108,20 +110,15 @@ TEST_F(DrovaskWindows, AnEstimationOpensItsResultWindowAndResetClosesIt) {
   EXPECT_EQ(form->StgAnova()->model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("Total"));
   EXPECT_TRUE(form->ReportText()->toPlainText().contains(QStringLiteral("\nCONSTANTE      -55.8939")));
 
-  // Closing the result window only minimises it; the charts, a later
-  // step's, say they are not available.
+  // Closing the result window only minimises it; "&Graphiques" opens its
+  // window, which "R&éinitialiser" releases with the others.
   QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
   ASSERT_NE(sub, nullptr);
   sub->close();
   ProcessEvents();
   EXPECT_TRUE(sub->isMinimized());
-  WhenModal([](QWidget* box) {
-    auto* message = qobject_cast<QDialog*>(box);
-    ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(box->findChildren<QLabel*>().size() > 0);
-    message->accept();
-  });
   Main().Trigger(D::Charts);
+  EXPECT_TRUE(ChildTitles(*Main().MdiArea()).contains(QStringLiteral("Graphiques")));
 
   Main().Trigger(D::Reset);
   EXPECT_EQ(ChildTitles(*Main().MdiArea()), QStringList{"Editeur de données"});
@@ -133,6 +130,45 @@ TEST_F(DrovaskWindows, AnEstimationOpensItsResultWindowAndResetClosesIt) {
   Estimate(QStringLiteral("class"), {"MMAX"}, QStringLiteral("90"));
   ASSERT_NE(ResultForm(), nullptr);
   EXPECT_EQ(ResultForm()->Result().Prm->Lignes(), 2);
+}
+
+// The hidden "Regression SUR...": the dialog shows its block panel; the
+// result window has a tab per block and shows the selected block.
+TEST_F(DrovaskWindows, TheSeeminglyUnrelatedRegressionsShowOneTabPerBlock) {
+  EXPECT_FALSE(Main().Action(D::RegressionSUR)->isVisible());
+  WhenModal([](QWidget* modal) {
+    auto* form = qobject_cast<TFrmParametresForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->PnlBloc()->isVisible());
+    EXPECT_EQ(form->EdBloc()->text(), QStringLiteral("2"));
+    EXPECT_TRUE(DragOnto(*form, EndogenousTarget(*form), {"class"}, "class"));
+    EXPECT_TRUE(DragOnto(*form, ExogenousTarget(*form), {"MMAX", "CACH"}, "MMAX"));
+    form->EdBloc()->setText(QStringLiteral("2"));
+    // 209 examples in two blocks: the warning of the example left out follows.
+    WhenModal([](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); });
+    form->BtnOK()->click();
+  });
+  Main().Trigger(D::RegressionSUR);
+  TFrmResultSURForm* sur = nullptr;
+  ProcessEvents();
+  for (QMdiSubWindow* w : Main().MdiArea()->subWindowList())
+    if (auto* f = qobject_cast<TFrmResultSURForm*>(w->widget())) sur = f;
+  ASSERT_NE(sur, nullptr);
+  EXPECT_EQ(sur->windowTitle(), QStringLiteral("Résultats \"Seemingly Unrelated Regression\""));
+  ASSERT_EQ(sur->TabSUR()->count(), 2);
+  EXPECT_EQ(sur->TabSUR()->tabText(1), QStringLiteral("Bloc 2"));
+  EXPECT_EQ(sur->StgResultSUR()->property("CornerText").toString(), QStringLiteral(" Variable endogène : class"));
+  QAbstractItemModel& m = *sur->StgResultSUR()->model();
+  EXPECT_EQ(m.headerData(3, Qt::Horizontal).toString(), QStringLiteral("R. Critique"));
+  EXPECT_EQ(m.headerData(2, Qt::Vertical).toString(), QStringLiteral("Constante"));
+  const TResultCalculSURList& r = sur->Result().Results();
+  sur->TabSUR()->setCurrentIndex(1);
+  EXPECT_EQ(m.data(m.index(0, 0)).toString(), QString::number(double(float(r.Blocks[1].Results.Get(1, 1))), 'f', 4));
+  EXPECT_TRUE(sur->PnlR2()->text().startsWith(QStringLiteral("R2 = 0.")));
+  EXPECT_FALSE(Enabled(D::Results));
+  EXPECT_EQ(Main().MainStBar()->PanelText(0), QStringLiteral("Analyse"));
+  Main().Trigger(D::Reset);
+  EXPECT_EQ(ChildTitles(*Main().MdiArea()), QStringList{"Editeur de données"});
 }
 
 TEST_F(DrovaskWindows, OpenClosesTheResultWindowsBeforeItsDialog) {
