@@ -24,6 +24,7 @@
 #include "core/methods/rules/UFrmKBSInducted.h"
 #include "core/methods/tests/TreeFixtures.h"
 #include "core/methods/ui/UAllMethodForms.h"
+#include "core/methods/ui/tests/MethodFormFixtures.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/qt/QtPort.h"
 
@@ -32,43 +33,19 @@ using namespace varnel::treetest;
 
 namespace {
 
-template <class T>
-T* Child(QWidget* form, const char* name) {
-  auto* child = form->findChild<T*>(QLatin1String(name));
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
+using formtest::Child;
 
-class RuleInductionForms : public ::testing::Test {
+class RuleInductionForms : public formtest::MethodFormsTest {
  protected:
-  void SetUp() override {
-    InitCalcParameters();
-    RegisterAllMethods();
-    methods::RegisterAllMethodForms();
-    Previous = platform::SetPort(&Port);
-  }
-  void TearDown() override {
-    platform::SetPort(Previous);
-    FinalizeCalcParameters();
-  }
   // Runs the dialog of the class, `edit` working on its form before OK.
   void Run(const char* dialogClass, const char* title, const std::function<void(QDialog&)>& edit) {
-    auto dialog = ParameterDialogClasses().Create(dialogClass, SectionParameters);
-    ASSERT_NE(dialog, nullptr);
-    dialog->Parameters = &AlgoParameters();
-    QTimer::singleShot(0, [&] {
-      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      EXPECT_EQ(form->windowTitle(), QString::fromUtf8(title));
-      edit(*form);
-      form->accept();
-    });
-    EXPECT_TRUE(dialog->Execute());
+    EXPECT_TRUE(formtest::RunParameterDialog(dialogClass, [&](QDialog& form) {
+      EXPECT_EQ(form.windowTitle(), QString::fromUtf8(title));
+      edit(form);
+      form.accept();
+    }));
   }
-  std::string Key(const char* key) { return AlgoParameters().Store.ReadString(SectionParameters, key, "?"); }
-
-  platform::qt::QtPort Port;
-  platform::UiPort* Previous = nullptr;
+  std::string Key(const char* key) { return formtest::Stored(key); }
 };
 
 TEST_F(RuleInductionForms, EachDialogShowsItsDefaultsAndWritesItsControls) {
