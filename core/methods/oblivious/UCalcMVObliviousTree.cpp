@@ -166,11 +166,7 @@ void TMVODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
   }
   // The premises of the attributes left out go.
   DetachPremises();
-  if (ResultForm) {
-    ResultForm->ShowModel(this, ClassAttribute, nullptr, Attributes);
-    ResultForm->Changed();
-    platform::Port().ProcessMessages();
-  }
+  ShowModelInWindow(this, nullptr);
 }
 
 void TMVODTree::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,

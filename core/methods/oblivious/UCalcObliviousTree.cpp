@@ -7,7 +7,6 @@
 #include "core/data/model/UCategoryCode.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/methods/oblivious/UFrmObliviousTree.h"
-#include "platform/UiPort.h"
 
 namespace varnel {
 
@@ -198,11 +197,7 @@ void TODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
     SmoothProbabilities(*table);
     Tables.AddNew(std::move(table));
   }
-  if (ResultForm) {
-    ResultForm->ShowModel(&Selected, ClassAttribute, nullptr, Attributes);
-    ResultForm->Changed();
-    platform::Port().ProcessMessages();
-  }
+  ShowModelInWindow(&Selected, nullptr);
 }
 
 void TODTree::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,
