@@ -125,11 +125,7 @@ void TMVODTree::CreateResultForm() { ResultForm = std::make_shared<TFrmMVOblivio
 
 void TMVODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
   const int32_t k = ClassAttribute->Categories->Count();
-  ComputePriors(examples);
-  Candidates.Clear();
-  Selected.Clear();
-  Tables.FreeAll();
-  PremiseLists.FreeAll();
+  StartModel(examples);
   PairwiseAverage = TschuprowAverage = 0;
   try {
     BuildAllPremises(examples);

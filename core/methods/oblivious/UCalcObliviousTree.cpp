@@ -143,13 +143,17 @@ std::vector<int32_t> TODTree::ClassPositions(const TListeIndividus& examples) co
   return classes;
 }
 
-void TODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
-  const int32_t k = ClassAttribute->Categories->Count();
+void TODTree::StartModel(const TListeIndividus& examples) {
   ComputePriors(examples);
   Candidates.Clear();
   Selected.Clear();
   Tables.FreeAll();
   PremiseLists.FreeAll();
+}
+
+void TODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
+  const int32_t k = ClassAttribute->Categories->Count();
+  StartModel(examples);
   try {
     BuildAllPremises(examples);
   } catch (...) {

@@ -34,7 +34,6 @@
 
 using namespace varnel;
 using namespace varnel::assoc;
-using palvorntest::TTestPort;
 using palvorntest::ReadFile;
 using palvorntest::WaitUntil;
 namespace fs = std::filesystem;
