@@ -12,18 +12,12 @@
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/ULearningSetAccess.h"
+#include "core/workbench/tests/NoWindowsHost.h"
 
 namespace varnel::text {
 namespace {
 
 namespace fs = std::filesystem;
-
-class NoWindows : public TMainWindowHost {
- public:
-  void ReleaseChildWindows(const std::vector<std::string>&) override {}
-  void ShowExplorerParameters(const std::vector<std::string>&) override {}
-  void EnableEditorDataMenu() override {}
-};
 
 class TextMenu : public testing::TextFolder {
  protected:
@@ -71,7 +65,7 @@ class TextMenu : public testing::TextFolder {
 
   TApprentissageGrid Grid;
   TLearningSetGrid Access{Grid};
-  NoWindows Host;
+  test::NoWindowsHost Host;
   TMainCommands Commands{Host};
 };
 
