@@ -34,8 +34,7 @@
 
 using namespace varnel;
 using namespace varnel::assoc;
-using palvorntest::ReadFile;
-using palvorntest::WaitUntil;
+using namespace palvorntest;
 namespace fs = std::filesystem;
 
 namespace {

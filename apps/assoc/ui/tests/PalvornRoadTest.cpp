@@ -41,8 +41,7 @@
 
 using namespace varnel;
 using namespace varnel::assoc;
-using palvorntest::ReadFile;
-using palvorntest::WaitUntil;
+using namespace palvorntest;
 namespace fs = std::filesystem;
 
 namespace {
