@@ -64,14 +64,10 @@ int32_t Conditions(const TBaseRegle& rules) {
   return n;
 }
 
-template <class Learner, class Dialog>
-void LearnRules(benchmark::State& state, TLearningSet data, TBaseRegle& (*rulesOf)(Learner&)) {
-  if (!data.Class) {
-    state.SkipWithError("no data file");
-    return;
-  }
-  platform::ScopedScriptedPort port;
-  TAlgoParameter parameters("bench.ini");
+// The learner arguments over the set, the store's "Parameters" filled by the
+// method's dialog with its defaults.
+template <class Dialog>
+TLearningArgs DefaultArgs(const TLearningSet& data, TAlgoParameter& parameters) {
   Dialog dialog("Parameters");
   dialog.Parameters = &parameters;
   dialog.Confirm();
@@ -80,6 +76,18 @@ void LearnRules(benchmark::State& state, TLearningSet data, TBaseRegle& (*rulesO
   args.Store = &parameters.Store;
   args.Attributes = data.Attributes;
   args.ClassAttribute = data.Class;
+  return args;
+}
+
+template <class Learner, class Dialog>
+void LearnRules(benchmark::State& state, TLearningSet data, TBaseRegle& (*rulesOf)(Learner&)) {
+  if (!data.Class) {
+    state.SkipWithError("no data file");
+    return;
+  }
+  platform::ScopedScriptedPort port;
+  TAlgoParameter parameters("bench.ini");
+  const TLearningArgs args = DefaultArgs<Dialog>(data, parameters);
   int32_t rules = 0, conditions = 0;
   for (auto _ : state) {
     auto learner = NewLearning<Learner>(args);
@@ -112,14 +120,7 @@ void BM_LearnC45Tree100k(benchmark::State& state) {
   const TLearningSet data = Synthetic100k();
   platform::ScopedScriptedPort port;
   TAlgoParameter parameters("bench.ini");
-  TFrmDlgC45Rules dialog("Parameters");
-  dialog.Parameters = &parameters;
-  dialog.Confirm();
-  TLearningArgs args;
-  args.Section = "Parameters";
-  args.Store = &parameters.Store;
-  args.Attributes = data.Attributes;
-  args.ClassAttribute = data.Class;
+  const TLearningArgs args = DefaultArgs<TFrmDlgC45Rules>(data, parameters);
   int32_t leaves = 0;
   for (auto _ : state) {
     auto tree = NewLearning<TArbreDecisionC45>(args);

@@ -6,6 +6,7 @@
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/counting/UProposition.h"
 #include "core/data/model/UListeVariable.h"
+#include "platform/UiPort.h"
 
 namespace varnel {
 
@@ -27,6 +28,13 @@ void TLearning::CompleteCreation() {
   ShowFormPending = false;
   CreateResultForm();
   if (ResultForm) platform::Port().ShowResult(ResultForm);
+}
+
+void TLearning::ShowModelInWindow(TObject* model, TAnalysisGrid* grid) {
+  if (!ResultForm) return;
+  ResultForm->ShowModel(model, ClassAttribute, grid, Attributes);
+  ResultForm->Changed();
+  platform::Port().ProcessMessages();
 }
 
 void TLearning::BuildContinuousPremises(TDataVar& attribute, std::span<const float> bounds) {

@@ -132,6 +132,11 @@ class TLearning : public TObject {
   TObjectList* Attributes = nullptr;
   std::shared_ptr<TFrmLearning> ResultForm;  // owned by the learner (the port's window shares it)
 
+ protected:
+  // When there is a model window: hands it the model (with the class
+  // attribute, the grid and Attributes), marks it changed and lets it draw.
+  void ShowModelInWindow(TObject* model, TAnalysisGrid* grid);
+
  private:
   bool ShowFormPending = false;
 };

@@ -6,7 +6,6 @@
 #include "core/data/model/UCategoryCode.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/methods/neighbours/UFrmComputationalGraph.h"
-#include "platform/UiPort.h"
 
 namespace varnel {
 
@@ -37,9 +36,7 @@ void TClassifGeoRNG::Learning(const TListeIndividus& examples, TAnalysisGrid* gr
     statistics->SetValue(1, float(Edges));
     statistics->SetValue(2, float(Cut));
     statistics->SetValue(3, float(Ratio));
-    ResultForm->ShowModel(statistics.release(), ClassAttribute, grid, Attributes);
-    ResultForm->Changed();
-    platform::Port().ProcessMessages();
+    ShowModelInWindow(statistics.release(), grid);
   }
 }
 

@@ -125,11 +125,7 @@ void TMVODTree::CreateResultForm() { ResultForm = std::make_shared<TFrmMVOblivio
 
 void TMVODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
   const int32_t k = ClassAttribute->Categories->Count();
-  ComputePriors(examples);
-  Candidates.Clear();
-  Selected.Clear();
-  Tables.FreeAll();
-  PremiseLists.FreeAll();
+  StartModel(examples);
   PairwiseAverage = TschuprowAverage = 0;
   try {
     BuildAllPremises(examples);
@@ -166,11 +162,7 @@ void TMVODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
   }
   // The premises of the attributes left out go.
   DetachPremises();
-  if (ResultForm) {
-    ResultForm->ShowModel(this, ClassAttribute, nullptr, Attributes);
-    ResultForm->Changed();
-    platform::Port().ProcessMessages();
-  }
+  ShowModelInWindow(this, nullptr);
 }
 
 void TMVODTree::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,

@@ -7,7 +7,6 @@
 #include "core/data/model/UCategoryCode.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/methods/oblivious/UFrmObliviousTree.h"
-#include "platform/UiPort.h"
 
 namespace varnel {
 
@@ -144,13 +143,17 @@ std::vector<int32_t> TODTree::ClassPositions(const TListeIndividus& examples) co
   return classes;
 }
 
-void TODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
-  const int32_t k = ClassAttribute->Categories->Count();
+void TODTree::StartModel(const TListeIndividus& examples) {
   ComputePriors(examples);
   Candidates.Clear();
   Selected.Clear();
   Tables.FreeAll();
   PremiseLists.FreeAll();
+}
+
+void TODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
+  const int32_t k = ClassAttribute->Categories->Count();
+  StartModel(examples);
   try {
     BuildAllPremises(examples);
   } catch (...) {
@@ -198,11 +201,7 @@ void TODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
     SmoothProbabilities(*table);
     Tables.AddNew(std::move(table));
   }
-  if (ResultForm) {
-    ResultForm->ShowModel(&Selected, ClassAttribute, nullptr, Attributes);
-    ResultForm->Changed();
-    platform::Port().ProcessMessages();
-  }
+  ShowModelInWindow(&Selected, nullptr);
 }
 
 void TODTree::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,

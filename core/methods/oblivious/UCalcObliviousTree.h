@@ -93,6 +93,9 @@ class TODTree : public TNaiveBayes {
   // Classifies from the class products computed by Product (k, covering).
   template <class Product>
   void ClassifyByProducts(TModalite*& prediction, TVecteur& distribution, double& confidence, Product&& product);
+  // The priors of the examples; the previous model's candidates, selection,
+  // tables and premise lists gone.
+  void StartModel(const TListeIndividus& examples);
   // The examples' class positions (1..K, 0 unknown).
   std::vector<int32_t> ClassPositions(const TListeIndividus& examples) const;
 

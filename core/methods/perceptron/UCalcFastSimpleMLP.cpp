@@ -272,10 +272,7 @@ void TFastSimpleMLP::StartMonitor(TAnalysisGrid* grid, TReelError* extra) {
     Monitor.Add(item);
   if (extra) Monitor.Add(extra);
   Monitor.Add(this);
-  if (!ResultForm) return;
-  ResultForm->ShowModel(&Monitor, ClassAttribute, grid, Attributes);
-  ResultForm->Changed();
-  platform::Port().ProcessMessages();
+  ShowModelInWindow(&Monitor, grid);
 }
 
 void TFastSimpleMLP::RunEpochs(const TExampleSet& learn, const TExampleSet* test, TReelError* testRate) {

@@ -149,24 +149,38 @@ void TDecisionListCN2::CloseList(const TListeIndividus& left) {
   if (ClassDistribution.GetValue(0) == 0) platform::Port().AppendReport(SEmptyDecisionList);
 }
 
-void TDecisionListCN2::LearnList(const TListeIndividus& examples) {
-  const int32_t k = ClassCount();
-  TListeIndividus working;
+void TDecisionListCN2::StartList(const TListeIndividus& examples, TListeIndividus& working) {
   working.CopyFrom(examples);
   RuleList->DefaultRule->Distribution.Clear();
   CountClasses(examples, Classes, ClassDistribution);
   if (Attributes) Counters.FromPremises(*Attributes, examples);
   StartWorkingCounts(working);
-  TVecteur counts(k);
+}
+
+std::unique_ptr<TRegle> TDecisionListCN2::GrowNewRule(const TListeIndividus& working, const TVecteur& counts,
+                                                      double quality, int32_t classIndex, TListeIndividus& covered) {
+  auto rule = std::make_unique<TRegle>(*ClassAttribute);
+  rule->Distribution = counts;
+  covered.CopyFrom(working);
+  while (GrowRule(quality, *rule, counts, ClassCount(), covered, classIndex)) {
+  }
+  return rule;
+}
+
+void TDecisionListCN2::FinishList() {
+  Counters.Clear();
+  WorkingCounts.clear();
+  RuleList->UpdateConclusions(&ClassDistribution);
+}
+
+void TDecisionListCN2::LearnList(const TListeIndividus& examples) {
+  TListeIndividus working;
+  StartList(examples, working);
+  TVecteur counts(ClassCount());
   while (true) {
     CountClasses(working, Classes, counts);
-    auto rule = std::make_unique<TRegle>(*ClassAttribute);
-    rule->Distribution = counts;
-    double quality = Evaluation(counts);
     TListeIndividus covered;
-    covered.CopyFrom(working);
-    while (GrowRule(quality, *rule, counts, k, covered, 0)) {
-    }
+    auto rule = GrowNewRule(working, counts, Evaluation(counts), 0, covered);
     if (rule->Count() == 0 || covered.Size() == 0) {
       CloseList(working);
       break;
@@ -174,9 +188,7 @@ void TDecisionListCN2::LearnList(const TListeIndividus& examples) {
     RemoveCovered(working, covered);
     RuleList->AddRegle(std::move(rule));
   }
-  Counters.Clear();
-  WorkingCounts.clear();
-  RuleList->UpdateConclusions(&ClassDistribution);
+  FinishList();
 }
 
 bool TDecisionListCN2::ChooseBestPremise(double& quality, TRegle& rule, TListeIndividus& covered,

@@ -127,6 +127,18 @@ class TDecisionListCN2 : public TLearning {
   // The default rule's counts := those of the examples left, its conclusion
   // by ConcludeDefaultRule; the report line for an empty learning set.
   void CloseList(const TListeIndividus& left);
+  // The start of LearnList: working := the examples, the default rule's
+  // counts cleared, ClassDistribution := the examples' class counts, the
+  // candidates' counters and WorkingCounts made.
+  void StartList(const TListeIndividus& examples, TListeIndividus& working);
+  // A rule grown for class position classIndex (0: any class) over the
+  // working set, whose class counts are `counts`: it starts with them as its
+  // distribution and `quality` as the value to beat, and takes GrowRule's
+  // steps until none is found; covered := the examples it covers.
+  std::unique_ptr<TRegle> GrowNewRule(const TListeIndividus& working, const TVecteur& counts, double quality,
+                                      int32_t classIndex, TListeIndividus& covered);
+  // The end of LearnList: the counters go, the rules' conclusions are set.
+  void FinishList();
   // Removes the examples of covered from working (and their counts from
   // WorkingCounts).
   void RemoveCovered(TListeIndividus& working, const TListeIndividus& covered);

@@ -98,22 +98,13 @@ bool TDecisionListIREP::PruneRule(TRegle& rule, int32_t classIndex, const TListe
 void TDecisionListIREP::LearnList(const TListeIndividus& examples) {
   const int32_t k = ClassCount();
   TListeIndividus working;
-  working.CopyFrom(examples);
-  RuleList->DefaultRule->Distribution.Clear();
-  CountClasses(examples, Classes, ClassDistribution);
-  if (Attributes) Counters.FromPremises(*Attributes, examples);
-  StartWorkingCounts(working);
+  StartList(examples, working);
   TVecteur counts(k);
   int32_t i = 1;
   while (k > 0) {
     CountClasses(working, Classes, counts);
-    auto rule = std::make_unique<TRegle>(*ClassAttribute);
-    rule->Distribution = counts;
-    double quality = counts.EvalMeasure(QualityMeasure, i, counts);
     TListeIndividus covered;
-    covered.CopyFrom(working);
-    while (GrowRule(quality, *rule, counts, k, covered, i)) {
-    }
+    auto rule = GrowNewRule(working, counts, counts.EvalMeasure(QualityMeasure, i, counts), i, covered);
     bool accepted = rule->Count() > 0 && covered.Size() > 0;
     if (accepted)
       accepted = PruningEnabled ? PruneRule(*rule, i, PruningSet.get()) : IsClassMajority(*rule, i);
@@ -129,9 +120,7 @@ void TDecisionListIREP::LearnList(const TListeIndividus& examples) {
     CloseList(working);
     break;
   }
-  Counters.Clear();
-  WorkingCounts.clear();
-  RuleList->UpdateConclusions(&ClassDistribution);
+  FinishList();
 }
 
 }  // namespace varnel

@@ -55,11 +55,8 @@ void TFrmDecisionList::SaveToTextFile() {
 
 void TFrmDecisionList::PruneRulesHere(int32_t node) {
   if (!RuleList || node < 0 || node >= RuleList->Count()) return;
-  TVecteur& counts = RuleList->DefaultRule->Distribution;
   for (int32_t r = RuleList->Count() - 1; r >= node; --r) {
-    const TRegle& rule = *RuleList->GetRegle(r);
-    for (int32_t c = 0; c <= counts.K && c <= rule.Distribution.K; ++c)
-      counts.Data[size_t(c)] += rule.Distribution.Data[size_t(c)];
+    AddCountsToDefaultRule(*RuleList, *RuleList->GetRegle(r));
     RuleList->FreeAt(r);
   }
   RuleList->DefaultRule->UpdateConclusion(nullptr);
@@ -74,9 +71,7 @@ void TFrmDecisionList::CreateKBS() {
   auto last = std::make_unique<TRegle>(*ClassAttribute);
   last->Assign(*RuleList->DefaultRule);
   rules->AddRegle(std::move(last));
-  TObjectList& attributes = Attributes ? *Attributes : Grid->GetPredictiveAttributes();
-  rules->Evaluate(*ClassAttribute, attributes, nullptr, true, Grid->GetStatGrid()->GetLearningExamples());
-  HandRulesToGrid(*Grid, std::move(rules));
+  EvaluateAndHandRulesToGrid(*Grid, *ClassAttribute, Attributes, std::move(rules));
 }
 
 }  // namespace varnel

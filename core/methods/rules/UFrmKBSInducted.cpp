@@ -31,6 +31,19 @@ void HandRulesToGrid(TAnalysisGrid& grid, std::unique_ptr<TBaseRegle> rules) {
                       std::move(rules));
 }
 
+void EvaluateAndHandRulesToGrid(TAnalysisGrid& grid, TDataVar& classAttribute, TObjectList* attributes,
+                                std::unique_ptr<TBaseRegle> rules) {
+  TObjectList& evaluated = attributes ? *attributes : grid.GetPredictiveAttributes();
+  rules->Evaluate(classAttribute, evaluated, nullptr, true, grid.GetStatGrid()->GetLearningExamples());
+  HandRulesToGrid(grid, std::move(rules));
+}
+
+void AddCountsToDefaultRule(TBaseRegle& base, const TRegle& rule) {
+  TVecteur& counts = base.DefaultRule->Distribution;
+  for (int32_t c = 0; c <= counts.K && c <= rule.Distribution.K; ++c)
+    counts.Data[size_t(c)] += rule.Distribution.Data[size_t(c)];
+}
+
 const std::vector<std::string>& TFrmKBSInducted::ColumnCaptions() {
   static const std::vector<std::string> captions = {"N°", "", "Premise", "", "Conclusion", "Support", "Confidence",
                                                     "Lift"};
@@ -130,13 +143,11 @@ void TFrmKBSInducted::PruneRulesHere(int32_t row) {
     platform::ShowWarning(SSelectItemFirst);
     return;
   }
-  TVecteur& counts = RuleBase->DefaultRule->Distribution;
   std::vector<TRegle*> cut;
   for (int32_t position = row + 1; position <= Order.Size(); ++position)
     cut.push_back(RuleBase->GetRegle(Order.Get(position) - 1));
   for (TRegle* rule : cut) {
-    for (int32_t c = 0; c <= counts.K && c <= rule->Distribution.K; ++c)
-      counts.Data[size_t(c)] += rule->Distribution.Data[size_t(c)];
+    AddCountsToDefaultRule(*RuleBase, *rule);
     RuleBase->FreeObject(rule);
   }
   ResetOrder();
@@ -152,9 +163,7 @@ void TFrmKBSInducted::CreateKBS() {
   for (int32_t position = 1; position <= Order.Size(); ++position)
     ordered.Add(RuleBase->GetRegle(Order.Get(position) - 1));
   rules->AddCopies(ordered);
-  TObjectList& attributes = Attributes ? *Attributes : Grid->GetPredictiveAttributes();
-  rules->Evaluate(*ClassAttribute, attributes, nullptr, true, Grid->GetStatGrid()->GetLearningExamples());
-  HandRulesToGrid(*Grid, std::move(rules));
+  EvaluateAndHandRulesToGrid(*Grid, *ClassAttribute, Attributes, std::move(rules));
 }
 
 }  // namespace varnel

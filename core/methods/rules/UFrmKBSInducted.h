@@ -33,6 +33,14 @@ void SortRuleOrder(TListeIndividus& order, const std::vector<float>& keyByRule, 
 // Hands a rule base to the knowledge-base management window of the grid
 // shown in a window (which takes it over); nothing when there is none.
 void HandRulesToGrid(TAnalysisGrid& grid, std::unique_ptr<TBaseRegle> rules);
+// The rules evaluated over the grid's learning examples, on the attributes
+// (the grid's predictive ones when null), with conclusions chosen afresh, then
+// handed to the grid as HandRulesToGrid does. The grid is shown in a window.
+void EvaluateAndHandRulesToGrid(TAnalysisGrid& grid, TDataVar& classAttribute, TObjectList* attributes,
+                                std::unique_ptr<TBaseRegle> rules);
+// The rule's class counts (entries 0..K, as far as both go) added to those of
+// the base's default rule, when the rule leaves the base.
+void AddCountsToDefaultRule(TBaseRegle& base, const TRegle& rule);
 
 class TFrmKBSInducted : public TFrmLearning {
  public:

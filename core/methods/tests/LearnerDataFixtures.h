@@ -40,7 +40,9 @@ inline std::string DataFile(const std::string& name) {
 // The dataset, its last column the class attribute and every other the
 // predictive attributes.
 struct Dataset {
-  explicit Dataset(const std::string& name) : Data(miniarff::ReadArff(DataFile(name))), Grid(*Data, name) {
+  explicit Dataset(const std::string& name) : Dataset(DataFile(name), name) {}
+  // The file at `path`, the grid named `name`.
+  Dataset(const std::string& path, const std::string& name) : Data(miniarff::ReadArff(path)), Grid(*Data, name) {
     const int32_t p = Data->Count();
     Grid.SetClassAttribute(Data->GetVariable(p - 1));
     for (int32_t i = 0; i < p - 1; ++i) Grid.GetPredictiveAttributes().Add(Data->GetVariable(i));
@@ -73,18 +75,16 @@ struct Dataset {
   TDatasetAnalysisGrid Grid;
 };
 
-class LearnersOnData : public ::testing::Test {
+// The learning framework and the methods registered, the parameters' store
+// in place and the scripted port standing for the user.
+class MethodsOnData : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(DataFile("vote.arff"))) GTEST_SKIP() << "no public datasets at " << DataFile("");
     InitCalcParameters();
     RegisterLearningFramework();
     RegisterAllMethods();
   }
-  void TearDown() override {
-    FreeAnalysisObject();
-    FinalizeCalcParameters();
-  }
+  void TearDown() override { FinalizeCalcParameters(); }
 
   // The store filled by the method's dialog with its defaults, then the keys.
   static void ChooseMethod(const std::string& dialogClass,
@@ -94,6 +94,20 @@ class LearnersOnData : public ::testing::Test {
     dialog->Parameters = &AlgoParameters();
     dialog->Confirm();
     for (const auto& [key, value] : keys) AlgoParameters().Store.WriteString(SectionParameters, key, value);
+  }
+
+  platform::ScopedScriptedPort Port;
+};
+
+class LearnersOnData : public MethodsOnData {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(DataFile("vote.arff"))) GTEST_SKIP() << "no public datasets at " << DataFile("");
+    MethodsOnData::SetUp();
+  }
+  void TearDown() override {
+    FreeAnalysisObject();
+    MethodsOnData::TearDown();
   }
 
   // Learns on `learn`, tests on `test`: the error of the confusion matrix.
@@ -128,8 +142,6 @@ class LearnersOnData : public ::testing::Test {
     }
     return errors / d.Count();
   }
-
-  platform::ScopedScriptedPort Port;
 };
 
 // The tree learners' tests share the fixture under their own name.

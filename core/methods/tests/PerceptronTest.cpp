@@ -193,8 +193,7 @@ TEST_F(Perceptron, AFirstEpochUnderMaxErrorEndsTraining) {
   auto c = XorCase(1);
   c->Set("Max Iter", "50");
   c->Set("Max Error", "1.5");  // every error rate is below
-  auto mlp = c->Learner<TFastSimpleMLP>();
-  mlp->Learning(c->All(), nullptr);
+  auto mlp = c->Learned<TFastSimpleMLP>();
   EXPECT_EQ(mlp->Iterations.Value, 1);
 }
 
@@ -295,8 +294,7 @@ TEST_F(Perceptron, OneHiddenLayerLearnsXorWhichTheSingleLayerPerceptronCannot) {
     EXPECT_LT(mlp->Iterations.Value, 5000) << units;
     EXPECT_EQ(Resubstitution(*mlp, *c), 0.0) << units;
   }
-  auto slp = c->Learner<TSingleLayerPerceptron>();
-  slp->Learning(c->All(), nullptr);
+  auto slp = c->Learned<TSingleLayerPerceptron>();
   EXPECT_EQ(slp->Iterations.Value, 5000);
   EXPECT_GE(slp->ErrorRate.Value, 0.25);
 }
@@ -306,8 +304,7 @@ TEST_F(Perceptron, TheSingleLayerPerceptronLearnsASeparableSet) {
   c->Set("Max Iter", "2000");
   c->Set("Max Error", "0.01");
   c->Set("Learning rate", "0.5");
-  auto slp = c->Learner<TSingleLayerPerceptron>();
-  slp->Learning(c->All(), nullptr);
+  auto slp = c->Learned<TSingleLayerPerceptron>();
   EXPECT_EQ(slp->ErrorRate.Value, 0.0);
   EXPECT_EQ(Resubstitution(*slp, *c), 0.0);
 }

@@ -12,6 +12,7 @@
 
 #include "apps/assoc/tests/MiniArff.h"
 #include "core/data/counting/UTableauCroise.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
 #include "core/methods/UAllMethods.h"
 #include "core/workbench/UAnalysisGrid.h"
 #include "core/workbench/UCalcComiteLearning.h"
@@ -22,44 +23,16 @@ namespace varnel::ruletest {
 
 inline std::string TestData(const std::string& name) { return std::string(VARNEL_TEST_DATA) + "/" + name; }
 
-struct RuleDataset {
-  explicit RuleDataset(const std::string& name) : Data(miniarff::ReadArff(TestData(name))), Grid(*Data, name) {
-    const int32_t p = Data->Count();
-    Grid.SetClassAttribute(Data->GetVariable(p - 1));
-    Grid.GetPredictiveAttributes().OwnsItems = false;
-    for (int32_t i = 0; i < p - 1; ++i) Grid.GetPredictiveAttributes().Add(Data->GetVariable(i));
-  }
-  TDataVar& Class() const { return *Grid.GetClassAttribute(); }
-  int32_t Count() const { return Class().Count(); }
-  TListeIndividus All() const {
-    TListeIndividus list(Count());
-    list.FillAll();
-    return list;
-  }
-  std::unique_ptr<TListeVariable> Data;
-  TDatasetAnalysisGrid Grid;
+// A dataset of the test data, its last column the class attribute.
+struct RuleDataset : datatest::Dataset {
+  explicit RuleDataset(const std::string& name) : Dataset(TestData(name), name) {}
 };
 
-class RulesOnData : public ::testing::Test {
+class RulesOnData : public datatest::MethodsOnData {
  protected:
-  void SetUp() override {
-    InitCalcParameters();
-    RegisterLearningFramework();
-    RegisterAllMethods();
-  }
   void TearDown() override {
     Analysis.reset();
-    FinalizeCalcParameters();
-  }
-
-  // The store filled by the method's dialog with its defaults, then the keys.
-  static void ChooseMethod(const std::string& dialogClass,
-                           const std::vector<std::pair<std::string, std::string>>& keys = {}) {
-    auto dialog = ParameterDialogClasses().Create(dialogClass, SectionParameters);
-    ASSERT_NE(dialog, nullptr);
-    dialog->Parameters = &AlgoParameters();
-    dialog->Confirm();
-    for (const auto& [key, value] : keys) AlgoParameters().Store.WriteString(SectionParameters, key, value);
+    MethodsOnData::TearDown();
   }
 
   // Learns on the examples (showing the model window when asked) and returns
@@ -80,7 +53,6 @@ class RulesOnData : public ::testing::Test {
     return error;
   }
 
-  platform::ScopedScriptedPort Port;
   std::unique_ptr<TComiteLearning> Analysis;
 };
 

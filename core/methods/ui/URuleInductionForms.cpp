@@ -62,6 +62,20 @@ QGroupBox* Group(QWidget* parent, const char* title, std::initializer_list<std::
   return group;
 }
 
+// The font dialog on the list's font; the list takes the font chosen.
+void ChooseListFont(QWidget* list, QWidget* parent) {
+  bool ok = false;
+  const QFont font = QFontDialog::getFont(&ok, list->font(), parent);
+  if (ok) list->setFont(font);
+}
+
+// The pop-up menu shown where the list is right-clicked.
+void PopUpOnRightClick(QTreeWidget* list, QMenu* popup) {
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(list, &QWidget::customContextMenuRequested, popup,
+                   [list, popup](const QPoint& at) { popup->popup(list->viewport()->mapToGlobal(at)); });
+}
+
 }  // namespace
 
 // ----------------------------------------------------------------- dialogs
@@ -213,9 +227,7 @@ TFrmKBSInductedForm::TFrmKBSInductedForm(std::shared_ptr<TFrmLearning> window, Q
     Model().PruneRulesHere(item && item->isSelected() ? LstRules->indexOfTopLevelItem(item) : -1);
   });
   connect(Popup->addAction(QStringLiteral("Font...")), &QAction::triggered, this, &TFrmKBSInductedForm::ChooseFont);
-  LstRules->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(LstRules, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { Popup->popup(LstRules->viewport()->mapToGlobal(at)); });
+  PopUpOnRightClick(LstRules, Popup);
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(bar);
@@ -242,11 +254,7 @@ void TFrmKBSInductedForm::ModelChanged() {
   LstRules->setVisible(true);
 }
 
-void TFrmKBSInductedForm::ChooseFont() {
-  bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, LstRules->font(), this);
-  if (ok) LstRules->setFont(font);
-}
+void TFrmKBSInductedForm::ChooseFont() { ChooseListFont(LstRules, this); }
 
 // ----------------------------------------------------------------- decision list window
 
@@ -286,9 +294,7 @@ TFrmDecisionListForm::TFrmDecisionListForm(std::shared_ptr<TFrmLearning> window,
     Model().PruneRulesHere(item ? DecisionList->indexOfTopLevelItem(item) : -1);
   });
   connect(Popup->addAction(QStringLiteral("Font...")), &QAction::triggered, this, &TFrmDecisionListForm::ChooseFont);
-  DecisionList->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(DecisionList, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { Popup->popup(DecisionList->viewport()->mapToGlobal(at)); });
+  PopUpOnRightClick(DecisionList, Popup);
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(bar);
@@ -305,11 +311,7 @@ void TFrmDecisionListForm::ModelChanged() {
   DecisionList->setVisible(true);
 }
 
-void TFrmDecisionListForm::ChooseFont() {
-  bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, DecisionList->font(), this);
-  if (ok) DecisionList->setFont(font);
-}
+void TFrmDecisionListForm::ChooseFont() { ChooseListFont(DecisionList, this); }
 
 void RegisterRuleInductionWindows() {
   workbench::RegisterModelWindow("TFrmKBSInducted", [](std::shared_ptr<TFrmLearning> w, QWidget* parent)

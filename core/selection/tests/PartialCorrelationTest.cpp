@@ -43,6 +43,23 @@ void AddPair(SelectionSet& set, const std::string& name, float n11, float n12, f
   if (classColumn) *classColumn = c;
 }
 
+struct Pair {
+  std::string Name;
+  float n11, n12, n21, n22;
+};
+
+// The pairs' columns in order, then the class column of the first pair as the
+// class attribute.
+void AddPairsAndClass(SelectionSet& set, std::initializer_list<Pair> pairs) {
+  std::vector<float> cls;
+  bool first = true;
+  for (const Pair& p : pairs) {
+    AddPair(set, p.Name, p.n11, p.n12, p.n21, p.n22, first ? &cls : nullptr);
+    first = false;
+  }
+  set.SetClass(set.Discrete("class", 2, cls, false));
+}
+
 }  // namespace
 
 TEST(PartialCorrelation, MeasuresOfATable) {
@@ -73,9 +90,7 @@ TEST(PartialCorrelation, ABinaryRhoStepIsTakenOnlyWhenItsSquareExceedsTwoOverRoo
   };
   for (const Case& c : {Case{8, 2, 12, 78, 0.5, true}, Case{35, 15, 15, 35, 0.4, false}}) {
     SelectionSet set;
-    std::vector<float> cls;
-    AddPair(set, "a", c.n11, c.n12, c.n21, c.n22, &cls);
-    set.SetClass(set.Discrete("class", 2, cls, false));
+    AddPairsAndClass(set, {{"a", c.n11, c.n12, c.n21, c.n22}});
     TPartialCorr selection(&set.Grid, set.Candidates(), set.Grid.GetClassAttribute(), 2);
     selection.Run(nullptr, true, false);
     EXPECT_EQ(selection.Current.size(), c.taken ? 1u : 0u) << c.rho;
@@ -121,11 +136,7 @@ TEST(PartialCorrelation, ASelectedAttributeIsPartialledOutOfEveryCell) {
 TEST(Mifs, BetaZeroRanksByInformationWithTheClassAndSelectsEveryInformativeAttribute) {
   platform::ScopedScriptedPort port;
   SelectionSet set;
-  std::vector<float> cls;
-  AddPair(set, "weak", 30, 20, 20, 30, &cls);
-  AddPair(set, "none", 25, 25, 25, 25, nullptr);
-  AddPair(set, "strong", 45, 5, 5, 45, nullptr);
-  set.SetClass(set.Discrete("class", 2, cls, false));
+  AddPairsAndClass(set, {{"weak", 30, 20, 20, 30}, {"none", 25, 25, 25, 25}, {"strong", 45, 5, 5, 45}});
   TSelVarMIFS mifs(&set.Grid, set.Candidates(), set.Grid.GetClassAttribute(), 0.0);
   mifs.Run(nullptr, true, false);
   EXPECT_EQ(JoinNames(mifs.Current, ","), "strong,weak");
@@ -133,9 +144,7 @@ TEST(Mifs, BetaZeroRanksByInformationWithTheClassAndSelectsEveryInformativeAttri
   EXPECT_EQ(mifs.FinalRanking(), (std::vector<int32_t>{2, 0, 1}));
   // With Beta 1 the redundant copy of the strong attribute loses its information.
   SelectionSet twice;
-  AddPair(twice, "strong", 45, 5, 5, 45, &cls);
-  AddPair(twice, "copy", 45, 5, 5, 45, nullptr);
-  twice.SetClass(twice.Discrete("class", 2, cls, false));
+  AddPairsAndClass(twice, {{"strong", 45, 5, 5, 45}, {"copy", 45, 5, 5, 45}});
   TSelVarMIFS redundant(&twice.Grid, twice.Candidates(), twice.Grid.GetClassAttribute(), 1.0);
   redundant.Run(nullptr, false, false);
   EXPECT_EQ(JoinNames(redundant.Current, ","), "strong");
@@ -167,11 +176,7 @@ TEST(BootstrapPartial, ChecksTheAttributesPickedInMoreThanTheToleratedShareOfSam
 TEST(PartialCorrelation, StopEndsPartialCorrelationAndMifsAfterTheStepInProgress) {
   platform::ScopedScriptedPort port;
   SelectionSet set;
-  std::vector<float> cls;
-  AddPair(set, "strong", 45, 5, 5, 45, &cls);
-  AddPair(set, "weak", 30, 20, 20, 30, nullptr);
-  AddPair(set, "mid", 40, 10, 10, 40, nullptr);
-  set.SetClass(set.Discrete("class", 2, cls, false));
+  AddPairsAndClass(set, {{"strong", 45, 5, 5, 45}, {"weak", 30, 20, 20, 30}, {"mid", 40, 10, 10, 40}});
   std::vector<std::unique_ptr<TPartialCorr>> selections;
   selections.push_back(std::make_unique<TPartialCorr>(&set.Grid, set.Candidates(), set.Grid.GetClassAttribute(), 0));
   selections.push_back(std::make_unique<TSelVarMIFS>(&set.Grid, set.Candidates(), set.Grid.GetClassAttribute(), 0.0));

@@ -14,6 +14,7 @@
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UResamplingCommands.h"
+#include "core/workbench/tests/NoWindowsHost.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;
@@ -21,13 +22,6 @@ using namespace varnel::seltest;
 using I = TMainItem;
 
 namespace {
-
-class NoHost : public TMainWindowHost {
- public:
-  void ReleaseChildWindows(const std::vector<std::string>&) override {}
-  void ShowExplorerParameters(const std::vector<std::string>&) override {}
-  void EnableEditorDataMenu() override {}
-};
 
 template <class D>
 std::function<bool(platform::DialogRequest&)> Answer(std::function<void(D&)> fill, bool ok = true) {
@@ -62,7 +56,7 @@ struct SelectionCommands : ::testing::Test {
   platform::ScopedScriptedPort port;
   SelectionSet set;
   LearningSet access{set};
-  NoHost host;
+  test::NoWindowsHost host;
   TMainCommands commands{host};
 };
 

@@ -6,25 +6,46 @@
 namespace varnel::text {
 namespace {
 
-struct TNamedCompare {
-  std::string Name;
-  TCompareFunc Func;
-};
-struct TNamedHash {
-  std::string Name;
-  THashFunc Func;
+// Functions registered under their names (the comparisons, the hashes): a
+// name registered twice throws Duplicate, a name or function not registered
+// Missing.
+template <class F, class Duplicate, class Missing>
+class TNamedFuncs {
+ public:
+  void Register(std::string_view name, F f) {
+    if (std::any_of(Entries.begin(), Entries.end(), [&](const TEntry& e) { return e.Name == name; }))
+      throw Duplicate();
+    Entries.push_back({std::string(name), f});
+  }
+  F ByName(std::string_view name) const {
+    for (const TEntry& e : Entries)
+      if (e.Name == name) return e.Func;
+    throw Missing();
+  }
+  const std::string& NameOf(F f) const {
+    for (const TEntry& e : Entries)
+      if (e.Func == f) return e.Name;
+    throw Missing();
+  }
+
+ private:
+  struct TEntry {
+    std::string Name;
+    F Func;
+  };
+  std::vector<TEntry> Entries;
 };
 
 std::vector<TStreamableInterface>& Streamables() {
   static std::vector<TStreamableInterface> r;
   return r;
 }
-std::vector<TNamedCompare>& Compares() {
-  static std::vector<TNamedCompare> r;
+TNamedFuncs<TCompareFunc, EDuplicateCompareFunc, ECompareFuncNotRegistered>& Compares() {
+  static TNamedFuncs<TCompareFunc, EDuplicateCompareFunc, ECompareFuncNotRegistered> r;
   return r;
 }
-std::vector<TNamedHash>& Hashes() {
-  static std::vector<TNamedHash> r;
+TNamedFuncs<THashFunc, EDuplicateHashFunc, EHashFuncNotRegistered>& Hashes() {
+  static TNamedFuncs<THashFunc, EDuplicateHashFunc, EHashFuncNotRegistered> r;
   return r;
 }
 
@@ -65,43 +86,13 @@ const TCClass& ItemClassByName(std::string_view className) {
   return *FindStreamable(className).Class;
 }
 
-void RegisterCompareFunc(std::string_view name, TCompareFunc f) {
-  auto& r = Compares();
-  if (std::any_of(r.begin(), r.end(), [&](const auto& e) { return e.Name == name; }))
-    throw EDuplicateCompareFunc();
-  r.push_back({std::string(name), f});
-}
+void RegisterCompareFunc(std::string_view name, TCompareFunc f) { Compares().Register(name, f); }
+TCompareFunc CompareFuncByName(std::string_view name) { return Compares().ByName(name); }
+const std::string& CompareFuncName(TCompareFunc f) { return Compares().NameOf(f); }
 
-TCompareFunc CompareFuncByName(std::string_view name) {
-  for (const auto& e : Compares())
-    if (e.Name == name) return e.Func;
-  throw ECompareFuncNotRegistered();
-}
-
-const std::string& CompareFuncName(TCompareFunc f) {
-  for (const auto& e : Compares())
-    if (e.Func == f) return e.Name;
-  throw ECompareFuncNotRegistered();
-}
-
-void RegisterHashFunc(std::string_view name, THashFunc f) {
-  auto& r = Hashes();
-  if (std::any_of(r.begin(), r.end(), [&](const auto& e) { return e.Name == name; }))
-    throw EDuplicateHashFunc();
-  r.push_back({std::string(name), f});
-}
-
-THashFunc HashFuncByName(std::string_view name) {
-  for (const auto& e : Hashes())
-    if (e.Name == name) return e.Func;
-  throw EHashFuncNotRegistered();
-}
-
-const std::string& HashFuncName(THashFunc f) {
-  for (const auto& e : Hashes())
-    if (e.Func == f) return e.Name;
-  throw EHashFuncNotRegistered();
-}
+void RegisterHashFunc(std::string_view name, THashFunc f) { Hashes().Register(name, f); }
+THashFunc HashFuncByName(std::string_view name) { return Hashes().ByName(name); }
+const std::string& HashFuncName(THashFunc f) { return Hashes().NameOf(f); }
 
 // ---- TObjectWriter -------------------------------------------------------------
 

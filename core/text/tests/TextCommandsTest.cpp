@@ -12,18 +12,12 @@
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/ULearningSetAccess.h"
+#include "core/workbench/tests/NoWindowsHost.h"
 
 namespace varnel::text {
 namespace {
 
 namespace fs = std::filesystem;
-
-class NoWindows : public TMainWindowHost {
- public:
-  void ReleaseChildWindows(const std::vector<std::string>&) override {}
-  void ShowExplorerParameters(const std::vector<std::string>&) override {}
-  void EnableEditorDataMenu() override {}
-};
 
 class TextMenu : public testing::TextFolder {
  protected:
@@ -58,10 +52,20 @@ class TextMenu : public testing::TextFolder {
     });
   }
   void Run(int item) { BuildTextMenu()[static_cast<std::size_t>(item)].Run(Commands); }
+  // Naive Bayes learned on the coded texts: the first column the class, the
+  // terms the predictive attributes.
+  void LearnNaiveBayesOnTheTerms() {
+    TListeVariable& data = Grid.GetDataset();
+    Grid.ClassAttribute = data.GetVariable(0);
+    Grid.PredictiveAttributes.OwnsItems = false;
+    for (int32_t i = 1; i < data.Count(); ++i) Grid.PredictiveAttributes.Add(data.GetVariable(i));
+    ChooseMethodByClassName("TNaiveBayes");
+    Commands.Learning();
+  }
 
   TApprentissageGrid Grid;
   TLearningSetGrid Access{Grid};
-  NoWindows Host;
+  test::NoWindowsHost Host;
   TMainCommands Commands{Host};
 };
 
@@ -109,11 +113,7 @@ TEST_F(TextMenu, BestTermsLearnedCodedSavedLoadedAndClassified) {
   EXPECT_EQ(Port.MessageTexts().back(), "Attributes List could not be loaded");
 
   // learn naive Bayes on the terms, then classify the texts again
-  Grid.ClassAttribute = data.GetVariable(0);
-  Grid.PredictiveAttributes.OwnsItems = false;
-  for (int32_t i = 1; i < data.Count(); ++i) Grid.PredictiveAttributes.Add(data.GetVariable(i));
-  ChooseMethodByClassName("TNaiveBayes");
-  Commands.Learning();
+  LearnNaiveBayesOnTheTerms();
   ASSERT_TRUE(Commands.HasAnalysis());
   AnswerSelector({});
   Port.Dialogs.push_back([](platform::DialogRequest& r) {  // the results, shown
@@ -141,12 +141,7 @@ TEST_F(TextMenu, CodingWithOtherTermsThanTheModelsIsRefused) {
   AnswerSelector({DescribeClass("Sport", true, {"sport"}), DescribeClass("Other", true, {"cooking", "computing"})},
                  9);
   Run(0);
-  TListeVariable& data = Grid.GetDataset();
-  Grid.ClassAttribute = data.GetVariable(0);
-  Grid.PredictiveAttributes.OwnsItems = false;
-  for (int32_t i = 1; i < data.Count(); ++i) Grid.PredictiveAttributes.Add(data.GetVariable(i));
-  ChooseMethodByClassName("TNaiveBayes");
-  Commands.Learning();
+  LearnNaiveBayesOnTheTerms();
   ASSERT_TRUE(Commands.HasAnalysis());
   // other terms in the settings: the model's are missing
   Write("TextParameters.ini", "[parameters]\ncoding type=1\n[classes]\nSport=OR ( sport )\n[terms]\nzzz=1\n");

@@ -1,5 +1,6 @@
 #include "core/workbench/research/UFrmTestStratCV.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -68,43 +69,38 @@ void TFrmTestStratCV::DefineSynthetic(int32_t coordinatesFrom) {
   Data.LearnAll();
 }
 
-void TFrmTestStratCV::GeneratePremierTest(int32_t strata, int32_t examples, double sigma, double shift) {
+template <class Point>
+void TFrmTestStratCV::GenerateStrataPoints(int32_t strata, int32_t examples, Point&& point) {
   Data.Reset(2 * strata * examples);
   TDataVar& cls = Data.AddColumn("class", ClassLabels(), 0);
   TDataVar& stratum = Data.AddColumn("strata", Numbered("Strata_", strata), 1);
   TDataVar& x = Data.AddColumn("x");
   TDataVar& y = Data.AddColumn("y");
   int32_t row = 0;
-  for (int32_t c = 1; c <= strata; ++c)
-    for (int32_t i = 0; i <= 1; ++i)
+  for (int32_t s = 1; s <= strata; ++s)
+    for (int32_t c = 0; c <= 1; ++c)
       for (int32_t e = 0; e < examples; ++e) {
         ++row;
-        const double angle = 2 * std::numbers::pi * c / strata;
-        cls.SetValue(row, float(i));
-        stratum.SetValue(row, float(c));
-        x.SetValue(row, float(i + shift * std::sin(angle) + sigma * NormalDraw()));
-        y.SetValue(row, float(i + shift * std::cos(angle) + sigma * NormalDraw()));
+        const std::array<double, 2> xy = point(s, c);
+        cls.SetValue(row, float(c));
+        stratum.SetValue(row, float(s));
+        x.SetValue(row, float(xy[0]));
+        y.SetValue(row, float(xy[1]));
       }
   DefineSynthetic(2);
 }
 
+void TFrmTestStratCV::GeneratePremierTest(int32_t strata, int32_t examples, double sigma, double shift) {
+  GenerateStrataPoints(strata, examples, [&](int32_t c, int32_t i) -> std::array<double, 2> {
+    const double angle = 2 * std::numbers::pi * c / strata;
+    return {i + shift * std::sin(angle) + sigma * NormalDraw(), i + shift * std::cos(angle) + sigma * NormalDraw()};
+  });
+}
+
 void TFrmTestStratCV::GenerateSecond(double shift, double sd, int32_t examples) {
-  Data.Reset(4 * examples);
-  TDataVar& cls = Data.AddColumn("class", ClassLabels(), 0);
-  TDataVar& stratum = Data.AddColumn("strata", Numbered("Strata_", 2), 1);
-  TDataVar& x = Data.AddColumn("x");
-  TDataVar& y = Data.AddColumn("y");
-  int32_t row = 0;
-  for (int32_t i = 1; i <= 2; ++i)
-    for (int32_t j = 0; j <= 1; ++j)
-      for (int32_t e = 0; e < examples; ++e) {
-        ++row;
-        cls.SetValue(row, float(j));
-        stratum.SetValue(row, float(i));
-        x.SetValue(row, float(sd * NormalDraw() + (2 * i - 3) * shift));
-        y.SetValue(row, float(j + sd * NormalDraw() + (2 * i - 3) * shift));
-      }
-  DefineSynthetic(2);
+  GenerateStrataPoints(2, examples, [&](int32_t i, int32_t j) -> std::array<double, 2> {
+    return {sd * NormalDraw() + (2 * i - 3) * shift, j + sd * NormalDraw() + (2 * i - 3) * shift};
+  });
 }
 
 void TFrmTestStratCV::GenerateGrappes(int32_t p, int32_t clusters, int32_t size, double sd) {
@@ -137,22 +133,9 @@ void TFrmTestStratCV::GenerateGrappes(int32_t p, int32_t clusters, int32_t size,
 
 void TFrmTestStratCV::GenerateStrates(double sd, int32_t examples) {
   static constexpr double Centres[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-  Data.Reset(8 * examples);
-  TDataVar& cls = Data.AddColumn("class", ClassLabels(), 0);
-  TDataVar& stratum = Data.AddColumn("strata", Numbered("Strata_", 4), 1);
-  TDataVar& x = Data.AddColumn("x");
-  TDataVar& y = Data.AddColumn("y");
-  int32_t row = 0;
-  for (int32_t i = 1; i <= 4; ++i)
-    for (int32_t j = 0; j <= 1; ++j)
-      for (int32_t e = 0; e < examples; ++e) {
-        ++row;
-        cls.SetValue(row, float(j));
-        stratum.SetValue(row, float(i));
-        x.SetValue(row, float((j == 1 ? Centres[i - 1][0] : 0.0) + sd * NormalDraw()));
-        y.SetValue(row, float((j == 1 ? Centres[i - 1][1] : 0.0) + sd * NormalDraw()));
-      }
-  DefineSynthetic(2);
+  GenerateStrataPoints(4, examples, [&](int32_t i, int32_t j) -> std::array<double, 2> {
+    return {(j == 1 ? Centres[i - 1][0] : 0.0) + sd * NormalDraw(), (j == 1 ? Centres[i - 1][1] : 0.0) + sd * NormalDraw()};
+  });
 }
 
 void TFrmTestStratCV::GenerateActivePage() {

@@ -72,6 +72,10 @@ class TFrmTestStratCV : public platform::ResultObject {
   std::string FieldError() const;
 
   // ---- generators ---------------------------------------------------------------
+  // `examples` examples of each class (0, 1) in each of the strata (from 1),
+  // in stratum then class order; point(stratum, class) draws x, then y.
+  template <class Point>
+  void GenerateStrataPoints(int32_t strata, int32_t examples, Point&& point);
   void GeneratePremierTest(int32_t strata, int32_t examples, double sigma, double shift);
   void GenerateSecond(double shift, double sd, int32_t examples);
   void GenerateGrappes(int32_t p, int32_t clusters, int32_t size, double sd);

@@ -19,6 +19,7 @@
 #include "core/workbench/UFrmFixerPriors.h"
 #include "core/workbench/UFrmMainCommands.h"
 #include "core/workbench/ULearningSetAccess.h"
+#include "core/workbench/tests/NoWindowsHost.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;
@@ -360,17 +361,6 @@ TEST_F(ClassDefinition, ThePositiveClassIsAPositionAmongTheCategories) {
 
 // ---- the main window's commands on the learning-set grid ------------------------------------
 
-namespace {
-
-class NoHost : public TMainWindowHost {
- public:
-  void ReleaseChildWindows(const std::vector<std::string>&) override {}
-  void ShowExplorerParameters(const std::vector<std::string>&) override {}
-  void EnableEditorDataMenu() override {}
-};
-
-}  // namespace
-
 TEST_F(ClassDefinition, TheMainWindowSetsTheGridsPriorsCostsAndPositiveClass) {
   TApprentissageGrid grid;
   auto data = std::make_unique<TListeVariable>();
@@ -380,7 +370,7 @@ TEST_F(ClassDefinition, TheMainWindowSetsTheGridsPriorsCostsAndPositiveClass) {
   data->AddVariable(DiscreteColumn("class", {{1, "a"}, {2, "b"}, {3, "c"}}, {1, 2, 3}));
   grid.ReplaceDataset(std::move(data));
   TLearningSetGrid access(grid);
-  NoHost host;
+  test::NoWindowsHost host;
   TMainCommands commands(host);
   commands.SetLearningSet(&access);
 

@@ -25,6 +25,7 @@
 #include "core/workbench/UFrmMainCommands.h"
 #include "core/workbench/ULearningSetAccess.h"
 #include "core/workbench/UTestCommands.h"
+#include "core/workbench/tests/NoWindowsHost.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;
@@ -35,13 +36,6 @@ namespace {
 
 using E = TEditorItem;
 using I = TMainItem;
-
-class NoWindows : public TMainWindowHost {
- public:
-  void ReleaseChildWindows(const std::vector<std::string>&) override {}
-  void ShowExplorerParameters(const std::vector<std::string>&) override {}
-  void EnableEditorDataMenu() override {}
-};
 
 // The editor's windows: "Load ARFF..." converts a cleaned ARFF file with a
 // work grid of its own, as the converter window does.
@@ -139,7 +133,7 @@ class LearningSetCommands : public ::testing::Test {
   ScopedScriptedPort Port;
   TApprentissageGrid Grid;
   TLearningSetGrid Access{Grid};
-  NoWindows Host;
+  test::NoWindowsHost Host;
   TMainCommands Commands{Host};
   EditorWindows EditorHost;
   TEditorCommands Editor{Grid, EditorHost};

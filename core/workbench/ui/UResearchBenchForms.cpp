@@ -65,6 +65,17 @@ void ShowToolWindow(QWidget* window) {
   window->show();
 }
 
+// A bench's command from its window: the fields stored into the bench, then
+// the command run; nothing while a run goes on. The bench lives while it
+// runs, whatever happens to the window.
+template <class Bench, class Form>
+void LaunchBench(Form& form, const std::shared_ptr<Bench>& model, void (Bench::*run)()) {
+  if (model->Running) return;
+  form.Store();
+  const std::shared_ptr<Bench> bench = model;
+  ((*bench).*run)();
+}
+
 }  // namespace
 
 // ---- tree sizes ------------------------------------------------------------------------------------
@@ -214,13 +225,7 @@ void TFrmTestStratCVForm::Store() {
   b.SpinFolds = SpinFolds->value();
 }
 
-void TFrmTestStratCVForm::Launch(void (TFrmTestStratCV::*run)()) {
-  if (Model->Running) return;
-  Store();
-  // The bench lives while it runs, whatever happens to the window.
-  const std::shared_ptr<TFrmTestStratCV> bench = Model;
-  ((*bench).*run)();
-}
+void TFrmTestStratCVForm::Launch(void (TFrmTestStratCV::*run)()) { LaunchBench(*this, Model, run); }
 
 void TFrmTestStratCVForm::closeEvent(QCloseEvent* event) {
   if (Model->Running) event->ignore();
@@ -272,12 +277,7 @@ void TFrmTestBoiterieForm::Store() {
   Model->ClusterAttribute = CmbAtt->currentIndex();
 }
 
-void TFrmTestBoiterieForm::Launch(void (TFrmTestBoiterie::*run)()) {
-  if (Model->Running) return;
-  Store();
-  const std::shared_ptr<TFrmTestBoiterie> bench = Model;
-  ((*bench).*run)();
-}
+void TFrmTestBoiterieForm::Launch(void (TFrmTestBoiterie::*run)()) { LaunchBench(*this, Model, run); }
 
 void TFrmTestBoiterieForm::closeEvent(QCloseEvent* event) {
   if (Model->Running) event->ignore();

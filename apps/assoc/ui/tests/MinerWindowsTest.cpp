@@ -22,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/assoc/ui/tests/PalvornMainFixture.h"
 #include "apps/assoc/ui/tests/PalvornTestPort.h"
 #include "apps/assoc/ui/UDlgMSAssocRuleForms.h"
 #include "apps/assoc/ui/UFrmPalvorn.h"
@@ -33,22 +34,15 @@
 
 using namespace varnel;
 using namespace varnel::assoc;
-using palvorntest::TTestPort;
-using palvorntest::ReadFile;
-using palvorntest::WaitUntil;
+using namespace palvorntest;
 namespace fs = std::filesystem;
 
 namespace {
 
-class PalvornMinerWindows : public ::testing::Test {
+class PalvornMinerWindows : public palvorntest::PalvornMainTest {
  protected:
   void SetUp() override {
-    auto port = std::make_unique<TTestPort>();
-    Port = port.get();
-    Startup = std::make_unique<TPalvornStartup>(*qApp, QStringList{QStringLiteral("Palvorn")}, std::move(port));
-    Main().resize(1200, 800);
-    Main().show();
-    QApplication::processEvents();
+    PalvornMainTest::SetUp();
     // The weather data in a folder of the test's own (tests may run side by
     // side), every attribute chosen.
     Folder = fs::path(::testing::TempDir()) /
@@ -62,22 +56,12 @@ class PalvornMinerWindows : public ::testing::Test {
     for (int32_t k = 0; k < Grid().GetDataset().Count(); ++k) Grid().PredictiveAttributes.Add(Grid().GetDataset().GetVariable(k));
   }
   void TearDown() override {
-    Startup.reset();
+    PalvornMainTest::TearDown();
     fs::remove_all(Folder);
   }
 
-  TFrmMainForm& Main() { return Startup->Main(); }
-  workbench::TFrmLSEditor& Editor() { return *Startup->Editor(); }
-  TApprentissageGrid& Grid() { return Editor().Grid(); }
   data::TFrmAnalysisReport& Report() {
     return *qobject_cast<data::TFrmAnalysisReport*>(Startup->Form("TFrmAnalysisReport"));
-  }
-  template <class T>
-  std::vector<T*> Children() {
-    std::vector<T*> found;
-    for (QMdiSubWindow* sub : Main().MdiArea()->subWindowList())
-      if (auto* w = qobject_cast<T*>(sub->widget())) found.push_back(w);
-    return found;
   }
   // The extractors' dialog as it opens, then OK with the depth and thresholds.
   void AnswerMSDialog(int support, int confidence, int depth, QString fileName = {}, bool visualize = true) {
@@ -95,8 +79,6 @@ class PalvornMinerWindows : public ::testing::Test {
     });
   }
 
-  TTestPort* Port = nullptr;
-  std::unique_ptr<TPalvornStartup> Startup;
   fs::path Folder;
   std::string Data;
   std::vector<int> Offered;

@@ -26,6 +26,7 @@
 #include <random>
 #include <sstream>
 
+#include "apps/assoc/ui/tests/PalvornMainFixture.h"
 #include "apps/assoc/ui/tests/PalvornTestPort.h"
 #include "apps/assoc/ui/UDlgManageZSAssocRuleForm.h"
 #include "apps/assoc/ui/UDlgPrmZSAssocRuleForm.h"
@@ -40,9 +41,7 @@
 
 using namespace varnel;
 using namespace varnel::assoc;
-using palvorntest::TTestPort;
-using palvorntest::ReadFile;
-using palvorntest::WaitUntil;
+using namespace palvorntest;
 namespace fs = std::filesystem;
 
 namespace {
@@ -88,21 +87,8 @@ std::unique_ptr<TListeVariable> LongRunDataset() {
   return dataset;
 }
 
-class PalvornRoad : public ::testing::Test {
+class PalvornRoad : public palvorntest::PalvornMainTest {
  protected:
-  void SetUp() override {
-    auto port = std::make_unique<TTestPort>();
-    Port = port.get();
-    Startup = std::make_unique<TPalvornStartup>(*qApp, QStringList{QStringLiteral("Palvorn")}, std::move(port));
-    Main().resize(1200, 800);
-    Main().show();
-    QApplication::processEvents();
-  }
-  void TearDown() override { Startup.reset(); }
-
-  TFrmMainForm& Main() { return Startup->Main(); }
-  workbench::TFrmLSEditor& Editor() { return *Startup->Editor(); }
-  TApprentissageGrid& Grid() { return Editor().Grid(); }
   TdlgZSAssoc& Progress() { return *Startup->ProgressDialog(); }
 
   void Open(const std::string& path) {
@@ -143,19 +129,12 @@ class PalvornRoad : public ::testing::Test {
     });
     Main().Action(TPalvornItem::StartAnalysis)->trigger();
   }
-  std::vector<TfrmZSAssocRule*> Viewers() {
-    std::vector<TfrmZSAssocRule*> viewers;
-    for (QMdiSubWindow* sub : Main().MdiArea()->subWindowList())
-      if (auto* v = qobject_cast<TfrmZSAssocRule*>(sub->widget())) viewers.push_back(v);
-    return viewers;
-  }
+  std::vector<TfrmZSAssocRule*> Viewers() { return Children<TfrmZSAssocRule>(); }
   TfrmZSAssocRule* WaitForTheViewer() {
     if (!WaitUntil([this] { return !Viewers().empty(); })) return nullptr;
     return Viewers().front();
   }
 
-  TTestPort* Port = nullptr;
-  std::unique_ptr<TPalvornStartup> Startup;
   QString PickerMessage;
   bool PickerStayedOpen = false;
   bool ParameterDialogStayedOpen = false;

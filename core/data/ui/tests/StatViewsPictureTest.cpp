@@ -23,6 +23,7 @@
 #include "core/data/ui/U_SaveCopyGridView.h"
 #include "core/data/ui/UStatWindows.h"
 #include "platform/qt/QtPort.h"
+#include "platform/qt/QtTestSupport.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;
@@ -30,14 +31,7 @@ using namespace varnel::data;
 
 namespace {
 
-// Dialogs answered by the test, result windows shown by the Qt port.
-struct TViewPort : platform::ScopedScriptedPort {
-  platform::qt::QtPort Qt;
-  void ShowResult(std::shared_ptr<platform::ResultObject> result) override {
-    ScriptedPort::ShowResult(result);
-    Qt.ShowResult(result);
-  }
-};
+using TViewPort = platform::qt::ScriptedWindowsPort;
 
 template <class D, class F>
 void Answer(platform::ScriptedPort& port, F fill) {

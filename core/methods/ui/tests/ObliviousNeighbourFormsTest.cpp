@@ -22,6 +22,7 @@
 #include "core/methods/neighbours/UCalcClassifGeoRNG.h"
 #include "core/methods/oblivious/UCalcMVObliviousTree.h"
 #include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/ui/tests/MethodFormFixtures.h"
 #include "core/methods/ui/UAllMethodForms.h"
 #include "core/methods/ui/UFrmNeighbourForms.h"
 #include "core/workbench/UCalcParameters.h"
@@ -36,38 +37,10 @@ using namespace varnel::treetest;
 
 namespace {
 
-// Runs the dialog of the class through the Qt port; `answer` sees the form
-// and accepts or rejects it.
-bool RunDialog(const char* dialogClass, std::function<void(QDialog&)> answer) {
-  auto dialog = ParameterDialogClasses().Create(dialogClass, SectionParameters);
-  EXPECT_NE(dialog, nullptr) << dialogClass;
-  if (!dialog) return false;
-  dialog->Parameters = &AlgoParameters();
-  QTimer::singleShot(0, [&] {
-    auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(form, nullptr);
-    answer(*form);
-  });
-  return dialog->Execute();
-}
+using formtest::RunParameterDialog;
+using formtest::Stored;
 
-std::string Stored(const char* key) { return AlgoParameters().Store.ReadString(SectionParameters, key, "?"); }
-
-class ObliviousNeighbourForms : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitCalcParameters();
-    RegisterAllMethods();
-    methods::RegisterAllMethodForms();
-    Previous = platform::SetPort(&Port);
-  }
-  void TearDown() override {
-    platform::SetPort(Previous);
-    FinalizeCalcParameters();
-  }
-  platform::qt::QtPort Port;
-  platform::UiPort* Previous = nullptr;
-};
+using ObliviousNeighbourForms = formtest::MethodFormsTest;
 
 // The sub-window the learner opened, and the learner.
 class ObliviousNeighbourWindows : public ::testing::Test {
@@ -100,7 +73,7 @@ class ObliviousNeighbourWindows : public ::testing::Test {
 }  // namespace
 
 TEST_F(ObliviousNeighbourForms, TheObliviousTreeDialogsWriteThePriorsTheDepthLimitAndTheMeasure) {
-  EXPECT_TRUE(RunDialog("TFrmDlgObliviousTree", [](QDialog& form) {
+  EXPECT_TRUE(RunParameterDialog("TFrmDlgObliviousTree", [](QDialog& form) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Oblivious tree parameters"));
     auto radios = form.findChild<QWidget*>(QStringLiteral("RgPriors"))->findChildren<QRadioButton*>();
     ASSERT_EQ(radios.size(), 3);
@@ -115,7 +88,7 @@ TEST_F(ObliviousNeighbourForms, TheObliviousTreeDialogsWriteThePriorsTheDepthLim
   EXPECT_EQ(AlgoParameters().KindMode, 3);
   EXPECT_EQ(AlgoParameters().PriorsUsable, 1);
 
-  EXPECT_TRUE(RunDialog("TFrmDlgMVObliviousTree", [](QDialog& form) {
+  EXPECT_TRUE(RunParameterDialog("TFrmDlgMVObliviousTree", [](QDialog& form) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("MV Oblivious Tree Parameters"));
     auto* depth = form.findChild<QCheckBox*>(QStringLiteral("chkUseDepthLimitation"));
     auto* spin = form.findChild<QSpinBox*>(QStringLiteral("SpinDepth"));
@@ -141,7 +114,7 @@ TEST_F(ObliviousNeighbourForms, TheObliviousTreeDialogsWriteThePriorsTheDepthLim
 }
 
 TEST_F(ObliviousNeighbourForms, TheNeighbourDialogsWriteKAndSayHowMissingValuesAreMeasured) {
-  EXPECT_TRUE(RunDialog("TFrmDlg1NN", [](QDialog& form) {
+  EXPECT_TRUE(RunParameterDialog("TFrmDlg1NN", [](QDialog& form) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("k-NN parameters"));
     EXPECT_TRUE(form.whatsThis().contains(QStringLiteral("scaled up to all attributes")));
     auto* spin = form.findChild<QSpinBox*>(QStringLiteral("SpinkNN"));
@@ -161,7 +134,7 @@ TEST_F(ObliviousNeighbourForms, TheNeighbourDialogsWriteKAndSayHowMissingValuesA
   EXPECT_EQ(AlgoParameters().KindMode, 0);
   EXPECT_EQ(AlgoParameters().PriorsUsable, 0);
 
-  EXPECT_TRUE(RunDialog("TFrmDlgCompGeoRNG", [](QDialog& form) {
+  EXPECT_TRUE(RunParameterDialog("TFrmDlgCompGeoRNG", [](QDialog& form) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("FrmDlgCompGeoRNG"));
     EXPECT_TRUE(form.whatsThis().contains(QStringLiteral("known in both")));
     form.accept();
@@ -172,7 +145,7 @@ TEST_F(ObliviousNeighbourForms, TheNeighbourDialogsWriteKAndSayHowMissingValuesA
   EXPECT_EQ(AlgoParameters().KindMode, 2);
 
   // Cancel writes nothing.
-  EXPECT_FALSE(RunDialog("TFrmDlg1NN", [](QDialog& form) { form.reject(); }));
+  EXPECT_FALSE(RunParameterDialog("TFrmDlg1NN", [](QDialog& form) { form.reject(); }));
   EXPECT_EQ(Stored("MethodClassName"), "TClassifGeoRNG");
 }
 

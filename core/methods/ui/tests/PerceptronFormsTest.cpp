@@ -26,6 +26,7 @@
 #include "core/methods/UAllMethods.h"
 #include "core/methods/ui/UAllMethodForms.h"
 #include "core/methods/ui/UFrmSimpleMLPForms.h"
+#include "core/methods/ui/tests/MethodFormFixtures.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/ui/ALed.h"
 #include "core/workbench/ui/Counter.h"
@@ -39,40 +40,25 @@ namespace {
 
 void ClickOk(QWidget& form) { form.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); }
 
-class PerceptronForms : public ::testing::Test {
+class PerceptronForms : public formtest::MethodFormsTest {
  protected:
   void SetUp() override {
-    InitCalcParameters();
-    RegisterAllMethods();
-    methods::RegisterAllMethodForms();
+    formtest::MethodFormsTest::SetUp();
     Mdi.resize(900, 700);
     Mdi.show();
     Port.SetMainWindow(&Mdi, &Mdi, nullptr);
-    Previous = platform::SetPort(&Port);
-  }
-  void TearDown() override {
-    platform::SetPort(Previous);
-    FinalizeCalcParameters();
   }
   // Clicks OK once the dialog of that class is up, after `edit`.
   template <class Form>
   bool RunDialog(const char* dialogClass, std::function<void(Form&)> edit) {
-    auto dialog = ParameterDialogClasses().Create(dialogClass, SectionParameters);
-    EXPECT_NE(dialog, nullptr);
-    dialog->Parameters = &AlgoParameters();
-    QTimer::singleShot(0, [&] {
-      auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      edit(*form);
-      if (form->isVisible()) ClickOk(*form);
+    return formtest::RunParameterDialog<Form>(dialogClass, [&](Form& form) {
+      edit(form);
+      if (form.isVisible()) ClickOk(form);
     });
-    return dialog->Execute();
   }
-  std::string Stored(const char* key) { return AlgoParameters().Store.ReadString(SectionParameters, key, "?"); }
+  std::string Stored(const char* key) { return formtest::Stored(key); }
 
   QMdiArea Mdi;
-  platform::qt::QtPort Port;
-  platform::UiPort* Previous = nullptr;
 };
 
 // XOR four times over: the single-layer perceptron never learns it.

@@ -24,6 +24,7 @@
 #include "core/methods/rules/UFrmKBSInducted.h"
 #include "core/methods/tests/TreeFixtures.h"
 #include "core/methods/ui/UAllMethodForms.h"
+#include "core/methods/ui/tests/MethodFormFixtures.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/qt/QtPort.h"
 
@@ -32,43 +33,36 @@ using namespace varnel::treetest;
 
 namespace {
 
-template <class T>
-T* Child(QWidget* form, const char* name) {
-  auto* child = form->findChild<T*>(QLatin1String(name));
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
+using formtest::Child;
 
-class RuleInductionForms : public ::testing::Test {
+class RuleInductionForms : public formtest::MethodFormsTest {
  protected:
-  void SetUp() override {
-    InitCalcParameters();
-    RegisterAllMethods();
-    methods::RegisterAllMethodForms();
-    Previous = platform::SetPort(&Port);
-  }
-  void TearDown() override {
-    platform::SetPort(Previous);
-    FinalizeCalcParameters();
-  }
   // Runs the dialog of the class, `edit` working on its form before OK.
   void Run(const char* dialogClass, const char* title, const std::function<void(QDialog&)>& edit) {
-    auto dialog = ParameterDialogClasses().Create(dialogClass, SectionParameters);
-    ASSERT_NE(dialog, nullptr);
-    dialog->Parameters = &AlgoParameters();
-    QTimer::singleShot(0, [&] {
-      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      EXPECT_EQ(form->windowTitle(), QString::fromUtf8(title));
-      edit(*form);
-      form->accept();
-    });
-    EXPECT_TRUE(dialog->Execute());
+    EXPECT_TRUE(formtest::RunParameterDialog(dialogClass, [&](QDialog& form) {
+      EXPECT_EQ(form.windowTitle(), QString::fromUtf8(title));
+      edit(form);
+      form.accept();
+    }));
   }
-  std::string Key(const char* key) { return AlgoParameters().Store.ReadString(SectionParameters, key, "?"); }
+  std::string Key(const char* key) { return formtest::Stored(key); }
+  // An MDI area as the port's main window, for the learners' windows.
+  void ShowMdi() {
+    Mdi.resize(800, 500);
+    Mdi.show();
+    Port.SetMainWindow(&Mdi, &Mdi, nullptr);
+  }
+  // The one sub-window a learner opened: maximised, with its caption.
+  QMdiSubWindow* TheWindow(const char* caption) {
+    EXPECT_EQ(Mdi.subWindowList().size(), 1);
+    QMdiSubWindow* sub = Mdi.subWindowList().value(0);
+    if (!sub) return nullptr;
+    EXPECT_EQ(sub->windowTitle(), QString::fromUtf8(caption));
+    EXPECT_TRUE(sub->isMaximized());
+    return sub;
+  }
 
-  platform::qt::QtPort Port;
-  platform::UiPort* Previous = nullptr;
+  QMdiArea Mdi;
 };
 
 TEST_F(RuleInductionForms, EachDialogShowsItsDefaultsAndWritesItsControls) {
@@ -138,16 +132,11 @@ std::unique_ptr<TreeCase> Case() {
 }
 
 TEST_F(RuleInductionForms, TheRuleBaseWindowListsTheRulesAndSortsOnAHeaderClick) {
-  QMdiArea mdi;
-  mdi.resize(800, 500);
-  mdi.show();
-  Port.SetMainWindow(&mdi, &mdi, nullptr);
+  ShowMdi();
   auto c = Case();
   auto cn2 = c->Learned<TRuleInductionCN2>(true);
-  ASSERT_EQ(mdi.subWindowList().size(), 1);
-  QMdiSubWindow* sub = mdi.subWindowList().front();
-  EXPECT_EQ(sub->windowTitle(), QStringLiteral("Rule base"));
-  EXPECT_TRUE(sub->isMaximized());
+  QMdiSubWindow* sub = TheWindow("Rule base");
+  ASSERT_NE(sub, nullptr);
   auto* list = Child<QTreeWidget>(sub, "LstRules");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("N°"));
@@ -167,20 +156,15 @@ TEST_F(RuleInductionForms, TheRuleBaseWindowListsTheRulesAndSortsOnAHeaderClick)
   EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromStdString(window.Rows[0].Cells[0]));
   cn2.reset();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(mdi.subWindowList().isEmpty());
+  EXPECT_TRUE(Mdi.subWindowList().isEmpty());
 }
 
 TEST_F(RuleInductionForms, TheDecisionListWindowShowsOneNodeARuleAndCopiesItsText) {
-  QMdiArea mdi;
-  mdi.resize(800, 500);
-  mdi.show();
-  Port.SetMainWindow(&mdi, &mdi, nullptr);
+  ShowMdi();
   auto c = Case();
   auto list = c->Learned<TDecisionListCN2>(true);
-  ASSERT_EQ(mdi.subWindowList().size(), 1);
-  QMdiSubWindow* sub = mdi.subWindowList().front();
-  EXPECT_EQ(sub->windowTitle(), QStringLiteral("Decision List"));
-  EXPECT_TRUE(sub->isMaximized());
+  QMdiSubWindow* sub = TheWindow("Decision List");
+  ASSERT_NE(sub, nullptr);
   auto* tree = Child<QTreeWidget>(sub, "DecisionList");
   ASSERT_NE(tree, nullptr);
   ASSERT_EQ(tree->topLevelItemCount(), list->RuleList->Count() + 1);

@@ -17,6 +17,7 @@
 #include "core/methods/UCalcDescriptionNode.h"
 #include "core/methods/ui/UAllMethodForms.h"
 #include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
+#include "core/methods/ui/tests/MethodFormFixtures.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/qt/QtPort.h"
 
@@ -24,44 +25,19 @@ using namespace varnel;
 
 namespace {
 
-class TreeForms : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitCalcParameters();
-    RegisterAllMethods();
-    methods::RegisterAllMethodForms();
-    Previous = platform::SetPort(&Port);
-  }
-  void TearDown() override {
-    platform::SetPort(Previous);
-    FinalizeCalcParameters();
-  }
+using formtest::Child;
 
+class TreeForms : public formtest::MethodFormsTest {
+ protected:
   // Runs the dialog of the class; `edit` changes the form before OK.
   void Run(const std::string& dialogClass, std::function<void(QDialog&)> edit) {
-    auto dialog = ParameterDialogClasses().Create(dialogClass, SectionParameters);
-    ASSERT_NE(dialog, nullptr);
-    dialog->Parameters = &AlgoParameters();
-    QTimer::singleShot(0, [&] {
-      auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      edit(*form);
-      form->accept();
-    });
-    EXPECT_TRUE(dialog->Execute());
+    EXPECT_TRUE(formtest::RunParameterDialog(dialogClass.c_str(), [&](QDialog& form) {
+      edit(form);
+      form.accept();
+    }));
   }
-  static std::string Key(const char* key) { return AlgoParameters().Store.ReadString(SectionParameters, key, "?"); }
-
-  platform::qt::QtPort Port;
-  platform::UiPort* Previous = nullptr;
+  static std::string Key(const char* key) { return formtest::Stored(key); }
 };
-
-template <class W>
-W* Child(QWidget& form, const char* name) {
-  auto* w = form.findChild<W*>(QString::fromLatin1(name));
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
 
 void CheckRadio(QWidget& form, const char* group, int item) {
   auto radios = Child<QWidget>(form, group)->findChildren<QRadioButton*>();

@@ -37,20 +37,14 @@
 #include "core/workbench/ui/UResearchBenchForms.h"
 #include "platform/ScriptedPort.h"
 #include "platform/qt/QtPort.h"
+#include "platform/qt/QtTestSupport.h"
 
 using namespace varnel;
 using namespace varnel::workbench;
 
 namespace {
 
-// Dialogs and files answered by the test, result windows shown by the Qt port.
-struct TWindowPort : platform::ScopedScriptedPort {
-  platform::qt::QtPort Qt;
-  void ShowResult(std::shared_ptr<platform::ResultObject> result) override {
-    ScriptedPort::ShowResult(result);
-    Qt.ShowResult(result);
-  }
-};
+using TWindowPort = platform::qt::ScriptedWindowsPort;
 
 bool IsPng(const std::string& path) {
   QFile file(QString::fromStdString(path));
