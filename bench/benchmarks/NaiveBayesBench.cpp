@@ -1,8 +1,13 @@
 // Naive Bayes on the synthetic learning set (SyntheticLearningSet.h): each
 // iteration learns from scratch with the settings of its dialog, as
 // "&Learning..." does (premises, supervised intervals of the continuous
-// attributes, the tables); a second benchmark classifies every example.
+// attributes, the tables); a second benchmark classifies every example. On
+// the discrete set (20 discrete attributes), the learning beside one counting
+// pass over the columns (class x category code of every attribute into a flat
+// array), the least that any learner of these tables must do.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "bench/benchmarks/SyntheticLearningSet.h"
 #include "core/methods/UCalcNaiveBayes.h"
@@ -19,8 +24,7 @@ std::unique_ptr<TNaiveBayes> NewNaiveBayes(bench::TSyntheticLearningSet& data, T
   return NewLearning<TNaiveBayes>(bench::ChooseMethod<TFrmDlgNaiveBayes>(data, parameters));
 }
 
-void BM_LearnNaiveBayes(benchmark::State& state) {
-  bench::TSyntheticLearningSet& data = bench::SharedLearningSet();
+void LearnNaiveBayes(benchmark::State& state, bench::TSyntheticLearningSet& data) {
   platform::ScopedScriptedPort port;
   TAlgoParameter parameters("bench.ini");
   int32_t premises = 0;
@@ -31,6 +35,23 @@ void BM_LearnNaiveBayes(benchmark::State& state) {
     for (int32_t t = 0; t < bayes->Tables.Count(); ++t) premises += bayes->GetTable(t)->Premisses->Count();
   }
   state.counters["premises"] = premises;
+}
+
+void BM_LearnNaiveBayes(benchmark::State& state) { LearnNaiveBayes(state, bench::SharedLearningSet()); }
+void BM_LearnNaiveBayesDiscrete(benchmark::State& state) { LearnNaiveBayes(state, bench::DiscreteLearningSet()); }
+
+void BM_CountingPassDiscrete(benchmark::State& state) {
+  bench::TSyntheticLearningSet& data = bench::DiscreteLearningSet();
+  const float* y = data.Class->Values();
+  std::vector<uint32_t> counts;
+  for (auto _ : state) {
+    for (TObject* item : data.Attributes) {
+      const float* x = static_cast<TDataVar*>(item)->Values();
+      counts.assign(3 * 5, 0);
+      for (int32_t e = 1; e <= bench::kSyntheticExamples; ++e) ++counts[size_t(y[e]) * 5 + size_t(x[e])];
+      benchmark::DoNotOptimize(counts.data());
+    }
+  }
 }
 
 void BM_ClassifyNaiveBayes(benchmark::State& state) {
@@ -54,6 +75,8 @@ void BM_ClassifyNaiveBayes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LearnNaiveBayes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LearnNaiveBayesDiscrete)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CountingPassDiscrete)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClassifyNaiveBayes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

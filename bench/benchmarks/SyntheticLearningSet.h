@@ -3,7 +3,7 @@
 // discrete of 4 categories), or x 32 attributes (16 and 16) for the wide set;
 // the class (2 categories) is "yes" when c0 > 0.5 and d0 is 1 or 2, or when
 // c1 < 0.2, with 5% of the labels flipped. Each is built once per process, the
-// same at every run.
+// same at every run. DiscreteLearningSet() has 20 discrete attributes only.
 #pragma once
 
 #include <string>
@@ -63,6 +63,13 @@ inline TSyntheticLearningSet& SharedLearningSet() {
 // The wide set: 32 attributes.
 inline TSyntheticLearningSet& WideLearningSet() {
   static TSyntheticLearningSet data(16, 16);
+  return data;
+}
+
+// The discrete set: 20 discrete attributes of 4 categories (the class "yes"
+// when d0 is 1 or 2, 5 % of the labels flipped).
+inline TSyntheticLearningSet& DiscreteLearningSet() {
+  static TSyntheticLearningSet data(0, 20);
   return data;
 }
 

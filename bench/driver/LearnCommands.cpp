@@ -1,7 +1,7 @@
 // learn: a learning method through the workbench's analysis object.
 //   varnel-bench learn FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2]
 //                     [--pmml OUT] [--threads N] [--cv K [--stratified]] [--bootstrap B] [--seed S]
-//                     [--bias-variance POOL,ITERATIONS]
+//                     [--bias-variance POOL,ITERATIONS] [--model]
 //                     [--aggregate CLASSNAME [--set Global.KEY=VALUE ...]] [--construction CLASSNAME]
 // The store's "Parameters" section gets the start-up values of the method's
 // dialog (the dialog whose OK writes CLASSNAME as "MethodClassName"), then
@@ -18,6 +18,7 @@
 //   confusion <predicted labels>
 //   <actual label> <counts>        (one line per class)
 //   error E
+//   model ... end model            (with --model: ModelText of the learned model)
 // the confusion matrix and error on the learning examples, or on FILE2's
 // examples with --test. FILE2 is matched to FILE by attribute name (its
 // other columns are ignored) and its categories take FILE's codes by label:
@@ -73,6 +74,7 @@
 
 #include "bench/driver/Commands.h"
 #include "bench/driver/DataFormats.h"
+#include "bench/driver/ModelText.h"
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/counting/UTableauCroise.h"
 #include "core/methods/UAllMethods.h"
@@ -204,7 +206,7 @@ int LearnCommand(const Args& args) {
   std::vector<std::pair<std::string, std::string>> settings;
   int threads = 0;
   int64_t folds = 0, replicates = 0;
-  bool stratified = false;
+  bool stratified = false, model = false;
   int64_t bvPool = 0, bvIterations = 0;
   std::optional<uint64_t> seed;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -228,6 +230,8 @@ int LearnCommand(const Args& args) {
       if (bvPool < 1 || bvPool > INT32_MAX) throw std::runtime_error("--bias-variance needs a pool of at least 1 example");
       if (bvIterations < 2 || bvIterations > 1'000'000)
         throw std::runtime_error("--bias-variance needs 2 to 1000000 iterations");
+    } else if (args[i] == "--model") {
+      model = true;
     } else if (args[i] == "--stratified") {
       stratified = true;
     } else if (args[i] == "--class" && i + 1 < args.size()) {
@@ -350,6 +354,7 @@ int LearnCommand(const Args& args) {
     out += "\n";
   }
   out += "error " + Number(error) + "\n";
+  if (model) out += "model\n" + ModelText(*analysis->GetMember(0)) + "end model\n";
   std::fputs(out.c_str(), stdout);
   std::fflush(stdout);
   analysis.reset();

@@ -1,6 +1,7 @@
 #include "core/data/counting/UListeIndividus.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/data/counting/UVecteur.h"
@@ -117,6 +118,42 @@ void QuickSortKeyed(KeyedExample* a, int32_t n, int32_t stackSize) {
   }
 }
 
+// Least-significant-digit radix sort of the pairs on their keys, 11 bits a
+// pass over the keys' bits mapped to an unsigned order (negative values
+// reversed below the positive ones). Equal keys may come out in another
+// order than the quicksort leaves them; a cut between two distinct values
+// sees the same examples on each side either way. `buffer` is the scratch.
+void RadixSortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer) {
+  constexpr int kBits = 11, kPasses = 3;
+  constexpr uint32_t kMask = (1u << kBits) - 1;
+  const size_t n = a.size();
+  buffer.resize(n);
+  auto order = [](float key) {
+    const uint32_t bits = std::bit_cast<uint32_t>(key);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+  };
+  std::vector<uint32_t> counts(size_t(kPasses) << kBits, 0);
+  for (const KeyedExample& k : a) {
+    const uint32_t u = order(k.Key);
+    for (int p = 0; p < kPasses; ++p) ++counts[(size_t(p) << kBits) + ((u >> (p * kBits)) & kMask)];
+  }
+  KeyedExample* from = a.data();
+  KeyedExample* to = buffer.data();
+  for (int p = 0; p < kPasses; ++p) {
+    uint32_t* c = counts.data() + (size_t(p) << kBits);
+    uint32_t sum = 0;
+    for (uint32_t d = 0; d <= kMask; ++d) {
+      const uint32_t v = c[d];
+      c[d] = sum;
+      sum += v;
+    }
+    for (size_t i = 0; i < n; ++i) to[c[(order(from[i].Key) >> (p * kBits)) & kMask]++] = from[i];
+    std::swap(from, to);
+  }
+  // three passes: the sorted pairs are in the buffer
+  a.swap(buffer);
+}
+
 }  // namespace detail
 
 TListeIndividus::TListeIndividus(int32_t n) : Items(std::max(n, 0), 0) {}
@@ -163,14 +200,21 @@ int32_t TListeIndividus::SortOnVariable(const TDataVar& column) {
   // The values are read once into (value, example) pairs, so the sort runs over
   // one contiguous array instead of reaching into the column at every
   // comparison.
-  std::vector<detail::KeyedExample> keyed;
+  // Long lists go through a radix sort, whose pair arrays a thread keeps
+  // from one sort to the next.
+  constexpr size_t kRadixFrom = 2048;
+  thread_local std::vector<detail::KeyedExample> keyed, buffer;
+  keyed.clear();
   keyed.reserve(Items.size());
   for (int32_t e : Items) {
     float v = column.GetValue(e);
     if (!IsUnknownValue(v)) keyed.push_back({v, e});
   }
   const int32_t removed = Size() - static_cast<int32_t>(keyed.size());
-  detail::QuickSortKeyed(keyed.data(), static_cast<int32_t>(keyed.size()));
+  if (keyed.size() >= kRadixFrom)
+    detail::RadixSortKeyed(keyed, buffer);
+  else
+    detail::QuickSortKeyed(keyed.data(), static_cast<int32_t>(keyed.size()));
   Items.resize(keyed.size());
   for (size_t i = 0; i < keyed.size(); ++i) Items[i] = keyed[i].Example;
   return removed;

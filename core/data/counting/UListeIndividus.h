@@ -29,6 +29,8 @@ struct KeyedExample {
   float Key;
   int32_t Example;
 };
+// The pairs ascending on their keys by a radix sort; `buffer` is scratch.
+void RadixSortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer);
 // The quicksort of SortOnVariable over (value, example) pairs, ascending on the
 // value, with an explicit stack of `stackSize` integers (two per pending
 // range); a push beyond it raises "pile trop petite dans quicksort...".

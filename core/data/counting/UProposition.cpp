@@ -92,7 +92,11 @@ TDiscreteProposition::TDiscreteProposition(TDataVar& attribute, std::span<const 
   }
 }
 
-bool TDiscreteProposition::HasValue(int32_t code) const { return Values->HasCode(code); }
+bool TDiscreteProposition::HasValue(int32_t code) const {
+  // A tree's child holds one category: no search for it.
+  if (Values->Count() == 1) return Values->GetModalite(0)->Code == code;
+  return Values->HasCode(code);
+}
 
 bool TDiscreteProposition::Evaluate(float value) const {
   int32_t code = 0;

@@ -32,6 +32,8 @@ struct FillScratch {
   std::vector<uint32_t> Counts;
   std::vector<int32_t> RowTable;
   std::vector<int32_t> ColumnTable;
+  std::vector<int32_t> PremiseTable;
+  std::vector<int32_t> ClassTable;
 };
 FillScratch& Scratch() {
   static thread_local FillScratch scratch;
@@ -71,6 +73,80 @@ std::vector<uint32_t>& CountPairs(int32_t r, int32_t c, int64_t n, int32_t examp
 }
 
 constexpr auto kNoPrefetch = [](int32_t) {};
+
+// An entry per category code of a discrete column, from its first category
+// code to its last, found from a stored value by one subtraction: codes
+// from 0 to 2^24 only, where a float holds every code exactly and a value's
+// code is its integer part. Values outside (unknown ones among them) are the
+// caller's to resolve, as -1.
+class TCodeTable {
+ public:
+  // Sizes the table for the categories' codes; false when they are not in
+  // 0..2^24 or span too many codes.
+  bool Span(const TListeModalite& categories, std::vector<int32_t>& table) {
+    if (categories.Count() == 0) return false;
+    const int64_t first = categories.GetModalite(0)->Code;
+    const int64_t span = int64_t(categories.GetModalite(categories.Count() - 1)->Code) - first + 1;
+    if (first < 0 || span <= 0 || span > kMaxSpan || first + span > (int64_t{1} << 24)) return false;
+    table.assign(size_t(span), 0);
+    First = first;
+    Entries = table.data();
+    Count = span;
+    FirstValue = float(first);
+    CountValue = float(span);
+    return true;
+  }
+  int64_t Code(int64_t offset) const { return First + offset; }
+
+  int32_t operator()(float value) const {
+    const float offset = value - FirstValue;
+    return offset >= 0 && offset < CountValue ? Entries[int32_t(offset)] : -1;
+  }
+
+  int32_t* Entries = nullptr;
+  int64_t Count = 0;
+
+ private:
+  static constexpr int64_t kMaxSpan = 1 << 16;
+  int64_t First = 0;
+  float FirstValue = 0;
+  float CountValue = 0;
+};
+
+// The premise that first covers a value of a discrete column, by category
+// code. When every condition of every premise is discrete and reads the same
+// column of `attributes`, which premise covers an example depends on its
+// code alone: Build evaluates the premises once on each code of the
+// column's range and keeps the 1-based position (0 for none). Any other
+// premise list leaves it unbuilt.
+const TDataVar* PremisesByCode(TListePremisse& premises, const TObjectList& attributes, TCodeTable& codes,
+                               std::vector<int32_t>& table) {
+  int32_t index = -1;
+  for (int32_t i = 0; i < premises.Count(); ++i) {
+    TPremisse& premise = *premises.GetPremisse(i);
+    if (premise.Count() == 0) return nullptr;
+    if (premise.GetProposition(0)->AttributeIndex == -1) premise.ResolveAttributes(attributes);
+    for (int32_t j = 0; j < premise.Count(); ++j) {
+      const TProposition* condition = premise.GetProposition(j);
+      if (!dynamic_cast<const TDiscreteProposition*>(condition)) return nullptr;
+      if (index == -1) index = condition->AttributeIndex;
+      if (condition->AttributeIndex != index) return nullptr;
+    }
+  }
+  if (index < 0 || index >= attributes.Count()) return nullptr;
+  const auto* column = attributes.GetAs<TDataVar>(index);
+  if (!codes.Span(*column->Categories, table)) return nullptr;
+  for (int64_t offset = 0; offset < codes.Count; ++offset) {
+    const auto value = float(codes.Code(offset));
+    for (int32_t i = 0; i < premises.Count() && codes.Entries[offset] == 0; ++i) {
+      const TPremisse& premise = *premises.GetPremisse(i);
+      bool covers = true;
+      for (int32_t j = 0; j < premise.Count() && covers; ++j) covers = premise.GetProposition(j)->Evaluate(value);
+      if (covers) codes.Entries[offset] = i + 1;
+    }
+  }
+  return column;
+}
 
 // CountPairs over the category positions of two discrete columns.
 template <class ExampleAt>
@@ -240,8 +316,52 @@ void TTableauCroise::FillFromPremisses(const TListeIndividus& examples,
   auto* premises = dynamic_cast<TListePremisse*>(premiseColumn.Premisses.get());
   if (classColumn.Categories->Count() != R || !premises || premises->Count() != C)
     RangeError(kPremisesRange);
-  const TCategoryPositions classOf(*classColumn.Categories, Scratch().RowTable);
+  FillScratch& scratch = Scratch();
+  const TCategoryPositions classOf(*classColumn.Categories, scratch.RowTable);
   const int32_t* items = examples.begin();
+  TCodeTable premiseOf, classCodes;
+  const TDataVar* column = PremisesByCode(*premises, attributes, premiseOf, scratch.PremiseTable);
+  if (column && column->Values() && classColumn.Values() &&
+      classCodes.Span(*classColumn.Categories, scratch.ClassTable)) {
+    for (int64_t offset = 0; offset < classCodes.Count; ++offset)
+      classCodes.Entries[offset] = classOf(float(classCodes.Code(offset)));
+    const float* classValues = classColumn.Values();
+    const float* values = column->Values();
+    // The cell of every pair of codes, the class's row and the premise's column.
+    for (int64_t k = 0; k < classCodes.Count; ++k) classCodes.Entries[k] *= C + 1;
+    // Consecutive examples count into four copies of the cells, summed at the
+    // end, so that increments of one cell do not wait on each other.
+    const size_t size = size_t(R + 1) * size_t(C + 1);
+    std::vector<uint32_t>& counts = scratch.Counts;
+    counts.assign(4 * size, 0);
+    uint32_t* cells = counts.data();
+    const auto limit = uint32_t(std::max(classColumn.Count(), 0));
+    const int64_t n = examples.Size();
+    const TCodeTable rowOf = classCodes, columnOf = premiseOf;  // kept in registers
+    const auto unusual = [&](int32_t e, int32_t& row, int32_t& j) __attribute__((noinline)) {
+      if (row < 0) row = classOf(classValues[e]) * (C + 1);
+      if (j < 0) j = std::max(premises->FirstCovering(attributes, e), 0);
+    };
+    const auto count = [&](int64_t i, uint32_t* into) {
+      const int32_t e = items[i];
+      if (uint32_t(e) - 1 >= limit) RangeError(kPremisesRange);
+      int32_t row = rowOf(classValues[e]);
+      int32_t j = columnOf(values[e]);
+      if ((row | j) < 0) unusual(e, row, j);
+      ++into[row + j];
+    };
+    int64_t i = 0;
+    for (; i + 3 < n; i += 4) {
+      count(i, cells);
+      count(i + 1, cells + size);
+      count(i + 2, cells + 2 * size);
+      count(i + 3, cells + 3 * size);
+    }
+    for (; i < n; ++i) count(i, cells);
+    for (size_t k = 0; k < size; ++k) cells[k] += cells[size + k] + cells[2 * size + k] + cells[3 * size + k];
+    StoreCounts(counts.data());
+    return;
+  }
   const std::vector<uint32_t>& counts = CountPairs(
       R, C, examples.Size(), classColumn.Count(), kPremisesRange,
       [items](int64_t i) { return items[i]; },

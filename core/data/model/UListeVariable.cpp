@@ -234,8 +234,26 @@ void TDataVar::SaveHeader(TStream& stream) const {
 void TDataVar::LoadFromStream(TStream& stream, int32_t n) {
   if (n < 0) throw EReadError();
   LoadHeader(stream);
-  std::vector<float> values(1, 0.0f);
-  AppendFloat32Array(stream, values, n);
+  // The values are read straight into the store: all at once when the
+  // stream knows its size (checked first, so that a short file allocates
+  // nothing), else in chunks.
+  decltype(FStore) values;
+  if (stream.Remaining() >= 0) {
+    CheckAvailable(stream, int64_t{n} * 4);
+    values.resize(size_t(n) + 1);
+    platform::AdviseHugePages(values.data() + 1, size_t(n) * sizeof(float));
+    ReadFloat32Array(stream, values.data() + 1, n);
+  } else {
+    constexpr int32_t kChunk = 1 << 18;
+    values.resize(1);
+    for (int32_t done = 0; done < n;) {
+      const int32_t step = std::min(kChunk, n - done);
+      values.resize(values.size() + size_t(step));
+      ReadFloat32Array(stream, values.data() + 1 + done, step);
+      done += step;
+    }
+  }
+  values[0] = 0.0f;
   FStore = std::move(values);
   UseStore();
   FCount = n;

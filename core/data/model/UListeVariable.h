@@ -223,8 +223,29 @@ class TDataVar : public TObject {
   // Points Values at the array of the in-memory store.
   void UseStore() { FValues = FStore.data(); }
 
+  // An allocator that leaves the floats a resize adds without a value: a
+  // column read from a file is written once, by the read itself.
+  template <class T>
+  struct TUnfilledAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = TUnfilledAllocator<U>;
+    };
+    TUnfilledAllocator() = default;
+    template <class U>
+    TUnfilledAllocator(const TUnfilledAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* at) noexcept {
+      ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... A>
+    void construct(U* at, A&&... args) {
+      ::new (static_cast<void*>(at)) U(std::forward<A>(args)...);
+    }
+  };
+
   float* FValues = nullptr;
-  std::vector<float> FStore;  // in-memory values, element 0 unused
+  std::vector<float, TUnfilledAllocator<float>> FStore;  // in-memory values, element 0 unused
   // A paged column's cached page: examples FPageFirst .. FPageFirst +
   // FPageLength - 1 at FPage[0..]; FPageLength 0 when no page is cached.
   mutable const float* FPage = nullptr;

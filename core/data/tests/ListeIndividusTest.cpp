@@ -224,6 +224,32 @@ TEST(ListeIndividus, QuicksortStackOverflowRaisesItsMessage) {
                              [](auto a, auto b) { return a.Key < b.Key; }));
 }
 
+// Long lists are sorted by radix on the keys' bits: negative keys, both zeros,
+// huge and tiny magnitudes and many ties must come out in the order of the
+// comparison sort, each example once; a missing value is dropped.
+TEST(ListeIndividus, SortOnVariableOfALongListOrdersAsTheComparisonSort) {
+  const std::vector<float> specials = {-3.5e38f, -1.0f, -1e-30f, -0.0f, 0.0f, 1e-30f, 0.5f, 7.0f, 3.4e38f};
+  std::vector<float> values;
+  for (int32_t i = 0; i < 5000; ++i)
+    values.push_back(i % 7 == 0 ? specials[size_t(i / 7) % specials.size()]
+                     : i % 11 == 0 ? kMissing
+                                   : float((i * 7919) % 613) / 8.0f - 30.0f);
+  auto column = test::ContinuousColumn("x", values);
+  TListeIndividus list(int32_t(values.size()));
+  list.FillAll();
+  const int32_t missing = int32_t(std::count(values.begin(), values.end(), kMissing));
+  EXPECT_EQ(list.SortOnVariable(*column), missing);
+  std::vector<std::pair<float, int32_t>> expected;
+  for (int32_t e = 1; e <= int32_t(values.size()); ++e)
+    if (values[size_t(e - 1)] != kMissing) expected.push_back({values[size_t(e - 1)], e});
+  std::vector<std::pair<float, int32_t>> got;
+  for (int32_t e : list) got.push_back({values[size_t(e - 1)], e});
+  ASSERT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), [](auto a, auto b) { return a.first < b.first; }));
+  std::sort(got.begin(), got.end(), [](auto a, auto b) { return a.second < b.second; });
+  EXPECT_EQ(got, expected);
+}
+
 TEST(ListeIndividus, SortOnVariablesIsLexicographicBothWays) {
   //                                    1  2  3  4  5  6       7
   auto first = test::ContinuousColumn("a", {2, 1, 2, 1, 3, 1, kMissing});

@@ -154,6 +154,41 @@ TEST(TableauCroise, FillFromPremissesCountsTheFirstCoveringPremise) {
   EXPECT_EQ(t.GetValue(0, 0), 3.0f);
 }
 
+// Discrete premises on one column are counted through a table by category
+// code: every value the table cannot hold (a missing value, a fraction, a
+// code no category has, one beyond the last category) must still land where
+// the premises themselves put it.
+TEST(TableauCroise, FillFromDiscretePremissesCountsAsThePremisesCover) {
+  const float m = -99999.0f;
+  auto cls = DiscreteColumn("class", {{2, "yes"}, {5, "no"}}, {2, 5, 2, 5, 2, 5, m, 2, 5, 2, 3, 5, 2});
+  auto colour = DiscreteColumn("colour", {{1, "red"}, {2, "green"}, {4, "blue"}},
+                               {1, 2, 4, 3, m, 2.5f, 1, 7, 4, 0, 1, 2, -3});
+  TObjectList attributes;
+  attributes.OwnsItems = false;
+  attributes.Add(colour.get());
+  auto premises = std::make_unique<TListePremisse>();
+  for (auto [codes, op] : {std::pair{std::vector<float>{1}, TProposition::opIn},
+                           std::pair{std::vector<float>{1, 2}, TProposition::opNotIn},
+                           std::pair{std::vector<float>{2}, TProposition::opIn}}) {
+    auto p = std::make_unique<TPremisse>();
+    p->AddProposition(std::make_unique<TDiscreteProposition>(*colour, codes, op));
+    premises->AddPremisse(std::move(p));
+  }
+  colour->Premisses = std::move(premises);
+  auto& list = static_cast<TListePremisse&>(*colour->Premisses);
+
+  TListeIndividus all(13);
+  all.FillAll();
+  TTableauCroise t(2, 3);
+  t.FillFromPremisses(all, *cls, attributes, *colour);
+  // red: 1, 7, 11; not red nor green: 3 (blue), 4 (3), 8 (7), 9 (blue),
+  // 10 (0), 13 (-3); green: 2, 6 (2.5), 12; 5 is missing, 7 and 11 have no
+  // class of the list.
+  const std::vector<int32_t> covering = {1, 3, 2, 2, -1, 3, 1, 2, 2, 2, 1, 3, 2};
+  for (int32_t e = 1; e <= 13; ++e) EXPECT_EQ(list.FirstCovering(attributes, e), covering[size_t(e - 1)]) << e;
+  EXPECT_EQ(AllCells(t), (std::vector<float>{10, 1, 6, 3, 5, 1, 4, 0, 5, 0, 2, 3}));
+}
+
 // ---- entropies and gains ----------------------------------------------------------
 
 TEST(TableauCroise, EntropiesAndGainsOfThePerfectSplit) {

@@ -1,0 +1,126 @@
+#!/bin/bash
+# The project beside its peers on the same data, on this machine, in one run:
+# each line gives our time, the peer's and the ratio ours/peer (below 1: we
+# are faster). Peers are Debian's packages: /usr/bin/python3 with scikit-learn
+# and numpy, R (Rscript) and Weka (java -cp /usr/share/java/weka.jar); a peer
+# that is not installed is skipped and said so. Not part of CI: the machine's
+# load changes every figure, so compare ratios taken side by side, never
+# times taken on different runs.
+#   bench/scripts/peers.sh [BUILD_DIR] [N]
+# N examples (default 1,000,000) for the trees, naive Bayes, the native file
+# and least squares; N/10 for the cross-validations; Weka's J48 only when N is
+# at most 200,000 (it takes minutes beyond). Times: the learning alone on both
+# sides (data already in memory), as each program reports it or as Python's
+# clock measures around fit/solve; the native load against reading the file's
+# bytes (cat to /dev/null).
+set -euo pipefail
+
+BUILD=${1:-build}
+N=${2:-1000000}
+BENCH=$BUILD/bench/varnel-bench
+HERE=$(cd "$(dirname "$0")" && pwd)
+PY=/usr/bin/python3
+WEKA=/usr/share/java/weka.jar
+WORK=$(mktemp -d /tmp/varnel-peers.XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+[ -x "$BENCH" ] || { echo "no $BENCH: build the target varnel-bench first" >&2; exit 1; }
+
+have_sklearn=0; $PY -c "import sklearn, numpy" 2>/dev/null && have_sklearn=1
+have_numpy=0; $PY -c "import numpy" 2>/dev/null && have_numpy=1
+have_r=0; command -v Rscript >/dev/null && have_r=1
+have_weka=0; [ -f "$WEKA" ] && command -v java >/dev/null && have_weka=1
+[ $have_numpy = 1 ] || { echo "the data sets are written by numpy: /usr/bin/python3 has none" >&2; exit 1; }
+[ $have_sklearn = 1 ] || echo "skipped: scikit-learn (not installed for $PY)"
+[ $have_r = 1 ] || echo "skipped: R (no Rscript)"
+[ $have_weka = 1 ] || echo "skipped: Weka (no $WEKA or no java)"
+
+field() { sed -n "s/^$1 //p" | head -1; }
+ratio() { awk -v a="$2" -v b="$3" -v l="$1" 'BEGIN { printf "%-44s ours %10.1f ms  peer %10.1f ms  ratio %.2f\n", l, a, b, a / b }'; }
+ms_now() { date +%s%N; }
+
+echo "data: $N examples; work folder $WORK"
+$PY "$HERE/make_peer_set.py" "$WORK/mixed.arff" "$N"
+$PY "$HERE/make_peer_set.py" "$WORK/discrete.arff" "$N" --discrete
+$PY "$HERE/make_peer_set.py" "$WORK/wide.arff" "$N" --wide
+$PY "$HERE/make_peer_set.py" "$WORK/small.arff" "$((N / 10))"
+for f in mixed discrete wide small; do "$BENCH" convert "$WORK/$f.arff" "$WORK/$f.fvm" >/dev/null; done
+
+# ---- C4.5 and improved C4.5 against scikit-learn's entropy tree
+if [ $have_sklearn = 1 ]; then
+  sk=$($PY -c "
+import time, numpy as np
+from sklearn.tree import DecisionTreeClassifier
+d = np.load('$WORK/mixed.npz'); t = time.perf_counter()
+DecisionTreeClassifier(criterion='entropy', random_state=0).fit(d['X'], d['y'])
+print((time.perf_counter() - t) * 1000)")
+  for m in TArbreDecisionC45 TArbreDecisionC45Improved; do
+    ours=$("$BENCH" learn "$WORK/mixed.fvm" --class class --method $m | field learn_ms)
+    ratio "$m vs sklearn entropy tree" "$ours" "$sk"
+  done
+fi
+if [ $have_weka = 1 ] && [ "$N" -le 200000 ]; then
+  j48=$(java -Xmx8g -cp $WEKA weka.classifiers.trees.J48 -t "$WORK/mixed.arff" -no-cv 2>&1 |
+        sed -n 's/^Time taken to build model: \([0-9.]*\) seconds/\1/p')
+  ours=$("$BENCH" learn "$WORK/mixed.fvm" --class class --method TArbreDecisionC45 | field learn_ms)
+  ratio "TArbreDecisionC45 vs Weka J48" "$ours" "$(awk -v s="$j48" 'BEGIN { print s * 1000 }')"
+else
+  echo "skipped: Weka J48 (N above 200,000 or no Weka)"
+fi
+
+# ---- naive Bayes on discrete attributes
+ours=$("$BENCH" learn "$WORK/discrete.fvm" --class class --method TNaiveBayes | field learn_ms)
+if [ $have_weka = 1 ]; then
+  nb=$(java -Xmx8g -cp $WEKA weka.classifiers.bayes.NaiveBayes -t "$WORK/discrete.arff" -no-cv 2>&1 |
+       sed -n 's/^Time taken to build model: \([0-9.]*\) seconds/\1/p')
+  ratio "TNaiveBayes vs Weka NaiveBayes" "$ours" "$(awk -v s="$nb" 'BEGIN { print s * 1000 }')"
+fi
+if [ $have_sklearn = 1 ]; then
+  sk=$($PY -c "
+import time, numpy as np
+from sklearn.naive_bayes import CategoricalNB
+d = np.load('$WORK/discrete.npz'); X = d['X'].astype(np.int64) - 1; t = time.perf_counter()
+CategoricalNB().fit(X, d['y'])
+print((time.perf_counter() - t) * 1000)")
+  ratio "TNaiveBayes vs sklearn CategoricalNB" "$ours" "$sk"
+fi
+
+# ---- the native plain file against reading its bytes
+cat "$WORK/mixed.fvm" >/dev/null
+start=$(ms_now); cat "$WORK/mixed.fvm" >/dev/null; end=$(ms_now)
+ours=$("$BENCH" load "$WORK/mixed.fvm" | field load_ms)
+ratio "load .fvm vs reading its bytes (cat)" "$ours" "$(awk -v a="$start" -v b="$end" 'BEGIN { print (b - a) / 1e6 }')"
+
+# ---- least squares on N x 10
+$PY "$HERE/make_ols_set.py" "$WORK/ols.arff" "$N"
+"$BENCH" convert "$WORK/ols.arff" "$WORK/ols.fvm" >/dev/null
+xs=x1,x2,x3,x4,x5,x6,x7,x8,x9,x10
+ours=$("$BENCH" ols "$WORK/ols.fvm" --y y --x $xs | field ols_ms)
+npy=$($PY -c "
+import time, numpy as np
+d = np.load('$WORK/ols.npz'); X = np.column_stack([d['X'].astype(np.float64), np.ones(len(d['y']))]); y = d['y'].astype(np.float64)
+t = time.perf_counter(); b = np.linalg.solve(X.T @ X, X.T @ y)
+print((time.perf_counter() - t) * 1000)")
+ratio "least squares vs numpy normal equations" "$ours" "$npy"
+if [ $have_r = 1 ]; then
+  r=$(Rscript -e "suppressMessages({d <- read.csv(pipe(\"$PY -c 'import numpy as np,sys; d=np.load(\\\"$WORK/ols.npz\\\"); np.savetxt(sys.stdout, np.column_stack([d[\\\"y\\\"], d[\\\"X\\\"]]), delimiter=\\\",\\\", fmt=\\\"%.9g\\\")'\"), header=FALSE)})
+    t <- system.time(lm(V1 ~ ., data = d))[['elapsed']]; cat(t * 1000, '\n')")
+  ratio "least squares vs R lm" "$ours" "$r"
+fi
+
+# ---- the multithreaded ChAID, 8 threads against 1 (same program)
+one=$("$BENCH" learn "$WORK/wide.fvm" --class class --method TArbreDecisionMultithreadChAID --threads 1 | field learn_ms)
+eight=$("$BENCH" learn "$WORK/wide.fvm" --class class --method TArbreDecisionMultithreadChAID --threads 8 | field learn_ms)
+ratio "multithreaded ChAID 8 threads vs 1 (speed-up 1/ratio)" "$eight" "$one"
+
+# ---- 10-fold cross-validation of C4.5 on N/10 examples
+if [ $have_sklearn = 1 ]; then
+  ours=$("$BENCH" learn "$WORK/small.fvm" --class class --method TArbreDecisionC45 --cv 10 --seed 1 | field cv_ms)
+  sk=$($PY -c "
+import time, numpy as np
+from sklearn.model_selection import cross_val_score, KFold
+from sklearn.tree import DecisionTreeClassifier
+d = np.load('$WORK/small.npz'); t = time.perf_counter()
+cross_val_score(DecisionTreeClassifier(criterion='entropy', random_state=0), d['X'], d['y'], cv=KFold(10, shuffle=True, random_state=1))
+print((time.perf_counter() - t) * 1000)")
+  ratio "C4.5 10-fold CV vs sklearn cross_val_score" "$ours" "$sk"
+fi
