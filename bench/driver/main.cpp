@@ -15,8 +15,10 @@ const Command Commands[] = {
     {"load", "FILE", 1, 1, LoadCommand},
     {"dump", "FILE", 1, 1, DumpCommand},
     {"convert", "IN OUT", 2, 2, ConvertCommand},
-    {"assoc", "FILE [--attributes A,B,...] --support S --confidence C --length K --consequent M [--beta B]", 1, 13,
-     AssocCommand},
+    {"assoc",
+     "FILE [--attributes A,B,...] --support S --confidence C --length K --consequent M [--beta B] "
+     "[--miner zs|apriori|ms1|ms2] [--rules OUT] [--quiet]",
+     1, 18, AssocCommand},
     {"export-assoc", "FILE --format sas|spad|transactions OUT", 4, 4, ExportAssocCommand},
     {"learn",
      "FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2] [--pmml OUT] [--threads N] "
