@@ -94,13 +94,15 @@ void TNaiveBayes::Learning(const TListeIndividus& examples, TAnalysisGrid* grid)
   Tables.FreeAll();
   try {
     BuildAllPremises(examples);
+    // The class of every example, found once for all the attributes.
+    const std::vector<uint8_t> classPositions = ClassPositionsOf(examples, *ClassAttribute);
     if (Attributes)
       for (TObject* item : *Attributes) {
         auto& attribute = *static_cast<TDataVar*>(item);
         auto* premises = dynamic_cast<TListePremisse*>(attribute.Premisses.get());
         if (!premises) throw ELearningError("No premises for the attribute " + attribute.Name);
         auto table = std::make_unique<TTableauCroise>(k, premises->Count());
-        table->FillFromPremisses(examples, *ClassAttribute, *Attributes, attribute);
+        table->FillFromPremisses(examples, *ClassAttribute, *Attributes, attribute, classPositions);
         SmoothProbabilities(*table);
         attribute.Premisses.release();
         Tables.AddNew(std::make_unique<TTableProba>(attribute.Name, std::move(table),

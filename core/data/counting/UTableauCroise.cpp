@@ -310,9 +310,26 @@ void TTableauCroise::FillExpected(const TTableauCroise& other) {
     for (int32_t j = 1; j <= C; ++j) SetValue(i, j, float(other.Expected(i, j)));
 }
 
+std::vector<uint8_t> ClassPositionsOf(const TListeIndividus& examples, const TDataVar& classColumn) {
+  std::vector<uint8_t> positions;
+  const float* values = classColumn.Values();
+  if (!values || classColumn.Categories->Count() >= 255) return positions;
+  FillScratch& scratch = Scratch();
+  const TCategoryPositions classOf(*classColumn.Categories, scratch.RowTable);
+  const auto limit = uint32_t(std::max(classColumn.Count(), 0));
+  positions.resize(size_t(examples.Size()));
+  int64_t i = 0;
+  for (const int32_t e : examples) {
+    if (uint32_t(e) - 1 >= limit) RangeError(kPremisesRange);
+    positions[size_t(i++)] = uint8_t(classOf(values[e]));
+  }
+  return positions;
+}
+
 void TTableauCroise::FillFromPremisses(const TListeIndividus& examples,
                                        const TDataVar& classColumn,
-                                       const TObjectList& attributes, TDataVar& premiseColumn) {
+                                       const TObjectList& attributes, TDataVar& premiseColumn,
+                                       std::span<const uint8_t> classPositions) {
   auto* premises = dynamic_cast<TListePremisse*>(premiseColumn.Premisses.get());
   if (classColumn.Categories->Count() != R || !premises || premises->Count() != C)
     RangeError(kPremisesRange);
@@ -350,14 +367,32 @@ void TTableauCroise::FillFromPremisses(const TListeIndividus& examples,
       if ((row | j) < 0) unusual(e, row, j);
       ++into[row + j];
     };
-    int64_t i = 0;
-    for (; i + 3 < n; i += 4) {
-      count(i, cells);
-      count(i + 1, cells + size);
-      count(i + 2, cells + 2 * size);
-      count(i + 3, cells + 3 * size);
-    }
-    for (; i < n; ++i) count(i, cells);
+    // With the class positions of the list counted once for every attribute,
+    // the class column is not read again.
+    const uint8_t* known = classPositions.size() == size_t(n) ? classPositions.data() : nullptr;
+    const int32_t stride = C + 1;
+    const auto countKnown = [&](int64_t i, uint32_t* into) {
+      const int32_t e = items[i];
+      if (uint32_t(e) - 1 >= limit) RangeError(kPremisesRange);
+      int32_t row = int32_t(known[i]) * stride;
+      int32_t j = columnOf(values[e]);
+      if (j < 0) unusual(e, row, j);
+      ++into[row + j];
+    };
+    const auto run = [&](const auto& one) {
+      int64_t i = 0;
+      for (; i + 3 < n; i += 4) {
+        one(i, cells);
+        one(i + 1, cells + size);
+        one(i + 2, cells + 2 * size);
+        one(i + 3, cells + 3 * size);
+      }
+      for (; i < n; ++i) one(i, cells);
+    };
+    if (known)
+      run(countKnown);
+    else
+      run(count);
     for (size_t k = 0; k < size; ++k) cells[k] += cells[size + k] + cells[2 * size + k] + cells[3 * size + k];
     StoreCounts(counts.data());
     return;

@@ -45,6 +45,11 @@ struct TEntropyParameters {
   double Lambda = 0;
 };
 
+// The position of the class of every entry of the list (0 for a class that is
+// missing or no category), for FillFromPremisses; empty when the class column
+// is paged or has 255 categories or more.
+std::vector<uint8_t> ClassPositionsOf(const TListeIndividus& examples, const TDataVar& classColumn);
+
 class TTableauCroise : public TObject {
  public:
   static constexpr std::string_view StaticClassName = "TTableauCroise";
@@ -89,8 +94,11 @@ class TTableauCroise : public TObject {
   // unknown, are not counted. "Wrong matrix range for premisse calculation"
   // unless the class column has R categories and premiseColumn a premise list
   // of C premises.
+  // classPositions, when given, holds ClassPositionsOf(examples, classColumn):
+  // counting several attributes against one class reads the class once.
   void FillFromPremisses(const TListeIndividus& examples, const TDataVar& classColumn,
-                         const TObjectList& attributes, TDataVar& premiseColumn);
+                         const TObjectList& attributes, TDataVar& premiseColumn,
+                         std::span<const uint8_t> classPositions = {});
 
   // ---- entropies and gains -----------------------------------------------------
   // Entropy of the row margin; for an empty table 1e38 when Beta is not 1 and
