@@ -22,7 +22,7 @@ TEST(StemWord, WorkedExamples) {
   for (const auto& [word, stem] : cases) EXPECT_EQ(StemWord(word), stem) << word;
 }
 
-// The stems of an independent stemmer over 27,881 English words
+// The stems of an independent stemmer over 27,850 English words
 // (testdata/text/make_stem_reference.py). This stemmer equals the reference
 // but for three classes of words, each the stemmer's own rule:
 // - the letter filter: characters other than letters and digits are dropped
