@@ -4,10 +4,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "core/data/grid/OtherGrid.h"
 #include "core/text/stemming/UStemmer.h"
+#include "platform/System.h"
 #include "platform/UiPort.h"
 
 namespace varnel::text {
@@ -186,16 +186,11 @@ void TListTerms::ReadTexts() {
   Documents.reserve(Assignments.size());
   for (const std::string& line : Assignments) {
     const std::string path = AssignmentPath(line);
-    std::string text;
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec)) {
+    std::string text, raw;
+    if (!platform::ReadWholeFile(path, raw)) {
       UnreadTexts.push_back(path);
       platform::Port().AppendReport("Text file could not be read: " + path);
     } else {
-      std::stringstream whole;
-      whole << in.rdbuf();
-      const std::string raw = whole.str();
       text.reserve(raw.size() + raw.size() / 32 + 1);
       std::size_t start = 0;
       while (start < raw.size()) {
@@ -205,11 +200,6 @@ void TListTerms::ReadTexts() {
         if (stop > start && raw[stop - 1] == '\r') --stop;
         text.append(raw, start, stop - start).push_back(' ');
         start = end + 1;
-      }
-      if (in.bad()) {
-        text.clear();
-        UnreadTexts.push_back(path);
-        platform::Port().AppendReport("Text file could not be read: " + path);
       }
     }
     const std::size_t open = text.find("<TOPICS>");

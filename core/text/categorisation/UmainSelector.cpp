@@ -85,25 +85,14 @@ std::vector<std::string> ReadLines(const std::string& path) {
 }
 
 bool WriteLinesSafely(const std::string& path, const std::vector<std::string>& lines) {
-  const std::string temp = path + ".tmp~";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const std::string& l : lines) out << l << "\r\n";
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
+  std::string text;
+  for (const std::string& l : lines) text.append(l).append("\r\n");
+  try {
+    platform::WriteFileAtomic(path, text);
+    return true;
+  } catch (const std::exception&) {
     return false;
   }
-  return true;
 }
 
 // ---- the dialog ------------------------------------------------------------------------

@@ -49,8 +49,9 @@ std::vector<std::string> ToggleCategoryTag(std::vector<std::string> lines, const
 
 // A text file's lines (without line ends); an empty list when it cannot be read.
 std::vector<std::string> ReadLines(const std::string& path);
-// Writes the lines through a temporary file renamed over path; false when
-// it cannot be written (the file is then unchanged).
+// Writes the lines (CR LF) through a temporary file renamed over path
+// (platform::WriteFileAtomic); false when it cannot be written (the file is
+// then unchanged).
 bool WriteLinesSafely(const std::string& path, const std::vector<std::string>& lines);
 
 struct TClassSelector : platform::DialogRequest {
