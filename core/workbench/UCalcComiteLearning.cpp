@@ -82,6 +82,16 @@ std::unique_ptr<TLearning> TComiteLearning::BuildMember(bool showResults) {
   return member;
 }
 
+std::unique_ptr<TDataVar> NewPredictionColumn(const TDataVar& classAttribute, int32_t rowCount) {
+  auto column = std::make_unique<TDataVar>("C_" + classAttribute.Name, nullptr, rowCount, classAttribute.Kind);
+  for (int32_t i = 0; i < classAttribute.Categories->Count(); ++i) {
+    const TModalite* category = classAttribute.Categories->GetModalite(i);
+    column->Categories->AddCategory(category->Code, category->Label);
+  }
+  for (int32_t row = 1; row <= rowCount; ++row) column->SetValue(row, MissingValue);
+  return column;
+}
+
 std::unique_ptr<TDataVar> TComiteLearning::Predict(const TListeIndividus& examples, const TObjectList& attributes,
                                                    platform::ProgressSink* progress, int32_t rowCount) {
   if (rowCount < 0) throw ERangeError("Wrong range of dynamic table");
@@ -91,12 +101,7 @@ std::unique_ptr<TDataVar> TComiteLearning::Predict(const TListeIndividus& exampl
     used = &FeatureConstruction->ConstructedAttributes;
   }
 
-  auto column = std::make_unique<TDataVar>("C_" + ClassAttribute->Name, nullptr, rowCount, ClassAttribute->Kind);
-  for (int32_t i = 0; i < ClassAttribute->Categories->Count(); ++i) {
-    const TModalite* category = ClassAttribute->Categories->GetModalite(i);
-    column->Categories->AddCategory(category->Code, category->Label);
-  }
-  for (int32_t row = 1; row <= rowCount; ++row) column->SetValue(row, MissingValue);
+  std::unique_ptr<TDataVar> column = NewPredictionColumn(*ClassAttribute, rowCount);
 
   int32_t i = 0;
   for (const int32_t example : examples) {

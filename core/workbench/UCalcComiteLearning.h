@@ -155,6 +155,10 @@ class TComiteLearning : public TObjectList {
 // than the matrix raise ERangeError.
 double ConfusionError(const TTableauCroise& confusion, const TTableauCroise* costs);
 
+// A column "C_" + the class attribute's name (cut to 25 characters) of its
+// kind and categories, rowCount rows of missing values: where predictions go.
+std::unique_ptr<TDataVar> NewPredictionColumn(const TDataVar& classAttribute, int32_t rowCount);
+
 // ---- creation by class name -------------------------------------------------
 
 using TComiteLearningFactory = TClassFactory<TComiteLearning, const TComiteLearningArgs&>;

@@ -95,13 +95,7 @@ TConsensusCrossValidation::TConsensusCrossValidation(platform::TMemIniFile* stor
 
 double TConsensusCrossValidation::Run(const TListeIndividus& examples, int32_t rowCount, TAnalysisGrid& grid,
                                       TObjectList&) {
-  const TDataVar& cls = *grid.GetClassAttribute();
-  Predictions = std::make_unique<TDataVar>("C_" + cls.Name, nullptr, rowCount, cls.Kind);
-  for (int32_t i = 0; i < cls.Categories->Count(); ++i) {
-    const TModalite* c = cls.Categories->GetModalite(i);
-    Predictions->Categories->AddCategory(c->Code, c->Label);
-  }
-  for (int32_t row = 1; row <= rowCount; ++row) Predictions->SetValue(row, MissingValue);
+  Predictions = NewPredictionColumn(*grid.GetClassAttribute(), rowCount);
 
   const std::vector<int32_t> ordered = OrderForFolds(examples);
   const std::vector<int32_t> cumulative = CumulativeFoldSizes(examples.Size(), Folds);
