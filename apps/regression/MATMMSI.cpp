@@ -1,8 +1,21 @@
 #include "apps/regression/MATMMSI.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "apps/regression/UToolFloatFaults.h"
+
+// The cross products' inner loop is also built for processors with AVX2,
+// chosen at run time; both builds give the same sums, bit for bit.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define DROVASK_AVX2 __attribute__((target("avx2")))
+#define DROVASK_HAS_AVX2 (__builtin_cpu_init(), __builtin_cpu_supports("avx2"))
+#else
+#define DROVASK_AVX2
+#define DROVASK_HAS_AVX2 false
+#endif
 
 namespace varnel {
 
@@ -69,10 +82,215 @@ void QuasiDifferenceInto(const PManipMatMM& a, PManipMatMM& r, Extended rho) {
   }
 }
 
-void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx,
-                       PManipMatMM& xty) {
+namespace {
+
+// ---- X'X, X'Y and Y'Y of 32-bit values
+//
+// Y and X usually hold the dataset's 32-bit floats widened. The product of two
+// of them is exact in double, so their sums can be made in double, four
+// examples at a time, without losing anything to the products: each sum is
+// carried as a double and the exact error of every addition (Knuth's two-sum)
+// gathered beside it, which keeps about twice the bits of a double, more than
+// an extended-real sum. The lanes are then added in binary128. A matrix
+// holding anything else (a quasi-difference, a weighted value) is summed in
+// extended reals.
+
+using v4d = double __attribute__((vector_size(32)));
+using Quad = __float128;
+
+// Examples converted to double at a time: their columns stay in the first
+// level cache while every sum runs over them.
+constexpr int ExactBlock = 256;
+
+// The bits of v as a double when v is 0 or a normal 32-bit float (at most 24
+// significant bits, exponent -126 .. 127); `bad` gets a bit set otherwise
+// (infinity, NaN, a wider value or a 32-bit subnormal). Read from v's bits:
+// no floating-point flag is raised.
+inline uint64_t FloatBits(const Extended& v, uint64_t& bad) {
+  uint64_t mantissa;
+  uint16_t signExponent;
+  std::memcpy(&mantissa, &v, sizeof mantissa);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof mantissa, sizeof signExponent);
+  const uint64_t exponent = signExponent & 0x7fffu;
+  const uint64_t sign = uint64_t(signExponent >> 15) << 63;
+  const bool zero = (mantissa | exponent) == 0;
+  const bool normal = (mantissa >> 63) != 0 && exponent - 16257u <= 253u && (mantissa << 24) == 0;
+  bad |= uint64_t(!(zero || normal));
+  return sign | (zero ? 0 : (exponent - 15360u) << 52 | (mantissa << 1) >> 12);
+}
+
+// Rows first .. first + count - 1 of X then Y into `columns`, column after
+// column, ExactBlock values each (the rows past count set to 0); false when a
+// value is not a 32-bit float.
+bool ConvertBlock(const PManipMatMM& x, const PManipMatMM& y, int first, int count, double* columns) {
   const int p = x.Cols();
-  if (!HasShape(y, x.Rows(), 1) || !HasShape(xtx, p, p) || !HasShape(xty, p, 1)) Incompatible();
+  uint64_t bad = 0;
+  for (int r = 0; r < count; ++r) {
+    const Extended* xi = x.Row(first + r);
+    for (int m = 0; m < p; ++m) {
+      const uint64_t bits = FloatBits(xi[m], bad);
+      std::memcpy(columns + std::size_t(m) * ExactBlock + r, &bits, sizeof bits);
+    }
+    const uint64_t bits = FloatBits(y.Row(first + r)[0], bad);
+    std::memcpy(columns + std::size_t(p) * ExactBlock + r, &bits, sizeof bits);
+  }
+  for (int m = 0; m <= p; ++m)
+    std::fill(columns + std::size_t(m) * ExactBlock + count, columns + std::size_t(m + 1) * ExactBlock, 0.0);
+  return bad == 0;
+}
+
+// One sum: four lanes of examples, each a double and its gathered error
+// (arrays, not vectors: a vector's alignment depends on the processor a
+// function is built for).
+struct TExactSum {
+  double Sum[4];
+  double Error[4];
+};
+
+inline __attribute__((always_inline)) void LoadSum(const TExactSum& from, v4d& s, v4d& e) {
+  __builtin_memcpy(&s, from.Sum, sizeof s);
+  __builtin_memcpy(&e, from.Error, sizeof e);
+}
+inline __attribute__((always_inline)) void StoreSum(const v4d& s, const v4d& e, TExactSum& to) {
+  __builtin_memcpy(to.Sum, &s, sizeof s);
+  __builtin_memcpy(to.Error, &e, sizeof e);
+}
+
+// s + product exactly as the new s plus what goes to the error.
+inline __attribute__((always_inline)) void TwoSum(v4d& s, v4d& error, const v4d& product) {
+  const v4d t = s + product;
+  const v4d b = t - s;
+  error += (s - (t - b)) + (product - b);
+  s = t;
+}
+
+// Adds the products of a block of converted columns (count a multiple of 4)
+// to the sums of column a with every column c >= a of [X Y], in the order a,
+// then c.
+inline __attribute__((always_inline)) void AddExactBlock(TExactSum* __restrict sums,
+                                                         const double* __restrict columns, int q, int count) {
+  for (int a = 0; a < q; ++a) {
+    const double* xa = columns + std::size_t(a) * ExactBlock;
+    int c = a;
+    for (; c + 4 <= q; c += 4, sums += 4) {  // four sums share the load of column a
+      const double* xc = columns + std::size_t(c) * ExactBlock;
+      v4d s0, s1, s2, s3, e0, e1, e2, e3;
+      LoadSum(sums[0], s0, e0);
+      LoadSum(sums[1], s1, e1);
+      LoadSum(sums[2], s2, e2);
+      LoadSum(sums[3], s3, e3);
+      for (int i = 0; i < count; i += 4) {
+        v4d va, v0, v1, v2, v3;
+        __builtin_memcpy(&va, xa + i, sizeof va);
+        __builtin_memcpy(&v0, xc + i, sizeof v0);
+        __builtin_memcpy(&v1, xc + ExactBlock + i, sizeof v1);
+        __builtin_memcpy(&v2, xc + 2 * ExactBlock + i, sizeof v2);
+        __builtin_memcpy(&v3, xc + 3 * ExactBlock + i, sizeof v3);
+        TwoSum(s0, e0, va * v0);
+        TwoSum(s1, e1, va * v1);
+        TwoSum(s2, e2, va * v2);
+        TwoSum(s3, e3, va * v3);
+      }
+      StoreSum(s0, e0, sums[0]);
+      StoreSum(s1, e1, sums[1]);
+      StoreSum(s2, e2, sums[2]);
+      StoreSum(s3, e3, sums[3]);
+    }
+    for (; c < q; ++c, ++sums) {
+      const double* xc = columns + std::size_t(c) * ExactBlock;
+      v4d s, e;
+      LoadSum(*sums, s, e);
+      for (int i = 0; i < count; i += 4) {
+        v4d va, vc;
+        __builtin_memcpy(&va, xa + i, sizeof va);
+        __builtin_memcpy(&vc, xc + i, sizeof vc);
+        TwoSum(s, e, va * vc);
+      }
+      StoreSum(s, e, *sums);
+    }
+  }
+}
+
+DROVASK_AVX2 void AddExactBlockAvx2(TExactSum* sums, const double* columns, int q, int count) {
+  AddExactBlock(sums, columns, q, count);
+}
+void AddExactBlockPlain(TExactSum* sums, const double* columns, int q, int count) {
+  AddExactBlock(sums, columns, q, count);
+}
+
+const bool HasAvx2 = DROVASK_HAS_AVX2;
+
+// The sums of products of the columns of [X Y] when every value of X and Y is
+// a 32-bit float, for a <= c in the order (1, 1), (1, 2) .. (1, p + 1),
+// (2, 2) .. (p + 1, p + 1), in binary128: exact but for the last of its 113
+// bits. Empty when a value is not a 32-bit float.
+std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y) {
+  const int q = x.Cols() + 1;
+  const int n = x.Rows();
+  const auto add = HasAvx2 ? AddExactBlockAvx2 : AddExactBlockPlain;
+  std::vector<TExactSum> sums(std::size_t(q) * std::size_t(q + 1) / 2, TExactSum{});
+  std::vector<double> columns(std::size_t(q) * ExactBlock);
+  for (int first = 1; first <= n; first += ExactBlock) {
+    const int count = std::min(ExactBlock, n - first + 1);
+    if (!ConvertBlock(x, y, first, count, columns.data())) return {};
+    add(sums.data(), columns.data(), q, (count + 3) / 4 * 4);
+  }
+  std::vector<Quad> total(sums.size());
+  for (std::size_t k = 0; k < sums.size(); ++k) {
+    Quad t = 0;
+    for (int lane = 0; lane < 4; ++lane) t += Quad(sums[k].Sum[lane]);
+    for (int lane = 0; lane < 4; ++lane) t += Quad(sums[k].Error[lane]);
+    total[k] = t;
+  }
+  return total;
+}
+
+// X'X and X'Y from the sums FloatCrossProducts gives.
+void StoreCrossProducts(const std::vector<Quad>& sums, PManipMatMM& xtx, PManipMatMM& xty) {
+  const int p = xtx.Rows();
+  std::size_t k = 0;
+  for (int a = 1; a <= p; ++a)
+    for (int c = a; c <= p + 1; ++c, ++k) {
+      const Extended v = Extended(sums[k]);
+      if (c <= p)
+        xtx.At(a, c) = xtx.At(c, a) = v;
+      else
+        xty.At(a, 1) = v;
+    }
+}
+
+// e'e = Y'Y - 2 b'X'Y + b'X'X b from the sums FloatCrossProducts gives, in
+// binary128. Its error is about 2^-110 Y'Y, well below the extended-real
+// rounding of the residuals themselves as long as Y'Y / e'e is below 2^60;
+// false for a fit closer than that (a perfect fit, where only the residuals
+// tell what is left), and for a b too large to square safely.
+bool ResidualSumFromCrossProducts(const std::vector<Quad>& sums, const PManipMatMM& b, Extended& sse) {
+  const int p = b.Rows();
+  std::vector<Quad> bq(std::size_t(p) + 1);
+  for (int a = 1; a <= p; ++a) {
+    const Extended v = b.Get(a, 1);
+    if (!(v > -1e150L && v < 1e150L)) return false;
+    bq[std::size_t(a - 1)] = Quad(v);
+  }
+  bq[std::size_t(p)] = -1;  // [b; -1]' [X Y]'[X Y] [b; -1] = e'e
+  Quad e = 0;
+  std::size_t k = 0;
+  for (int a = 0; a <= p; ++a) {
+    e += bq[std::size_t(a)] * bq[std::size_t(a)] * sums[k++];
+    Quad row = 0;
+    for (int c = a + 1; c <= p; ++c) row += bq[std::size_t(c)] * sums[k++];
+    e += 2 * bq[std::size_t(a)] * row;
+  }
+  const Quad yy = sums.back();
+  if (!(e > yy * Quad(0x1p-60))) return false;
+  sse = Extended(e);
+  return true;
+}
+
+// X'X and X'Y summed in extended reals.
+void ExtendedCrossProducts(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx,
+                           PManipMatMM& xty) {
+  const int p = x.Cols();
   for (int a = 1; a <= p; ++a) {
     for (int c = 1; c <= p; ++c) xtx.At(a, c) = 0.0L;
     xty.At(a, 1) = 0.0L;
@@ -119,6 +337,26 @@ void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& 
     for (int c = a + 1; c <= p; ++c) xtx.At(c, a) = xtx.At(a, c);
 }
 
+// X'X and X'Y into xtx and xty, exactly from 32-bit values; returns the sums
+// of FloatCrossProducts then, nothing when the sums were extended-real ones.
+std::vector<Quad> CrossProducts(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx, PManipMatMM& xty) {
+  std::vector<Quad> sums = FloatCrossProducts(x, y);
+  if (sums.empty())
+    ExtendedCrossProducts(x, y, xtx, xty);
+  else
+    StoreCrossProducts(sums, xtx, xty);
+  return sums;
+}
+
+}  // namespace
+
+void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx,
+                       PManipMatMM& xty) {
+  const int p = x.Cols();
+  if (!HasShape(y, x.Rows(), 1) || !HasShape(xtx, p, p) || !HasShape(xty, p, 1)) Incompatible();
+  CrossProducts(x, y, xtx, xty);
+}
+
 Extended ResidualSumOfSquares(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b) {
   const int p = x.Cols();
   if (!HasShape(y, x.Rows(), 1) || !HasShape(b, p, 1)) Incompatible();
@@ -146,7 +384,8 @@ Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
   };
   TFloatFaultScope faults;
 
-  CrossProductsInto(x, y, work.XtX, work.XtY);
+  // Of 32-bit values, the sums in binary128 also give e'e without a second pass.
+  const std::vector<Quad> sums = CrossProducts(x, y, work.XtX, work.XtY);
   faults.Check();
   stage(1);
 
@@ -164,7 +403,8 @@ Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
   faults.Check();
   stage(3);
 
-  const Extended sse = ResidualSumOfSquares(y, x, b);
+  Extended sse = 0;
+  if (sums.empty() || !ResidualSumFromCrossProducts(sums, b, sse)) sse = ResidualSumOfSquares(y, x, b);
   faults.Check(sse);
   stage(4);
   stage(5);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -168,6 +169,88 @@ TEST(MatrixTest, QuasiDifferenceAndDeleteRow) {
   ExpectEqual(DeleteRow(a, 3), Make(2, 2, {1, 2, 3, 5}));
   ExpectEqual(DeleteRow(a, 2), Make(2, 2, {1, 2, 6, 11}));
   EXPECT_EQ(DeleteRow(Make(1, 2, {1, 2}), 1).Rows(), 0);
+}
+
+// X'X and X'Y of the given Y and X summed in extended reals, example after
+// example.
+void ExtendedSums(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx, PManipMatMM& xty) {
+  for (int a = 1; a <= x.Cols(); ++a) {
+    for (int c = 1; c <= x.Cols(); ++c) {
+      Extended s = 0;
+      for (int i = 1; i <= x.Rows(); ++i) s += x.Get(i, a) * x.Get(i, c);
+      xtx.Put(a, c, s);
+    }
+    Extended s = 0;
+    for (int i = 1; i <= x.Rows(); ++i) s += x.Get(i, a) * y.Get(i, 1);
+    xty.Put(a, 1, s);
+  }
+}
+
+// Sums of products of 32-bit values are exact before their one rounding to
+// an extended real: 2^40 + 2^-30 needs 71 bits, so an extended-real sum of
+// 2^40, three 2^-30 and -2^40 ends at 0 instead of 3 2^-30. On random 32-bit
+// values (1,003 examples: several blocks and a ragged end; 6 columns and Y:
+// sums by fours and alone; column 3 scaled by 2^-12 .. 2^8) every sum is the
+// exact one rounded, which binary128 gives here (the products' bits span less
+// than its 113).
+TEST(MatrixTest, CrossProductsOf32BitValuesAreExactThenRounded) {
+  const Extended big = 0x1p20L, small = 0x1p-15L;
+  const PManipMatMM x = Make(5, 1, {big, small, small, small, big});
+  const PManipMatMM y = Make(5, 1, {big, small, small, small, -big});
+  PManipMatMM xtx(1, 1), xty(1, 1);
+  CrossProductsInto(x, y, xtx, xty);
+  EXPECT_EQ(xty.Get(1, 1), 3 * 0x1p-30L);
+  EXPECT_EQ(xtx.Get(1, 1), 0x1p41L);
+
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  std::uniform_int_distribution<int> scale(-12, 8);
+  const int n = 1003, p = 6;
+  PManipMatMM rx(n, p), ry(n, 1);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= p; ++j) rx.Put(i, j, j == 3 ? std::ldexp(u(gen), scale(gen)) : u(gen));
+    ry.Put(i, 1, u(gen));
+  }
+  PManipMatMM rxtx(p, p), rxty(p, 1);
+  CrossProductsInto(rx, ry, rxtx, rxty);
+  auto exact = [&](auto column) {
+    __float128 s = 0;
+    for (int i = 1; i <= n; ++i) s += __float128(column(i));
+    return Extended(s);
+  };
+  int differsFromExtended = 0;
+  PManipMatMM extx(p, p), exty(p, 1);
+  ExtendedSums(rx, ry, extx, exty);
+  for (int a = 1; a <= p; ++a) {
+    for (int c = 1; c <= p; ++c) {
+      EXPECT_EQ(rxtx.Get(a, c), exact([&](int i) { return rx.Get(i, a) * rx.Get(i, c); })) << a << "," << c;
+      differsFromExtended += rxtx.Get(a, c) != extx.Get(a, c);
+    }
+    EXPECT_EQ(rxty.Get(a, 1), exact([&](int i) { return rx.Get(i, a) * ry.Get(i, 1); })) << a;
+    differsFromExtended += rxty.Get(a, 1) != exty.Get(a, 1);
+  }
+  EXPECT_GT(differsFromExtended, 0);  // the fixture is one where it matters
+}
+
+// A value that is not a 32-bit float, even in the last example, leaves the
+// sums to extended reals over every example, in order.
+TEST(MatrixTest, CrossProductsOfOtherValuesAreExtendedSums) {
+  const int n = 700, p = 3;
+  PManipMatMM x(n, p), y(n, 1);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= p; ++j) x.Put(i, j, Extended(float(i * j % 17) / 3.0f));
+    y.Put(i, 1, Extended(float(i % 5)));
+  }
+  for (const Extended odd : {0.1L, 1e-40L, 1e300L}) {
+    y.Put(n, 1, odd);
+    PManipMatMM xtx(p, p), xty(p, 1), extx(p, p), exty(p, 1);
+    CrossProductsInto(x, y, xtx, xty);
+    ExtendedSums(x, y, extx, exty);
+    for (int a = 1; a <= p; ++a) {
+      for (int c = 1; c <= p; ++c) EXPECT_EQ(xtx.Get(a, c), extx.Get(a, c)) << a << "," << c;
+      EXPECT_EQ(xty.Get(a, 1), exty.Get(a, 1)) << double(odd) << " " << a;
+    }
+  }
 }
 
 TEST(MatrixTest, IntoVariantsOverwriteTheCallersMatrices) {
