@@ -1,11 +1,13 @@
 #include "apps/regression/MATMMSI.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "apps/regression/UToolFloatFaults.h"
+#include "core/methods/UThreadExogenous.h"
 
 // The cross products' inner loop is also built for processors with AVX2,
 // chosen at run time; both builds give the same sums, bit for bit.
@@ -220,6 +222,13 @@ void AddExactBlockPlain(TExactSum* sums, const double* columns, int q, int count
 
 const bool HasAvx2 = DROVASK_HAS_AVX2;
 
+// The examples are cut into a number of chunks set by their count alone (at
+// most ExactChunks, at least ChunkExamples examples each), summed on as many
+// workers and added in chunk order: the sums are the same whatever the number
+// of processors.
+constexpr int ExactChunks = 8;
+constexpr int ChunkExamples = 32768;
+
 // The sums of products of the columns of [X Y] when every value of X and Y is
 // a 32-bit float, for a <= c in the order (1, 1), (1, 2) .. (1, p + 1),
 // (2, 2) .. (p + 1, p + 1), in binary128: exact but for the last of its 113
@@ -227,21 +236,37 @@ const bool HasAvx2 = DROVASK_HAS_AVX2;
 std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y) {
   const int q = x.Cols() + 1;
   const int n = x.Rows();
+  const int chunks = std::clamp(n / ChunkExamples, 1, ExactChunks);
+  const std::size_t pairs = std::size_t(q) * std::size_t(q + 1) / 2;
   const auto add = HasAvx2 ? AddExactBlockAvx2 : AddExactBlockPlain;
-  std::vector<TExactSum> sums(std::size_t(q) * std::size_t(q + 1) / 2, TExactSum{});
-  std::vector<double> columns(std::size_t(q) * ExactBlock);
-  for (int first = 1; first <= n; first += ExactBlock) {
-    const int count = std::min(ExactBlock, n - first + 1);
-    if (!ConvertBlock(x, y, first, count, columns.data())) return {};
-    add(sums.data(), columns.data(), q, (count + 3) / 4 * 4);
+  std::vector<TExactSum> sums(pairs * std::size_t(chunks), TExactSum{});
+  std::atomic<bool> others{false};
+  auto sumChunk = [&](int32_t k) {
+    std::vector<double> columns(std::size_t(q) * ExactBlock);
+    const int last = int(int64_t(n) * (k + 1) / chunks);
+    for (int first = int(int64_t(n) * k / chunks) + 1; first <= last && !others; first += ExactBlock) {
+      const int count = std::min(ExactBlock, last - first + 1);
+      if (!ConvertBlock(x, y, first, count, columns.data())) {
+        others = true;
+        return;
+      }
+      add(sums.data() + pairs * std::size_t(k), columns.data(), q, (count + 3) / 4 * 4);
+    }
+  };
+  if (chunks == 1) {
+    sumChunk(0);
+  } else {
+    TWorkerPool workers(std::min(ProcessorCount(), int32_t(chunks)));
+    workers.Run(chunks, sumChunk, "FloatCrossProducts");
   }
-  std::vector<Quad> total(sums.size());
-  for (std::size_t k = 0; k < sums.size(); ++k) {
-    Quad t = 0;
-    for (int lane = 0; lane < 4; ++lane) t += Quad(sums[k].Sum[lane]);
-    for (int lane = 0; lane < 4; ++lane) t += Quad(sums[k].Error[lane]);
-    total[k] = t;
-  }
+  if (others) return {};
+  std::vector<Quad> total(pairs, Quad(0));
+  for (int k = 0; k < chunks; ++k)
+    for (std::size_t j = 0; j < pairs; ++j) {
+      const TExactSum& s = sums[pairs * std::size_t(k) + j];
+      for (int lane = 0; lane < 4; ++lane) total[j] += Quad(s.Sum[lane]);
+      for (int lane = 0; lane < 4; ++lane) total[j] += Quad(s.Error[lane]);
+    }
   return total;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <utility>
 
 #include "apps/regression/MATMMSI.h"
 #include "apps/regression/MATRIXMM.h"
@@ -189,10 +190,10 @@ void ExtendedSums(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx, 
 // Sums of products of 32-bit values are exact before their one rounding to
 // an extended real: 2^40 + 2^-30 needs 71 bits, so an extended-real sum of
 // 2^40, three 2^-30 and -2^40 ends at 0 instead of 3 2^-30. On random 32-bit
-// values (1,003 examples: several blocks and a ragged end; 6 columns and Y:
-// sums by fours and alone; column 3 scaled by 2^-12 .. 2^8) every sum is the
-// exact one rounded, which binary128 gives here (the products' bits span less
-// than its 113).
+// values (66,539 examples: two chunks of blocks and a ragged end; 6
+// columns and Y: sums by fours and alone; column 3 scaled by 2^-12 .. 2^8)
+// every sum is the exact one rounded, which binary128 gives here (the
+// products' bits span less than its 113).
 TEST(MatrixTest, CrossProductsOf32BitValuesAreExactThenRounded) {
   const Extended big = 0x1p20L, small = 0x1p-15L;
   const PManipMatMM x = Make(5, 1, {big, small, small, small, big});
@@ -205,7 +206,7 @@ TEST(MatrixTest, CrossProductsOf32BitValuesAreExactThenRounded) {
   std::mt19937 gen(7);
   std::uniform_real_distribution<float> u(-1.0f, 1.0f);
   std::uniform_int_distribution<int> scale(-12, 8);
-  const int n = 1003, p = 6;
+  const int n = 2 * 32768 + 1003, p = 6;
   PManipMatMM rx(n, p), ry(n, 1);
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= p; ++j) rx.Put(i, j, j == 3 ? std::ldexp(u(gen), scale(gen)) : u(gen));
@@ -232,17 +233,19 @@ TEST(MatrixTest, CrossProductsOf32BitValuesAreExactThenRounded) {
   EXPECT_GT(differsFromExtended, 0);  // the fixture is one where it matters
 }
 
-// A value that is not a 32-bit float, even in the last example, leaves the
-// sums to extended reals over every example, in order.
+// A value that is not a 32-bit float, in the first example or the last (of
+// the last chunk), leaves the sums to extended reals over every example, in
+// order.
 TEST(MatrixTest, CrossProductsOfOtherValuesAreExtendedSums) {
-  const int n = 700, p = 3;
+  const int n = 70001, p = 3;
   PManipMatMM x(n, p), y(n, 1);
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= p; ++j) x.Put(i, j, Extended(float(i * j % 17) / 3.0f));
     y.Put(i, 1, Extended(float(i % 5)));
   }
-  for (const Extended odd : {0.1L, 1e-40L, 1e300L}) {
-    y.Put(n, 1, odd);
+  for (const auto& [row, odd] : {std::pair{n, 0.1L}, {n, 1e-40L}, {n, 1e300L}, {1, 0.1L}}) {
+    const Extended kept = y.Get(row, 1);
+    y.Put(row, 1, odd);
     PManipMatMM xtx(p, p), xty(p, 1), extx(p, p), exty(p, 1);
     CrossProductsInto(x, y, xtx, xty);
     ExtendedSums(x, y, extx, exty);
@@ -250,6 +253,7 @@ TEST(MatrixTest, CrossProductsOfOtherValuesAreExtendedSums) {
       for (int c = 1; c <= p; ++c) EXPECT_EQ(xtx.Get(a, c), extx.Get(a, c)) << a << "," << c;
       EXPECT_EQ(xty.Get(a, 1), exty.Get(a, 1)) << double(odd) << " " << a;
     }
+    y.Put(row, 1, kept);
   }
 }
 
