@@ -9,12 +9,16 @@
 #include "apps/regression/UToolFloatFaults.h"
 #include "core/methods/UThreadExogenous.h"
 
-// The cross products' inner loop is also built for processors with AVX2,
-// chosen at run time; both builds give the same sums, bit for bit.
+// The cross products' inner loop is also built for processors with AVX-512 or
+// AVX2, chosen at run time; every build gives the same sums, bit for bit.
 #if defined(__GNUC__) && defined(__x86_64__)
+#define DROVASK_AVX512 __attribute__((target("avx512f")))
+#define DROVASK_HAS_AVX512 (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"))
 #define DROVASK_AVX2 __attribute__((target("avx2")))
 #define DROVASK_HAS_AVX2 (__builtin_cpu_init(), __builtin_cpu_supports("avx2"))
 #else
+#define DROVASK_AVX512
+#define DROVASK_HAS_AVX512 false
 #define DROVASK_AVX2
 #define DROVASK_HAS_AVX2 false
 #endif
@@ -89,7 +93,7 @@ namespace {
 // ---- X'X, X'Y and Y'Y of 32-bit values
 //
 // Y and X usually hold the dataset's 32-bit floats widened. The product of two
-// of them is exact in double, so their sums can be made in double, four
+// of them is exact in double, so their sums can be made in double, eight
 // examples at a time, without losing anything to the products: each sum is
 // carried as a double and the exact error of every addition (Knuth's two-sum)
 // gathered beside it, which keeps about twice the bits of a double, more than
@@ -97,7 +101,7 @@ namespace {
 // holding anything else (a quasi-difference, a weighted value) is summed in
 // extended reals.
 
-using v4d = double __attribute__((vector_size(32)));
+constexpr int Lanes = 8;
 using Quad = __float128;
 
 // Examples converted to double at a time: their columns stay in the first
@@ -141,85 +145,86 @@ bool ConvertBlock(const PManipMatMM& x, const PManipMatMM& y, int first, int cou
   return bad == 0;
 }
 
-// One sum: four lanes of examples, each a double and its gathered error
-// (arrays, not vectors: a vector's alignment depends on the processor a
+// One sum: a lane per example of every Lanes, each a double and its gathered
+// error (arrays, not vectors: a vector's alignment depends on the processor a
 // function is built for).
 struct TExactSum {
-  double Sum[4];
-  double Error[4];
+  double Sum[Lanes];
+  double Error[Lanes];
 };
 
-inline __attribute__((always_inline)) void LoadSum(const TExactSum& from, v4d& s, v4d& e) {
-  __builtin_memcpy(&s, from.Sum, sizeof s);
-  __builtin_memcpy(&e, from.Error, sizeof e);
-}
-inline __attribute__((always_inline)) void StoreSum(const v4d& s, const v4d& e, TExactSum& to) {
-  __builtin_memcpy(to.Sum, &s, sizeof s);
-  __builtin_memcpy(to.Error, &e, sizeof e);
-}
-
 // s + product exactly as the new s plus what goes to the error.
-inline __attribute__((always_inline)) void TwoSum(v4d& s, v4d& error, const v4d& product) {
-  const v4d t = s + product;
-  const v4d b = t - s;
+template <class V>
+inline __attribute__((always_inline)) void TwoSum(V& s, V& error, const V& product) {
+  const V t = s + product;
+  const V b = t - s;
   error += (s - (t - b)) + (product - b);
   s = t;
 }
 
-// Adds the products of a block of converted columns (count a multiple of 4)
-// to the sums of column a with every column c >= a of [X Y], in the order a,
-// then c.
-inline __attribute__((always_inline)) void AddExactBlock(TExactSum* __restrict sums,
-                                                         const double* __restrict columns, int q, int count) {
-  for (int a = 0; a < q; ++a) {
-    const double* xa = columns + std::size_t(a) * ExactBlock;
-    int c = a;
-    for (; c + 4 <= q; c += 4, sums += 4) {  // four sums share the load of column a
-      const double* xc = columns + std::size_t(c) * ExactBlock;
-      v4d s0, s1, s2, s3, e0, e1, e2, e3;
-      LoadSum(sums[0], s0, e0);
-      LoadSum(sums[1], s1, e1);
-      LoadSum(sums[2], s2, e2);
-      LoadSum(sums[3], s3, e3);
-      for (int i = 0; i < count; i += 4) {
-        v4d va, v0, v1, v2, v3;
-        __builtin_memcpy(&va, xa + i, sizeof va);
-        __builtin_memcpy(&v0, xc + i, sizeof v0);
-        __builtin_memcpy(&v1, xc + ExactBlock + i, sizeof v1);
-        __builtin_memcpy(&v2, xc + 2 * ExactBlock + i, sizeof v2);
-        __builtin_memcpy(&v3, xc + 3 * ExactBlock + i, sizeof v3);
-        TwoSum(s0, e0, va * v0);
-        TwoSum(s1, e1, va * v1);
-        TwoSum(s2, e2, va * v2);
-        TwoSum(s3, e3, va * v3);
-      }
-      StoreSum(s0, e0, sums[0]);
-      StoreSum(s1, e1, sums[1]);
-      StoreSum(s2, e2, sums[2]);
-      StoreSum(s3, e3, sums[3]);
+// Adds the products of column a with columns c .. c + Group - 1 of a block
+// of converted columns (count a multiple of Lanes) to their sums, the Lanes
+// lanes in Parts vectors V.
+template <class V, int Group>
+inline __attribute__((always_inline)) void AddPairs(TExactSum* __restrict sums, const double* __restrict columns,
+                                                    int a, int c, int count) {
+  constexpr int Parts = Lanes * int(sizeof(double)) / int(sizeof(V));
+  constexpr std::size_t Part = sizeof(V) / sizeof(double);
+  const double* xa = columns + std::size_t(a) * ExactBlock;
+  const double* xc = columns + std::size_t(c) * ExactBlock;
+  V s[Group][Parts], e[Group][Parts];
+#pragma GCC unroll 16
+  for (int g = 0; g < Group * Parts; ++g) {
+    __builtin_memcpy(&s[g / Parts][g % Parts], sums[g / Parts].Sum + Part * (g % Parts), sizeof(V));
+    __builtin_memcpy(&e[g / Parts][g % Parts], sums[g / Parts].Error + Part * (g % Parts), sizeof(V));
+  }
+  for (int i = 0; i < count; i += Lanes) {
+    V va[Parts];
+#pragma GCC unroll 16
+    for (int k = 0; k < Parts; ++k) __builtin_memcpy(&va[k], xa + i + Part * k, sizeof(V));
+#pragma GCC unroll 16
+    for (int g = 0; g < Group * Parts; ++g) {
+      V vc;
+      __builtin_memcpy(&vc, xc + std::size_t(g / Parts) * ExactBlock + i + Part * (g % Parts), sizeof vc);
+      TwoSum(s[g / Parts][g % Parts], e[g / Parts][g % Parts], va[g % Parts] * vc);
     }
-    for (; c < q; ++c, ++sums) {
-      const double* xc = columns + std::size_t(c) * ExactBlock;
-      v4d s, e;
-      LoadSum(*sums, s, e);
-      for (int i = 0; i < count; i += 4) {
-        v4d va, vc;
-        __builtin_memcpy(&va, xa + i, sizeof va);
-        __builtin_memcpy(&vc, xc + i, sizeof vc);
-        TwoSum(s, e, va * vc);
-      }
-      StoreSum(s, e, *sums);
-    }
+  }
+#pragma GCC unroll 16
+  for (int g = 0; g < Group * Parts; ++g) {
+    __builtin_memcpy(sums[g / Parts].Sum + Part * (g % Parts), &s[g / Parts][g % Parts], sizeof(V));
+    __builtin_memcpy(sums[g / Parts].Error + Part * (g % Parts), &e[g / Parts][g % Parts], sizeof(V));
   }
 }
 
-DROVASK_AVX2 void AddExactBlockAvx2(TExactSum* sums, const double* columns, int q, int count) {
-  AddExactBlock(sums, columns, q, count);
-}
-void AddExactBlockPlain(TExactSum* sums, const double* columns, int q, int count) {
-  AddExactBlock(sums, columns, q, count);
+// Adds the products of a block of converted columns (count a multiple of
+// Lanes) to the sums of column a with every column c >= a of [X Y], in the
+// order a, then c; Group sums at a time share the loads of column a, as many
+// as the processor's vector registers hold. Every lane of every sum gets the
+// same operations whatever V, Group and the processor.
+template <class V, int Group>
+inline __attribute__((always_inline)) void AddExactBlock(TExactSum* sums, const double* columns, int q, int count) {
+  for (int a = 0; a < q; ++a) {
+    int c = a;
+    for (; c + Group <= q; c += Group, sums += Group) AddPairs<V, Group>(sums, columns, a, c, count);
+    for (; c < q; ++c, ++sums) AddPairs<V, 1>(sums, columns, a, c, count);
+  }
 }
 
+using v8d = double __attribute__((vector_size(64)));
+using v4d = double __attribute__((vector_size(32)));
+using v2d = double __attribute__((vector_size(16)));
+
+DROVASK_AVX512 void AddExactBlockAvx512(TExactSum* sums, const double* columns, int q, int count) {
+  AddExactBlock<v8d, 4>(sums, columns, q, count);
+}
+DROVASK_AVX2 void AddExactBlockAvx2(TExactSum* sums, const double* columns, int q, int count) {
+  AddExactBlock<v4d, 2>(sums, columns, q, count);
+}
+void AddExactBlockPlain(TExactSum* sums, const double* columns, int q, int count) {
+  AddExactBlock<v2d, 1>(sums, columns, q, count);
+}
+
+const bool HasAvx512 = DROVASK_HAS_AVX512;
 const bool HasAvx2 = DROVASK_HAS_AVX2;
 
 // The examples are cut into a number of chunks set by their count alone (at
@@ -238,7 +243,7 @@ std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y)
   const int n = x.Rows();
   const int chunks = std::clamp(n / ChunkExamples, 1, ExactChunks);
   const std::size_t pairs = std::size_t(q) * std::size_t(q + 1) / 2;
-  const auto add = HasAvx2 ? AddExactBlockAvx2 : AddExactBlockPlain;
+  const auto add = HasAvx512 ? AddExactBlockAvx512 : HasAvx2 ? AddExactBlockAvx2 : AddExactBlockPlain;
   std::vector<TExactSum> sums(pairs * std::size_t(chunks), TExactSum{});
   std::atomic<bool> others{false};
   auto sumChunk = [&](int32_t k) {
@@ -250,7 +255,7 @@ std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y)
         others = true;
         return;
       }
-      add(sums.data() + pairs * std::size_t(k), columns.data(), q, (count + 3) / 4 * 4);
+      add(sums.data() + pairs * std::size_t(k), columns.data(), q, (count + Lanes - 1) / Lanes * Lanes);
     }
   };
   if (chunks == 1) {
@@ -264,8 +269,8 @@ std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y)
   for (int k = 0; k < chunks; ++k)
     for (std::size_t j = 0; j < pairs; ++j) {
       const TExactSum& s = sums[pairs * std::size_t(k) + j];
-      for (int lane = 0; lane < 4; ++lane) total[j] += Quad(s.Sum[lane]);
-      for (int lane = 0; lane < 4; ++lane) total[j] += Quad(s.Error[lane]);
+      for (int lane = 0; lane < Lanes; ++lane) total[j] += Quad(s.Sum[lane]);
+      for (int lane = 0; lane < Lanes; ++lane) total[j] += Quad(s.Error[lane]);
     }
   return total;
 }
