@@ -226,6 +226,7 @@ void AddExactBlockPlain(TExactSum* sums, const double* columns, int q, int count
 
 const bool HasAvx512 = DROVASK_HAS_AVX512;
 const bool HasAvx2 = DROVASK_HAS_AVX2;
+std::atomic<TCrossProductsSimd> SimdLimit{TCrossProductsSimd::Best};
 
 // The examples are cut into a number of chunks set by their count alone (at
 // most ExactChunks, at least ChunkExamples examples each), summed on as many
@@ -236,14 +237,18 @@ constexpr int ChunkExamples = 32768;
 
 // The sums of products of the columns of [X Y] when every value of X and Y is
 // a 32-bit float, for a <= c in the order (1, 1), (1, 2) .. (1, p + 1),
-// (2, 2) .. (p + 1, p + 1), in binary128: exact but for the last of its 113
-// bits. Empty when a value is not a 32-bit float.
+// (2, 2) .. (p + 1, p + 1), in binary128: as accurate as sums made with 106
+// bits, exact when the products' bits span fewer than about 100. Empty when a
+// value is not a 32-bit float.
 std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y) {
   const int q = x.Cols() + 1;
   const int n = x.Rows();
   const int chunks = std::clamp(n / ChunkExamples, 1, ExactChunks);
   const std::size_t pairs = std::size_t(q) * std::size_t(q + 1) / 2;
-  const auto add = HasAvx512 ? AddExactBlockAvx512 : HasAvx2 ? AddExactBlockAvx2 : AddExactBlockPlain;
+  const TCrossProductsSimd limit = SimdLimit;
+  const auto add = HasAvx512 && limit == TCrossProductsSimd::Best ? AddExactBlockAvx512
+                   : HasAvx2 && limit != TCrossProductsSimd::Sse2 ? AddExactBlockAvx2
+                                                                   : AddExactBlockPlain;
   std::vector<TExactSum> sums(pairs * std::size_t(chunks), TExactSum{});
   std::atomic<bool> others{false};
   auto sumChunk = [&](int32_t k) {
@@ -290,7 +295,7 @@ void StoreCrossProducts(const std::vector<Quad>& sums, PManipMatMM& xtx, PManipM
 }
 
 // e'e = Y'Y - 2 b'X'Y + b'X'X b from the sums FloatCrossProducts gives, in
-// binary128. Its error is about 2^-110 Y'Y, well below the extended-real
+// binary128. Its error is a few 2^-106 Y'Y, well below the extended-real
 // rounding of the residuals themselves as long as Y'Y / e'e is below 2^60;
 // false for a fit closer than that (a perfect fit, where only the residuals
 // tell what is left), and for a b too large to square safely.
@@ -386,6 +391,8 @@ void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& 
   if (!HasShape(y, x.Rows(), 1) || !HasShape(xtx, p, p) || !HasShape(xty, p, 1)) Incompatible();
   CrossProducts(x, y, xtx, xty);
 }
+
+void LimitCrossProductsSimd(TCrossProductsSimd limit) { SimdLimit = limit; }
 
 Extended ResidualSumOfSquares(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b) {
   const int p = x.Cols();

@@ -233,6 +233,41 @@ TEST(MatrixTest, CrossProductsOf32BitValuesAreExactThenRounded) {
   EXPECT_GT(differsFromExtended, 0);  // the fixture is one where it matters
 }
 
+// The sums are the same, bit for bit, whichever vector instructions make
+// them: the lanes get the same operations. The fixture makes every lane's
+// order show: its first example adds 2^120 to each sum, its last one takes it
+// away again from half of them, and in between the small products build up
+// in the lane's error, rounded as a double sum is (9 columns and Y: sums by
+// fours, twos and alone).
+TEST(MatrixTest, CrossProductsAreTheSameWhateverTheVectorInstructions) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  std::uniform_int_distribution<int> scale(-30, 0);
+  const int n = 1003, p = 9;
+  PManipMatMM x(n, p), y(n, 1);
+  auto value = [&](int i, int j) -> Extended {
+    if (i <= 8) return 0x1p60L;
+    if (i > n - 8) return j % 2 ? 0x1p60L : -0x1p60L;
+    return std::ldexp(u(gen), scale(gen));
+  };
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= p; ++j) x.Put(i, j, value(i, j));
+    y.Put(i, 1, value(i, 0));
+  }
+  PManipMatMM bestXtX(p, p), bestXtY(p, 1);
+  CrossProductsInto(x, y, bestXtX, bestXtY);
+  for (const TCrossProductsSimd limit : {TCrossProductsSimd::Avx2, TCrossProductsSimd::Sse2}) {
+    LimitCrossProductsSimd(limit);
+    PManipMatMM xtx(p, p), xty(p, 1);
+    CrossProductsInto(x, y, xtx, xty);
+    for (int a = 1; a <= p; ++a) {
+      for (int c = 1; c <= p; ++c) EXPECT_EQ(xtx.Get(a, c), bestXtX.Get(a, c)) << int(limit) << " " << a << "," << c;
+      EXPECT_EQ(xty.Get(a, 1), bestXtY.Get(a, 1)) << int(limit) << " " << a;
+    }
+  }
+  LimitCrossProductsSimd(TCrossProductsSimd::Best);
+}
+
 // A value that is not a 32-bit float, in the first example or the last (of
 // the last chunk), leaves the sums to extended reals over every example, in
 // order.
