@@ -1,8 +1,27 @@
 #include "apps/regression/MATMMSI.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "apps/regression/UToolFloatFaults.h"
+#include "core/methods/UThreadExogenous.h"
+
+// The cross products' inner loop is also built for processors with AVX-512 or
+// AVX2, chosen at run time; every build gives the same sums, bit for bit.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define DROVASK_AVX512 __attribute__((target("avx512f")))
+#define DROVASK_HAS_AVX512 (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"))
+#define DROVASK_AVX2 __attribute__((target("avx2")))
+#define DROVASK_HAS_AVX2 (__builtin_cpu_init(), __builtin_cpu_supports("avx2"))
+#else
+#define DROVASK_AVX512
+#define DROVASK_HAS_AVX512 false
+#define DROVASK_AVX2
+#define DROVASK_HAS_AVX2 false
+#endif
 
 namespace varnel {
 
@@ -69,10 +88,244 @@ void QuasiDifferenceInto(const PManipMatMM& a, PManipMatMM& r, Extended rho) {
   }
 }
 
-void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx,
-                       PManipMatMM& xty) {
+namespace {
+
+// ---- X'X, X'Y and Y'Y of 32-bit values
+//
+// Y and X usually hold the dataset's 32-bit floats widened. The product of two
+// of them is exact in double, so their sums can be made in double, eight
+// examples at a time, without losing anything to the products: each sum is
+// carried as a double and the exact error of every addition (Knuth's two-sum)
+// gathered beside it, which keeps about twice the bits of a double, more than
+// an extended-real sum. The lanes are then added in binary128. A matrix
+// holding anything else (a quasi-difference, a weighted value) is summed in
+// extended reals.
+
+constexpr int Lanes = 8;
+using Quad = __float128;
+
+// Examples converted to double at a time: their columns stay in the first
+// level cache while every sum runs over them.
+constexpr int ExactBlock = 256;
+
+// The bits of v as a double when v is 0 or a normal 32-bit float (at most 24
+// significant bits, exponent -126 .. 127); `bad` gets a bit set otherwise
+// (infinity, NaN, a wider value or a 32-bit subnormal). Read from v's bits:
+// no floating-point flag is raised.
+inline uint64_t FloatBits(const Extended& v, uint64_t& bad) {
+  uint64_t mantissa;
+  uint16_t signExponent;
+  std::memcpy(&mantissa, &v, sizeof mantissa);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof mantissa, sizeof signExponent);
+  const uint64_t exponent = signExponent & 0x7fffu;
+  const uint64_t sign = uint64_t(signExponent >> 15) << 63;
+  const bool zero = (mantissa | exponent) == 0;
+  const bool normal = (mantissa >> 63) != 0 && exponent - 16257u <= 253u && (mantissa << 24) == 0;
+  bad |= uint64_t(!(zero || normal));
+  return sign | (zero ? 0 : (exponent - 15360u) << 52 | (mantissa << 1) >> 12);
+}
+
+// Rows first .. first + count - 1 of X then Y into `columns`, column after
+// column, ExactBlock values each (the rows past count set to 0); false when a
+// value is not a 32-bit float.
+bool ConvertBlock(const PManipMatMM& x, const PManipMatMM& y, int first, int count, double* columns) {
   const int p = x.Cols();
-  if (!HasShape(y, x.Rows(), 1) || !HasShape(xtx, p, p) || !HasShape(xty, p, 1)) Incompatible();
+  uint64_t bad = 0;
+  for (int r = 0; r < count; ++r) {
+    const Extended* xi = x.Row(first + r);
+    for (int m = 0; m < p; ++m) {
+      const uint64_t bits = FloatBits(xi[m], bad);
+      std::memcpy(columns + std::size_t(m) * ExactBlock + r, &bits, sizeof bits);
+    }
+    const uint64_t bits = FloatBits(y.Row(first + r)[0], bad);
+    std::memcpy(columns + std::size_t(p) * ExactBlock + r, &bits, sizeof bits);
+  }
+  for (int m = 0; m <= p; ++m)
+    std::fill(columns + std::size_t(m) * ExactBlock + count, columns + std::size_t(m + 1) * ExactBlock, 0.0);
+  return bad == 0;
+}
+
+// One sum: a lane per example of every Lanes, each a double and its gathered
+// error (arrays, not vectors: a vector's alignment depends on the processor a
+// function is built for).
+struct TExactSum {
+  double Sum[Lanes];
+  double Error[Lanes];
+};
+
+// s + product exactly as the new s plus what goes to the error.
+template <class V>
+inline __attribute__((always_inline)) void TwoSum(V& s, V& error, const V& product) {
+  const V t = s + product;
+  const V b = t - s;
+  error += (s - (t - b)) + (product - b);
+  s = t;
+}
+
+// Adds the products of column a with columns c .. c + Group - 1 of a block
+// of converted columns (count a multiple of Lanes) to their sums, the Lanes
+// lanes in Parts vectors V.
+template <class V, int Group>
+inline __attribute__((always_inline)) void AddPairs(TExactSum* __restrict sums, const double* __restrict columns,
+                                                    int a, int c, int count) {
+  constexpr int Parts = Lanes * int(sizeof(double)) / int(sizeof(V));
+  constexpr std::size_t Part = sizeof(V) / sizeof(double);
+  const double* xa = columns + std::size_t(a) * ExactBlock;
+  const double* xc = columns + std::size_t(c) * ExactBlock;
+  V s[Group][Parts], e[Group][Parts];
+#pragma GCC unroll 16
+  for (int g = 0; g < Group * Parts; ++g) {
+    __builtin_memcpy(&s[g / Parts][g % Parts], sums[g / Parts].Sum + Part * (g % Parts), sizeof(V));
+    __builtin_memcpy(&e[g / Parts][g % Parts], sums[g / Parts].Error + Part * (g % Parts), sizeof(V));
+  }
+  for (int i = 0; i < count; i += Lanes) {
+    V va[Parts];
+#pragma GCC unroll 16
+    for (int k = 0; k < Parts; ++k) __builtin_memcpy(&va[k], xa + i + Part * k, sizeof(V));
+#pragma GCC unroll 16
+    for (int g = 0; g < Group * Parts; ++g) {
+      V vc;
+      __builtin_memcpy(&vc, xc + std::size_t(g / Parts) * ExactBlock + i + Part * (g % Parts), sizeof vc);
+      TwoSum(s[g / Parts][g % Parts], e[g / Parts][g % Parts], va[g % Parts] * vc);
+    }
+  }
+#pragma GCC unroll 16
+  for (int g = 0; g < Group * Parts; ++g) {
+    __builtin_memcpy(sums[g / Parts].Sum + Part * (g % Parts), &s[g / Parts][g % Parts], sizeof(V));
+    __builtin_memcpy(sums[g / Parts].Error + Part * (g % Parts), &e[g / Parts][g % Parts], sizeof(V));
+  }
+}
+
+// Adds the products of a block of converted columns (count a multiple of
+// Lanes) to the sums of column a with every column c >= a of [X Y], in the
+// order a, then c; Group sums at a time share the loads of column a, as many
+// as the processor's vector registers hold. Every lane of every sum gets the
+// same operations whatever V, Group and the processor.
+template <class V, int Group>
+inline __attribute__((always_inline)) void AddExactBlock(TExactSum* sums, const double* columns, int q, int count) {
+  for (int a = 0; a < q; ++a) {
+    int c = a;
+    for (; c + Group <= q; c += Group, sums += Group) AddPairs<V, Group>(sums, columns, a, c, count);
+    for (; c < q; ++c, ++sums) AddPairs<V, 1>(sums, columns, a, c, count);
+  }
+}
+
+using v8d = double __attribute__((vector_size(64)));
+using v4d = double __attribute__((vector_size(32)));
+using v2d = double __attribute__((vector_size(16)));
+
+DROVASK_AVX512 void AddExactBlockAvx512(TExactSum* sums, const double* columns, int q, int count) {
+  AddExactBlock<v8d, 4>(sums, columns, q, count);
+}
+DROVASK_AVX2 void AddExactBlockAvx2(TExactSum* sums, const double* columns, int q, int count) {
+  AddExactBlock<v4d, 2>(sums, columns, q, count);
+}
+void AddExactBlockPlain(TExactSum* sums, const double* columns, int q, int count) {
+  AddExactBlock<v2d, 1>(sums, columns, q, count);
+}
+
+const bool HasAvx512 = DROVASK_HAS_AVX512;
+const bool HasAvx2 = DROVASK_HAS_AVX2;
+std::atomic<TCrossProductsSimd> SimdLimit{TCrossProductsSimd::Best};
+
+// The examples are cut into a number of chunks set by their count alone (at
+// most ExactChunks, at least ChunkExamples examples each), summed on as many
+// workers and added in chunk order: the sums are the same whatever the number
+// of processors.
+constexpr int ExactChunks = 8;
+constexpr int ChunkExamples = 32768;
+
+// The sums of products of the columns of [X Y] when every value of X and Y is
+// a 32-bit float, for a <= c in the order (1, 1), (1, 2) .. (1, p + 1),
+// (2, 2) .. (p + 1, p + 1), in binary128: as accurate as sums made with 106
+// bits, exact when the products' bits span fewer than about 100. Empty when a
+// value is not a 32-bit float.
+std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y) {
+  const int q = x.Cols() + 1;
+  const int n = x.Rows();
+  const int chunks = std::clamp(n / ChunkExamples, 1, ExactChunks);
+  const std::size_t pairs = std::size_t(q) * std::size_t(q + 1) / 2;
+  const TCrossProductsSimd limit = SimdLimit;
+  const auto add = HasAvx512 && limit == TCrossProductsSimd::Best ? AddExactBlockAvx512
+                   : HasAvx2 && limit != TCrossProductsSimd::Sse2 ? AddExactBlockAvx2
+                                                                   : AddExactBlockPlain;
+  std::vector<TExactSum> sums(pairs * std::size_t(chunks), TExactSum{});
+  std::atomic<bool> others{false};
+  auto sumChunk = [&](int32_t k) {
+    std::vector<double> columns(std::size_t(q) * ExactBlock);
+    const int last = int(int64_t(n) * (k + 1) / chunks);
+    for (int first = int(int64_t(n) * k / chunks) + 1; first <= last && !others; first += ExactBlock) {
+      const int count = std::min(ExactBlock, last - first + 1);
+      if (!ConvertBlock(x, y, first, count, columns.data())) {
+        others = true;
+        return;
+      }
+      add(sums.data() + pairs * std::size_t(k), columns.data(), q, (count + Lanes - 1) / Lanes * Lanes);
+    }
+  };
+  if (chunks == 1) {
+    sumChunk(0);
+  } else {
+    TWorkerPool workers(std::min(ProcessorCount(), int32_t(chunks)));
+    workers.Run(chunks, sumChunk, "FloatCrossProducts");
+  }
+  if (others) return {};
+  std::vector<Quad> total(pairs, Quad(0));
+  for (int k = 0; k < chunks; ++k)
+    for (std::size_t j = 0; j < pairs; ++j) {
+      const TExactSum& s = sums[pairs * std::size_t(k) + j];
+      for (int lane = 0; lane < Lanes; ++lane) total[j] += Quad(s.Sum[lane]);
+      for (int lane = 0; lane < Lanes; ++lane) total[j] += Quad(s.Error[lane]);
+    }
+  return total;
+}
+
+// X'X and X'Y from the sums FloatCrossProducts gives.
+void StoreCrossProducts(const std::vector<Quad>& sums, PManipMatMM& xtx, PManipMatMM& xty) {
+  const int p = xtx.Rows();
+  std::size_t k = 0;
+  for (int a = 1; a <= p; ++a)
+    for (int c = a; c <= p + 1; ++c, ++k) {
+      const Extended v = Extended(sums[k]);
+      if (c <= p)
+        xtx.At(a, c) = xtx.At(c, a) = v;
+      else
+        xty.At(a, 1) = v;
+    }
+}
+
+// e'e = Y'Y - 2 b'X'Y + b'X'X b from the sums FloatCrossProducts gives, in
+// binary128. Its error is a few 2^-106 Y'Y, well below the extended-real
+// rounding of the residuals themselves as long as Y'Y / e'e is below 2^60;
+// false for a fit closer than that (a perfect fit, where only the residuals
+// tell what is left), and for a b too large to square safely.
+bool ResidualSumFromCrossProducts(const std::vector<Quad>& sums, const PManipMatMM& b, Extended& sse) {
+  const int p = b.Rows();
+  std::vector<Quad> bq(std::size_t(p) + 1);
+  for (int a = 1; a <= p; ++a) {
+    const Extended v = b.Get(a, 1);
+    if (!(v > -1e150L && v < 1e150L)) return false;
+    bq[std::size_t(a - 1)] = Quad(v);
+  }
+  bq[std::size_t(p)] = -1;  // [b; -1]' [X Y]'[X Y] [b; -1] = e'e
+  Quad e = 0;
+  std::size_t k = 0;
+  for (int a = 0; a <= p; ++a) {
+    e += bq[std::size_t(a)] * bq[std::size_t(a)] * sums[k++];
+    Quad row = 0;
+    for (int c = a + 1; c <= p; ++c) row += bq[std::size_t(c)] * sums[k++];
+    e += 2 * bq[std::size_t(a)] * row;
+  }
+  const Quad yy = sums.back();
+  if (!(e > yy * Quad(0x1p-60))) return false;
+  sse = Extended(e);
+  return true;
+}
+
+// X'X and X'Y summed in extended reals.
+void ExtendedCrossProducts(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx,
+                           PManipMatMM& xty) {
+  const int p = x.Cols();
   for (int a = 1; a <= p; ++a) {
     for (int c = 1; c <= p; ++c) xtx.At(a, c) = 0.0L;
     xty.At(a, 1) = 0.0L;
@@ -119,6 +372,28 @@ void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& 
     for (int c = a + 1; c <= p; ++c) xtx.At(c, a) = xtx.At(a, c);
 }
 
+// X'X and X'Y into xtx and xty, exactly from 32-bit values; returns the sums
+// of FloatCrossProducts then, nothing when the sums were extended-real ones.
+std::vector<Quad> CrossProducts(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx, PManipMatMM& xty) {
+  std::vector<Quad> sums = FloatCrossProducts(x, y);
+  if (sums.empty())
+    ExtendedCrossProducts(x, y, xtx, xty);
+  else
+    StoreCrossProducts(sums, xtx, xty);
+  return sums;
+}
+
+}  // namespace
+
+void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx,
+                       PManipMatMM& xty) {
+  const int p = x.Cols();
+  if (!HasShape(y, x.Rows(), 1) || !HasShape(xtx, p, p) || !HasShape(xty, p, 1)) Incompatible();
+  CrossProducts(x, y, xtx, xty);
+}
+
+void LimitCrossProductsSimd(TCrossProductsSimd limit) { SimdLimit = limit; }
+
 Extended ResidualSumOfSquares(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b) {
   const int p = x.Cols();
   if (!HasShape(y, x.Rows(), 1) || !HasShape(b, p, 1)) Incompatible();
@@ -146,7 +421,8 @@ Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
   };
   TFloatFaultScope faults;
 
-  CrossProductsInto(x, y, work.XtX, work.XtY);
+  // Of 32-bit values, the sums in binary128 also give e'e without a second pass.
+  const std::vector<Quad> sums = CrossProducts(x, y, work.XtX, work.XtY);
   faults.Check();
   stage(1);
 
@@ -164,7 +440,8 @@ Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
   faults.Check();
   stage(3);
 
-  const Extended sse = ResidualSumOfSquares(y, x, b);
+  Extended sse = 0;
+  if (sums.empty() || !ResidualSumFromCrossProducts(sums, b, sse)) sse = ResidualSumOfSquares(y, x, b);
   faults.Check(sse);
   stage(4);
   stage(5);

@@ -28,14 +28,24 @@ struct TOLSWorkspace {
 };
 
 // X'X (p x p) and X'Y (p x 1) accumulated in one pass over the rows of X and Y.
+// When every value is a 32-bit float (the dataset's values widened) each sum is
+// made as accurately as with 106 bits (exactly when the products' bits span
+// fewer than about 100) before its one rounding to an extended real;
+// otherwise each is an extended-real sum over the examples in order.
 void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx,
                        PManipMatMM& xty);
+// The vector instructions the exact sums may use: the processor's best (the
+// default), at most AVX2, or SSE2 alone. Each gives the same sums, bit for bit.
+enum class TCrossProductsSimd { Best, Avx2, Sse2 };
+void LimitCrossProductsSimd(TCrossProductsSimd limit);
 // e'e for e = Y - X b, in one pass over the rows, without forming X b or e.
 Extended ResidualSumOfSquares(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b);
 
 // The ten stages of an ordinary-least-squares fit shared by ComputeOLS and
 // ComputeOLSInto: X'X and X'Y; (X'X)^-1 (raising singularMessage for a
-// singular matrix, or when n < p); b = (X'X)^-1 X'Y; e'e; sigma2 = e'e / (n - p);
+// singular matrix, or when n < p); b = (X'X)^-1 X'Y; e'e (of 32-bit values
+// Y'Y - 2 b'X'Y + b'X'X b from those sums, unless the fit is so close
+// that only the residuals tell; otherwise from the residuals); sigma2 = e'e / (n - p);
 // var(b) = sigma2 (X'X)^-1. onStage, when given, is called after stage k with k
 // (1 to 10). Floating-point faults are tested after every stage and raise
 // their error before the caller keeps anything.

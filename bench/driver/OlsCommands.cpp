@@ -1,9 +1,10 @@
 // ols: a least-squares estimation by the regression program's engine.
 //   varnel-bench ols FILE --y NAME --x A,B,... [--no-constant] [--report]
-//     [--diagnostics [--gq-variable NAME] [--gq-size M] [--groups N1,N2,...]]
+//     [--digits D] [--diagnostics [--gq-variable NAME] [--gq-size M] [--groups N1,N2,...]]
 // prints n, p, one line per coefficient (name, estimate, standard error,
 // t), sigma2, r2 and the estimation's time, every number with 17 significant
-// digits; --report adds the five sections of the regression report;
+// digits (the coefficient lines with D, up to 21, to compare them with a
+// reference finer than a double); --report adds the five sections of the regression report;
 // --diagnostics adds every statistic of the diagnostics windows, one
 // "name value" line each (see DiagnosticsLines).
 // sur: seemingly unrelated regressions over B consecutive blocks.
@@ -11,6 +12,7 @@
 // prints "coef BLOCK NAME B SE T" per coefficient of every block (BLOCK from
 // 1, NAME as the report names it, T = B / SE) and "sigma I J V" per element
 // of the residual covariance, every number with 17 significant digits.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -31,9 +33,9 @@ namespace varnel::bench {
 
 namespace {
 
-std::string Number(Extended v) {
+std::string Number(Extended v, int digits = 17) {
   char text[64];
-  const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17);
+  const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits);
   return std::string(text, r.ptr);
 }
 
@@ -219,11 +221,14 @@ int OlsCommand(const Args& args) {
   TRegressionDescription desc;
   bool report = false;
   TDiagnosticsOptions diagnostics;
+  int digits = 17;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (ModelArgument(args, i, desc))
       continue;
     else if (args[i] == "--report")
       report = true;
+    else if (args[i] == "--digits" && i + 1 < args.size())
+      digits = std::clamp(std::stoi(args[++i]), 1, 21);
     else if (args[i] == "--diagnostics")
       diagnostics.Wanted = true;
     else if (args[i] == "--gq-variable" && i + 1 < args.size())
@@ -254,7 +259,7 @@ int OlsCommand(const Args& args) {
         i <= desc.ExogenousCount() ? desc.Exogenous[std::size_t(i - 1)] : ReportConstantLabel;
     const Extended b = ols.Coefficients.Get(i, 1);
     const Extended se = std::sqrt(ols.CoefficientCovariance.Get(i, i));
-    out += "coef " + name + " " + Number(b) + " " + Number(se) + " " + Number(b / se) + "\n";
+    out += "coef " + name + " " + Number(b, digits) + " " + Number(se, digits) + " " + Number(b / se, digits) + "\n";
   }
   const Extended sct = SumOfSquares(data.Y, 1);
   const Extended r2 = (sct - Extended(n - p) * ols.ResidualVariance) / sct;

@@ -43,6 +43,11 @@ expect("\ncoef Si 0\\.01980557711594[0-9]* 0\\.000284339378734[0-9]* ")
 if(out MATCHES "CONSTANTE")
   message(FATAL_ERROR "a constant in a model without one:\n${out}")
 endif()
+# --digits 21: the coefficient lines finer than a double, the rest as before.
+ols(${DATA}/glass.arff --y RI --x Na,Mg,Al,Si --no-constant --digits 21)
+string(REPEAT "[0-9]" 9 d9)
+string(REPEAT "[0-9]" 6 d6)
+expect("\ncoef Si 0\\.0198055771159${d9} 0\\.000284339378734${d9} 69\\.6547105227654${d6}\n")
 
 # The example without x is left out: the fit of the five others is the
 # worked example y = 2.2 + 0.6 x.

@@ -31,9 +31,9 @@ const Command Commands[] = {
      "bootstrap-partial|mifs [--set KEY=VALUE ...] [--seed S]",
      5, 199, SelectCommand},
     {"ols",
-     "FILE --y NAME --x A,B,... [--no-constant] [--report] "
+     "FILE --y NAME --x A,B,... [--no-constant] [--report] [--digits D] "
      "[--diagnostics [--gq-variable NAME] [--gq-size M] [--groups N1,N2,...]]",
-     5, 14, OlsCommand},
+     5, 16, OlsCommand},
     {"sur", "FILE --y NAME --x A,B,... --blocks B [--no-constant]", 7, 8, SurCommand},
     {"stem", "< WORDS (one a line; prints word<TAB>stem)", 0, 0, StemCommand},
     {"text",

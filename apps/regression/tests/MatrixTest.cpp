@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <functional>
 #include <random>
+#include <utility>
 
 #include "apps/regression/MATMMSI.h"
 #include "apps/regression/MATRIXMM.h"
@@ -168,6 +170,126 @@ TEST(MatrixTest, QuasiDifferenceAndDeleteRow) {
   ExpectEqual(DeleteRow(a, 3), Make(2, 2, {1, 2, 3, 5}));
   ExpectEqual(DeleteRow(a, 2), Make(2, 2, {1, 2, 6, 11}));
   EXPECT_EQ(DeleteRow(Make(1, 2, {1, 2}), 1).Rows(), 0);
+}
+
+// X'X and X'Y of the given Y and X summed in extended reals, example after
+// example.
+void ExtendedSums(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx, PManipMatMM& xty) {
+  for (int a = 1; a <= x.Cols(); ++a) {
+    for (int c = 1; c <= x.Cols(); ++c) {
+      Extended s = 0;
+      for (int i = 1; i <= x.Rows(); ++i) s += x.Get(i, a) * x.Get(i, c);
+      xtx.Put(a, c, s);
+    }
+    Extended s = 0;
+    for (int i = 1; i <= x.Rows(); ++i) s += x.Get(i, a) * y.Get(i, 1);
+    xty.Put(a, 1, s);
+  }
+}
+
+// Sums of products of 32-bit values are exact before their one rounding to
+// an extended real: 2^40 + 2^-30 needs 71 bits, so an extended-real sum of
+// 2^40, three 2^-30 and -2^40 ends at 0 instead of 3 2^-30. On random 32-bit
+// values (66,539 examples: two chunks of blocks and a ragged end; 6
+// columns and Y: sums by fours and alone; column 3 scaled by 2^-12 .. 2^8)
+// every sum is the exact one rounded, which binary128 gives here (the
+// products' bits span less than its 113).
+TEST(MatrixTest, CrossProductsOf32BitValuesAreExactThenRounded) {
+  const Extended big = 0x1p20L, small = 0x1p-15L;
+  const PManipMatMM x = Make(5, 1, {big, small, small, small, big});
+  const PManipMatMM y = Make(5, 1, {big, small, small, small, -big});
+  PManipMatMM xtx(1, 1), xty(1, 1);
+  CrossProductsInto(x, y, xtx, xty);
+  EXPECT_EQ(xty.Get(1, 1), 3 * 0x1p-30L);
+  EXPECT_EQ(xtx.Get(1, 1), 0x1p41L);
+
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  std::uniform_int_distribution<int> scale(-12, 8);
+  const int n = 2 * 32768 + 1003, p = 6;
+  PManipMatMM rx(n, p), ry(n, 1);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= p; ++j) rx.Put(i, j, j == 3 ? std::ldexp(u(gen), scale(gen)) : u(gen));
+    ry.Put(i, 1, u(gen));
+  }
+  PManipMatMM rxtx(p, p), rxty(p, 1);
+  CrossProductsInto(rx, ry, rxtx, rxty);
+  auto exact = [&](auto column) {
+    __float128 s = 0;
+    for (int i = 1; i <= n; ++i) s += __float128(column(i));
+    return Extended(s);
+  };
+  int differsFromExtended = 0;
+  PManipMatMM extx(p, p), exty(p, 1);
+  ExtendedSums(rx, ry, extx, exty);
+  for (int a = 1; a <= p; ++a) {
+    for (int c = 1; c <= p; ++c) {
+      EXPECT_EQ(rxtx.Get(a, c), exact([&](int i) { return rx.Get(i, a) * rx.Get(i, c); })) << a << "," << c;
+      differsFromExtended += rxtx.Get(a, c) != extx.Get(a, c);
+    }
+    EXPECT_EQ(rxty.Get(a, 1), exact([&](int i) { return rx.Get(i, a) * ry.Get(i, 1); })) << a;
+    differsFromExtended += rxty.Get(a, 1) != exty.Get(a, 1);
+  }
+  EXPECT_GT(differsFromExtended, 0);  // the fixture is one where it matters
+}
+
+// The sums are the same, bit for bit, whichever vector instructions make
+// them: the lanes get the same operations. The fixture makes every lane's
+// order show: its first example adds 2^120 to each sum, its last one takes it
+// away again from half of them, and in between the small products build up
+// in the lane's error, rounded as a double sum is (9 columns and Y: sums by
+// fours, twos and alone).
+TEST(MatrixTest, CrossProductsAreTheSameWhateverTheVectorInstructions) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  std::uniform_int_distribution<int> scale(-30, 0);
+  const int n = 1003, p = 9;
+  PManipMatMM x(n, p), y(n, 1);
+  auto value = [&](int i, int j) -> Extended {
+    if (i <= 8) return 0x1p60L;
+    if (i > n - 8) return j % 2 ? 0x1p60L : -0x1p60L;
+    return std::ldexp(u(gen), scale(gen));
+  };
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= p; ++j) x.Put(i, j, value(i, j));
+    y.Put(i, 1, value(i, 0));
+  }
+  PManipMatMM bestXtX(p, p), bestXtY(p, 1);
+  CrossProductsInto(x, y, bestXtX, bestXtY);
+  for (const TCrossProductsSimd limit : {TCrossProductsSimd::Avx2, TCrossProductsSimd::Sse2}) {
+    LimitCrossProductsSimd(limit);
+    PManipMatMM xtx(p, p), xty(p, 1);
+    CrossProductsInto(x, y, xtx, xty);
+    for (int a = 1; a <= p; ++a) {
+      for (int c = 1; c <= p; ++c) EXPECT_EQ(xtx.Get(a, c), bestXtX.Get(a, c)) << int(limit) << " " << a << "," << c;
+      EXPECT_EQ(xty.Get(a, 1), bestXtY.Get(a, 1)) << int(limit) << " " << a;
+    }
+  }
+  LimitCrossProductsSimd(TCrossProductsSimd::Best);
+}
+
+// A value that is not a 32-bit float, in the first example or the last (of
+// the last chunk), leaves the sums to extended reals over every example, in
+// order.
+TEST(MatrixTest, CrossProductsOfOtherValuesAreExtendedSums) {
+  const int n = 70001, p = 3;
+  PManipMatMM x(n, p), y(n, 1);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= p; ++j) x.Put(i, j, Extended(float(i * j % 17) / 3.0f));
+    y.Put(i, 1, Extended(float(i % 5)));
+  }
+  for (const auto& [row, odd] : {std::pair{n, 0.1L}, {n, 1e-40L}, {n, 1e300L}, {1, 0.1L}}) {
+    const Extended kept = y.Get(row, 1);
+    y.Put(row, 1, odd);
+    PManipMatMM xtx(p, p), xty(p, 1), extx(p, p), exty(p, 1);
+    CrossProductsInto(x, y, xtx, xty);
+    ExtendedSums(x, y, extx, exty);
+    for (int a = 1; a <= p; ++a) {
+      for (int c = 1; c <= p; ++c) EXPECT_EQ(xtx.Get(a, c), extx.Get(a, c)) << a << "," << c;
+      EXPECT_EQ(xty.Get(a, 1), exty.Get(a, 1)) << double(odd) << " " << a;
+    }
+    y.Put(row, 1, kept);
+  }
 }
 
 TEST(MatrixTest, IntoVariantsOverwriteTheCallersMatrices) {

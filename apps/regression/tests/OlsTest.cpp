@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "apps/regression/MATMMSI.h"
 #include "apps/regression/MCO.h"
 #include "apps/regression/UToolFloatFaults.h"
 #include "platform/ScriptedPort.h"
@@ -70,6 +71,47 @@ TEST(OlsTest, ComputeOLSOnAWorkedExample) {
   for (int k = 0; k < 10; ++k) expected.push_back(Cursor(int(Cursor::Progress1) + k));
   expected.push_back(Cursor::Default);
   EXPECT_EQ(port.Cursors, expected);
+}
+
+// Of 32-bit values, e'e comes from the cross products (Y'Y - 2 b'X'Y + b'X'X
+// b): the residuals' own sum of squares. A perfect fit, whose e'e is lost in
+// the rounding of Y'Y, takes it from the residuals: 0 or nearly, never below.
+TEST(OlsTest, ResidualVarianceIsTheResidualsSumOfSquares) {
+  platform::ScopedScriptedPort port;
+  std::mt19937 gen(3);
+  std::normal_distribution<float> z;
+  const int n = 2000;
+  std::vector<Extended> y(n);
+  std::vector<std::vector<Extended>> columns(4, std::vector<Extended>(n));
+  for (int i = 0; i < n; ++i) {
+    for (auto& c : columns) c[std::size_t(i)] = z(gen);
+    const auto at = [&](int j) { return float(columns[std::size_t(j)][std::size_t(i)]); };
+    y[std::size_t(i)] = float(1 + at(0) - 2 * at(1) + 0.5f * at(2) + 3 * at(3) + 0.01f * z(gen));
+  }
+  const Data d = MakeData(y, columns, true);
+  const TOLSResult r = ComputeOLS(d.Y, d.X);
+  const Extended direct = ResidualSumOfSquares(d.Y, d.X, r.Coefficients) / (n - 5);
+  EXPECT_NEAR(double(r.ResidualVariance / direct), 1.0, 1e-15);
+
+  // y = 3 a - 5 b + 7 exactly: what the residuals keep is the rounding of b
+  // and of X b, about 1e-35, where the cross products would say 0 (and the
+  // report divide by it).
+  std::mt19937 exact(1);
+  std::uniform_int_distribution<int> k(-400, 400);
+  std::vector<Extended> py(50);
+  std::vector<std::vector<Extended>> pc(2, std::vector<Extended>(50));
+  for (std::size_t i = 0; i < py.size(); ++i) {
+    const float a = float(k(exact)) / 64, b = float(k(exact)) / 32;
+    pc[0][i] = a;
+    pc[1][i] = b;
+    py[i] = 3 * a - 5 * b + 7;
+  }
+  const Data perfect = MakeData(py, pc, true);
+  const TOLSResult f = ComputeOLS(perfect.Y, perfect.X);
+  const Extended residual = ResidualSumOfSquares(perfect.Y, perfect.X, f.Coefficients) / 47;
+  EXPECT_GT(residual, 0.0L);
+  EXPECT_LT(residual, 1e-30L);
+  EXPECT_EQ(f.ResidualVariance, residual);
 }
 
 TEST(OlsTest, DegenerateModelsEndWithAnError) {
