@@ -126,6 +126,8 @@ void TSortedOrders::Build(int32_t i) {
 
 void TSortedOrders::Partition(TNodeC45& parent) {
   const int32_t n = parent.Children.Count();
+  // The children's numbers fit 16 bits, else they search without the orders.
+  if (n == 0 || n > 0xFFFF) return;
   std::vector<TNodeC45*> children(static_cast<size_t>(n));
   for (int32_t c = 0; c < n; ++c) {
     children[size_t(c)] = dynamic_cast<TNodeC45*>(parent.GetChild(c));
@@ -133,7 +135,7 @@ void TSortedOrders::Partition(TNodeC45& parent) {
   }
   if (ChildOf.empty()) ChildOf.resize(ClassOf.size());
   for (int32_t c = 0; c < n; ++c)
-    for (const int32_t e : children[size_t(c)]->Examples) ChildOf[size_t(e)] = c;
+    for (const int32_t e : children[size_t(c)]->Examples) ChildOf[size_t(e)] = uint16_t(c);
   for (TNodeC45* child : children) {
     child->Orders = this;
     child->Ranges.assign(Columns.size(), {-1, -1});

@@ -114,7 +114,7 @@ class TSortedOrders {
   std::vector<TColumn> Columns;  // by attribute index
 
  private:
-  std::vector<int32_t> ChildOf;  // the partition's scratch, [example]
+  std::vector<uint16_t> ChildOf;  // the partition's scratch, [example]
   std::vector<detail::KeyedExample> Buffer;
   std::vector<int32_t> Offsets;
 };
