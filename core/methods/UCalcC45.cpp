@@ -113,12 +113,8 @@ void TSortedOrders::Build(int32_t i) {
     column.Sorted.reserve(size_t(Root.Examples.Size()));
     for (const int32_t e : Root.Examples)
       if (!IsUnknownValue(values[e])) column.Sorted.push_back({values[e], e});
-    if (column.Sorted.size() >= 2048) {
-      std::vector<detail::KeyedExample> buffer;
-      detail::RadixSortKeyed(column.Sorted, buffer);
-    } else {
-      detail::QuickSortKeyed(column.Sorted.data(), int32_t(column.Sorted.size()));
-    }
+    std::vector<detail::KeyedExample> buffer;
+    detail::SortKeyed(column.Sorted, buffer);
     Root.Ranges[size_t(i)] = {0, int32_t(column.Sorted.size())};
   }
   column.Built = true;
