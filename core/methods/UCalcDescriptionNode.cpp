@@ -302,13 +302,10 @@ bool TNode::TryAttribute(TDataVar& attribute) {
   return Candidates.AddNew(std::move(candidate))->Accepted != 0;
 }
 
-bool TNode::CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate) {
+void TNode::AddCategoryChildren(TDataVar& attribute, TAttributeChildNode& candidate, std::vector<int32_t>& childOf) {
   const int32_t k = ClassAttribute->Categories->Count();
   const TListeModalite& categories = *attribute.Categories;
-  CountScratch& s = Scratch();
-  // ChildOf[p]: the candidate's child for the category at position p, -1 when an
-  // ancestor's premise on the attribute excludes it.
-  s.ChildOf.assign(size_t(categories.Count()) + 1, -1);
+  childOf.assign(size_t(categories.Count()) + 1, -1);
   for (int32_t p = 1; p <= categories.Count(); ++p) {
     const int32_t code = categories.GetModalite(p - 1)->Code;
     bool started = false, allowed = true;
@@ -317,9 +314,24 @@ bool TNode::CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candid
     const float codes[] = {float(code)};
     auto premise = std::make_unique<TPremisse>();
     premise->AddProposition(std::make_unique<TDiscreteProposition>(attribute, codes, TProposition::opIn));
-    s.ChildOf[size_t(p)] = candidate.Count();
+    childOf[size_t(p)] = candidate.Count();
     candidate.AddNew(std::make_unique<TChildNode>(std::move(premise), this, TVecteur(k)));
   }
+}
+
+void TNode::AddCutChild(TDataVar& attribute, TAttributeChildNode& candidate, float threshold, uint8_t op,
+                        const TVecteur& counts) {
+  auto premise = std::make_unique<TPremisse>();
+  premise->AddProposition(std::make_unique<TContinuousProposition>(attribute, threshold, op));
+  candidate.AddNew(std::make_unique<TChildNode>(std::move(premise), this, counts));
+}
+
+bool TNode::CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate) {
+  const TListeModalite& categories = *attribute.Categories;
+  CountScratch& s = Scratch();
+  // ChildOf[p]: the candidate's child for the category at position p, -1 when an
+  // ancestor's premise on the attribute excludes it.
+  AddCategoryChildren(attribute, candidate, s.ChildOf);
 
   // One pass over the working examples.
   std::vector<float*> counts(size_t(candidate.Count()));
@@ -355,9 +367,7 @@ bool TNode::CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& cand
       float cut = 0;
       std::unique_ptr<TIntervalle> upper;
       auto child = [&](float threshold, uint8_t op, const TVecteur& counts) {
-        auto premise = std::make_unique<TPremisse>();
-        premise->AddProposition(std::make_unique<TContinuousProposition>(attribute, threshold, op));
-        candidate.AddNew(std::make_unique<TChildNode>(std::move(premise), this, counts));
+        AddCutChild(attribute, candidate, threshold, op, counts);
       };
       if (criterion && criterion(attribute, *ClassAttribute, interval, cut, upper)) {
         child(cut, TProposition::opLess, *interval.ClassCounts);
@@ -620,15 +630,7 @@ void TListeNode::ActivateSplit(int32_t leafIndex) {
   std::vector<std::vector<int32_t>> routed;
   routed.resize(size_t(n));
   std::vector<int32_t> uncovered;
-  for (const int32_t e : leaf->Examples) {
-    int32_t to = -1;
-    for (int32_t i = 0; i < n && to < 0; ++i)
-      if (candidate->GetChild(i)->Premise->CoversOnOwnColumns(e)) to = i;
-    if (to >= 0)
-      routed[size_t(to)].push_back(e);
-    else
-      uncovered.push_back(e);
-  }
+  RouteExamples(*leaf, *candidate, routed, uncovered);
   // Examples that no premise covers join the child that received the most.
   int32_t fallback = 0;
   for (int32_t i = 1; i < n; ++i)
@@ -659,6 +661,20 @@ void TListeNode::ActivateSplit(int32_t leafIndex) {
   leaf->FallbackChild = fallback;
   // The new children hold copies of what they need of the split.
   leaf->ReleaseCandidates();
+}
+
+void TListeNode::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate,
+                               std::vector<std::vector<int32_t>>& routed, std::vector<int32_t>& uncovered) {
+  const int32_t n = candidate.Count();
+  for (const int32_t e : leaf.Examples) {
+    int32_t to = -1;
+    for (int32_t i = 0; i < n && to < 0; ++i)
+      if (candidate.GetChild(i)->Premise->CoversOnOwnColumns(e)) to = i;
+    if (to >= 0)
+      routed[size_t(to)].push_back(e);
+    else
+      uncovered.push_back(e);
+  }
 }
 
 void TListeNode::AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs) {

@@ -238,6 +238,14 @@ class TNode : public TObject {
   virtual bool TryAttribute(TDataVar& attribute);
   virtual bool CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate);
   virtual bool CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion);
+  // The children that the two builders add, without their counts: one per
+  // category of the attribute that the premises above allow (childOf[p]: the
+  // child of the category at position p, -1 for the others and for p = 0),
+  // and one side of a cut (`op` the comparison with the threshold) with its
+  // class counts.
+  void AddCategoryChildren(TDataVar& attribute, TAttributeChildNode& candidate, std::vector<int32_t>& childOf);
+  void AddCutChild(TDataVar& attribute, TAttributeChildNode& candidate, float threshold, uint8_t op,
+                   const TVecteur& counts);
   // Removes and frees every node below this one from the list.
   virtual void RemoveChildren(TListeNode& list);
 
@@ -358,6 +366,11 @@ class TListeNode : public TObjectList {
   virtual int32_t SplitBestLeaf();
   // Creates the children of the leaf from its best candidate.
   virtual void ActivateSplit(int32_t leafIndex);
+  // The split's routing, in the order of the leaf's examples: each to the
+  // first child whose premise covers it (routed, one list per child), or to
+  // `uncovered`.
+  virtual void RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate,
+                             std::vector<std::vector<int32_t>>& routed, std::vector<int32_t>& uncovered);
   // SetConclusion on every node or on the leaves only.
   virtual void AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs);
   // Post-pruning at a significance or confidence level; nothing in the base list.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "core/data/files/UNumberFormat.h"
 #include "core/data/model/UCategoryCode.h"
@@ -17,18 +18,17 @@ namespace {
 constexpr const char* kWrongCutPoint = "Wrong cut point definition";
 constexpr double kNoThreshold = 1e38;
 
-// An example of the interval whose value and class are both known.
-struct KnownExample {
-  float Value;
-  int32_t Class;  // position 1..K
-};
-
 // Per-thread storage of the sweep, kept between calls so that a criterion
 // allocates nothing once it has grown to the interval's size.
 struct SweepScratch {
-  std::vector<KnownExample> Known;
+  std::vector<TSweepExample> Known;
   std::vector<int32_t> ClassTable;
   std::vector<double> Total, Left, Right, BestLeft, BestRight;
+  // The table-driven sweep: integer counts, and the boundaries near the best
+  // one with their counts below (K + 1 values each).
+  std::vector<int64_t> LeftCount, RightCount;
+  std::vector<int64_t> NearIndex;
+  std::vector<double> NearSum, NearLeft;
 };
 SweepScratch& Scratch() {
   static thread_local SweepScratch scratch;
@@ -83,41 +83,20 @@ bool Passes(Test test, double gain, double n, double es, const std::vector<doubl
   return false;
 }
 
-// The sweep that the three criteria share: every boundary between two
-// distinct values of the sorted known examples is a candidate cut between
-// them; the one of largest gain (the first among equals) that passes the
-// test splits the interval.
-bool SplitOnBestCut(Test test, const TDataVar& attribute, const TDataVar& classColumn,
-                    TIntervalle& interval, float& cut, std::unique_ptr<TIntervalle>& upper) {
-  SweepScratch& s = Scratch();
-  const int32_t k = classColumn.Categories->Count();
-  const TCategoryPositions classOf(*classColumn.Categories, s.ClassTable);
-  s.Known.clear();
-  s.Total.assign(size_t(k) + 1, 0);
-  for (const int32_t e : interval.Examples) {
-    const float value = attribute.GetValue(e);
-    const int32_t c = classOf(classColumn.GetValue(e));
-    if (IsUnknownValue(value) || c == 0) continue;
-    s.Known.push_back({value, c});
-    s.Total[size_t(c)] += 1;
-  }
-  const auto count = int64_t(s.Known.size());
-  const double n = double(count);
-  if (test == Test::Mdlpc && count < 2) return false;
-  for (int32_t c = 1; c <= k; ++c)
-    if (s.Total[size_t(c)] == n) return false;  // pure
-  if (count == 0) return false;
-
-  const double es = Entropy(s.Total, n);
+// The exact sweep from boundary to boundary; s.Total holds the counts of the
+// n known examples, es their entropy.
+int64_t SweepEveryBoundary(Test test, std::span<const TSweepExample> known, int32_t k, double n, double es,
+                           SweepScratch& s) {
+  const auto count = int64_t(known.size());
   s.Left.assign(size_t(k) + 1, 0);
   s.Right = s.Total;
   double bestGain = -std::numeric_limits<double>::infinity();
   int64_t best = -1;
   for (int64_t i = 0; i + 1 < count; ++i) {
-    const int32_t c = s.Known[size_t(i)].Class;
+    const int32_t c = known[size_t(i)].Class;
     s.Left[size_t(c)] += 1;
     s.Right[size_t(c)] -= 1;
-    if (s.Known[size_t(i)].Value == s.Known[size_t(i + 1)].Value) continue;
+    if (known[size_t(i)].Value == known[size_t(i + 1)].Value) continue;
     const double nl = double(i + 1), nr = n - nl;
     const double gain = es - (nl / n * Entropy(s.Left, nl) + nr / n * Entropy(s.Right, nr));
     if (gain > bestGain && Passes(test, gain, n, es, s.Total, s.Left, nl, s.Right, nr)) {
@@ -127,8 +106,134 @@ bool SplitOnBestCut(Test test, const TDataVar& attribute, const TDataVar& classC
       s.BestRight = s.Right;
     }
   }
+  return best;
+}
+
+// The same outcome for the tests whose threshold does not depend on the
+// boundary (best gain, log threshold), the chosen boundary being the first of
+// largest gain. With x log2 x read from the table, a boundary's gain is es -
+// S / n where S = T(nl) + T(nr) - sum over the classes of T(left) + T(right),
+// so a first pass finds the least S without a logarithm; only the boundaries
+// whose S lies within rounding of that least one have their gain computed as
+// the exact sweep computes it, and the first largest of those is the exact
+// sweep's choice.
+int64_t SweepByTable(Test test, std::span<const TSweepExample> known, int32_t k, double n, double es,
+                     std::span<const double> xlog2x, SweepScratch& s) {
+  const auto count = int64_t(known.size());
+  const double* t = xlog2x.data();
+  const size_t stride = size_t(k) + 1;
+  s.LeftCount.assign(stride, 0);
+  s.RightCount.assign(stride, 0);
+  for (size_t c = 1; c < stride; ++c) s.RightCount[c] = int64_t(s.Total[c]);
+  s.NearIndex.clear();
+  s.NearSum.clear();
+  s.NearLeft.clear();
+  // Far above the rounding of either computation of a gain (times n).
+  const double slack = 1e-9 * (t[count] + n);
+  double least = std::numeric_limits<double>::infinity();
+  size_t compactAt = 64;
+  int64_t* left = s.LeftCount.data();
+  int64_t* right = s.RightCount.data();
+  for (int64_t i = 0; i + 1 < count; ++i) {
+    const int32_t c = known[size_t(i)].Class;
+    ++left[c];
+    --right[c];
+    if (known[size_t(i)].Value == known[size_t(i + 1)].Value) continue;
+    double sum = t[i + 1] + t[count - i - 1];
+    for (size_t j = 1; j < stride; ++j) sum -= t[left[j]] + t[right[j]];
+    if (sum > least + slack) continue;
+    least = std::min(least, sum);
+    s.NearIndex.push_back(i);
+    s.NearSum.push_back(sum);
+    for (size_t j = 0; j < stride; ++j) s.NearLeft.push_back(double(left[j]));
+    if (s.NearIndex.size() >= compactAt) {
+      // Keep the boundaries still near the least S.
+      size_t kept = 0;
+      for (size_t m = 0; m < s.NearIndex.size(); ++m) {
+        if (s.NearSum[m] > least + slack) continue;
+        s.NearIndex[kept] = s.NearIndex[m];
+        s.NearSum[kept] = s.NearSum[m];
+        std::copy_n(s.NearLeft.begin() + std::ptrdiff_t(m * stride), stride,
+                    s.NearLeft.begin() + std::ptrdiff_t(kept * stride));
+        ++kept;
+      }
+      s.NearIndex.resize(kept);
+      s.NearSum.resize(kept);
+      s.NearLeft.resize(kept * stride);
+      compactAt = std::max<size_t>(64, 2 * kept);
+    }
+  }
+
+  double bestGain = -std::numeric_limits<double>::infinity();
+  int64_t best = -1;
+  s.Left.assign(stride, 0);
+  s.Right.assign(stride, 0);
+  for (size_t m = 0; m < s.NearIndex.size(); ++m) {
+    if (s.NearSum[m] > least + slack) continue;
+    for (size_t j = 1; j < stride; ++j) {
+      s.Left[j] = s.NearLeft[m * stride + j];
+      s.Right[j] = s.Total[j] - s.Left[j];
+    }
+    const double nl = double(s.NearIndex[m] + 1), nr = n - nl;
+    const double gain = es - (nl / n * Entropy(s.Left, nl) + nr / n * Entropy(s.Right, nr));
+    if (gain > bestGain && Passes(test, gain, n, es, s.Total, s.Left, nl, s.Right, nr)) {
+      bestGain = gain;
+      best = s.NearIndex[m];
+      s.BestLeft = s.Left;
+      s.BestRight = s.Right;
+    }
+  }
+  return best;
+}
+
+// The sweep that the three criteria share: every boundary between two
+// distinct values of the sorted known examples is a candidate cut between
+// them; the one of largest gain (the first among equals) that passes the
+// test is returned (-1: none), its counts in s.BestLeft and s.BestRight.
+int64_t SweepBest(Test test, std::span<const TSweepExample> known, int32_t k, std::span<const double> xlog2x,
+                  SweepScratch& s) {
+  const auto count = int64_t(known.size());
+  const double n = double(count);
+  s.Total.assign(size_t(k) + 1, 0);
+  for (const TSweepExample& x : known) s.Total[size_t(x.Class)] += 1;
+  if (test == Test::Mdlpc && count < 2) return -1;
+  for (int32_t c = 1; c <= k; ++c)
+    if (s.Total[size_t(c)] == n) return -1;  // pure
+  if (count == 0) return -1;
+
+  const double es = Entropy(s.Total, n);
+  if (test != Test::Mdlpc && xlog2x.size() > size_t(count)) return SweepByTable(test, known, k, n, es, xlog2x, s);
+  return SweepEveryBoundary(test, known, k, n, es, s);
+}
+
+bool TestOf(TCutCriterion criterion, Test& test) {
+  if (criterion == CutMdlpc)
+    test = Test::Mdlpc;
+  else if (criterion == CutBestGain)
+    test = Test::BestGain;
+  else if (criterion == CutGainLog)
+    test = Test::GainLog;
+  else
+    return false;
+  return true;
+}
+
+bool SplitOnBestCut(Test test, const TDataVar& attribute, const TDataVar& classColumn,
+                    TIntervalle& interval, float& cut, std::unique_ptr<TIntervalle>& upper) {
+  SweepScratch& s = Scratch();
+  const int32_t k = classColumn.Categories->Count();
+  const TCategoryPositions classOf(*classColumn.Categories, s.ClassTable);
+  s.Known.clear();
+  for (const int32_t e : interval.Examples) {
+    const float value = attribute.GetValue(e);
+    const int32_t c = classOf(classColumn.GetValue(e));
+    if (IsUnknownValue(value) || c == 0) continue;
+    s.Known.push_back({value, c});
+  }
+  const int64_t best = SweepBest(test, s.Known, k, {}, s);
   if (best < 0) return false;
 
+  const double n = double(s.Known.size());
   cut = CutPointBetween(s.Known[size_t(best)].Value, s.Known[size_t(best + 1)].Value);
   upper = std::make_unique<TIntervalle>(nullptr, nullptr, interval.High, cut);
   SplitExamplesAt(interval, upper->Examples, attribute, cut);
@@ -217,6 +322,29 @@ bool CutBestGain(const TDataVar& attribute, const TDataVar& classColumn, TInterv
 bool CutGainLog(const TDataVar& attribute, const TDataVar& classColumn, TIntervalle& interval,
                 float& cut, std::unique_ptr<TIntervalle>& upper) {
   return SplitOnBestCut(Test::GainLog, attribute, classColumn, interval, cut, upper);
+}
+
+bool IsSweepCriterion(TCutCriterion criterion) {
+  Test test;
+  return TestOf(criterion, test);
+}
+
+bool SweepCut(TCutCriterion criterion, std::span<const TSweepExample> known, int32_t k,
+              std::span<const double> xlog2x, float& cut, TVecteur& lower, TVecteur& upper) {
+  Test test;
+  if (!TestOf(criterion, test)) return false;
+  SweepScratch& s = Scratch();
+  const int64_t best = SweepBest(test, known, k, xlog2x, s);
+  if (best < 0) return false;
+  const double n = double(known.size());
+  cut = CutPointBetween(known[size_t(best)].Value, known[size_t(best + 1)].Value);
+  for (int32_t c = 1; c <= k; ++c) {
+    lower.SetValue(c, float(s.BestLeft[size_t(c)]));
+    upper.SetValue(c, float(s.BestRight[size_t(c)]));
+  }
+  lower.SetValue(0, float(best + 1));
+  upper.SetValue(0, float(n - double(best + 1)));
+  return true;
 }
 
 int32_t SupervisedCutPoints(const TListeIndividus& examples, const TDataVar& attribute,

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,26 @@ bool CutBestGain(const TDataVar& attribute, const TDataVar& classColumn, TInterv
 // The cut of largest gain above log2(n - 1) / n. Not tried on a pure interval.
 bool CutGainLog(const TDataVar& attribute, const TDataVar& classColumn, TIntervalle& interval,
                 float& cut, std::unique_ptr<TIntervalle>& upper);
+
+// A known example of a sweep over sorted values: its value and the position
+// (1..K) of its class.
+struct TSweepExample {
+  float Value;
+  int32_t Class;
+};
+
+// Whether the criterion is one of the three above, whose sweep SweepCut runs.
+bool IsSweepCriterion(TCutCriterion criterion);
+
+// The cut that the criterion (one of the three above) finds over the known
+// examples of an interval, in ascending order of value, with k classes; true
+// when it cuts, with `lower` and `upper` (K = k) the class counts of the
+// examples below and at or above the cut, their totals in element 0. When
+// xlog2x holds x log2 x for every x from 0 to at least the number of
+// examples, the best-gain and log-threshold sweeps read it instead of taking
+// logarithms at every boundary: the same cut, faster.
+bool SweepCut(TCutCriterion criterion, std::span<const TSweepExample> known, int32_t k,
+              std::span<const double> xlog2x, float& cut, TVecteur& lower, TVecteur& upper);
 
 // Top-down supervised search: the examples sorted by attribute then class,
 // one interval [smallest, largest + 1), each interval split by `criterion`

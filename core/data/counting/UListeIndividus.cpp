@@ -154,6 +154,14 @@ void RadixSortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buf
   a.swap(buffer);
 }
 
+void SortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer) {
+  constexpr size_t kRadixFrom = 2048;
+  if (a.size() >= kRadixFrom)
+    RadixSortKeyed(a, buffer);
+  else
+    QuickSortKeyed(a.data(), static_cast<int32_t>(a.size()));
+}
+
 }  // namespace detail
 
 TListeIndividus::TListeIndividus(int32_t n) : Items(std::max(n, 0), 0) {}
@@ -202,7 +210,6 @@ int32_t TListeIndividus::SortOnVariable(const TDataVar& column) {
   // comparison.
   // Long lists go through a radix sort, whose pair arrays a thread keeps
   // from one sort to the next.
-  constexpr size_t kRadixFrom = 2048;
   thread_local std::vector<detail::KeyedExample> keyed, buffer;
   keyed.clear();
   keyed.reserve(Items.size());
@@ -211,10 +218,7 @@ int32_t TListeIndividus::SortOnVariable(const TDataVar& column) {
     if (!IsUnknownValue(v)) keyed.push_back({v, e});
   }
   const int32_t removed = Size() - static_cast<int32_t>(keyed.size());
-  if (keyed.size() >= kRadixFrom)
-    detail::RadixSortKeyed(keyed, buffer);
-  else
-    detail::QuickSortKeyed(keyed.data(), static_cast<int32_t>(keyed.size()));
+  detail::SortKeyed(keyed, buffer);
   Items.resize(keyed.size());
   for (size_t i = 0; i < keyed.size(); ++i) Items[i] = keyed[i].Example;
   return removed;

@@ -35,6 +35,9 @@ void RadixSortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buf
 // value, with an explicit stack of `stackSize` integers (two per pending
 // range); a push beyond it raises "pile trop petite dans quicksort...".
 void QuickSortKeyed(KeyedExample* a, int32_t n, int32_t stackSize = 500);
+// The sort of SortOnVariable: the radix sort from 2,048 pairs on, the
+// quicksort below.
+void SortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer);
 }  // namespace detail
 
 class TListeIndividus : public TObject {

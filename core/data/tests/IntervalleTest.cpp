@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -209,6 +210,79 @@ TEST(Intervalle, UnknownValuesAndClassesTakeNoPartInTheSweep) {
   EXPECT_EQ(cut, 2.5f);  // between 2 (a) and 3 (b), the unclassed 2.5 skipped
   EXPECT_EQ(interval.ClassCounts->Data, (std::vector<float>{2, 2, 0}));
   EXPECT_EQ(upper->ClassCounts->Data, (std::vector<float>{2, 0, 2}));
+}
+
+TEST(Intervalle, SweepCutFindsTheCriterionsCutWithAndWithoutTheTable) {
+  // Over sorted known examples, SweepCut cuts where the criterion cuts the
+  // interval, with the same counts on both sides, whether it reads x log2 x
+  // from the table or takes logarithms. The mirrored class sequences give
+  // equal gains at two cuts (the first one wins); few distinct values give
+  // long runs of ties; the last sets have three classes.
+  std::vector<double> xlog2x(4001);
+  for (size_t x = 1; x < xlog2x.size(); ++x) xlog2x[x] = double(x) * std::log2(double(x));
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % bound;
+  };
+  struct Set {
+    std::vector<float> Values;
+    std::vector<int32_t> Classes;
+    int32_t K;
+  };
+  std::vector<Set> sets;
+  sets.push_back({{1, 2, 3, 4, 5, 6}, {1, 1, 2, 2, 1, 1}, 2});
+  sets.push_back({{1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 2, 1, 1, 2, 2, 1}, 2});
+  for (const int32_t n : {40, 300, 4000}) {
+    for (const uint32_t distinct : {5u, 60u, 100000u}) {
+      for (const int32_t k : {2, 3}) {
+        Set set{{}, {}, k};
+        for (int32_t i = 0; i < n; ++i) {
+          const uint32_t v = next(distinct);
+          set.Values.push_back(float(v) / 7.0f);
+          // The class leans on the value, with noise.
+          set.Classes.push_back(next(4) == 0 ? int32_t(next(uint32_t(k))) + 1 : int32_t(v * uint32_t(k) / distinct) + 1);
+        }
+        sets.push_back(std::move(set));
+      }
+    }
+  }
+  int32_t cuts = 0;
+  for (size_t t = 0; t < sets.size(); ++t) {
+    const Set& set = sets[t];
+    const auto n = int32_t(set.Values.size());
+    std::vector<std::pair<int32_t, std::string>> labels;
+    std::vector<float> codes;
+    for (int32_t c = 1; c <= set.K; ++c) labels.push_back({c, std::string(1, char('a' + c - 1))});
+    for (const int32_t c : set.Classes) codes.push_back(float(c));
+    auto x = ContinuousColumn("x", set.Values);
+    auto cls = DiscreteColumn("class", labels, codes);
+    TListeIndividus sorted = All(n);
+    sorted.SortOnVariable(*x);
+    std::vector<TSweepExample> known;
+    for (const int32_t e : sorted) known.push_back({x->GetValue(e), set.Classes[size_t(e - 1)]});
+    for (const Criterion& c : kCriteria) {
+      TIntervalle interval(&sorted, cls.get(), 1e6f, known.front().Value);
+      float cut = -1;
+      std::unique_ptr<TIntervalle> upper;
+      const bool split = c.Cut(*x, *cls, interval, cut, upper);
+      cuts += split;
+      for (const bool table : {false, true}) {
+        TVecteur lower(set.K), higher(set.K);
+        float sweepCut = -1;
+        const bool sweepSplit = SweepCut(c.Cut, known, set.K, table ? std::span<const double>(xlog2x)
+                                                                     : std::span<const double>(), sweepCut, lower, higher);
+        ASSERT_EQ(sweepSplit, split) << c.Name << " set " << t << " table " << table;
+        if (!split) continue;
+        EXPECT_EQ(sweepCut, cut) << c.Name << " set " << t << " table " << table;
+        EXPECT_EQ(lower.Data, interval.ClassCounts->Data) << c.Name << " set " << t;
+        EXPECT_EQ(higher.Data, upper->ClassCounts->Data) << c.Name << " set " << t;
+      }
+    }
+  }
+  EXPECT_GT(cuts, 30);
+  EXPECT_TRUE(IsSweepCriterion(CutGainLog));
+  EXPECT_FALSE(IsSweepCriterion(nullptr));
 }
 
 // ---- the searches --------------------------------------------------------------------------

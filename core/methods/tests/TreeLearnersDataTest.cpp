@@ -3,6 +3,7 @@
 // checked against a computation of their criteria written out here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -355,5 +356,91 @@ TEST_F(TreeLearnersOnData, C45GrowsTheTreeThatSplittingTheBestLeafStepByStepGrow
     EXPECT_GT(steps, 5) << name;
     EXPECT_EQ(whole.Count(), stepwise.Count()) << name;
     EXPECT_EQ(describe(whole), describe(stepwise)) << name;
+  }
+}
+
+TEST_F(TreeLearnersOnData, C45GrowsFromSortedOrdersTheTreeThatTheSearchNodeByNodeGrows) {
+  // GrowAll sorts each continuous attribute once and hands the orders down
+  // the tree, counts discrete candidates through category positions and
+  // routes examples on the split column's values; SplitBestLeaf step by step
+  // sorts and counts at each node. The same nodes with the same counts, the
+  // same candidates at the root, and after the pruning the same leaves with
+  // the same examples, those RebuildExamples gives each. The synthetic set has 3,000
+  // examples (orders sorted by radix); here some continuous values and
+  // classes are knocked out and one attribute rounded to few values.
+  Dataset d(std::string(VARNEL_TEST_DATA) + "/golden/synthetic.arff", "synthetic");
+  TObjectList& attributes = d.Grid.GetPredictiveAttributes();
+  for (int32_t e = 1; e <= d.Count(); ++e) {
+    TDataVar& rounded = *attributes.GetAs<TDataVar>(2);
+    rounded.SetValue(e, std::floor(rounded.GetValue(e)));
+    if (e % 13 == 7) attributes.GetAs<TDataVar>(e % 4)->SetValue(e, -99999);
+    if (e % 97 == 11) d.Class().SetValue(e, -99999);
+  }
+  auto describe = [](const TListeNode& nodes) {
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < nodes.Count(); ++i) {
+      const TNode& n = *nodes.GetNode(i);
+      std::string line = std::to_string(n.Level) + "/" + std::to_string(n.Position) + " " +
+                         n.SplitPremise->GetText() + " " + std::to_string(n.Children.Count()) + " (";
+      for (const float v : n.Distribution.Data) line += " " + std::to_string(v);
+      lines.push_back(line + ")");
+    }
+    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
+      const TNode& leaf = *nodes.GetLeaf(i);
+      lines.push_back("leaf " + std::to_string(nodes.IndexOf(&leaf)) + ":" + std::to_string(leaf.Examples.Size()));
+    }
+    return lines;
+  };
+  auto candidates = [](const TNode& node) {
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < node.Candidates.Count(); ++i) {
+      const TAttributeChildNode& candidate = *node.Candidates.GetCandidate(i);
+      std::string line = candidate.Attribute->Name + " " + std::to_string(candidate.Goodness) + " " +
+                         std::to_string(candidate.SecondValue) + " " + std::to_string(candidate.Accepted);
+      for (int32_t c = 0; c < candidate.Count(); ++c) {
+        line += " | " + candidate.GetChild(c)->Premise->GetText();
+        for (const float v : candidate.GetChild(c)->Distribution.Data) line += " " + std::to_string(v);
+      }
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  for (const TNodeClass nodeClass : {NodeClassOf<TNodeC45>(), NodeClassOf<TNodeC45Improved>()}) {
+    TTreeParameters parameters;
+    parameters.Clear();
+    parameters[ParamLeafSize] = 2;
+    parameters[ParamSignedRho] = -2;
+    parameters[ParamAttributeCount] = float(attributes.Count());
+    TListeNodeC45 stepwise(d.Class(), parameters, nodeClass, &attributes);
+    stepwise.CreateRoot(d.All());
+    while (stepwise.Expand() != -1) {
+    }
+    TListeNodeC45 whole(d.Class(), parameters, nodeClass, &attributes);
+    whole.CreateRoot(d.All());
+    whole.GrowAll();
+    EXPECT_GT(whole.Count(), 50);
+    EXPECT_EQ(describe(whole), describe(stepwise));
+    EXPECT_EQ(candidates(*whole.Root()), candidates(*stepwise.Root()));
+
+    const int32_t grown = whole.Count();
+    whole.AssignConclusions(true, nullptr, nullptr);
+    stepwise.AssignConclusions(true, nullptr, nullptr);
+    whole.Pruning(0.25);
+    stepwise.Pruning(0.25);
+    EXPECT_LT(whole.Count(), grown);
+    EXPECT_EQ(describe(whole), describe(stepwise));
+    ASSERT_EQ(whole.Leaves.Count(), stepwise.Leaves.Count());
+    for (int32_t i = 0; i < whole.Leaves.Count(); ++i) {
+      TNode& leaf = *whole.GetLeaf(i);
+      const std::vector<int32_t> kept(leaf.Examples.begin(), leaf.Examples.end());
+      EXPECT_EQ(kept, std::vector<int32_t>(stepwise.GetLeaf(i)->Examples.begin(), stepwise.GetLeaf(i)->Examples.end()));
+      // A leaf of the growth lists the examples of a missing value last,
+      // RebuildExamples in the root's order: the same examples.
+      leaf.RebuildExamples();
+      std::vector<int32_t> rebuilt(leaf.Examples.begin(), leaf.Examples.end()), sorted = kept;
+      std::sort(rebuilt.begin(), rebuilt.end());
+      std::sort(sorted.begin(), sorted.end());
+      EXPECT_EQ(rebuilt, sorted) << i;
+    }
   }
 }
