@@ -1,6 +1,7 @@
 #include "core/data/model/UListeVariable.h"
 
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <cstring>
 #include <locale>
@@ -487,14 +488,38 @@ int32_t TMemExLabel::SetRawLabels(int32_t first, int32_t last, std::string_view 
   const size_t size = bytes.size();
   size_t at = 0;
   int32_t i = first;
+  // The record of a label of k characters is the first k + 1 bytes of its
+  // file form, then zeros: where the file holds a whole record's width after
+  // the label, the record is those bytes masked, all of fixed size.
+  static constexpr auto kMasks = [] {
+    std::array<std::array<uint8_t, RecordSize>, MaxLabelChars + 1> masks{};
+    for (size_t k = 0; k <= MaxLabelChars; ++k)
+      for (size_t b = 0; b <= k; ++b) masks[k][b] = 0xFF;
+    return masks;
+  }();
   for (uint8_t* record = Block.data() + static_cast<size_t>(i - 1) * RecordSize; i <= last && at < size;
        ++i, record += RecordSize) {
     const size_t length = in[at];
     if (length > size - at - 1) break;
     const size_t kept = std::min<size_t>(length, MaxLabelChars);
-    record[0] = static_cast<uint8_t>(kept);
-    std::memcpy(record + 1, in + at + 1, kept);
-    std::memset(record + 1 + kept, 0, MaxLabelChars - kept);
+    if (size - at >= RecordSize) {
+      // two overlapping halves of 16 bytes, each loaded, masked and stored
+      // at once
+      uint8_t head[16], tail[16];
+      std::memcpy(head, in + at, 16);
+      std::memcpy(tail, in + at + RecordSize - 16, 16);
+      for (size_t b = 0; b < 16; ++b) {
+        head[b] &= kMasks[kept][b];
+        tail[b] &= kMasks[kept][RecordSize - 16 + b];
+      }
+      std::memcpy(record, head, 16);
+      std::memcpy(record + RecordSize - 16, tail, 16);
+      record[0] = static_cast<uint8_t>(kept);  // a longer label is cut
+    } else {
+      record[0] = static_cast<uint8_t>(kept);
+      std::memcpy(record + 1, in + at + 1, kept);
+      std::memset(record + 1 + kept, 0, MaxLabelChars - kept);
+    }
     at += 1 + length;
   }
   ForgetWholeLabels(first, i - 1);
