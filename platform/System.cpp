@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -114,6 +115,40 @@ void* AllocateLargeBlock(std::size_t bytes) {
 void FreeLargeBlock(void* block, std::size_t bytes) {
   if (block) ::munmap(block, LargeBlockLength(bytes));
 }
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapOnly = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kHeapOnly = true;
+#else
+constexpr bool kHeapOnly = false;
+#endif
+#else
+constexpr bool kHeapOnly = false;
+#endif
+
+bool InLargeBlock(std::size_t bytes) { return !kHeapOnly && bytes >= kLargeBlockBytes; }
+
+}  // namespace
+
+void* AllocateArray(std::size_t bytes) {
+  if (!InLargeBlock(bytes)) return ::operator new(bytes);
+  void* block = AllocateLargeBlock(bytes);
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
+void FreeArray(void* array, std::size_t bytes) noexcept {
+  if (InLargeBlock(bytes))
+    FreeLargeBlock(array, bytes);
+  else
+    ::operator delete(array);
+}
+
+bool ArrayComesZeroFilled(std::size_t bytes) { return InLargeBlock(bytes); }
 
 int64_t FileSize(const std::string& path) {
   std::error_code ec;

@@ -48,6 +48,15 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 20;
 void* AllocateLargeBlock(std::size_t bytes);
 void FreeLargeBlock(void* block, std::size_t bytes);
 
+// The big arrays of a dataset: large blocks from kLargeBlockBytes on, the
+// heap below (and for every size in a build with AddressSanitizer, whose
+// checks cover the heap only). AllocateArray throws std::bad_alloc when no
+// memory is left; FreeArray takes the size the array was allocated with.
+// ArrayComesZeroFilled tells whether a new array of that many bytes does.
+void* AllocateArray(std::size_t bytes);
+void FreeArray(void* array, std::size_t bytes) noexcept;
+bool ArrayComesZeroFilled(std::size_t bytes);
+
 // Size of a file in bytes, -1 when it cannot be read.
 int64_t FileSize(const std::string& path);
 

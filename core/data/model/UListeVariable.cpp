@@ -347,7 +347,7 @@ void TMemExLabel::SetCount(int32_t n) {
   n = std::max(n, 0);
   if (n == FCount) return;
   const size_t bytes = static_cast<size_t>(n) * RecordSize;
-  if (Block.capacity() == 0 && decltype(Block)::allocator_type::LargeBlock(bytes)) {
+  if (Block.capacity() == 0 && decltype(Block)::allocator_type::ZeroFilled(bytes)) {
     // a new store in a large block, which comes zero-filled: every label ""
     Block.reserve(bytes);
     Block.resize(bytes);

@@ -127,9 +127,10 @@ void FreeColumnBuffers();
 
 // The allocator of a dataset's big arrays. It leaves the elements a resize
 // adds without a value (a column read from a file is written once, by the
-// read itself), and takes arrays of a megabyte or more straight from the
-// system as large blocks (fresh, zero-filled, backed by huge pages), so that
-// a million-example column costs a few page faults instead of a thousand.
+// read itself), and takes its arrays from the platform's array allocation:
+// from a megabyte on, large blocks straight from the system (fresh,
+// zero-filled, backed by huge pages), so that a million-example column costs
+// a few page faults instead of a thousand.
 template <class T>
 struct TUnfilledAllocator : std::allocator<T> {
   using value_type = T;
@@ -141,23 +142,14 @@ struct TUnfilledAllocator : std::allocator<T> {
   template <class U>
   TUnfilledAllocator(const TUnfilledAllocator<U>&) noexcept {}
 
-  // Whether an array of n elements is a large block, and so zero-filled when
-  // it is allocated.
-  static bool LargeBlock(std::size_t n) { return n >= platform::kLargeBlockBytes / sizeof(T); }
+  // Whether a new array of n elements comes zero-filled.
+  static bool ZeroFilled(std::size_t n) { return platform::ArrayComesZeroFilled(n * sizeof(T)); }
 
   T* allocate(std::size_t n) {
-    if (!LargeBlock(n)) return std::allocator<T>::allocate(n);
     if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
-    void* block = platform::AllocateLargeBlock(n * sizeof(T));
-    if (!block) throw std::bad_alloc();
-    return static_cast<T*>(block);
+    return static_cast<T*>(platform::AllocateArray(n * sizeof(T)));
   }
-  void deallocate(T* at, std::size_t n) noexcept {
-    if (LargeBlock(n))
-      platform::FreeLargeBlock(at, n * sizeof(T));
-    else
-      std::allocator<T>::deallocate(at, n);
-  }
+  void deallocate(T* at, std::size_t n) noexcept { platform::FreeArray(at, n * sizeof(T)); }
   template <class U>
   void construct(U* at) noexcept {
     ::new (static_cast<void*>(at)) U;
