@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -82,6 +83,72 @@ void AdviseHugePages(void* data, std::size_t bytes) {
   const std::uintptr_t last = (start + bytes) & ~(kHuge - 1);
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// The length of the mapping of a large block of bytes.
+std::size_t LargeBlockLength(std::size_t bytes) {
+  const std::size_t huge = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  if (huge - bytes <= bytes / 8) return huge;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+
+}  // namespace
+
+void* AllocateLargeBlock(std::size_t bytes) {
+  if (bytes == 0 || bytes > (std::size_t{1} << 62)) return nullptr;
+  const std::size_t length = LargeBlockLength(bytes);
+  // mapped with a huge page of slack, then cut to the huge-page boundary
+  void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+  if (first > start) ::munmap(mapped, first - start);
+  if (const std::size_t after = start + kHugePage - first) ::munmap(reinterpret_cast<void*>(first + length), after);
+  ::madvise(reinterpret_cast<void*>(first), length, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(first);
+}
+
+void FreeLargeBlock(void* block, std::size_t bytes) {
+  if (block) ::munmap(block, LargeBlockLength(bytes));
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapOnly = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kHeapOnly = true;
+#else
+constexpr bool kHeapOnly = false;
+#endif
+#else
+constexpr bool kHeapOnly = false;
+#endif
+
+bool InLargeBlock(std::size_t bytes) { return !kHeapOnly && bytes >= kLargeBlockBytes; }
+
+}  // namespace
+
+void* AllocateArray(std::size_t bytes) {
+  if (!InLargeBlock(bytes)) return ::operator new(bytes);
+  void* block = AllocateLargeBlock(bytes);
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
+void FreeArray(void* array, std::size_t bytes) noexcept {
+  if (InLargeBlock(bytes))
+    FreeLargeBlock(array, bytes);
+  else
+    ::operator delete(array);
+}
+
+bool ArrayComesZeroFilled(std::size_t bytes) { return InLargeBlock(bytes); }
 
 int64_t FileSize(const std::string& path) {
   std::error_code ec;

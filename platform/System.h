@@ -35,6 +35,28 @@ std::string ExecutableName();
 // makes filling it markedly cheaper; nothing for blocks under a few megabytes.
 void AdviseHugePages(void* data, std::size_t bytes);
 
+// Large blocks of memory straight from the system, for the big arrays of a
+// dataset (a column's values, the example labels): each block is fresh
+// zero-filled memory of its own, starting on a huge-page boundary and asked
+// to be backed by huge pages, so that filling it costs a few dozen page faults
+// rather than one per 4 KB. A block within an eighth of a whole number of huge
+// pages is rounded up to it, so that its tail is a huge page too; other blocks
+// end on a plain page. Blocks under kLargeBlockBytes are better served by the
+// heap. AllocateLargeBlock returns nullptr when the system has no memory to
+// give; FreeLargeBlock takes the size the block was allocated with.
+inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 20;
+void* AllocateLargeBlock(std::size_t bytes);
+void FreeLargeBlock(void* block, std::size_t bytes);
+
+// The big arrays of a dataset: large blocks from kLargeBlockBytes on, the
+// heap below (and for every size in a build with AddressSanitizer, whose
+// checks cover the heap only). AllocateArray throws std::bad_alloc when no
+// memory is left; FreeArray takes the size the array was allocated with.
+// ArrayComesZeroFilled tells whether a new array of that many bytes does.
+void* AllocateArray(std::size_t bytes);
+void FreeArray(void* array, std::size_t bytes) noexcept;
+bool ArrayComesZeroFilled(std::size_t bytes);
+
 // Size of a file in bytes, -1 when it cannot be read.
 int64_t FileSize(const std::string& path);
 

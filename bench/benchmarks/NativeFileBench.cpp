@@ -103,6 +103,25 @@ void BM_PlainReadIntoFreshMemory(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 
+// The same into fresh large blocks, as the loader now takes its columns and
+// labels: what a load of the plain file cannot go below.
+void BM_PlainReadIntoLargeBlocks(benchmark::State& state) {
+  const std::string path = PathFor(".FVM");
+  SaveNativeFile(Dataset(), path);
+  const auto size = static_cast<size_t>(StreamBytes());
+  for (auto _ : state) {
+    char* buffer = static_cast<char*>(platform::AllocateLargeBlock(size));
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    size_t done = 0;
+    for (ssize_t n; done < size && (n = ::read(fd, buffer + done, size - done)) > 0;) done += static_cast<size_t>(n);
+    ::close(fd);
+    benchmark::DoNotOptimize(buffer);
+    platform::FreeLargeBlock(buffer, size);
+  }
+  state.SetBytesProcessed(state.iterations() * StreamBytes());
+  std::filesystem::remove(path);
+}
+
 void BM_SavePlain(benchmark::State& state) { Save(state, ".FVM"); }
 void BM_SaveBlockCompressed(benchmark::State& state) { Save(state, ".FVZ"); }
 void BM_SaveZlib(benchmark::State& state) { Save(state, ".zvm"); }
@@ -112,6 +131,7 @@ void BM_LoadZlib(benchmark::State& state) { Load(state, ".zvm"); }
 
 BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadIntoFreshMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadIntoLargeBlocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBlockCompressed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadZlib)->Unit(benchmark::kMillisecond);

@@ -331,6 +331,24 @@ TEST(System, TickCountFollowsTheClockAndTheExecutableIsFound) {
   EXPECT_EQ(ExecutableName(), "varnel_platform_tests");
 }
 
+// Large blocks start on a huge-page boundary and come zero-filled (the label
+// store counts on it), whole to their last byte, whether they are rounded up
+// to whole huge pages (within an eighth) or end on a plain page.
+TEST(System, LargeBlocksAreAlignedZeroFilledAndWhole) {
+  constexpr size_t kHuge = size_t{2} << 20;
+  for (size_t bytes : {kLargeBlockBytes, kHuge - 1, kHuge + 1, 3 * kHuge / 2, 4 * kHuge - 4096, 4 * kHuge + 12345}) {
+    for (int round = 0; round < 2; ++round) {  // the second block may reuse the first one's addresses
+      auto* block = static_cast<unsigned char*>(AllocateLargeBlock(bytes));
+      ASSERT_NE(block, nullptr) << bytes;
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHuge, 0u) << bytes;
+      EXPECT_TRUE(std::all_of(block, block + bytes, [](unsigned char b) { return b == 0; })) << bytes;
+      std::fill(block, block + bytes, 0xAB);
+      FreeLargeBlock(block, bytes);
+    }
+  }
+  EXPECT_EQ(AllocateLargeBlock(0), nullptr);
+}
+
 TEST(Random, SeededSequencesRepeatAndStayInRange) {
   RandomSeed(42);
   std::vector<double> first;

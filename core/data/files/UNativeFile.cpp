@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -50,15 +51,30 @@ std::string EncodeLabels(TExLabel* labels, int32_t n) {
   return block;
 }
 
-void DecodeLabels(const std::string& block, TExLabel& labels, int32_t n) {
-  size_t at = 0;
-  for (int32_t i = 1; i <= n; ++i) {
-    if (at >= block.size()) Invalid("the label block ends before label " + std::to_string(i));
-    const size_t length = static_cast<uint8_t>(block[at]);
-    if (length > block.size() - at - 1) Invalid("label " + std::to_string(i) + " runs past the label block");
-    labels.SetRawLabel(i, std::string_view(block).substr(at + 1, length));
-    at += 1 + length;
+// Reads the label block of blockSize bytes into labels 1..n a slice at a
+// time, so that the block itself is never held whole; bytes after the last
+// label are skipped.
+void ReadLabels(TStream& stream, int32_t blockSize, TExLabel& labels, int32_t n) {
+  constexpr int64_t kSlice = int64_t{1} << 16;
+  // a slice after the start of a label that the previous slice cut
+  std::vector<char> buffer;
+  size_t held = 0;
+  int32_t next = 1;
+  for (int64_t left = blockSize; left > 0;) {
+    const int64_t take = std::min(left, kSlice);
+    buffer.resize(held + static_cast<size_t>(take));
+    stream.ReadBuffer(buffer.data() + held, take);
+    held += static_cast<size_t>(take);
+    left -= take;
+    size_t used = 0;
+    if (next <= n) next = labels.SetRawLabels(next, n, std::string_view(buffer.data(), held), used);
+    // what is left: the start of the next label, or bytes after the last one
+    held = next <= n ? held - used : 0;
+    std::memmove(buffer.data(), buffer.data() + used, held);
   }
+  if (next > n) return;
+  if (held == 0) Invalid("the label block ends before label " + std::to_string(next));
+  Invalid("label " + std::to_string(next) + " runs past the label block");
 }
 
 // ---- cursors while a file is written ---------------------------------------------
@@ -166,11 +182,9 @@ void TListeVariable::LoadFromStream(TStream& stream) {
       Invalid("the label block of " + std::to_string(blockSize) + " bytes is longer than the rest of the file (" +
               std::to_string(*left) + " bytes)");
     }
-    const std::string block = ReadBytes(stream, blockSize);
-
     ExampleCount = n;
     Labels = LabelClass->Create(n);
-    DecodeLabels(block, *Labels, n);
+    ReadLabels(stream, blockSize, *Labels, n);
 
     p = ReadInt32(stream);
     CheckNotNegative(p, "attribute count");
@@ -187,11 +201,10 @@ void TListeVariable::LoadFromStream(TStream& stream) {
       AddVariable(std::move(column));
     }
   } catch (const std::bad_alloc&) {
-    // what the whole dataset takes: the label block while it is read, the
-    // label store and every column's values
+    // what the whole dataset takes: the label store and every column's values
     Clear();
     const int64_t examples = std::max(n, 0);
-    throw EOutOfMemory("the data", std::max(blockSize, 0) + examples * TExLabel::RecordSize +
+    throw EOutOfMemory("the data", examples * TExLabel::RecordSize +
                                        std::max(p, 0) * (4 * (examples + 1) + int64_t{sizeof(TDataVar)}));
   }
 }

@@ -14,6 +14,12 @@
 // variant raises an EStreamError descendant and never reads out of bounds.
 // Writing goes to a temporary file beside the target, renamed over it only
 // when complete: a failed save leaves the previous file as it was.
+//
+// The plain file is read, not mapped into memory: a column's values start at
+// any byte offset of the file (the records before them have odd sizes), so
+// most columns could not be used in place as floats, and a mapped file that
+// another program cuts short would fault on the next access to it. The
+// columns and labels are read into large blocks instead (see TLargeArray).
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "core/data/model/UListeVariable.h"
 
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <cstring>
 #include <locale>
@@ -241,7 +242,6 @@ void TDataVar::LoadFromStream(TStream& stream, int32_t n) {
   if (stream.Remaining() >= 0) {
     CheckAvailable(stream, int64_t{n} * 4);
     values.resize(size_t(n) + 1);
-    platform::AdviseHugePages(values.data() + 1, size_t(n) * sizeof(float));
     ReadFloat32Array(stream, values.data() + 1, n);
   } else {
     constexpr int32_t kChunk = 1 << 18;
@@ -346,11 +346,14 @@ TMemExLabel::TMemExLabel(int32_t count) { SetCount(count); }
 void TMemExLabel::SetCount(int32_t n) {
   n = std::max(n, 0);
   if (n == FCount) return;
-  if (Block.empty()) {  // a new store: untouched memory, which huge pages fill faster
-    Block.reserve(static_cast<size_t>(n) * RecordSize);
-    platform::AdviseHugePages(Block.data(), Block.capacity());
+  const size_t bytes = static_cast<size_t>(n) * RecordSize;
+  if (Block.capacity() == 0 && decltype(Block)::allocator_type::ZeroFilled(bytes)) {
+    // a new store in a large block, which comes zero-filled: every label ""
+    Block.reserve(bytes);
+    Block.resize(bytes);
+  } else {
+    Block.resize(bytes, 0);
   }
-  Block.resize(static_cast<size_t>(n) * RecordSize, 0);
   if (n < FCount) ForgetWholeLabelsFrom(n);
   FCount = n;
 }
@@ -385,6 +388,22 @@ void TExLabel::AppendRawLabel(int32_t i, std::string& out) {
 }
 
 void TExLabel::SetRawLabel(int32_t i, std::string_view bytes) { SetLabel(i, platform::Cp1252ToUtf8(bytes)); }
+
+int32_t TExLabel::SetRawLabels(int32_t first, int32_t last, std::string_view bytes, std::size_t& used) {
+  used = 0;
+  int32_t i = first;
+  for (; i <= last && used < bytes.size(); ++i) {
+    const size_t length = static_cast<uint8_t>(bytes[used]);
+    if (length > bytes.size() - used - 1) break;
+    SetRawLabel(i, bytes.substr(used + 1, length));
+    used += 1 + length;
+  }
+  return i;
+}
+
+void TExLabel::ForgetWholeLabels(int32_t first, int32_t last) {
+  if (!Whole.empty()) std::erase_if(Whole, [&](const auto& entry) { return entry.first >= first && entry.first <= last; });
+}
 
 std::vector<std::pair<int32_t, std::string>> TExLabel::LabelsOutsideCodePage() const {
   std::vector<std::pair<int32_t, std::string>> labels(Whole.begin(), Whole.end());
@@ -458,6 +477,54 @@ void TMemExLabel::SetRawLabel(int32_t i, std::string_view bytes) {
   std::memcpy(record + 1, bytes.data(), length);
   std::memset(record + 1 + length, 0, MaxLabelChars - length);
   ForgetWholeLabel(i);
+}
+
+int32_t TMemExLabel::SetRawLabels(int32_t first, int32_t last, std::string_view bytes, std::size_t& used) {
+  if (first < 1) return TExLabel::SetRawLabels(first, last, bytes, used);
+  last = std::min(last, FCount);
+  used = 0;
+  if (first > last) return first;
+  const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t size = bytes.size();
+  size_t at = 0;
+  int32_t i = first;
+  // The record of a label of k characters is the first k + 1 bytes of its
+  // file form, then zeros: where the file holds a whole record's width after
+  // the label, the record is those bytes masked, all of fixed size.
+  static constexpr auto kMasks = [] {
+    std::array<std::array<uint8_t, RecordSize>, MaxLabelChars + 1> masks{};
+    for (size_t k = 0; k <= MaxLabelChars; ++k)
+      for (size_t b = 0; b <= k; ++b) masks[k][b] = 0xFF;
+    return masks;
+  }();
+  for (uint8_t* record = Block.data() + static_cast<size_t>(i - 1) * RecordSize; i <= last && at < size;
+       ++i, record += RecordSize) {
+    const size_t length = in[at];
+    if (length > size - at - 1) break;
+    const size_t kept = std::min<size_t>(length, MaxLabelChars);
+    if (size - at >= RecordSize) {
+      // two overlapping halves of 16 bytes, each loaded, masked and stored
+      // at once
+      uint8_t head[16], tail[16];
+      std::memcpy(head, in + at, 16);
+      std::memcpy(tail, in + at + RecordSize - 16, 16);
+      for (size_t b = 0; b < 16; ++b) {
+        head[b] &= kMasks[kept][b];
+        tail[b] &= kMasks[kept][RecordSize - 16 + b];
+      }
+      std::memcpy(record, head, 16);
+      std::memcpy(record + RecordSize - 16, tail, 16);
+      record[0] = static_cast<uint8_t>(kept);  // a longer label is cut
+    } else {
+      record[0] = static_cast<uint8_t>(kept);
+      std::memcpy(record + 1, in + at + 1, kept);
+      std::memset(record + 1 + kept, 0, MaxLabelChars - kept);
+    }
+    at += 1 + length;
+  }
+  ForgetWholeLabels(first, i - 1);
+  used = at;
+  return i;
 }
 
 std::string TMemExLabel::GetLabel(int32_t i) {

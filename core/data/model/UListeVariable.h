@@ -27,6 +27,7 @@
 #include "core/data/model/UMissingValue.h"
 #include "core/data/model/UObjectList.h"
 #include "core/data/model/UStringFastHash.h"
+#include "platform/System.h"
 
 namespace varnel {
 
@@ -123,6 +124,44 @@ TColumnBuffer& ColumnBuffer2();
 void FreeColumnBuffers();
 
 // ---- columns ------------------------------------------------------------------
+
+// The allocator of a dataset's big arrays. It leaves the elements a resize
+// adds without a value (a column read from a file is written once, by the
+// read itself), and takes its arrays from the platform's array allocation:
+// from a megabyte on, large blocks straight from the system (fresh,
+// zero-filled, backed by huge pages), so that a million-example column costs
+// a few page faults instead of a thousand.
+template <class T>
+struct TUnfilledAllocator : std::allocator<T> {
+  using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = TUnfilledAllocator<U>;
+  };
+  TUnfilledAllocator() = default;
+  template <class U>
+  TUnfilledAllocator(const TUnfilledAllocator<U>&) noexcept {}
+
+  // Whether a new array of n elements comes zero-filled.
+  static bool ZeroFilled(std::size_t n) { return platform::ArrayComesZeroFilled(n * sizeof(T)); }
+
+  T* allocate(std::size_t n) {
+    if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(platform::AllocateArray(n * sizeof(T)));
+  }
+  void deallocate(T* at, std::size_t n) noexcept { platform::FreeArray(at, n * sizeof(T)); }
+  template <class U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... A>
+  void construct(U* at, A&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<A>(args)...);
+  }
+  friend bool operator==(const TUnfilledAllocator&, const TUnfilledAllocator&) noexcept { return true; }
+};
+template <class T>
+using TLargeArray = std::vector<T, TUnfilledAllocator<T>>;
 
 class TExLabel;
 
@@ -223,29 +262,8 @@ class TDataVar : public TObject {
   // Points Values at the array of the in-memory store.
   void UseStore() { FValues = FStore.data(); }
 
-  // An allocator that leaves the floats a resize adds without a value: a
-  // column read from a file is written once, by the read itself.
-  template <class T>
-  struct TUnfilledAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-      using other = TUnfilledAllocator<U>;
-    };
-    TUnfilledAllocator() = default;
-    template <class U>
-    TUnfilledAllocator(const TUnfilledAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* at) noexcept {
-      ::new (static_cast<void*>(at)) U;
-    }
-    template <class U, class... A>
-    void construct(U* at, A&&... args) {
-      ::new (static_cast<void*>(at)) U(std::forward<A>(args)...);
-    }
-  };
-
   float* FValues = nullptr;
-  std::vector<float, TUnfilledAllocator<float>> FStore;  // in-memory values, element 0 unused
+  TLargeArray<float> FStore;  // in-memory values, element 0 unused
   // A paged column's cached page: examples FPageFirst .. FPageFirst +
   // FPageLength - 1 at FPage[0..]; FPageLength 0 when no page is cached.
   mutable const float* FPage = nullptr;
@@ -313,6 +331,12 @@ class TExLabel : public TObject {
   // reads as its file form here (with '?').
   virtual void AppendRawLabel(int32_t i, std::string& out);
   virtual void SetRawLabel(int32_t i, std::string_view bytes);
+  // Labels first, first + 1, ... up to last (within 1..Count) from a run of
+  // labels in the files' form (each a length byte and its characters), as
+  // SetRawLabel stores them, as long as the next label lies whole within
+  // bytes. Returns the number of the first label not stored and sets used to
+  // the bytes taken. The in-memory store writes its records directly.
+  virtual int32_t SetRawLabels(int32_t first, int32_t last, std::string_view bytes, std::size_t& used);
 
   // The labels Windows-1252 cannot hold, by example number in increasing
   // order, whole.
@@ -336,6 +360,7 @@ class TExLabel : public TObject {
   void ForgetWholeLabel(int32_t i) {
     if (!Whole.empty()) Whole.erase(i);
   }
+  void ForgetWholeLabels(int32_t first, int32_t last);
   // The store keeps n labels: the whole labels beyond go.
   void ForgetWholeLabelsFrom(int32_t n);
 
@@ -359,9 +384,10 @@ class TMemExLabel : public TExLabel {
   void SetLabel(int32_t i, std::string_view text) override;
   void AppendRawLabel(int32_t i, std::string& out) override;
   void SetRawLabel(int32_t i, std::string_view bytes) override;
+  int32_t SetRawLabels(int32_t first, int32_t last, std::string_view bytes, std::size_t& used) override;
 
  private:
-  std::vector<uint8_t> Block;
+  TLargeArray<uint8_t> Block;
 };
 
 // ---- the dataset ----------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/data/model/UListeVariable.h"
 #include "core/data/tests/ErrorText.h"
 
@@ -413,6 +415,38 @@ TEST_F(DatasetTest, SetExampleCountGrowsAndShrinks) {
   dataset.SetExampleCount(7);  // the dropped examples do not come back
   EXPECT_EQ(dataset.GetLabel(6), "6");
   EXPECT_EQ(dataset.GetVariable(0)->GetValue(6), MissingValue);
+}
+
+// Arrays of a megabyte or more come straight from the system (rounded to whole
+// huge pages or not): columns and label stores of those sizes keep their
+// values through growing and shrinking, and what they add is zero or "".
+TEST_F(DatasetTest, LargeColumnsAndLabelStoresGrowAndShrinkLikeSmallOnes) {
+  for (int32_t n : {1000, 262144, 300000, 524287, 600000, 2000000}) {
+    TDataVar column("x", nullptr, n, 0);
+    const float* v = column.Values();
+    EXPECT_EQ(std::count(v, v + n + 1, 0.0f), n + 1) << n;
+    for (int32_t i : {1, n / 2, n}) column.SetValue(i, static_cast<float>(i));
+    column.SetCount(2 * n + 1);
+    v = column.Values();
+    for (int32_t i : {1, n / 2, n}) EXPECT_EQ(v[i], static_cast<float>(i)) << n;
+    EXPECT_EQ(std::count(v + n + 1, v + 2 * n + 2, 0.0f), n + 1) << n;
+    column.SetCount(n / 2);
+    column.SetCount(n);
+    EXPECT_EQ(column.GetValue(n / 2), static_cast<float>(n / 2)) << n;
+    EXPECT_EQ(column.GetValue(n), 0.0f) << n;
+
+    // label stores of 26 bytes a label: 40330 labels make a megabyte
+    const int32_t m = n / 8;
+    TMemExLabel labels(m);
+    for (int32_t i : {1, m / 2, m}) EXPECT_EQ(labels.GetLabel(i), "") << m;
+    labels.SetLabel(m, "last");
+    labels.SetCount(4 * m);
+    EXPECT_EQ(labels.GetLabel(m), "last") << m;
+    EXPECT_EQ(labels.GetLabel(4 * m), "") << m;
+    labels.SetCount(m - 1);
+    labels.SetCount(m);
+    EXPECT_EQ(labels.GetLabel(m), "") << m;
+  }
 }
 
 TEST_F(DatasetTest, ClearFreesColumnsAndLabels) {

@@ -12,6 +12,7 @@
 
 #include "core/data/files/ULzrw1KH.h"
 #include "core/data/files/UNativeFile.h"
+#include "core/data/files/UZlibStream.h"
 #include "core/data/model/UBufferedDataVar.h"
 #include "platform/CodePage.h"
 #include "platform/System.h"
@@ -322,6 +323,71 @@ TEST_F(NativeFileTest, LabelsOutsideTheCodePageStayWholeInMemory) {
     store->SetCount(2);
     store->SetCount(3);
     EXPECT_TRUE(store->LabelsOutsideCodePage().empty()) << labelClass->Name;
+  }
+}
+
+// A label block far larger than one read: labels of every file length (0 to
+// 255 bytes, cut to 25 in memory) cut by the reads anywhere, and bytes after
+// the last label, which are skipped; the same from a stream whose size is
+// unknown, and into either store. A block that ends within or before a label
+// is refused.
+TEST_F(NativeFileTest, LargeLabelBlocksAreReadWhateverTheLengthsOfTheirLabels) {
+  const int32_t n = 1200;  // about 150 KB of labels
+  const auto length = [](int32_t i) { return static_cast<size_t>(i % 256); };
+  const auto letter = [](int32_t i) { return static_cast<char>('a' + i % 26); };
+  const auto stream = [&](int32_t examples, size_t trailing, int32_t cutLast) {
+    Bytes labels;
+    for (int32_t i = 1; i <= n; ++i) {
+      labels.push_back(static_cast<uint8_t>(length(i)));
+      labels.insert(labels.end(), length(i), static_cast<uint8_t>(letter(i)));
+    }
+    labels.resize(labels.size() - static_cast<size_t>(cutLast));
+    labels.insert(labels.end(), trailing, 0xFF);
+    Bytes b;
+    AppendInt32(b, examples);
+    AppendInt32(b, static_cast<int32_t>(labels.size()));
+    b.insert(b.end(), labels.begin(), labels.end());
+    AppendInt32(b, 1);
+    std::vector<float> values;
+    for (int32_t i = 1; i <= examples; ++i) values.push_back(static_cast<float>(i));
+    AppendColumn(b, "X", 0, {}, values);
+    return b;
+  };
+  const auto zlib = [](const Bytes& plain) {
+    TMemoryStream out;
+    TZCompressionStream z(out);
+    z.WriteBuffer(plain.data(), static_cast<int64_t>(plain.size()));
+    z.Finish();
+    return out.Bytes();
+  };
+  const Bytes good = stream(n, 70000, 0);
+  for (const TDataVarClass* columnClass : {&DataVarClass, &BufferedDataVarClass}) {
+    for (bool sized : {true, false}) {
+      TListeVariable d(*columnClass);
+      TMemoryStream file(sized ? good : zlib(good));
+      if (sized)
+        d.LoadFromStream(file);
+      else
+        LoadZlibCompressed(d, file);
+      ASSERT_EQ(d.ExampleCount, n);
+      for (int32_t i = 1; i <= n; ++i)
+        ASSERT_EQ(d.GetLabel(i), std::string(std::min<size_t>(length(i), 25), letter(i))) << sized << " " << i;
+      EXPECT_EQ(d.GetVariable(0)->GetValue(n), static_cast<float>(n));
+    }
+  }
+  const struct {
+    Bytes bytes;
+    std::string error;
+  } refused[] = {
+      {stream(n, 0, 1), "Not a valid data file: label 1200 runs past the label block"},
+      {stream(n + 1, 0, 0), "Not a valid data file: the label block ends before label 1201"},
+  };
+  for (const auto& c : refused) {
+    for (bool sized : {true, false}) {
+      TListeVariable d;
+      TMemoryStream file(sized ? c.bytes : zlib(c.bytes));
+      EXPECT_EQ(ErrorText([&] { sized ? d.LoadFromStream(file) : LoadZlibCompressed(d, file); }), c.error) << sized;
+    }
   }
 }
 
