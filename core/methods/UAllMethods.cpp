@@ -12,7 +12,9 @@
 #include "core/methods/oblivious/UFrmDlgObliviousTree.h"
 #include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 #include "core/methods/rules/UFrmDlgRuleInduction.h"
+#include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UResamplingFolds.h"
 #include "core/workbench/research/UTreeLearners.h"
 
 namespace varnel {
@@ -72,6 +74,14 @@ void RegisterAllMethods() {
   RegisterMethod<TMVODTree, TFrmDlgMVObliviousTree>(MVObliviousTreeMethod);
 
   DeclareStartupMethod(ImprovedChAIDMethod, ImprovedChAIDStartupSettings);
+
+  // The folds of a cross-validation run on the methods' worker pool.
+  InstallFoldWorkers(
+      [](int32_t threads, int32_t jobs, const std::function<void(int32_t)>& job) {
+        TWorkerPool pool(threads);
+        pool.Run(jobs, job, "TCrossValidation.Run");
+      },
+      ProcessorCount());
 }
 
 }  // namespace varnel
