@@ -249,6 +249,9 @@ double TCrossValidation::Run(const TListeIndividus& examples, int32_t rowCount, 
     ~CursorGuard() { platform::Port().SetCursor(platform::Cursor::Default); }
   } guard;
   if (FoldsRunConcurrently(Folds)) {
+    // What the first fold's analysis object would release on its way out,
+    // released here, so that the folds' objects find nothing to release.
+    FreeColumnBuffers();
     RunFoldsConcurrently(
         Folds, FoldThreads(),
         [&](int32_t fold) {

@@ -4,6 +4,12 @@
 // the error. A run appends to a list of TResultTest: the mean record, the
 // standard-deviation record, then one record per fold, replicate or run.
 //
+// The folds of a cross-validation run on worker threads when the learner
+// says it may (TComiteLearning::LearnsConcurrently), with the records, the
+// words to the user and the generator's state of the folds run one after the
+// other (UResamplingFolds.h); the bootstrap's replicates run one after the
+// other, each drawing its sample after the learning before it.
+//
 //   TBaseResampling
 //     TCrossValidation            k folds, simple or class-stratified order
 //       TStratifiedCrossValidation  folds stratified on two attributes

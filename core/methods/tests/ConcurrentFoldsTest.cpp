@@ -14,6 +14,7 @@
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/counting/UTableauCroise.h"
 #include "core/data/counting/UVecteur.h"
+#include "core/data/model/UBufferedDataVar.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
 #include "core/workbench/UCalcCrossValidation.h"
 #include "core/workbench/UCalcMultipleCrossValidation.h"
@@ -144,6 +145,22 @@ TEST_F(ConcurrentFolds, LearnersThatDoNotSayTheyMayRunOneFoldAfterTheOther) {
     options.ThreadCount = 4;
     EXPECT_FALSE(TCrossValidation(nullptr, options, Data.Grid).FoldsRunConcurrently(10));
   }
+}
+
+TEST_F(ConcurrentFolds, APagedColumnKeepsTheFoldsOneAfterTheOther) {
+  ChooseMethod("TFrmDlgC45");
+  TResamplingOptions options;
+  options.ThreadCount = 4;
+  const TCrossValidation cv(nullptr, options, Data.Grid);
+  EXPECT_TRUE(cv.FoldsRunConcurrently(10));
+  EXPECT_FALSE(cv.FoldsRunConcurrently(1));
+  // A paged column caches the page it reads: it is not read from two threads.
+  const TDataVar& first = *Data.Grid.GetPredictiveAttributes().GetAs<TDataVar>(0);
+  TBufferedDataVar paged(first.Name + "_paged", nullptr, first.Count(), first.Kind);
+  for (int32_t e = 1; e <= first.Count(); ++e) paged.SetValue(e, first.GetValue(e));
+  Data.Grid.GetPredictiveAttributes().Add(&paged);
+  EXPECT_FALSE(cv.FoldsRunConcurrently(10));
+  Data.Grid.GetPredictiveAttributes().Remove(&paged);
 }
 
 TEST_F(ConcurrentFolds, AFailingFoldEndsTheRunAsItDoesOneFoldAfterTheOther) {
