@@ -40,10 +40,25 @@ RandomStream RandomStream::FromProcessGenerator(uint64_t skip) {
   return stream;
 }
 
-void RandomStream::Place() {
-  const std::function<uint64_t()> place = std::move(FPlace);
-  FPlace = nullptr;
-  Skip(place());
+void RandomStream::Attend() {
+  if (FPlace) {
+    const std::function<uint64_t()> place = std::move(FPlace);
+    FPlace = nullptr;
+    Skip(place());
+  }
+  if (FIsClosed) FLate = true;
+  FAttention = FIsClosed;
+}
+
+void RandomStream::Close() {
+  if (FIsClosed) return;
+  FIsClosed = true;
+  FAttention = true;
+  if (FClosed) FClosed(FDraws);
+}
+
+void NoMoreDraws() {
+  if (TheThreadStream) TheThreadStream->Close();
 }
 
 void SkipRandomDraws(uint64_t draws) { Generator().discard(draws); }

@@ -35,26 +35,43 @@ class RandomStream {
   // Where the stream starts may not be known yet: at its first draw, the
   // stream first skips the raw draws that `place` gives (place may wait until
   // it knows them). Nothing is skipped when the stream is never drawn from.
-  void PlaceOnFirstDraw(std::function<uint64_t()> place) { FPlace = std::move(place); }
+  void PlaceOnFirstDraw(std::function<uint64_t()> place) {
+    FPlace = std::move(place);
+    FAttention = true;
+  }
+  // Whoever waits for the stream's count may have it before the work ends:
+  // NoMoreDraws on the thread drawing from the stream (or Close) hands the
+  // draws taken so far to `closed`, once. A draw after that is counted and
+  // noted (DrewAfterClosing): the count handed over was short.
+  void WhenClosed(std::function<void(uint64_t draws)> closed) { FClosed = std::move(closed); }
+  void Close();
+  bool DrewAfterClosing() const { return FLate; }
 
   // The uniform random bit generator interface.
   using result_type = std::mt19937_64::result_type;
   static constexpr result_type min() { return std::mt19937_64::min(); }
   static constexpr result_type max() { return std::mt19937_64::max(); }
   result_type operator()() {
-    if (FPlace) [[unlikely]]
-      Place();
+    if (FAttention) [[unlikely]]
+      Attend();
     ++FDraws;
     return FEngine();
   }
 
  private:
-  void Place();
+  // The first draw placed, or a draw after closing noted.
+  void Attend();
 
   std::mt19937_64 FEngine;
   uint64_t FDraws = 0;
+  bool FAttention = false, FIsClosed = false, FLate = false;
   std::function<uint64_t()> FPlace;
+  std::function<void(uint64_t)> FClosed;
 };
+
+// The work on the calling thread draws no more: its thread stream, if it has
+// one, is closed (RandomStream::WhenClosed). Nothing otherwise.
+void NoMoreDraws();
 
 // Advances the process-wide generator by `draws` raw draws, as if they had
 // been taken from it.

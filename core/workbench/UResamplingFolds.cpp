@@ -86,41 +86,63 @@ void RunFoldsConcurrently(int32_t folds, int32_t threads, const TFoldWork& work,
                           const std::function<void(int32_t fold)>& announce, TObjectList& records) {
   if (folds <= 0) return;
   const platform::RandomStream start = platform::RandomStream::FromProcessGenerator();
-  std::vector<Outcome> outcomes(static_cast<size_t>(folds));
-  DrawLedger ledger(folds);
-  // The first fold that failed: the sequential run ends there, so the folds
-  // after it that have not started leave nothing.
-  std::atomic<int32_t> failed{folds};
-  // The workers take the folds in increasing order, so every fold a fold
-  // waits for has been taken by a worker before it: the first fold not ended
-  // never waits.
-  const auto job = [&](int32_t f) {
-    Outcome& outcome = outcomes[size_t(f)];
-    platform::RandomStream stream = start;
-    stream.PlaceOnFirstDraw([&ledger, f] { return ledger.DrawsBefore(f); });
-    if (f < failed.load()) {
-      const platform::ScopedThreadPort port(outcome.Port);
-      const platform::ScopedRandomStream random(stream);
-      try {
-        outcome.Record = work(f + 1);
-      } catch (...) {
-        outcome.Error = std::current_exception();
-        for (int32_t first = failed.load(); f < first && !failed.compare_exchange_weak(first, f);) {
+  // One pass over the folds, on the workers or on the calling thread.
+  struct Pass {
+    explicit Pass(int32_t folds) : Outcomes(size_t(folds)), Ledger(folds), Failed(folds) {}
+    std::vector<Outcome> Outcomes;
+    DrawLedger Ledger;
+    // The first fold that failed: the sequential run ends there, so the
+    // folds after it that have not started leave nothing.
+    std::atomic<int32_t> Failed;
+    // A fold drew after it said it would not: the folds after it may have
+    // started from the wrong place.
+    std::atomic<bool> Late{false};
+  };
+  const auto run = [&](Pass& pass, bool onWorkers) {
+    // The workers take the folds in increasing order, so every fold a fold
+    // waits for has been taken by a worker before it: the first fold not
+    // ended never waits.
+    const auto job = [&](int32_t f) {
+      Outcome& outcome = pass.Outcomes[size_t(f)];
+      DrawLedger& ledger = pass.Ledger;
+      platform::RandomStream stream = start;
+      stream.PlaceOnFirstDraw([&ledger, f] { return ledger.DrawsBefore(f); });
+      stream.WhenClosed([&ledger, f](uint64_t draws) { ledger.End(f, draws); });
+      if (f < pass.Failed.load()) {
+        const platform::ScopedThreadPort port(outcome.Port);
+        const platform::ScopedRandomStream random(stream);
+        try {
+          outcome.Record = work(f + 1);
+        } catch (...) {
+          outcome.Error = std::current_exception();
+          for (int32_t first = pass.Failed.load(); f < first && !pass.Failed.compare_exchange_weak(first, f);) {
+          }
         }
       }
-    }
-    ledger.End(f, stream.Draws());
+      stream.Close();
+      if (stream.DrewAfterClosing()) {
+        pass.Late.store(true);
+        ledger.End(f, stream.Draws());
+      }
+    };
+    if (onWorkers)
+      Workers().Run(threads, folds, job);
+    else
+      for (int32_t f = 0; f < folds; ++f) job(f);
   };
-  if (Workers().Run && threads > 1 && folds > 1)
-    Workers().Run(threads, folds, job);
-  else
-    for (int32_t f = 0; f < folds; ++f) job(f);
+  std::unique_ptr<Pass> pass = std::make_unique<Pass>(folds);
+  run(*pass, Workers().Run && threads > 1 && folds > 1);
+  if (pass->Late.load()) {
+    // One fold after the other, each starts where the one before it ended.
+    pass = std::make_unique<Pass>(folds);
+    run(*pass, false);
+  }
 
-  const int32_t end = std::min(failed.load() + 1, folds);
+  const int32_t end = std::min(pass->Failed.load() + 1, folds);
   // The generator goes where the sequential run leaves it.
-  platform::SkipRandomDraws(ledger.DrawsBefore(end));
+  platform::SkipRandomDraws(pass->Ledger.DrawsBefore(end));
   for (int32_t f = 0; f < end; ++f) {
-    Outcome& outcome = outcomes[size_t(f)];
+    Outcome& outcome = pass->Outcomes[size_t(f)];
     announce(f + 1);
     outcome.Port.ReplayOn(platform::Port());
     if (outcome.Error) std::rethrow_exception(outcome.Error);

@@ -9,12 +9,15 @@
 //     after the cursor the sequential loop shows before it;
 //   - a random stream of its own: a copy of the generator's state after the
 //     split, advanced by the draws the folds before it take. Those are known
-//     once those folds have ended, so a fold that draws waits, at its first
-//     draw, for the folds before it to end. Fold k therefore draws exactly
-//     what it draws in the sequential run, and the generator ends where the
-//     sequential run leaves it. The tree learners draw only to break ties
-//     between class counts, once the tree is grown: their growth, the long
-//     part, runs at the same time in every fold.
+//     once those folds have drawn their last (platform::NoMoreDraws, or the
+//     end of the fold), so a fold that draws waits, at its first draw, for
+//     the folds before it to have drawn their last. Fold k therefore draws
+//     exactly what it draws in the sequential run, and the generator ends
+//     where the sequential run leaves it. The tree learners draw only to
+//     break ties between class counts once the tree is grown, and say so
+//     then: their growth and their tests run at the same time in every fold.
+//     Should a fold draw after saying it would not, the folds run again, one
+//     after the other.
 // A fold's error reaches the caller as in the sequential run: the folds
 // before it are replayed, then its own calls, then its error is raised; the
 // folds after it leave nothing.

@@ -384,10 +384,29 @@ TEST(Random, AThreadStreamDrawsWhatTheGeneratorWouldAndCountsItsDraws) {
   EXPECT_EQ(placedAt, 3u);
   EXPECT_EQ(first.Draws(), 3u);
   EXPECT_GE(second.Draws(), 3u);  // a uniform integer may take more than one raw draw
+  // Closed, a stream hands its count over once; a draw after that is noted.
+  uint64_t handed = 0;
+  int closings = 0;
+  first.WhenClosed([&](uint64_t draws) {
+    handed = draws;
+    ++closings;
+  });
+  EXPECT_FALSE(first.DrewAfterClosing());
+  {
+    const ScopedRandomStream own(first);
+    NoMoreDraws();
+    NoMoreDraws();
+    EXPECT_EQ(handed, 3u);
+    EXPECT_FALSE(first.DrewAfterClosing());
+    RandomUniform();
+  }
+  EXPECT_EQ(closings, 1);
+  EXPECT_TRUE(first.DrewAfterClosing());
+  EXPECT_EQ(first.Draws(), 4u);
   // The calling thread's generator was not touched until told to skip.
   RandomStream unplaced = RandomStream::FromProcessGenerator();
   EXPECT_EQ(unplaced.Draws(), 0u);
-  SkipRandomDraws(first.Draws() + second.Draws());
+  SkipRandomDraws(first.Draws() - 1 + second.Draws());
   EXPECT_EQ(RandomUniform(), after);
 }
 

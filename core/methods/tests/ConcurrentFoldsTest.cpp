@@ -39,7 +39,8 @@ struct RunTrace {
 
 // A learner that draws while it learns (how many times depends on its
 // examples), says so in the report, and fails on a learning set without
-// example 7: the fold that tests example 7 fails.
+// example 7: the fold that tests example 7 fails. It says it draws no more,
+// then draws once more: the folds run again one after the other.
 class TDrawingLearner : public TLearning {
  public:
   using TLearning::TLearning;
@@ -50,6 +51,7 @@ class TDrawingLearner : public TLearning {
     for (int32_t i = 0; i < examples.Size() % 7 + 2; ++i) sum += platform::RandomUniform();
     platform::Port().AppendReport("learned on " + std::to_string(examples.Size()) + ", drew " + std::to_string(sum));
     if (std::find(examples.begin(), examples.end(), 7) == examples.end()) throw ELearningError("no example 7");
+    platform::NoMoreDraws();
     Choice = platform::RandomBelow(ClassAttribute->Categories->Count());
   }
   void Classify(const TObjectList&, int32_t, TModalite*& prediction, TVecteur& distribution,
