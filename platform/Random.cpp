@@ -1,7 +1,6 @@
 #include "platform/Random.h"
 
 #include <chrono>
-#include <random>
 
 namespace varnel::platform {
 
@@ -10,6 +9,11 @@ std::mt19937_64& Generator() {
   static std::mt19937_64 engine(0x5eed);
   return engine;
 }
+
+// The calling thread's own stream, when one is installed.
+thread_local RandomStream* TheThreadStream = nullptr;
+
+uint64_t Draw() { return TheThreadStream ? (*TheThreadStream)() : Generator()(); }
 }  // namespace
 
 void RandomSeed(uint64_t seed) { Generator().seed(seed); }
@@ -20,13 +24,49 @@ void RandomizeFromClock() {
 
 double RandomUniform() {
   // 53 random bits, so the result is never 1.
-  return static_cast<double>(Generator()() >> 11) * 0x1.0p-53;
+  return static_cast<double>(Draw() >> 11) * 0x1.0p-53;
 }
 
 int32_t RandomBelow(int32_t bound) {
   if (bound <= 0) return 0;
   std::uniform_int_distribution<int32_t> d(0, bound - 1);
-  return d(Generator());
+  return TheThreadStream ? d(*TheThreadStream) : d(Generator());
 }
+
+RandomStream RandomStream::FromProcessGenerator(uint64_t skip) {
+  RandomStream stream;
+  stream.FEngine = Generator();
+  stream.FEngine.discard(skip);
+  return stream;
+}
+
+void RandomStream::Attend() {
+  if (FPlace) {
+    const std::function<uint64_t()> place = std::move(FPlace);
+    FPlace = nullptr;
+    Skip(place());
+  }
+  if (FIsClosed) FLate = true;
+  FAttention = FIsClosed;
+}
+
+void RandomStream::Close() {
+  if (FIsClosed) return;
+  FIsClosed = true;
+  FAttention = true;
+  if (FClosed) FClosed(FDraws);
+}
+
+void NoMoreDraws() {
+  if (TheThreadStream) TheThreadStream->Close();
+}
+
+void SkipRandomDraws(uint64_t draws) { Generator().discard(draws); }
+
+ScopedRandomStream::ScopedRandomStream(RandomStream& stream) : FPrevious(TheThreadStream) {
+  TheThreadStream = &stream;
+}
+
+ScopedRandomStream::~ScopedRandomStream() { TheThreadStream = FPrevious; }
 
 }  // namespace varnel::platform

@@ -42,10 +42,18 @@ HeadlessPort& Headless() {
 }
 
 UiPort* Installed = nullptr;
+// The calling thread's own port, when one is installed.
+thread_local UiPort* ThreadPort = nullptr;
 
 }  // namespace
 
-UiPort& Port() { return Installed ? *Installed : Headless(); }
+UiPort& Port() {
+  if (ThreadPort) return *ThreadPort;
+  return Installed ? *Installed : Headless();
+}
+
+ScopedThreadPort::ScopedThreadPort(UiPort& port) : Previous(ThreadPort) { ThreadPort = &port; }
+ScopedThreadPort::~ScopedThreadPort() { ThreadPort = Previous; }
 
 void UiPort::PostToGuiThread(std::function<void()> task) {
   std::lock_guard<std::mutex> lock(PostedLock);

@@ -105,6 +105,20 @@ UiPort& Port();
 // default); nullptr restores the headless default.
 UiPort* SetPort(UiPort* port);
 
+// While it lives, Port() on the calling thread (and on it alone) is the given
+// port: a worker thread talks to a port of its own (a RecordingPort whose
+// calls the GUI thread replays), never to the GUI's.
+class ScopedThreadPort {
+ public:
+  explicit ScopedThreadPort(UiPort& port);
+  ~ScopedThreadPort();
+  ScopedThreadPort(const ScopedThreadPort&) = delete;
+  ScopedThreadPort& operator=(const ScopedThreadPort&) = delete;
+
+ private:
+  UiPort* Previous;
+};
+
 // Shows the busy cursor for its lifetime (restores it in every case).
 class BusyCursor {
  public:

@@ -11,7 +11,9 @@
 // is built: the multithreaded ChAID keeps it, every other tree learner puts it
 // back to 1; the per-class threaded discriminant analysis runs at most that
 // many workers, and the load-balanced one takes it as its "NbThreads" unless
-// --set gives that. Prints
+// --set gives that; the folds of --cv run on at most N threads (without
+// --threads, on the resampling thread count: the machine's processors) when
+// the learner learns concurrently. Prints
 //   learn_ms T
 //   threads N                      (with --threads: the count after learning)
 //   nodes N, leaves L, root NAME   (tree learners; root "-" for a single leaf)
@@ -366,6 +368,7 @@ int LearnCommand(const Args& args) {
     options.FoldCount = static_cast<int32_t>(folds);
     options.Sampling = stratified ? 1 : 0;
     options.StratificationAttribute1 = grid.GetClassAttribute();
+    options.ThreadCount = threads;
     TCrossValidation cv(nullptr, options, grid);
     TObjectList records;
     Reseed(seed);

@@ -12,7 +12,10 @@
 #include "core/methods/oblivious/UFrmDlgObliviousTree.h"
 #include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 #include "core/methods/rules/UFrmDlgRuleInduction.h"
+#include "core/methods/UCalcTreeLayout.h"
+#include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UResamplingFolds.h"
 #include "core/workbench/research/UTreeLearners.h"
 
 namespace varnel {
@@ -72,6 +75,22 @@ void RegisterAllMethods() {
   RegisterMethod<TMVODTree, TFrmDlgMVObliviousTree>(MVObliviousTreeMethod);
 
   DeclareStartupMethod(ImprovedChAIDMethod, ImprovedChAIDStartupSettings);
+
+  // The folds of a cross-validation run on the methods' worker pool, each
+  // tree laid out with a copy of the calling thread's drawing settings.
+  InstallFoldWorkers(
+      [](int32_t threads, int32_t jobs, const std::function<void(int32_t)>& job) {
+        const TTreeDrawingSettings drawing = TreeDrawing();
+        TWorkerPool pool(threads);
+        pool.Run(
+            jobs,
+            [&](int32_t j) {
+              const ScopedTreeDrawing own(drawing);
+              job(j);
+            },
+            "TCrossValidation.Run");
+      },
+      ProcessorCount());
 }
 
 }  // namespace varnel

@@ -7,6 +7,7 @@
 #include "core/data/model/UListeVariable.h"
 #include "core/methods/UFrmDecisionGraph.h"
 #include "core/workbench/UCalcComiteLearning.h"
+#include "platform/Random.h"
 #include "platform/UiPort.h"
 
 namespace varnel {
@@ -73,6 +74,9 @@ void TArbreDecision::Learning(const TListeIndividus& examples, TAnalysisGrid* gr
     StartTree(examples);
     GrowTree(examples);
     Conclude();
+    // Every tie between class counts is broken by now: a fold of a
+    // cross-validation waiting for this one's draws may go on.
+    platform::NoMoreDraws();
   } catch (...) {
     if (!KeepsPartialTree()) throw;
     ConcludePartialTree();

@@ -226,6 +226,7 @@ class TArbreDecisionC45 : public TArbreDecisionID3 {
   // and "Leaf size" (default 2) into index 4.
   explicit TArbreDecisionC45(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreDecisionC45"; }
+  bool LearnsConcurrently() const override { return OfClassItself(*this); }
 
  protected:
   // The ID3 growth, the conclusions with the priors and costs, the pruning
@@ -243,6 +244,7 @@ class TArbreDecisionC45Improved : public TArbreDecisionC45 {
   // otherwise -Rho.
   explicit TArbreDecisionC45Improved(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreDecisionC45Improved"; }
+  bool LearnsConcurrently() const override { return OfClassItself(*this); }
 };
 
 }  // namespace varnel

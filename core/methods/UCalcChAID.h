@@ -166,6 +166,7 @@ class TArbreDecisionChAID : public TArbreDecisionID3 {
   // Split)^(1/k).
   explicit TArbreDecisionChAID(const TLearningArgs& args) : TArbreDecisionChAID(args, false) {}
   std::string_view ClassName() const override { return "TArbreDecisionChAID"; }
+  bool LearnsConcurrently() const override { return OfClassItself(*this); }
 
  protected:
   TArbreDecisionChAID(const TLearningArgs& args, bool keepThreadCount);
@@ -177,6 +178,7 @@ class TArbreDecisionImprovedChAID : public TArbreDecisionChAID {
   // 5 to 8; the tree uses the analysis object's priors when "Priors" > 0.
   explicit TArbreDecisionImprovedChAID(const TLearningArgs& args) : TArbreDecisionImprovedChAID(args, false) {}
   std::string_view ClassName() const override { return "TArbreDecisionImprovedChAID"; }
+  bool LearnsConcurrently() const override { return OfClassItself(*this); }
 
  protected:
   TArbreDecisionImprovedChAID(const TLearningArgs& args, bool keepThreadCount);

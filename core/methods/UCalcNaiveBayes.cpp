@@ -92,27 +92,19 @@ void TNaiveBayes::Learning(const TListeIndividus& examples, TAnalysisGrid* grid)
   const int32_t k = ClassAttribute->Categories->Count();
   ComputePriors(examples);
   Tables.FreeAll();
-  try {
-    BuildAllPremises(examples);
-    // The class of every example, found once for all the attributes.
-    const std::vector<uint8_t> classPositions = ClassPositionsOf(examples, *ClassAttribute);
-    if (Attributes)
-      for (TObject* item : *Attributes) {
-        auto& attribute = *static_cast<TDataVar*>(item);
-        auto* premises = dynamic_cast<TListePremisse*>(attribute.Premisses.get());
-        if (!premises) throw ELearningError("No premises for the attribute " + attribute.Name);
-        auto table = std::make_unique<TTableauCroise>(k, premises->Count());
-        table->FillFromPremisses(examples, *ClassAttribute, *Attributes, attribute, classPositions);
-        SmoothProbabilities(*table);
-        attribute.Premisses.release();
-        Tables.AddNew(std::make_unique<TTableProba>(attribute.Name, std::move(table),
-                                                    std::unique_ptr<TListePremisse>(premises)));
-      }
-  } catch (...) {
-    // No premise list stays on the dataset's columns.
-    DetachPremises();
-    throw;
-  }
+  // The class of every example, found once for all the attributes.
+  const std::vector<uint8_t> classPositions = ClassPositionsOf(examples, *ClassAttribute);
+  // Each attribute's premises go straight to its table: the dataset's
+  // columns are only read (the folds of a cross-validation share them).
+  if (Attributes)
+    for (TObject* item : *Attributes) {
+      auto& attribute = *static_cast<TDataVar*>(item);
+      std::unique_ptr<TListePremisse> premises = NewPremises(examples, attribute);
+      auto table = std::make_unique<TTableauCroise>(k, premises->Count());
+      table->FillFromPremisses(examples, *ClassAttribute, *Attributes, *premises, classPositions);
+      SmoothProbabilities(*table);
+      Tables.AddNew(std::make_unique<TTableProba>(attribute.Name, std::move(table), std::move(premises)));
+    }
   ShowModel(grid);
 }
 

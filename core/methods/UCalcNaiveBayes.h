@@ -86,6 +86,7 @@ class TNaiveBayes : public TLearning {
   explicit TNaiveBayes(const TLearningArgs& args);
   ~TNaiveBayes() override;
   std::string_view ClassName() const override { return "TNaiveBayes"; }
+  bool LearnsConcurrently() const override { return OfClassItself(*this); }
 
   // The model window "Naive Bayes".
   void CreateResultForm() override;
@@ -94,9 +95,10 @@ class TNaiveBayes : public TLearning {
   // negative), 1 equal, 2 (n_k + m) / (N + m K) from the examples' classes.
   // Entry 0 := 1.
   virtual void ComputePriors(const TListeIndividus& examples);
-  // The priors, the premises of every input attribute, then one smoothed
-  // table per attribute, in attribute order; the attributes' premise lists
-  // pass to the tables. Shows the model in the window, if any.
+  // The priors, then for every input attribute, in attribute order, its
+  // premises and their smoothed table, kept together; the attributes' columns
+  // are only read (no premise list is attached to them). Shows the model in
+  // the window, if any.
   void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
   // For each class: ln(prior) + the sum, over the tables, of ln(probability of
   // the first premise that covers the example); a table none of whose

@@ -12,10 +12,23 @@
 
 namespace varnel {
 
+namespace {
+// The calling thread's own settings, when it has some.
+thread_local TTreeDrawingSettings* ThreadDrawing = nullptr;
+}  // namespace
+
 TTreeDrawingSettings& TreeDrawing() {
+  if (ThreadDrawing) return *ThreadDrawing;
   static TTreeDrawingSettings settings;
   return settings;
 }
+
+ScopedTreeDrawing::ScopedTreeDrawing(const TTreeDrawingSettings& settings)
+    : Own(settings), Previous(ThreadDrawing) {
+  ThreadDrawing = &Own;
+}
+
+ScopedTreeDrawing::~ScopedTreeDrawing() { ThreadDrawing = Previous; }
 
 // ------------------------------------------------------------------------- TNode
 

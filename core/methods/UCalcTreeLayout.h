@@ -27,6 +27,20 @@ struct TTreeDrawingSettings {
   int32_t Decimals = 2;        // of the conditions' thresholds
 };
 TTreeDrawingSettings& TreeDrawing();
+// While it lives, TreeDrawing() on the calling thread (and on it alone) is a
+// copy of the given settings: a tree learned on a worker thread (a fold of a
+// cross-validation) sets its box width in its own copy.
+class ScopedTreeDrawing {
+ public:
+  explicit ScopedTreeDrawing(const TTreeDrawingSettings& settings);
+  ~ScopedTreeDrawing();
+  ScopedTreeDrawing(const ScopedTreeDrawing&) = delete;
+  ScopedTreeDrawing& operator=(const ScopedTreeDrawing&) = delete;
+
+ private:
+  TTreeDrawingSettings Own;
+  TTreeDrawingSettings* Previous;
+};
 // The class colours, by class position 1..10 (as stored, 0x00BBGGRR).
 inline constexpr uint32_t TreeClassColours[10] = {0xF0CD70, 0x99FF66, 0x90C0FA, 0xBFBFBF, 0x00FFFF,
                                                   0xE8DDB6, 0x50D092, 0x0A6DE4, 0xFFC0C0, 0xD58E53};

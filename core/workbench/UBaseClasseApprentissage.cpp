@@ -38,6 +38,11 @@ void TLearning::ShowModelInWindow(TObject* model, TAnalysisGrid* grid) {
 }
 
 void TLearning::BuildContinuousPremises(TDataVar& attribute, std::span<const float> bounds) {
+  attribute.Premisses = NewContinuousPremises(attribute, bounds);
+}
+
+std::unique_ptr<TListePremisse> TLearning::NewContinuousPremises(TDataVar& attribute,
+                                                                 std::span<const float> bounds) const {
   auto premises = std::make_unique<TListePremisse>();
   for (size_t i = 0; i < bounds.size(); ++i) {
     auto premise = std::make_unique<TPremisse>();
@@ -49,10 +54,12 @@ void TLearning::BuildContinuousPremises(TDataVar& attribute, std::span<const flo
     premises->AddPremisse(std::move(premise));
   }
   if (Attributes) premises->ResolveAttributes(*Attributes);
-  attribute.Premisses = std::move(premises);
+  return premises;
 }
 
-void TLearning::BuildDiscretePremises(TDataVar& attribute) {
+void TLearning::BuildDiscretePremises(TDataVar& attribute) { attribute.Premisses = NewDiscretePremises(attribute); }
+
+std::unique_ptr<TListePremisse> TLearning::NewDiscretePremises(TDataVar& attribute) const {
   auto premises = std::make_unique<TListePremisse>();
   for (int32_t i = 0; i < attribute.Categories->Count(); ++i) {
     const float code[] = {static_cast<float>(attribute.Categories->GetModalite(i)->Code)};
@@ -61,7 +68,7 @@ void TLearning::BuildDiscretePremises(TDataVar& attribute) {
     premises->AddPremisse(std::move(premise));
   }
   if (Attributes) premises->ResolveAttributes(*Attributes);
-  attribute.Premisses = std::move(premises);
+  return premises;
 }
 
 void TLearning::BuildAllPremises(const TListeIndividus& examples) {
@@ -79,6 +86,14 @@ void TLearning::BuildAllPremises(const TListeIndividus& examples) {
       BuildContinuousPremises(attribute, bounds);
     }
   }
+}
+
+std::unique_ptr<TListePremisse> TLearning::NewPremises(const TListeIndividus& examples, TDataVar& attribute) const {
+  if (attribute.IsDiscrete()) return NewDiscretePremises(attribute);
+  std::vector<float> bounds;
+  std::string text;
+  if (ClassAttribute) SupervisedCutPoints(examples, attribute, *ClassAttribute, CutMdlpc, bounds, text);
+  return NewContinuousPremises(attribute, bounds);
 }
 
 // ---------------------------------------------------------------- creation

@@ -39,6 +39,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "core/data/model/UExceptions.h"
 #include "core/data/model/UObject.h"
@@ -52,6 +53,7 @@ class TAnalysisGrid;
 class TComiteLearning;
 class TDataVar;
 class TListeIndividus;
+class TListePremisse;
 class TModalite;
 class TObjectList;
 class TVecteur;
@@ -108,6 +110,9 @@ class TLearning : public TObject {
   // premises of the intervals that the supervised top-down cut-point search
   // with the MDLPC criterion finds over the examples against ClassAttribute.
   virtual void BuildAllPremises(const TListeIndividus& examples);
+  // The premise list BuildAllPremises attaches to one attribute, made here
+  // and attached to nothing: the attribute is only read.
+  std::unique_ptr<TListePremisse> NewPremises(const TListeIndividus& examples, TDataVar& attribute) const;
   // Learns from the examples. The grid is the learning set's grid, handed
   // unchanged to the model window (may be nullptr: no grid commands).
   virtual void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) = 0;
@@ -118,6 +123,20 @@ class TLearning : public TObject {
   // which holds the same columns as Attributes at learning, in the same order.
   virtual void Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction,
                         TVecteur& distribution, double& confidence) = 0;
+  // Whether learners of this class, each built on the same attributes, may
+  // learn and classify at the same time on worker threads: while they do,
+  // none writes to the columns (nor to their premise lists) or to a
+  // process-wide setting that another reads, none draws but through the
+  // platform's generator (RandomUniform, RandomBelow) and none talks to the
+  // user but through Port(), asking nothing. False unless a learner class
+  // that keeps to that says so.
+  virtual bool LearnsConcurrently() const { return false; }
+  // For a LearnsConcurrently override: the learner is of class T itself, not
+  // of a class derived from it (which says for itself whether it may).
+  template <class T>
+  static bool OfClassItself(const T& learner) {
+    return typeid(learner) == typeid(T);
+  }
 
   // Ends the virtual construction: when the arguments asked for it, creates the
   // model window (CreateResultForm) and shows it. Does something only on its
@@ -136,6 +155,10 @@ class TLearning : public TObject {
   // When there is a model window: hands it the model (with the class
   // attribute, the grid and Attributes), marks it changed and lets it draw.
   void ShowModelInWindow(TObject* model, TAnalysisGrid* grid);
+  // The lists BuildContinuousPremises and BuildDiscretePremises attach,
+  // resolved against Attributes.
+  std::unique_ptr<TListePremisse> NewContinuousPremises(TDataVar& attribute, std::span<const float> bounds) const;
+  std::unique_ptr<TListePremisse> NewDiscretePremises(TDataVar& attribute) const;
 
  private:
   bool ShowFormPending = false;

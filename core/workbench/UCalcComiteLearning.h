@@ -110,6 +110,14 @@ class TComiteLearning : public TObjectList {
   // element per category of the class attribute, element 0 the total), or
   // nullptr when the object keeps none.
   virtual const TVecteur* ClassDistribution() const { return nullptr; }
+  // Whether several objects built alike, each with its own learners, may
+  // learn and test at the same time on worker threads (the folds of a
+  // cross-validation): nothing they do while learning and testing writes what
+  // another one reads (the dataset's columns, their premise lists, a
+  // process-wide setting), their draws go through the platform's generator
+  // and their words to the user through the port. False unless the strategy
+  // and its learners say so.
+  virtual bool LearnsConcurrently() { return false; }
 
   // Whether the store names a learner that BuildMember can build: a loaded
   // plug-in method when "Hdl" is -1, otherwise a registered learner class.

@@ -10,7 +10,9 @@
 #include "core/data/model/UListeVariable.h"
 #include "core/workbench/UAnalysisGrid.h"
 #include "core/workbench/UCalcParameters.h"
+#include "core/workbench/UResamplingFolds.h"
 #include "platform/Random.h"
+#include "platform/RecordingPort.h"
 
 namespace varnel {
 
@@ -55,15 +57,52 @@ int32_t TBaseResampling::ClassCount() const {
   return cls ? cls->Categories->Count() : 0;
 }
 
+namespace {
+
+// Learns on one set with the analysis object, tests it on the other: the record.
+std::unique_ptr<TResultTest> LearnAndTestWith(TComiteLearning& learner, const TListeIndividus& learning,
+                                              const TListeIndividus& test, int32_t rowCount, TAnalysisGrid& grid) {
+  learner.Learn(learning, &grid);
+  double error = 1.0;
+  std::unique_ptr<TTableauCroise> confusion;
+  learner.Test(test, *learner.ClassAttribute, nullptr, error, rowCount, confusion, *learner.Attributes);
+  return std::make_unique<TResultTest>(std::move(confusion), error);
+}
+
+}  // namespace
+
 void TBaseResampling::LearnAndTest(const TListeIndividus& learning, const TListeIndividus& test, int32_t rowCount,
                                    TAnalysisGrid& grid, TObjectList& results) {
   if (!BuildLearner()) throw EResamplingStopped("Error on building learning object");
-  Learner->Learn(learning, &grid);
-  double error = 1.0;
-  std::unique_ptr<TTableauCroise> confusion;
-  Learner->Test(test, *Learner->ClassAttribute, nullptr, error, rowCount, confusion, *Learner->Attributes);
+  std::unique_ptr<TResultTest> record = LearnAndTestWith(*Learner, learning, test, rowCount, grid);
   FreeLearner();
-  results.AddNew(std::make_unique<TResultTest>(std::move(confusion), error));
+  results.AddNew(std::move(record));
+}
+
+std::unique_ptr<TResultTest> TBaseResampling::LearnAndTestAlone(const TListeIndividus& learning,
+                                                                const TListeIndividus& test, int32_t rowCount,
+                                                                TAnalysisGrid& grid) const {
+  const std::unique_ptr<TComiteLearning> learner = BuildAnalysisObject(*Grid, false, Parameters);
+  if (!learner) throw EResamplingStopped("Error on building learning object");
+  return LearnAndTestWith(*learner, learning, test, rowCount, grid);
+}
+
+int32_t TBaseResampling::FoldThreads() const {
+  return Options.ThreadCount > 0 ? Options.ThreadCount : ResamplingThreadCount();
+}
+
+bool TBaseResampling::FoldsRunConcurrently(int32_t folds) const {
+  if (folds <= 1 || FoldThreads() <= 1 || !FoldWorkersInstalled()) return false;
+  const TDataVar* cls = Grid->GetClassAttribute();
+  if (!cls || cls->Paged()) return false;
+  for (TObject* item : Grid->GetPredictiveAttributes())
+    if (static_cast<const TDataVar*>(item)->Paged()) return false;
+  platform::RecordingPort dropped;
+  const platform::ScopedThreadPort silent(dropped);
+  platform::RandomStream unused = platform::RandomStream::FromProcessGenerator();
+  const platform::ScopedRandomStream random(unused);
+  const std::unique_ptr<TComiteLearning> probe = BuildAnalysisObject(*Grid, false, Parameters);
+  return probe && probe->LearnsConcurrently();
 }
 
 void TBaseResampling::AverageMatrices(int32_t k, TObjectList& results) {
@@ -209,11 +248,25 @@ double TCrossValidation::Run(const TListeIndividus& examples, int32_t rowCount, 
   struct CursorGuard {
     ~CursorGuard() { platform::Port().SetCursor(platform::Cursor::Default); }
   } guard;
-  for (int32_t fold = 1; fold <= Folds; ++fold) {
-    ShowProgressCursor(fold);
-    TListeIndividus learning, test;
-    SplitFold(fold, ordered, cumulative, learning, test);
-    LearnAndTest(learning, test, rowCount, grid, folds);
+  if (FoldsRunConcurrently(Folds)) {
+    // What the first fold's analysis object would release on its way out,
+    // released here, so that the folds' objects find nothing to release.
+    FreeColumnBuffers();
+    RunFoldsConcurrently(
+        Folds, FoldThreads(),
+        [&](int32_t fold) {
+          TListeIndividus learning, test;
+          SplitFold(fold, ordered, cumulative, learning, test);
+          return LearnAndTestAlone(learning, test, rowCount, grid);
+        },
+        ShowProgressCursor, folds);
+  } else {
+    for (int32_t fold = 1; fold <= Folds; ++fold) {
+      ShowProgressCursor(fold);
+      TListeIndividus learning, test;
+      SplitFold(fold, ordered, cumulative, learning, test);
+      LearnAndTest(learning, test, rowCount, grid, folds);
+    }
   }
   AverageMatrices(ClassCount(), folds);
   AverageErrors(folds);

@@ -4,6 +4,12 @@
 // the error. A run appends to a list of TResultTest: the mean record, the
 // standard-deviation record, then one record per fold, replicate or run.
 //
+// The folds of a cross-validation run on worker threads when the learner
+// says it may (TComiteLearning::LearnsConcurrently), with the records, the
+// words to the user and the generator's state of the folds run one after the
+// other (UResamplingFolds.h); the bootstrap's replicates run one after the
+// other, each drawing its sample after the learning before it.
+//
 //   TBaseResampling
 //     TCrossValidation            k folds, simple or class-stratified order
 //       TStratifiedCrossValidation  folds stratified on two attributes
@@ -26,6 +32,7 @@ namespace varnel {
 class TAnalysisGrid;
 class TDataVar;
 class TListeIndividus;
+class TResultTest;
 
 // A fold's learner could not be built: the box "Error on building learning
 // object" has been shown and the command ends without a result.
@@ -40,6 +47,9 @@ struct TResamplingOptions {
   int32_t Sampling = 0;  // 0 simple shuffle, 1 ordered by OrderExamples
   int32_t ReplicationCount = 20;
   int32_t RunCount = 5;
+  // The threads the folds of a cross-validation may run on; 0 the setting
+  // (ResamplingThreadCount, UResamplingFolds.h).
+  int32_t ThreadCount = 0;
   // The grid's stratification attributes: the class (or the first chosen
   // attribute, or the cluster attribute) and the second chosen attribute.
   TDataVar* StratificationAttribute1 = nullptr;
@@ -65,6 +75,19 @@ class TBaseResampling {
   // Learns on one set, tests on another and appends the record.
   void LearnAndTest(const TListeIndividus& learning, const TListeIndividus& test, int32_t rowCount,
                     TAnalysisGrid& grid, TObjectList& results);
+  // The same with an analysis object of its own, freed before it returns
+  // (Learner is not touched): what a fold on a worker thread does.
+  std::unique_ptr<TResultTest> LearnAndTestAlone(const TListeIndividus& learning, const TListeIndividus& test,
+                                                 int32_t rowCount, TAnalysisGrid& grid) const;
+  // Whether `folds` folds may run on worker threads: more than one fold and
+  // one thread (Options.ThreadCount, else the setting), the workers
+  // installed, no paged column among the class and predictive attributes
+  // (a paged column caches a page as it is read), and an analysis object
+  // built from the store that says it learns concurrently (built under a
+  // port and a random stream of its own, which are dropped).
+  bool FoldsRunConcurrently(int32_t folds) const;
+  // The threads the folds run on.
+  int32_t FoldThreads() const;
 
   // Cell-by-cell mean and (population) standard deviation of the records'
   // K x K matrices, inserted at the head: the mean record, then the

@@ -4,6 +4,8 @@
 #include "core/data/model/UListeVariable.h"
 #include "core/data/report/UToolTraceLog.h"
 #include "core/workbench/UAnalysisGrid.h"
+#include "core/workbench/UCalcParameters.h"
+#include "platform/RecordingPort.h"
 
 namespace varnel {
 
@@ -35,6 +37,18 @@ void TSingleLearning::Learn(const TListeIndividus& examples, TAnalysisGrid* grid
     platform::Port().AppendReport(line);
     Trace(line);
     throw ELearningError(SLearningProcessError);
+  }
+}
+
+bool TSingleLearning::LearnsConcurrently() {
+  if (FeatureConstructionClass != DefaultFeatureConstruction) return false;
+  platform::RecordingPort dropped;
+  const platform::ScopedThreadPort silent(dropped);
+  try {
+    return BuildMember(false)->LearnsConcurrently();
+  } catch (...) {
+    // The folds will meet the failure themselves, one after the other.
+    return false;
   }
 }
 

@@ -39,6 +39,10 @@ class TSingleLearning : public TComiteLearning {
   // attribute's categories raises ERangeError and adds nothing.
   void GenerateScores(TAnalysisGrid& grid, int32_t classValue, int32_t mode) override;
   const TVecteur* ClassDistribution() const override { return &Scores; }
+  // With the plain attribute construction, what the learner class says
+  // (TLearning::LearnsConcurrently of a member built and freed here, whatever
+  // it tells the port then being dropped).
+  bool LearnsConcurrently() override;
 
   TVecteur Scores;  // the member's class distribution for the last example classified
 };

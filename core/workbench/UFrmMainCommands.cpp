@@ -2,6 +2,7 @@
 
 #include "core/workbench/ensembles/UCalcNumericalNormalization.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "core/workbench/UFrmFixerPriors.h"
 #include "core/workbench/UMethodCatalogue.h"
 #include "core/workbench/UResamplingCommands.h"
+#include "core/workbench/UResamplingFolds.h"
 #include "core/workbench/ensembles/UCalcNumericalNormalization.h"
 #include "core/workbench/UTestCommands.h"
 #include "core/workbench/evaluation/UCalcBVDecomposition.h"
@@ -116,6 +118,12 @@ bool ReadBufferedDataManagement(const std::string& path) {
   return settings.ReadInteger(SettingsDataSection, SettingsBufferedKey, 0) == 1;
 }
 
+int32_t ReadResamplingThreads(const std::string& path) {
+  platform::TMemIniFile settings(path);
+  if (!settings.LoadFromFile(path)) return 0;
+  return std::max(0, settings.ReadInteger(SettingsComputationSection, SettingsThreadsKey, 0));
+}
+
 std::string DataManagementReportLine(bool buffered) {
   return buffered ? "Data Management --> Buffered, Caution : some features are not available"
                   : "Data Management --> Not buffered, All features are available";
@@ -155,7 +163,9 @@ const std::vector<std::string>& WindowsKeptOnStop() {
 // --------------------------------------------------------------- main window
 
 void TMainCommands::FormCreate(const std::string& programDir) {
-  Buffered = ReadBufferedDataManagement(SettingsFilePath(programDir));
+  const std::string settings = SettingsFilePath(programDir);
+  Buffered = ReadBufferedDataManagement(settings);
+  SetResamplingThreadCount(ReadResamplingThreads(settings));
   SetColumnClass(Buffered ? BufferedDataVarClass : DataVarClass);
   AlgoParameters().WriteStartupValues();
   ShowMethodName(AlgoParameters().Store.ReadString(SectionParameters, KeyMethodName, ""));

@@ -31,6 +31,10 @@ inline constexpr const char* ApplicationTitle = "Varnel Research Edition";
 inline constexpr const char* SettingsFileName = "Varnel.ini";
 inline constexpr const char* SettingsDataSection = "DATA MANAGEMENT";
 inline constexpr const char* SettingsBufferedKey = "buffered";
+// [COMPUTATION] "threads": the threads the folds of a cross-validation may
+// run on (ResamplingThreadCount); absent or 0, the machine's processors.
+inline constexpr const char* SettingsComputationSection = "COMPUTATION";
+inline constexpr const char* SettingsThreadsKey = "threads";
 // The refusals while an analysis object exists: the model refers to the
 // method's settings and to the class and predictive attributes.
 inline constexpr const char* SStopAnalysisBeforeNewMethod = "Stop analysis before selection of new method";
@@ -55,6 +59,9 @@ std::string SettingsFilePath(const std::string& programDir);
 // [DATA MANAGEMENT] "buffered" of a settings file is 1 (an absent file, key or
 // unreadable value reads as 0).
 bool ReadBufferedDataManagement(const std::string& path);
+// [COMPUTATION] "threads" of a settings file, from 0 (an absent file or key,
+// or a value that is no whole number, reads as 0: the default).
+int32_t ReadResamplingThreads(const std::string& path);
 // The report line that tells which data management is in force.
 std::string DataManagementReportLine(bool buffered);
 
@@ -143,9 +150,9 @@ class TMainCommands {
   void SetLearningSet(TLearningSetAccess* grid) { Grid = grid; }
   TLearningSetAccess* LearningSet() const { return Grid; }
 
-  // The main window's creation: the column class from the settings file of
-  // programDir, the start-up method in the parameter store, its name in
-  // status panel 0.
+  // The main window's creation: the column class and the resampling thread
+  // count from the settings file of programDir, the start-up method in the
+  // parameter store, its name in status panel 0.
   void FormCreate(const std::string& programDir);
   // The main window shown: the data management line in the report.
   void FormShow();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/Random.h"
+#include "platform/RecordingPort.h"
 #include "platform/ScriptedPort.h"
 #include "platform/System.h"
 
@@ -368,4 +369,91 @@ TEST(Random, SeededSequencesRepeatAndStayInRange) {
     EXPECT_GE(u, 0.0);
     EXPECT_LT(u, 1.0);
   }
+}
+
+// A worker's stream placed after the draws of the work before it gives what
+// the process-wide generator gives there, and leaves the generator as if the
+// draws had been taken from it.
+TEST(Random, AThreadStreamDrawsWhatTheGeneratorWouldAndCountsItsDraws) {
+  RandomSeed(7);
+  std::vector<double> sequential;
+  for (int i = 0; i < 5; ++i) sequential.push_back(RandomUniform());
+  const int32_t below = RandomBelow(1000);
+  const double after = RandomUniform();
+
+  RandomSeed(7);
+  const RandomStream start = RandomStream::FromProcessGenerator();
+  RandomStream second = start, first = start;
+  uint64_t placedAt = 99;
+  second.PlaceOnFirstDraw([&] { return placedAt = first.Draws(); });
+  std::vector<double> drawn(5);
+  std::thread worker([&] {
+    // Drawn on another thread; the first stream ends before the second draws.
+    {
+      const ScopedRandomStream own(first);
+      for (int i = 0; i < 3; ++i) drawn[size_t(i)] = RandomUniform();
+    }
+    const ScopedRandomStream own(second);
+    for (int i = 3; i < 5; ++i) drawn[size_t(i)] = RandomUniform();
+    EXPECT_EQ(RandomBelow(1000), below);
+  });
+  worker.join();
+  EXPECT_EQ(drawn, sequential);
+  EXPECT_EQ(placedAt, 3u);
+  EXPECT_EQ(first.Draws(), 3u);
+  EXPECT_GE(second.Draws(), 3u);  // a uniform integer may take more than one raw draw
+  // Closed, a stream hands its count over once; a draw after that is noted.
+  uint64_t handed = 0;
+  int closings = 0;
+  first.WhenClosed([&](uint64_t draws) {
+    handed = draws;
+    ++closings;
+  });
+  EXPECT_FALSE(first.DrewAfterClosing());
+  {
+    const ScopedRandomStream own(first);
+    NoMoreDraws();
+    NoMoreDraws();
+    EXPECT_EQ(handed, 3u);
+    EXPECT_FALSE(first.DrewAfterClosing());
+    RandomUniform();
+  }
+  EXPECT_EQ(closings, 1);
+  EXPECT_TRUE(first.DrewAfterClosing());
+  EXPECT_EQ(first.Draws(), 4u);
+  // The calling thread's generator was not touched until told to skip.
+  RandomStream unplaced = RandomStream::FromProcessGenerator();
+  EXPECT_EQ(unplaced.Draws(), 0u);
+  SkipRandomDraws(first.Draws() - 1 + second.Draws());
+  EXPECT_EQ(RandomUniform(), after);
+}
+
+TEST(RecordingPort, KeepsWhatAThreadShowsAndReplaysItInOrderOnAnotherPort) {
+  ScopedScriptedPort gui;
+  RecordingPort recorded;
+  std::thread worker([&] {
+    const ScopedThreadPort own(recorded);
+    Port().SetCursor(Cursor::Busy);
+    Port().AppendReport("line 1");
+    EXPECT_EQ(Port().Message(MessageKind::Confirmation, "Confirmation", "go?", Buttons::YesNo), Answer::Yes);
+    Port().SetStatusText(1, "status");
+    struct Named : DialogRequest {
+      std::string ClassName() const override { return "TNamed"; }
+    } dialog;
+    EXPECT_FALSE(Port().RunDialog(dialog));
+    Port().AppendReport("line 2");
+  });
+  worker.join();
+  // Nothing reached the GUI's port; the calling thread still talks to it.
+  EXPECT_TRUE(gui.ReportLines.empty());
+  EXPECT_EQ(&Port(), &gui);
+  EXPECT_EQ(recorded.Size(), 5u);
+  Port().AppendReport("before");
+  recorded.ReplayOn(Port());
+  EXPECT_EQ(gui.ReportLines, (std::vector<std::string>{"before", "line 1", "line 2"}));
+  EXPECT_EQ(gui.Cursors, std::vector<Cursor>{Cursor::Busy});
+  EXPECT_EQ(gui.MessageTexts(), std::vector<std::string>{"go?"});
+  EXPECT_EQ(gui.StatusTexts[1], std::vector<std::string>{"status"});
+  EXPECT_TRUE(gui.DialogClasses.empty());
+  EXPECT_EQ(recorded.Size(), 0u);
 }

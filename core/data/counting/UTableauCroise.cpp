@@ -331,7 +331,15 @@ void TTableauCroise::FillFromPremisses(const TListeIndividus& examples,
                                        const TObjectList& attributes, TDataVar& premiseColumn,
                                        std::span<const uint8_t> classPositions) {
   auto* premises = dynamic_cast<TListePremisse*>(premiseColumn.Premisses.get());
-  if (classColumn.Categories->Count() != R || !premises || premises->Count() != C)
+  if (!premises) RangeError(kPremisesRange);
+  FillFromPremisses(examples, classColumn, attributes, *premises, classPositions);
+}
+
+void TTableauCroise::FillFromPremisses(const TListeIndividus& examples, const TDataVar& classColumn,
+                                       const TObjectList& attributes, TListePremisse& premiseList,
+                                       std::span<const uint8_t> classPositions) {
+  TListePremisse* const premises = &premiseList;
+  if (classColumn.Categories->Count() != R || premises->Count() != C)
     RangeError(kPremisesRange);
   FillScratch& scratch = Scratch();
   const TCategoryPositions classOf(*classColumn.Categories, scratch.RowTable);

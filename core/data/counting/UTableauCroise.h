@@ -29,6 +29,7 @@ namespace varnel {
 
 class TDataVar;
 class TListeIndividus;
+class TListePremisse;
 class TObjectList;
 class TVecteur;
 
@@ -98,6 +99,10 @@ class TTableauCroise : public TObject {
   // counting several attributes against one class reads the class once.
   void FillFromPremisses(const TListeIndividus& examples, const TDataVar& classColumn,
                          const TObjectList& attributes, TDataVar& premiseColumn,
+                         std::span<const uint8_t> classPositions = {});
+  // The same with the premise list itself, attached to no column.
+  void FillFromPremisses(const TListeIndividus& examples, const TDataVar& classColumn,
+                         const TObjectList& attributes, TListePremisse& premiseList,
                          std::span<const uint8_t> classPositions = {});
 
   // ---- entropies and gains -----------------------------------------------------

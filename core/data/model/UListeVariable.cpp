@@ -22,6 +22,10 @@ TColumnBuffer TheColumnBuffer1;
 TColumnBuffer TheColumnBuffer2;
 
 void ReleaseBuffer(TColumnBuffer& buffer) {
+  // An empty buffer is only read: analysis objects freed on worker threads
+  // (the folds of a cross-validation, which use no paged column) release
+  // the buffers together.
+  if (!buffer.Holder && buffer.Count == 0 && buffer.Values.capacity() == 0) return;
   if (buffer.Holder) buffer.Holder->Unlock();
   buffer.Holder = nullptr;
   buffer.Count = 0;

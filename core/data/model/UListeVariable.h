@@ -15,6 +15,7 @@
 // "C" locale); InitDataModule also sets the C library's numeric locale to "C".
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -218,7 +219,7 @@ class TDataVar : public TObject {
   float Min = 0, Max = 0;                   // set by UpdateMinMax
 
   int32_t Count() const { return FCount; }
-  bool Locked() const { return FLocked; }
+  bool Locked() const { return FLocked.load(std::memory_order_relaxed); }
   // A paged column keeps its values in a page file and caches one page: it is
   // not to be read from several threads at once.
   bool Paged() const { return FPaged; }
@@ -270,7 +271,9 @@ class TDataVar : public TObject {
   mutable int32_t FPageFirst = 1;
   mutable uint32_t FPageLength = 0;
   int32_t FCount = 0;
-  bool FLocked = false;
+  // Atomic: the folds of a cross-validation lock the same in-memory column
+  // from several threads at once.
+  std::atomic<bool> FLocked{false};
   const bool FPaged = false;
 };
 

@@ -19,6 +19,7 @@
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UFrmMainCommands.h"
 #include "core/workbench/ULearningSetAccess.h"
+#include "core/workbench/UResamplingFolds.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;
@@ -693,4 +694,27 @@ TEST_F(MainCommands, AMethodDialogIsGivenTheGridsPositiveClass) {
   Port.Dialogs.push_back(answer);
   Commands.ApplyMethodDialog("One-Vs-All Decision Tree");
   EXPECT_EQ(given, 2);
+}
+
+TEST_F(MainCommands, SettingsFileSetsTheThreadsOfTheCrossValidationFolds) {
+  SetResamplingThreadCount(0);
+  const int32_t processors = ResamplingThreadCount();
+  const std::pair<const char*, int32_t> cases[] = {
+      {"[COMPUTATION]\nthreads=3\n", 3},
+      {"[computation]\nTHREADS = 12\n", 12},
+      {"[COMPUTATION]\nthreads=0\n", processors},
+      {"[COMPUTATION]\nthreads=-2\n", processors},
+      {"[COMPUTATION]\nthreads=many\n", processors},
+      {"[DATA MANAGEMENT]\nthreads=3\n", processors},
+      {nullptr, processors},
+  };
+  for (const auto& [text, threads] : cases) {
+    for (const auto& entry : fs::directory_iterator(Dir)) fs::remove(entry.path());
+    if (text) WriteSettings("Varnel.ini", text);
+    SetResamplingThreadCount(5);
+    TMainCommands commands(Host);
+    commands.FormCreate(ProgramDir());
+    EXPECT_EQ(ResamplingThreadCount(), threads) << (text ? text : "(no file)");
+  }
+  SetResamplingThreadCount(0);
 }

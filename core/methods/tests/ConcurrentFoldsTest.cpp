@@ -1,0 +1,182 @@
+// The folds of a cross-validation on worker threads: for every learner that
+// learns concurrently, the same fold records, the same words to the user and
+// the generator left in the same place as the folds one after the other; a
+// fold's error reaches the caller as in the sequential run.
+//
+// These tests also make the ThreadSanitizer build (VARNEL_TSAN, README).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UTableauCroise.h"
+#include "core/data/counting/UVecteur.h"
+#include "core/data/model/UBufferedDataVar.h"
+#include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/workbench/UCalcCrossValidation.h"
+#include "core/workbench/UCalcMultipleCrossValidation.h"
+#include "core/workbench/UResamplingFolds.h"
+#include "platform/Random.h"
+
+using namespace varnel;
+using namespace varnel::datatest;
+
+namespace {
+
+// What one run left: the records, what the user was shown, and the
+// generator's next draw.
+struct RunTrace {
+  std::vector<double> Errors;
+  std::vector<std::vector<float>> Confusions;
+  std::vector<std::string> Report, Messages;
+  std::vector<platform::Cursor> Cursors;
+  double NextDraw = 0;
+  std::string Failure;
+};
+
+// A learner that draws while it learns (how many times depends on its
+// examples), says so in the report, and fails on a learning set without
+// example 7: the fold that tests example 7 fails. It says it draws no more,
+// then draws once more: the folds run again one after the other.
+class TDrawingLearner : public TLearning {
+ public:
+  using TLearning::TLearning;
+  std::string_view ClassName() const override { return "TDrawingLearner"; }
+  bool LearnsConcurrently() const override { return true; }
+  void Learning(const TListeIndividus& examples, TAnalysisGrid*) override {
+    double sum = 0;
+    for (int32_t i = 0; i < examples.Size() % 7 + 2; ++i) sum += platform::RandomUniform();
+    platform::Port().AppendReport("learned on " + std::to_string(examples.Size()) + ", drew " + std::to_string(sum));
+    if (std::find(examples.begin(), examples.end(), 7) == examples.end()) throw ELearningError("no example 7");
+    platform::NoMoreDraws();
+    Choice = platform::RandomBelow(ClassAttribute->Categories->Count());
+  }
+  void Classify(const TObjectList&, int32_t, TModalite*& prediction, TVecteur& distribution,
+                double& confidence) override {
+    distribution.SetSize(ClassAttribute->Categories->Count());
+    prediction = ClassAttribute->Categories->GetModalite(Choice);
+    confidence = 1;
+  }
+  int32_t Choice = 0;
+};
+
+class ConcurrentFolds : public MethodsOnData {
+ protected:
+  void SetUp() override {
+    MethodsOnData::SetUp();
+    RegisterLearningClass<TDrawingLearner>("TDrawingLearner");
+  }
+
+  // A cross-validation (or, with runs, a repeated one) of the store's method
+  // on `threads` threads, from seed 11.
+  RunTrace Run(int32_t threads, int32_t runs = 0) {
+    RunTrace trace;
+    platform::ScopedScriptedPort port;
+    platform::RandomSeed(11);
+    TResamplingOptions options;
+    options.FoldCount = 10;
+    options.ThreadCount = threads;
+    options.RunCount = runs;
+    TObjectList records;
+    try {
+      if (runs > 0) {
+        TMultipleCV cv(nullptr, options, Data.Grid);
+        cv.Run(Data.All(), Data.Count(), Data.Grid, records);
+      } else {
+        TCrossValidation cv(nullptr, options, Data.Grid);
+        EXPECT_EQ(cv.FoldsRunConcurrently(10), threads > 1);
+        cv.Run(Data.All(), Data.Count(), Data.Grid, records);
+      }
+    } catch (const std::exception& e) {
+      trace.Failure = e.what();
+    }
+    for (int32_t r = 0; r < records.Count(); ++r) {
+      const auto& record = *records.GetAs<TResultTest>(r);
+      trace.Errors.push_back(record.Error);
+      std::vector<float> cells;
+      for (int32_t i = 0; i <= record.Confusion->R; ++i)
+        for (int32_t j = 0; j <= record.Confusion->C; ++j) cells.push_back(record.Confusion->GetValue(i, j));
+      trace.Confusions.push_back(cells);
+    }
+    trace.Report = port.ReportLines;
+    trace.Messages = port.MessageTexts();
+    trace.Cursors = port.Cursors;
+    trace.NextDraw = platform::RandomUniform();
+    return trace;
+  }
+
+  static void ExpectSameRun(const RunTrace& sequential, const RunTrace& concurrent) {
+    EXPECT_EQ(concurrent.Errors, sequential.Errors);
+    EXPECT_EQ(concurrent.Confusions, sequential.Confusions);
+    EXPECT_EQ(concurrent.Report, sequential.Report);
+    EXPECT_EQ(concurrent.Messages, sequential.Messages);
+    EXPECT_EQ(concurrent.Cursors, sequential.Cursors);
+    EXPECT_EQ(concurrent.NextDraw, sequential.NextDraw);
+    EXPECT_EQ(concurrent.Failure, sequential.Failure);
+  }
+
+  Dataset Data{std::string(VARNEL_TEST_DATA) + "/credit-g.arff", "credit-g.arff"};
+};
+
+}  // namespace
+
+TEST_F(ConcurrentFolds, EveryLearnerThatLearnsConcurrentlyGivesTheSequentialEstimates) {
+  for (const char* dialog :
+       {"TFrmDlgC45", "TFrmDlgC45Improved", "TFrmDlgChAID", "TFrmDlgImprovedChAID", "TFrmDlgNaiveBayes"}) {
+    SCOPED_TRACE(dialog);
+    ChooseMethod(dialog);
+    const RunTrace sequential = Run(1);
+    ASSERT_EQ(sequential.Errors.size(), 12u);
+    EXPECT_EQ(sequential.Failure, "");
+    ExpectSameRun(sequential, Run(4));
+    ExpectSameRun(sequential, Run(16));
+  }
+  // Repeated cross-validation: each run's folds draw after the previous run's.
+  ChooseMethod("TFrmDlgC45");
+  ExpectSameRun(Run(1, 3), Run(4, 3));
+}
+
+TEST_F(ConcurrentFolds, LearnersThatDoNotSayTheyMayRunOneFoldAfterTheOther) {
+  for (const char* dialog : {"TFrmDlgMultithreadChAID", "TfrmDlgFastC45", "TFrmDlgCostSensitiveC45"}) {
+    SCOPED_TRACE(dialog);
+    ChooseMethod(dialog);
+    TResamplingOptions options;
+    options.ThreadCount = 4;
+    EXPECT_FALSE(TCrossValidation(nullptr, options, Data.Grid).FoldsRunConcurrently(10));
+  }
+}
+
+TEST_F(ConcurrentFolds, APagedColumnKeepsTheFoldsOneAfterTheOther) {
+  ChooseMethod("TFrmDlgC45");
+  TResamplingOptions options;
+  options.ThreadCount = 4;
+  const TCrossValidation cv(nullptr, options, Data.Grid);
+  EXPECT_TRUE(cv.FoldsRunConcurrently(10));
+  EXPECT_FALSE(cv.FoldsRunConcurrently(1));
+  // A paged column caches the page it reads: it is not read from two threads.
+  const TDataVar& first = *Data.Grid.GetPredictiveAttributes().GetAs<TDataVar>(0);
+  TBufferedDataVar paged(first.Name + "_paged", nullptr, first.Count(), first.Kind);
+  for (int32_t e = 1; e <= first.Count(); ++e) paged.SetValue(e, first.GetValue(e));
+  Data.Grid.GetPredictiveAttributes().Add(&paged);
+  EXPECT_FALSE(cv.FoldsRunConcurrently(10));
+  Data.Grid.GetPredictiveAttributes().Remove(&paged);
+}
+
+TEST_F(ConcurrentFolds, AFailingFoldEndsTheRunAsItDoesOneFoldAfterTheOther) {
+  AlgoParameters().Store.WriteString(SectionParameters, KeyMethodClassName, "TDrawingLearner");
+  const RunTrace sequential = Run(1);
+  EXPECT_EQ(sequential.Failure, SLearningProcessError);
+  // The folds up to the failing one, its error in the report, then the
+  // cursor put back.
+  ASSERT_GE(sequential.Report.size(), 2u);
+  EXPECT_EQ(sequential.Report.back(), std::string(SLearningErrorLine) + "no example 7");
+  const auto learned = std::count_if(sequential.Report.begin(), sequential.Report.end(),
+                                     [](const std::string& line) { return line.rfind("learned on", 0) == 0; });
+  EXPECT_EQ(sequential.Cursors.size(), size_t(learned) + 1);
+  EXPECT_EQ(sequential.Cursors.back(), platform::Cursor::Default);
+  ExpectSameRun(sequential, Run(4));
+  ExpectSameRun(sequential, Run(10));
+}

@@ -1,0 +1,153 @@
+#include "core/workbench/UResamplingFolds.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+#include "core/workbench/UCalcParameters.h"
+#include "platform/Random.h"
+#include "platform/RecordingPort.h"
+
+namespace varnel {
+
+namespace {
+
+struct FoldWorkers {
+  TFoldWorkerRun Run;
+  int32_t Processors = 1;
+};
+FoldWorkers& Workers() {
+  static FoldWorkers workers;
+  return workers;
+}
+
+std::atomic<int32_t>& ThreadSetting() {
+  static std::atomic<int32_t> count{0};
+  return count;
+}
+
+// What a fold leaves.
+struct Outcome {
+  platform::RecordingPort Port;
+  std::unique_ptr<TResultTest> Record;
+  std::exception_ptr Error;
+};
+
+// The draws of the folds that have ended, for the folds after them to know
+// where their streams start.
+class DrawLedger {
+ public:
+  explicit DrawLedger(int32_t folds) : Draws(size_t(folds)), Ended(size_t(folds), false) {}
+
+  void End(int32_t fold, uint64_t draws) {
+    {
+      const std::lock_guard<std::mutex> lock(Lock);
+      Draws[size_t(fold)] = draws;
+      Ended[size_t(fold)] = true;
+    }
+    Changed.notify_all();
+  }
+  // The draws of folds 0..fold-1, once all of them have ended.
+  uint64_t DrawsBefore(int32_t fold) {
+    std::unique_lock<std::mutex> lock(Lock);
+    Changed.wait(lock, [&] { return std::all_of(Ended.begin(), Ended.begin() + fold, [](bool e) { return e; }); });
+    uint64_t sum = 0;
+    for (int32_t f = 0; f < fold; ++f) sum += Draws[size_t(f)];
+    return sum;
+  }
+
+ private:
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::vector<uint64_t> Draws;
+  std::vector<bool> Ended;
+};
+
+}  // namespace
+
+void InstallFoldWorkers(TFoldWorkerRun run, int32_t processors) {
+  Workers().Run = std::move(run);
+  Workers().Processors = std::max(1, processors);
+}
+
+bool FoldWorkersInstalled() { return static_cast<bool>(Workers().Run); }
+
+int32_t ResamplingThreadCount() {
+  const int32_t count = ThreadSetting().load();
+  return count > 0 ? count : (FoldWorkersInstalled() ? Workers().Processors : 1);
+}
+
+void SetResamplingThreadCount(int32_t count) { ThreadSetting().store(std::max(0, count)); }
+
+void RunFoldsConcurrently(int32_t folds, int32_t threads, const TFoldWork& work,
+                          const std::function<void(int32_t fold)>& announce, TObjectList& records) {
+  if (folds <= 0) return;
+  const platform::RandomStream start = platform::RandomStream::FromProcessGenerator();
+  // One pass over the folds, on the workers or on the calling thread.
+  struct Pass {
+    explicit Pass(int32_t folds) : Outcomes(size_t(folds)), Ledger(folds), Failed(folds) {}
+    std::vector<Outcome> Outcomes;
+    DrawLedger Ledger;
+    // The first fold that failed: the sequential run ends there, so the
+    // folds after it that have not started leave nothing.
+    std::atomic<int32_t> Failed;
+    // A fold drew after it said it would not: the folds after it may have
+    // started from the wrong place.
+    std::atomic<bool> Late{false};
+  };
+  const auto run = [&](Pass& pass, bool onWorkers) {
+    // The workers take the folds in increasing order, so every fold a fold
+    // waits for has been taken by a worker before it: the first fold not
+    // ended never waits.
+    const auto job = [&](int32_t f) {
+      Outcome& outcome = pass.Outcomes[size_t(f)];
+      DrawLedger& ledger = pass.Ledger;
+      platform::RandomStream stream = start;
+      stream.PlaceOnFirstDraw([&ledger, f] { return ledger.DrawsBefore(f); });
+      stream.WhenClosed([&ledger, f](uint64_t draws) { ledger.End(f, draws); });
+      if (f < pass.Failed.load()) {
+        const platform::ScopedThreadPort port(outcome.Port);
+        const platform::ScopedRandomStream random(stream);
+        try {
+          outcome.Record = work(f + 1);
+        } catch (...) {
+          outcome.Error = std::current_exception();
+          for (int32_t first = pass.Failed.load(); f < first && !pass.Failed.compare_exchange_weak(first, f);) {
+          }
+        }
+      }
+      stream.Close();
+      if (stream.DrewAfterClosing()) {
+        pass.Late.store(true);
+        ledger.End(f, stream.Draws());
+      }
+    };
+    if (onWorkers)
+      Workers().Run(threads, folds, job);
+    else
+      for (int32_t f = 0; f < folds; ++f) job(f);
+  };
+  std::unique_ptr<Pass> pass = std::make_unique<Pass>(folds);
+  run(*pass, Workers().Run && threads > 1 && folds > 1);
+  if (pass->Late.load()) {
+    // One fold after the other, each starts where the one before it ended.
+    pass = std::make_unique<Pass>(folds);
+    run(*pass, false);
+  }
+
+  const int32_t end = std::min(pass->Failed.load() + 1, folds);
+  // The generator goes where the sequential run leaves it.
+  platform::SkipRandomDraws(pass->Ledger.DrawsBefore(end));
+  for (int32_t f = 0; f < end; ++f) {
+    Outcome& outcome = pass->Outcomes[size_t(f)];
+    announce(f + 1);
+    outcome.Port.ReplayOn(platform::Port());
+    if (outcome.Error) std::rethrow_exception(outcome.Error);
+    records.AddNew(std::move(outcome.Record));
+  }
+}
+
+}  // namespace varnel

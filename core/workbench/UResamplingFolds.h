@@ -1,0 +1,64 @@
+// The folds of a cross-validation on worker threads.
+//
+// A fold learns and tests with an analysis object of its own; what the folds
+// share (the dataset's columns, the parameter store, the grid) they only read.
+// Everything the sequential loop would draw before the folds (the split) is
+// drawn first, on the calling thread. A fold then runs on a worker with
+//   - a port of its own (platform::RecordingPort): what it shows, the calling
+//     thread replays in fold order once every fold is over, each fold's calls
+//     after the cursor the sequential loop shows before it;
+//   - a random stream of its own: a copy of the generator's state after the
+//     split, advanced by the draws the folds before it take. Those are known
+//     once those folds have drawn their last (platform::NoMoreDraws, or the
+//     end of the fold), so a fold that draws waits, at its first draw, for
+//     the folds before it to have drawn their last. Fold k therefore draws
+//     exactly what it draws in the sequential run, and the generator ends
+//     where the sequential run leaves it. The tree learners draw only to
+//     break ties between class counts once the tree is grown, and say so
+//     then: their growth and their tests run at the same time in every fold.
+//     Should a fold draw after saying it would not, the folds run again, one
+//     after the other.
+// A fold's error reaches the caller as in the sequential run: the folds
+// before it are replayed, then its own calls, then its error is raised; the
+// folds after it leave nothing.
+//
+// The workers are the methods' worker pool, handed over at start-up
+// (InstallFoldWorkers); without it the folds run one after the other.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/data/model/UObjectList.h"
+
+namespace varnel {
+
+class TResultTest;
+
+// Runs job(0) .. job(jobCount - 1) on at most `threads` worker threads and
+// returns once every one has ended.
+using TFoldWorkerRun = std::function<void(int32_t threads, int32_t jobCount, const std::function<void(int32_t)>& job)>;
+
+// The workers and the machine's number of processors.
+void InstallFoldWorkers(TFoldWorkerRun run, int32_t processors);
+bool FoldWorkersInstalled();
+
+// The number of threads the folds of a resampling run on: the setting, or
+// when it is 0 (the default) the machine's processors (1 before the workers
+// are installed).
+int32_t ResamplingThreadCount();
+// 0 gives back the default; a negative count counts as 0.
+void SetResamplingThreadCount(int32_t count);
+
+// One fold's work (folds numbered from 1): its record.
+using TFoldWork = std::function<std::unique_ptr<TResultTest>(int32_t fold)>;
+
+// Appends to `records`, in fold order, the records of folds 1..folds as
+//   for (fold = 1 .. folds) { announce(fold); records.Add(work(fold)); }
+// gives them, with the work on at most `threads` workers (see above);
+// announce runs on the calling thread, just before the fold's replay.
+void RunFoldsConcurrently(int32_t folds, int32_t threads, const TFoldWork& work,
+                          const std::function<void(int32_t fold)>& announce, TObjectList& records);
+
+}  // namespace varnel
