@@ -201,21 +201,24 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttr
   const auto width = size_t(n) + 1;
   const TChunks chunks(size, pool);
   const int32_t* entries = examples.begin();
-  // to[i]: the child whose premise first covers entry i, n when none does;
-  // counts: the entries each chunk sends to each child (n: uncovered).
-  std::vector<int32_t> to(static_cast<size_t>(size)), counts(size_t(chunks.Count()) * width, 0);
+  // The child whose premise first covers the example, n when none does.
+  const auto childOf = [&candidate, n](int32_t example) {
+    int32_t child = 0;
+    while (child < n && !candidate.GetChild(child)->Premise->CoversOnOwnColumns(example)) ++child;
+    return child;
+  };
+  // The entries each chunk sends to each child (n: uncovered). The premises
+  // are evaluated again when the entries are placed: cheaper than a column
+  // of every entry's child to allocate and fill.
+  std::vector<int32_t> counts(size_t(chunks.Count()) * width, 0);
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
     std::vector<int32_t> count(width, 0);
-    for (int32_t i = first; i < last; ++i) {
-      int32_t child = 0;
-      while (child < n && !candidate.GetChild(child)->Premise->CoversOnOwnColumns(entries[i])) ++child;
-      to[size_t(i)] = child;
-      ++count[size_t(child)];
-    }
+    for (int32_t i = first; i < last; ++i) ++count[size_t(childOf(entries[i]))];
     std::copy(count.begin(), count.end(), counts.begin() + ptrdiff_t(size_t(c) * width));
   }, "TListeNode.ActivateSplit");
 
   TExamplePartition partition;
+  if (n == 0) return partition;
   std::vector<int32_t> total(width, 0);
   for (int32_t c = 0; c < chunks.Count(); ++c)
     for (size_t i = 0; i < width; ++i) total[i] += counts[size_t(c) * width + i];
@@ -225,20 +228,26 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttr
   // counts become each chunk's first place (0-based) in its children's lists;
   // the uncovered entries follow the fallback child's own.
   for (size_t i = 0; i < width; ++i) {
-    int32_t place = i == size_t(n) && n > 0 ? total[size_t(partition.Fallback)] : 0;
+    int32_t place = i == size_t(n) ? total[size_t(partition.Fallback)] : 0;
     for (int32_t c = 0; c < chunks.Count(); ++c) {
       int32_t& count = counts[size_t(c) * width + i];
       place += std::exchange(count, place);
     }
   }
-  partition.Children.reserve(size_t(n));
-  for (int32_t i = 0; i < n; ++i)
-    partition.Children.emplace_back(total[size_t(i)] + (i == partition.Fallback ? partition.Uncovered : 0));
-  if (n == 0) return partition;
+  // The children's lists are allocated and cleared by the workers too.
+  partition.Children.resize(size_t(n));
+  const auto allocate = [&](int32_t i) {
+    partition.Children[size_t(i)] =
+        TListeIndividus(total[size_t(i)] + (i == partition.Fallback ? partition.Uncovered : 0));
+  };
+  if (chunks.Count() > 1 && n > 1)
+    pool->Run(n, allocate, "TListeNode.ActivateSplit");
+  else
+    for (int32_t i = 0; i < n; ++i) allocate(i);
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
     int32_t* place = counts.data() + size_t(c) * width;
     for (int32_t i = first; i < last; ++i) {
-      const int32_t child = to[size_t(i)];
+      const int32_t child = childOf(entries[i]);
       partition.Children[size_t(child < n ? child : partition.Fallback)].Put(++place[size_t(child)], entries[i]);
     }
   }, "TListeNode.ActivateSplit");
