@@ -96,7 +96,19 @@ bool SplitOnBestCut(Test test, const TDataVar& attribute, const TDataVar& classC
   s.Known.clear();
   s.Known.reserve(size_t(interval.Examples.Size()));
   s.Total.assign(size_t(k) + 1, 0);
-  for (const int32_t e : interval.Examples) {
+  // In value order the examples are scattered over the columns: the values
+  // of the examples a little further on are fetched while these are counted.
+  constexpr int32_t kAhead = 16;
+  const float* values = attribute.Values();
+  const float* classes = classColumn.Values();
+  const int32_t* examples = interval.Examples.begin();
+  const int32_t size = interval.Examples.Size();
+  for (int32_t i = 0; i < size; ++i) {
+    if (values && classes && i + kAhead < size) {
+      __builtin_prefetch(values + examples[i + kAhead]);
+      __builtin_prefetch(classes + examples[i + kAhead]);
+    }
+    const int32_t e = examples[i];
     const float value = attribute.GetValue(e);
     const int32_t c = classOf(classColumn.GetValue(e));
     if (IsUnknownValue(value) || c == 0) continue;
