@@ -207,13 +207,18 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttr
     while (child < n && !candidate.GetChild(child)->Premise->CoversOnOwnColumns(example)) ++child;
     return child;
   };
-  // The entries each chunk sends to each child (n: uncovered). The premises
-  // are evaluated again when the entries are placed: cheaper than a column
-  // of every entry's child to allocate and fill.
+  // The entries each chunk sends to each child (n: uncovered), and each
+  // entry's child in a byte when the children are few; otherwise the
+  // premises are evaluated again when the entries are placed.
   std::vector<int32_t> counts(size_t(chunks.Count()) * width, 0);
+  std::vector<uint8_t> childAt(n < 255 ? size_t(size) : 0);
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
     std::vector<int32_t> count(width, 0);
-    for (int32_t i = first; i < last; ++i) ++count[size_t(childOf(entries[i]))];
+    for (int32_t i = first; i < last; ++i) {
+      const int32_t child = childOf(entries[i]);
+      if (!childAt.empty()) childAt[size_t(i)] = uint8_t(child);
+      ++count[size_t(child)];
+    }
     std::copy(count.begin(), count.end(), counts.begin() + ptrdiff_t(size_t(c) * width));
   }, "TListeNode.ActivateSplit");
 
@@ -247,7 +252,7 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttr
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
     int32_t* place = counts.data() + size_t(c) * width;
     for (int32_t i = first; i < last; ++i) {
-      const int32_t child = childOf(entries[i]);
+      const int32_t child = childAt.empty() ? childOf(entries[i]) : childAt[size_t(i)];
       partition.Children[size_t(child < n ? child : partition.Fallback)].Put(++place[size_t(child)], entries[i]);
     }
   }, "TListeNode.ActivateSplit");

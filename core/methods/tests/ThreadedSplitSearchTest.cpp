@@ -431,6 +431,12 @@ std::vector<int32_t> Entries(const TListeIndividus& list) { return {list.begin()
 
 TEST(ThreadedTreeGrowth, APartitionInChunksGivesTheListsOfOneSequentialPass) {
   auto c = LargeCase(200003);
+  // 300 categories, a missing value now and then.
+  std::vector<std::string> labels;
+  for (int32_t v = 1; v <= 300; ++v) labels.push_back("v" + std::to_string(v));
+  std::vector<float> b;
+  for (int32_t e = 1; e <= c->Count(); ++e) b.push_back(e * 7919 % 301 == 0 ? M : float(1 + e * 7919 % 301 % 300));
+  TDataVar& many = c->Add(Discrete("b", labels, b));
   TTreeParameters parameters;
   TListeNode nodes(*c->Class, parameters, NodeClassOf<TNode>(), &c->Attributes);
   // Every third example, so that the entries are not their positions.
@@ -438,27 +444,42 @@ TEST(ThreadedTreeGrowth, APartitionInChunksGivesTheListsOfOneSequentialPass) {
   for (int32_t e = 1; e <= c->Count(); e += 3) examples.Add(e);
   examples.EndAdd();
   TNode& root = *nodes.CreateRoot(examples);
-  TDataVar& a = *c->Attributes.GetAs<TDataVar>(0);
-  // q; then p and r; s and the missing values covered by none.
-  const auto candidate = GroupSplit(root, a, {{2}, {1, 3}});
-  std::vector<int32_t> expected[2], uncovered;
-  for (const int32_t e : examples) {
-    const float v = a.GetValue(e);
-    (v == 2 ? expected[0] : v == 1 || v == 3 ? expected[1] : uncovered).push_back(e);
-  }
-  ASSERT_GT(expected[1].size(), expected[0].size());
-  expected[1].insert(expected[1].end(), uncovered.begin(), uncovered.end());
+  struct Row {
+    TDataVar* Attribute;
+    std::vector<std::vector<float>> Groups;
+  };
+  std::vector<std::vector<float>> single;
+  for (int32_t v = 1; v < 300; ++v) single.push_back({float(v)});
+  // q; then p and r; s and the missing values covered by none. Then one
+  // child per category but the last: more children than a byte numbers.
+  for (const Row& r : {Row{c->Attributes.GetAs<TDataVar>(0), {{2}, {1, 3}}}, Row{&many, single}}) {
+    SCOPED_TRACE(r.Attribute->Name);
+    const auto candidate = GroupSplit(root, *r.Attribute, r.Groups);
+    std::vector<std::vector<int32_t>> expected(r.Groups.size());
+    std::vector<int32_t> uncovered;
+    for (const int32_t e : examples) {
+      size_t g = 0;
+      while (g < r.Groups.size() &&
+             std::find(r.Groups[g].begin(), r.Groups[g].end(), r.Attribute->GetValue(e)) == r.Groups[g].end())
+        ++g;
+      (g < r.Groups.size() ? expected[g] : uncovered).push_back(e);
+    }
+    size_t fallback = 0;
+    for (size_t g = 1; g < expected.size(); ++g)
+      if (expected[g].size() > expected[fallback].size()) fallback = g;
+    expected[fallback].insert(expected[fallback].end(), uncovered.begin(), uncovered.end());
+    ASSERT_FALSE(uncovered.empty());
 
-  for (const int32_t threads : {0, 1, 2, 3, 8}) {
-    SCOPED_TRACE(std::to_string(threads) + " threads");
-    std::unique_ptr<TWorkerPool> pool = threads > 0 ? std::make_unique<TWorkerPool>(threads) : nullptr;
-    ASSERT_EQ(TChunks(examples.Size(), pool.get()).Count() > 1, threads > 1);
-    const TExamplePartition partition = PartitionExamples(examples, *candidate, pool.get());
-    EXPECT_EQ(partition.Fallback, 1);
-    EXPECT_EQ(partition.Uncovered, int32_t(uncovered.size()));
-    ASSERT_EQ(partition.Children.size(), 2u);
-    EXPECT_EQ(Entries(partition.Children[0]), expected[0]);
-    EXPECT_EQ(Entries(partition.Children[1]), expected[1]);
+    for (const int32_t threads : {0, 1, 2, 3, 8}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      std::unique_ptr<TWorkerPool> pool = threads > 0 ? std::make_unique<TWorkerPool>(threads) : nullptr;
+      ASSERT_EQ(TChunks(examples.Size(), pool.get()).Count() > 1, threads > 1);
+      const TExamplePartition partition = PartitionExamples(examples, *candidate, pool.get());
+      EXPECT_EQ(partition.Fallback, int32_t(fallback));
+      EXPECT_EQ(partition.Uncovered, int32_t(uncovered.size()));
+      ASSERT_EQ(partition.Children.size(), expected.size());
+      for (size_t g = 0; g < expected.size(); ++g) EXPECT_EQ(Entries(partition.Children[g]), expected[g]) << g;
+    }
   }
 }
 
