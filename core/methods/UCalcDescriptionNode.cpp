@@ -724,13 +724,8 @@ void TListeNode::RebuildEmptyLeaves() {
   if (empty.empty()) return;
   // One walk of the root's examples for all of them.
   platform::BusyCursor cursor;
-  const std::vector<std::vector<int32_t>> reaching =
-      ExamplesReaching(*root, {empty.begin(), empty.end()}, WorkersFor(*root));
-  for (size_t i = 0; i < empty.size(); ++i) {
-    TListeIndividus& examples = empty[i]->Examples;
-    examples.SetSize(int32_t(reaching[i].size()));
-    for (size_t j = 0; j < reaching[i].size(); ++j) examples.Put(int32_t(j) + 1, reaching[i][j]);
-  }
+  std::vector<TListeIndividus> reaching = ExamplesReaching(*root, {empty.begin(), empty.end()}, WorkersFor(*root));
+  for (size_t i = 0; i < empty.size(); ++i) empty[i]->Examples = std::move(reaching[i]);
 }
 
 TWorkerPool* TListeNode::WorkersFor(const TNode& node) const {

@@ -259,8 +259,8 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttr
   return partition;
 }
 
-std::vector<std::vector<int32_t>> ExamplesReaching(const TNode& root, const std::vector<const TNode*>& targets,
-                                                   TWorkerPool* pool) {
+std::vector<TListeIndividus> ExamplesReaching(const TNode& root, const std::vector<const TNode*>& targets,
+                                              TWorkerPool* pool) {
   std::vector<const TNode*> sorted(targets);
   std::sort(sorted.begin(), sorted.end());
   const TChunks chunks(root.Examples.Size(), pool);
@@ -282,12 +282,23 @@ std::vector<std::vector<int32_t>> ExamplesReaching(const TNode& root, const std:
     }
   }, "TListeNode.RebuildEmptyLeaves");
 
-  std::vector<std::vector<int32_t>> reaching(targets.size());
-  for (size_t t = 0; t < targets.size(); ++t) {
-    const auto at = size_t(std::lower_bound(sorted.begin(), sorted.end(), targets[t]) - sorted.begin());
-    std::vector<int32_t>& list = reaching[t];
-    for (const auto& chunk : found) list.insert(list.end(), chunk[at].begin(), chunk[at].end());
-  }
+  // Each target's list joins its chunks' pieces in chunk order, on the
+  // workers when there are several.
+  std::vector<TListeIndividus> reaching(targets.size());
+  const auto join = [&](int32_t t) {
+    const auto at = size_t(std::lower_bound(sorted.begin(), sorted.end(), targets[size_t(t)]) - sorted.begin());
+    int32_t size = 0;
+    for (const auto& chunk : found) size += int32_t(chunk[at].size());
+    TListeIndividus& list = reaching[size_t(t)];
+    list = TListeIndividus(size);
+    int32_t place = 0;
+    for (const auto& chunk : found)
+      for (const int32_t e : chunk[at]) list.Put(++place, e);
+  };
+  if (chunks.Count() > 1 && targets.size() > 1)
+    pool->Run(int32_t(targets.size()), join, "TListeNode.RebuildEmptyLeaves");
+  else
+    for (size_t t = 0; t < targets.size(); ++t) join(int32_t(t));
   return reaching;
 }
 

@@ -137,8 +137,8 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttr
 // walk down from the root (TNode::RouteExample at each step) reaches it along
 // first-parent links only: what TNode::RebuildExamples finds, for all the
 // targets in one walk, in chunks on the pool when one is given.
-std::vector<std::vector<int32_t>> ExamplesReaching(const TNode& root, const std::vector<const TNode*>& targets,
-                                                   TWorkerPool* pool);
+std::vector<TListeIndividus> ExamplesReaching(const TNode& root, const std::vector<const TNode*>& targets,
+                                              TWorkerPool* pool);
 
 // One job: the candidate split of a node on one attribute.
 struct TExogenous {
