@@ -94,7 +94,7 @@ bool SplitOnBestCut(Test test, const TDataVar& attribute, const TDataVar& classC
   const int32_t k = classColumn.Categories->Count();
   const TCategoryPositions classOf(*classColumn.Categories, s.ClassTable);
   s.Known.clear();
-  s.Known.reserve(size_t(interval.Examples.Size()));
+  detail::ReserveScratch(s.Known, size_t(interval.Examples.Size()));
   s.Total.assign(size_t(k) + 1, 0);
   // In value order the examples are scattered over the columns: the values
   // of the examples a little further on are fetched while these are counted.

@@ -127,6 +127,10 @@ void RadixSortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buf
   constexpr int kBits = 11, kPasses = 3;
   constexpr uint32_t kMask = (1u << kBits) - 1;
   const size_t n = a.size();
+  if (buffer.capacity() < n) {
+    buffer.clear();
+    ReserveScratch(buffer, n);
+  }
   buffer.resize(n);
   auto order = [](float key) {
     const uint32_t bits = std::bit_cast<uint32_t>(key);
@@ -205,7 +209,7 @@ int32_t TListeIndividus::SortOnVariable(const TDataVar& column) {
   constexpr size_t kRadixFrom = 2048;
   thread_local std::vector<detail::KeyedExample> keyed, buffer;
   keyed.clear();
-  keyed.reserve(Items.size());
+  detail::ReserveScratch(keyed, Items.size());
   for (int32_t e : Items) {
     float v = column.GetValue(e);
     if (!IsUnknownValue(v)) keyed.push_back({v, e});

@@ -18,6 +18,7 @@
 
 #include "core/data/model/UObject.h"
 #include "core/data/model/UObjectList.h"
+#include "platform/System.h"
 
 namespace varnel {
 
@@ -35,6 +36,15 @@ void RadixSortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buf
 // value, with an explicit stack of `stackSize` integers (two per pending
 // range); a push beyond it raises "pile trop petite dans quicksort...".
 void QuickSortKeyed(KeyedExample* a, int32_t n, int32_t stackSize = 500);
+// Room for n elements in a scratch vector that a thread keeps from call to
+// call, the new block on huge pages (its first filling then costs far fewer
+// page faults). Only an empty vector may grow this way.
+template <class T>
+void ReserveScratch(std::vector<T>& v, size_t n) {
+  if (v.capacity() >= n) return;
+  v.reserve(n);
+  platform::AdviseHugePages(v.data(), v.capacity() * sizeof(T));
+}
 }  // namespace detail
 
 class TListeIndividus : public TObject {
