@@ -160,7 +160,12 @@ void RadixSortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buf
 
 }  // namespace detail
 
-TListeIndividus::TListeIndividus(int32_t n) : Items(std::max(n, 0), 0) {}
+// A long list (a node's examples, a sorted copy of them) is filled on huge
+// pages: far fewer page faults for the workers that make them.
+TListeIndividus::TListeIndividus(int32_t n) {
+  detail::ReserveScratch(Items, size_t(std::max(n, 0)));
+  Items.resize(size_t(std::max(n, 0)), 0);
+}
 
 void TListeIndividus::Add(int32_t example) {
   if (AddPos >= Size()) Items.resize(Items.size() + kGrowStep, 0);
@@ -175,7 +180,13 @@ void TListeIndividus::EndAdd() {
 
 void TListeIndividus::SetSize(int32_t n) { Items.resize(std::max(n, 0), 0); }
 
-void TListeIndividus::CopyFrom(const TListeIndividus& other) { Items = other.Items; }
+void TListeIndividus::CopyFrom(const TListeIndividus& other) {
+  if (Items.capacity() < other.Items.size()) {
+    Items = {};
+    detail::ReserveScratch(Items, other.Items.size());
+  }
+  Items.assign(other.Items.begin(), other.Items.end());
+}
 
 void TListeIndividus::Delete(int32_t i) {
   if (i < 1 || i > Size()) throw ERangeError(kIndexError);

@@ -36,9 +36,10 @@ void RadixSortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buf
 // value, with an explicit stack of `stackSize` integers (two per pending
 // range); a push beyond it raises "pile trop petite dans quicksort...".
 void QuickSortKeyed(KeyedExample* a, int32_t n, int32_t stackSize = 500);
-// Room for n elements in a scratch vector that a thread keeps from call to
-// call, the new block on huge pages (its first filling then costs far fewer
-// page faults). Only an empty vector may grow this way.
+// Room for n elements in an empty vector (a scratch array that a thread keeps
+// from call to call, a long list about to be filled), a new block of a few
+// megabytes on huge pages: its first filling then costs far fewer page
+// faults.
 template <class T>
 void ReserveScratch(std::vector<T>& v, size_t n) {
   if (v.capacity() >= n) return;
