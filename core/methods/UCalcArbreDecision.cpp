@@ -6,6 +6,7 @@
 #include "core/data/files/UNumberFormat.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/methods/UFrmDecisionGraph.h"
+#include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "platform/Random.h"
 #include "platform/UiPort.h"
@@ -70,6 +71,12 @@ void TArbreDecision::ShowTree(TAnalysisGrid* grid) {
 }
 
 void TArbreDecision::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
+  // With threads, the growth and the conclusions run on one set of workers.
+  struct KeptWorkers {
+    TListeNode& Nodes;
+    ~KeptWorkers() { Nodes.Workers.reset(); }
+  } kept{*Nodes};
+  if (SplitSearchThreadCount() > 1) Nodes->Workers = std::make_unique<TWorkerPool>(SplitSearchThreadCount());
   try {
     StartTree(examples);
     GrowTree(examples);

@@ -66,6 +66,8 @@ class TArbreDecision : public TLearning {
   // interrupts them, a learner that keeps its partial tree
   // (KeepsPartialTree) still concludes it (ConcludePartialTree) and shows it
   // before the error goes on; the limited search lets the error go at once.
+  // With a split-search thread count above 1 the whole sequence runs on one
+  // set of workers (TListeNode::Workers), let go at its end.
   void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
   // Walks the tree from the root, each step to the node's ClassifyingChild:
   // the first child whose split premise covers the example, the child the

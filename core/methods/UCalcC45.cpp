@@ -17,6 +17,7 @@
 #include "core/data/model/UCategoryPosition.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/data/report/UToolTraceLog.h"
+#include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "platform/UiPort.h"
 
@@ -376,8 +377,7 @@ void TListeNodeC45::ActivateSplit(int32_t leafIndex) {
   if (leaf && leaf->Orders && !leaf->Ranges.empty()) leaf->Orders->Partition(*leaf);
 }
 
-void TListeNodeC45::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate,
-                                  std::vector<std::vector<int32_t>>& routed, std::vector<int32_t>& uncovered) {
+TExamplePartition TListeNodeC45::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) {
   const int32_t n = candidate.Count();
   std::vector<const TProposition*> conditions;
   const TDataVar* column = nullptr;
@@ -393,10 +393,7 @@ void TListeNodeC45::RouteExamples(const TNode& leaf, const TAttributeChildNode& 
     categories = categories && dynamic_cast<const TDiscreteProposition*>(condition);
     conditions.push_back(condition);
   }
-  if (!column || !column->Values()) {
-    TListeNode::RouteExamples(leaf, candidate, routed, uncovered);
-    return;
-  }
+  if (!column || !column->Values()) return TListeNode::RouteExamples(leaf, candidate);
   const float* values = column->Values();
   auto childOf = [&](float value) {
     for (int32_t i = 0; i < n; ++i)
@@ -417,6 +414,8 @@ void TListeNodeC45::RouteExamples(const TNode& leaf, const TAttributeChildNode& 
         table[size_t(p)] = childOf(float(column->Categories->GetModalite(p - 1)->Code));
     }
   }
+  std::vector<std::vector<int32_t>> routed(static_cast<size_t>(n));
+  std::vector<int32_t> uncovered;
   for (const int32_t e : leaf.Examples) {
     int32_t to = positions ? table[positions[e]] : -2;
     if (to == -2) to = childOf(values[e]);
@@ -425,6 +424,19 @@ void TListeNodeC45::RouteExamples(const TNode& leaf, const TAttributeChildNode& 
     else
       uncovered.push_back(e);
   }
+  TExamplePartition partition;
+  for (int32_t i = 1; i < n; ++i)
+    if (routed[size_t(i)].size() > routed[size_t(partition.Fallback)].size()) partition.Fallback = i;
+  partition.Uncovered = int32_t(uncovered.size());
+  routed[size_t(partition.Fallback)].insert(routed[size_t(partition.Fallback)].end(), uncovered.begin(),
+                                            uncovered.end());
+  partition.Children.reserve(size_t(n));
+  for (std::vector<int32_t>& examples : routed) {
+    TListeIndividus& list = partition.Children.emplace_back(int32_t(examples.size()));
+    for (size_t j = 0; j < examples.size(); ++j) list.Put(int32_t(j) + 1, examples[j]);
+    examples = {};
+  }
+  return partition;
 }
 
 void TListeNodeC45::GrowAll() {

@@ -184,8 +184,7 @@ class TListeNodeC45 : public TListeNodeID3 {
   // The base routing; premises of one condition each, all on one column in
   // memory, are evaluated on its values directly (through the category
   // positions for a discrete one).
-  void RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate,
-                     std::vector<std::vector<int32_t>>& routed, std::vector<int32_t>& uncovered) override;
+  TExamplePartition RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) override;
 
  protected:
   // The list grows by half its capacity: a grown tree may have hundreds of

@@ -210,7 +210,10 @@ bool TNode::SearchesThreaded() const {
 }
 
 void TNode::ThreadAttributes() {
-  TThreadManageExogenous manager(SplitSearchThreadCount());
+  TWorkerPool* pool = NodeList ? NodeList->Workers.get() : nullptr;
+  const auto kept = pool ? std::make_unique<TThreadManageExogenous>(*pool)
+                         : std::make_unique<TThreadManageExogenous>(SplitSearchThreadCount());
+  TThreadManageExogenous& manager = *kept;
   const int32_t n = Attributes ? Attributes->Count() : 0;
   try {
     for (int32_t i = 0; i < n; ++i) manager.AddJob(*this, i, *Attributes->GetAs<TDataVar>(i));
@@ -627,16 +630,10 @@ void TListeNode::ActivateSplit(int32_t leafIndex) {
   if (!candidate || candidate->Count() == 0) return;
   const int32_t n = candidate->Count();
 
-  std::vector<std::vector<int32_t>> routed;
-  routed.resize(size_t(n));
-  std::vector<int32_t> uncovered;
-  RouteExamples(*leaf, *candidate, routed, uncovered);
   // Examples that no premise covers join the child that received the most.
-  int32_t fallback = 0;
-  for (int32_t i = 1; i < n; ++i)
-    if (routed[size_t(i)].size() > routed[size_t(fallback)].size()) fallback = i;
-  routed[size_t(fallback)].insert(routed[size_t(fallback)].end(), uncovered.begin(), uncovered.end());
-  const bool recount = leaf->Sample != nullptr || !uncovered.empty();
+  TExamplePartition routed = RouteExamples(*leaf, *candidate);
+  const int32_t fallback = routed.Fallback;
+  const bool recount = leaf->Sample != nullptr || routed.Uncovered > 0;
 
   for (int32_t i = 0; i < n; ++i) {
     TNodeArgs args;
@@ -646,9 +643,7 @@ void TListeNode::ActivateSplit(int32_t leafIndex) {
     args.Child = candidate->GetChild(i);
     args.Parent = leaf;
     args.Attributes = Attributes;
-    args.Examples = TListeIndividus(int32_t(routed[size_t(i)].size()));
-    for (size_t j = 0; j < routed[size_t(i)].size(); ++j) args.Examples.Put(int32_t(j) + 1, routed[size_t(i)][j]);
-    routed[size_t(i)] = {};
+    args.Examples = std::move(routed.Children[size_t(i)]);
     TVecteur counted(ClassAttribute->Categories->Count());
     if (recount) {
       counted.CountExamples(args.Examples, *ClassAttribute);
@@ -663,18 +658,8 @@ void TListeNode::ActivateSplit(int32_t leafIndex) {
   leaf->ReleaseCandidates();
 }
 
-void TListeNode::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate,
-                               std::vector<std::vector<int32_t>>& routed, std::vector<int32_t>& uncovered) {
-  const int32_t n = candidate.Count();
-  for (const int32_t e : leaf.Examples) {
-    int32_t to = -1;
-    for (int32_t i = 0; i < n && to < 0; ++i)
-      if (candidate.GetChild(i)->Premise->CoversOnOwnColumns(e)) to = i;
-    if (to >= 0)
-      routed[size_t(to)].push_back(e);
-    else
-      uncovered.push_back(e);
-  }
+TExamplePartition TListeNode::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) {
+  return PartitionExamples(leaf.Examples, candidate, WorkersFor(leaf));
 }
 
 void TListeNode::AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs) {
@@ -746,8 +731,19 @@ void TListeNode::MergeSameConclusionLeaves() {
 }
 
 void TListeNode::RebuildEmptyLeaves() {
+  const TNode* root = Root();
+  std::vector<TNode*> empty;
   for (int32_t i = 0; i < Leaves.Count(); ++i)
-    if (GetLeaf(i)->Examples.Size() == 0) GetLeaf(i)->RebuildExamples();
+    if (GetLeaf(i)->Examples.Size() == 0 && GetLeaf(i) != root) empty.push_back(GetLeaf(i));
+  if (empty.empty()) return;
+  // One walk of the root's examples for all of them.
+  platform::BusyCursor cursor;
+  std::vector<TListeIndividus> reaching = ExamplesReaching(*root, {empty.begin(), empty.end()}, WorkersFor(*root));
+  for (size_t i = 0; i < empty.size(); ++i) empty[i]->Examples = std::move(reaching[i]);
+}
+
+TWorkerPool* TListeNode::WorkersFor(const TNode& node) const {
+  return Workers && node.SearchesThreaded() ? Workers.get() : nullptr;
 }
 
 // ---------------------------------------------------------------------- text form

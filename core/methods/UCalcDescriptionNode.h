@@ -70,6 +70,8 @@ class TNode;
 class TTableauCroise;
 class TTransformGrid;
 class TTreeCanvas;
+class TWorkerPool;
+struct TExamplePartition;
 
 // The tree parameters: 16 floats shared by the learner, its node list and all
 // its nodes (they keep a pointer to the learner's array). Indices 1..14 are
@@ -367,10 +369,9 @@ class TListeNode : public TObjectList {
   // Creates the children of the leaf from its best candidate.
   virtual void ActivateSplit(int32_t leafIndex);
   // The split's routing, in the order of the leaf's examples: each to the
-  // first child whose premise covers it (routed, one list per child), or to
-  // `uncovered`.
-  virtual void RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate,
-                             std::vector<std::vector<int32_t>>& routed, std::vector<int32_t>& uncovered);
+  // first child whose premise covers it, the examples no premise covers after
+  // the fallback child's own (see TExamplePartition).
+  virtual TExamplePartition RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate);
   // SetConclusion on every node or on the leaves only.
   virtual void AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs);
   // Post-pruning at a significance or confidence level; nothing in the base list.
@@ -440,6 +441,15 @@ class TListeNode : public TObjectList {
   // The highest Position at each level among the nodes of the list (index
   // Level - 1), kept up to date as nodes come and go.
   std::vector<int32_t> LevelPositions;
+  // The workers of a growth: kept by TArbreDecision::Learning while it grows
+  // and concludes the tree with a split-search thread count above 1, so that
+  // the split searches, the partitions of the split nodes' examples and the
+  // rebuilding of the leaves' examples start their threads once; nullptr
+  // otherwise (a split search then starts its own).
+  std::unique_ptr<TWorkerPool> Workers;
+  // Workers, for work on the node's examples that may run threaded
+  // (TNode::SearchesThreaded); nullptr when it runs on the calling thread.
+  TWorkerPool* WorkersFor(const TNode& node) const;
   // The right-most and bottom-most drawing coordinates.
   int32_t ExtentX = 0, ExtentY = 0;
   uint8_t LaidOut = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 #include <system_error>
+#include <utility>
 
+#include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UExceptions.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/data/report/UToolTraceLog.h"
@@ -30,40 +32,77 @@ int32_t ProcessorCount() {
 
 // -------------------------------------------------------------------- TWorkerPool
 
+TWorkerPool::~TWorkerPool() {
+  {
+    const std::lock_guard<std::mutex> lock(FLock);
+    FStop = true;
+  }
+  FWake.notify_all();
+  for (std::thread& worker : FWorkers) worker.join();
+}
+
+void TWorkerPool::TakeJobs() {
+  const int32_t jobCount = FJobCount;
+  for (int32_t j = FNextJob.fetch_add(1, std::memory_order_relaxed); j < jobCount;
+       j = FNextJob.fetch_add(1, std::memory_order_relaxed)) {
+    try {
+      (*FJob)(j);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(FErrorLock);
+      if (FErrorJob < 0 || j < FErrorJob) {
+        FErrorJob = j;
+        FError = std::current_exception();
+      }
+    }
+  }
+}
+
+void TWorkerPool::Work(int32_t index, uint64_t seen) {
+  std::unique_lock<std::mutex> lock(FLock);
+  for (;;) {
+    FWake.wait(lock, [&] { return FStop || FGeneration != seen; });
+    if (FStop) return;
+    seen = FGeneration;
+    if (index >= FWanted) continue;
+    lock.unlock();
+    TakeJobs();
+    lock.lock();
+    if (--FBusy == 0) FDone.notify_one();
+  }
+}
+
 void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job, const char* where) {
-  FNextJob.store(0);
+  // No worker is at work between runs: the run's state is the caller's.
   FStarted = 0;
   FErrorJob = -1;
   FError = nullptr;
-  const auto work = [this, jobCount, &job] {
-    for (int32_t j = FNextJob.fetch_add(1, std::memory_order_relaxed); j < jobCount;
-         j = FNextJob.fetch_add(1, std::memory_order_relaxed)) {
-      try {
-        job(j);
-      } catch (...) {
-        const std::lock_guard<std::mutex> lock(FErrorLock);
-        if (FErrorJob < 0 || j < FErrorJob) {
-          FErrorJob = j;
-          FError = std::current_exception();
-        }
-      }
-    }
-  };
-  const int32_t wanted = std::min(FThreadCount, jobCount);
-  std::vector<std::thread> workers;
-  workers.reserve(size_t(std::max(wanted, 0)));
+  const int32_t wanted = std::min(FThreadCount, std::max(jobCount, 0));
   std::string failure;
-  for (int32_t i = 0; i < wanted; ++i) {
+  while (int32_t(FWorkers.size()) < wanted) {
     try {
-      workers.emplace_back(work);
-      ++FStarted;
+      const auto index = int32_t(FWorkers.size());
+      // A new worker waits for the next run, not the last one.
+      FWorkers.emplace_back([this, index, seen = FGeneration] { Work(index, seen); });
     } catch (const std::system_error& e) {
       failure = e.what();
       break;
     }
   }
-  // No worker outlives the run: the started ones take every job left.
-  for (std::thread& worker : workers) worker.join();
+  const int32_t set = std::min(wanted, int32_t(FWorkers.size()));
+  if (set > 0) {
+    std::unique_lock<std::mutex> lock(FLock);
+    FJob = &job;
+    FJobCount = jobCount;
+    FNextJob.store(0, std::memory_order_relaxed);
+    FWanted = set;
+    FBusy = set;
+    ++FGeneration;
+    FWake.notify_all();
+    // The started workers take every job left.
+    FDone.wait(lock, [this] { return FBusy == 0; });
+    FJob = nullptr;
+  }
+  FStarted = set;
   if (!failure.empty()) {
     Trace(std::string("[ERROR] ") + where + " :: thread.startComputation = " + failure);
     throw EVarnelError(failure);
@@ -73,7 +112,10 @@ void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job,
 
 // -------------------------------------------------------- TThreadManageExogenous
 
-TThreadManageExogenous::TThreadManageExogenous(int32_t threadCount) : FPool(threadCount) {}
+TThreadManageExogenous::TThreadManageExogenous(int32_t threadCount)
+    : FOwnPool(std::make_unique<TWorkerPool>(threadCount)), FPool(FOwnPool.get()) {}
+
+TThreadManageExogenous::TThreadManageExogenous(TWorkerPool& pool) : FPool(&pool) {}
 
 TThreadManageExogenous::~TThreadManageExogenous() = default;
 
@@ -111,13 +153,153 @@ void TThreadManageExogenous::Execute(TExogenous& job) {
 }
 
 void TThreadManageExogenous::Run() {
-  FPool.Run(int32_t(FJobs.size()), [this](int32_t j) { Execute(FJobs[size_t(j)]); }, "TNode.ThreadAttributes");
+  // The continuous attributes are sorted: their jobs go first, so that no
+  // long job starts when the others are nearly done.
+  std::vector<size_t> order;
+  order.reserve(FJobs.size());
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t j = 0; j < FJobs.size(); ++j)
+      if (FJobs[j].Attribute->IsDiscrete() == (pass == 1)) order.push_back(j);
+  FPool->Run(int32_t(order.size()), [this, &order](int32_t j) { Execute(FJobs[order[size_t(j)]]); },
+             "TNode.ThreadAttributes");
 }
 
 const TExogenous* TThreadManageExogenous::FirstFailure() const {
   for (const TExogenous& job : FJobs)
     if (job.Error) return &job;
   return nullptr;
+}
+
+// ------------------------------------------------------------------------ TChunks
+
+namespace {
+
+constexpr int32_t kChunkEntries = 1 << 15;
+constexpr int32_t kChunksPerWorker = 4;
+
+}  // namespace
+
+TChunks::TChunks(int32_t size, const TWorkerPool* pool) : FSize(std::max(size, 0)) {
+  if (pool && pool->ThreadCount() > 1)
+    FCount = std::clamp(FSize / kChunkEntries, 1, kChunksPerWorker * pool->ThreadCount());
+}
+
+void TChunks::Run(TWorkerPool* pool, const std::function<void(int32_t, int32_t, int32_t)>& job,
+                  const char* where) const {
+  const auto chunk = [&](int32_t c) { job(c, First(c), First(c + 1)); };
+  if (pool && FCount > 1)
+    pool->Run(FCount, chunk, where);
+  else
+    for (int32_t c = 0; c < FCount; ++c) chunk(c);
+}
+
+// ---------------------------------------------------------- examples of the nodes
+
+TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttributeChildNode& candidate,
+                                    TWorkerPool* pool) {
+  const int32_t size = examples.Size(), n = candidate.Count();
+  const auto width = size_t(n) + 1;
+  const TChunks chunks(size, pool);
+  const int32_t* entries = examples.begin();
+  // The child whose premise first covers the example, n when none does.
+  const auto childOf = [&candidate, n](int32_t example) {
+    int32_t child = 0;
+    while (child < n && !candidate.GetChild(child)->Premise->CoversOnOwnColumns(example)) ++child;
+    return child;
+  };
+  // The entries each chunk sends to each child (n: uncovered), and each
+  // entry's child in a byte when the children are few; otherwise the
+  // premises are evaluated again when the entries are placed.
+  std::vector<int32_t> counts(size_t(chunks.Count()) * width, 0);
+  std::vector<uint8_t> childAt(n < 255 ? size_t(size) : 0);
+  chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
+    std::vector<int32_t> count(width, 0);
+    for (int32_t i = first; i < last; ++i) {
+      const int32_t child = childOf(entries[i]);
+      if (!childAt.empty()) childAt[size_t(i)] = uint8_t(child);
+      ++count[size_t(child)];
+    }
+    std::copy(count.begin(), count.end(), counts.begin() + ptrdiff_t(size_t(c) * width));
+  }, "TListeNode.ActivateSplit");
+
+  TExamplePartition partition;
+  if (n == 0) return partition;
+  std::vector<int32_t> total(width, 0);
+  for (int32_t c = 0; c < chunks.Count(); ++c)
+    for (size_t i = 0; i < width; ++i) total[i] += counts[size_t(c) * width + i];
+  for (int32_t i = 1; i < n; ++i)
+    if (total[size_t(i)] > total[size_t(partition.Fallback)]) partition.Fallback = i;
+  partition.Uncovered = total[size_t(n)];
+  // counts become each chunk's first place (0-based) in its children's lists;
+  // the uncovered entries follow the fallback child's own.
+  for (size_t i = 0; i < width; ++i) {
+    int32_t place = i == size_t(n) ? total[size_t(partition.Fallback)] : 0;
+    for (int32_t c = 0; c < chunks.Count(); ++c) {
+      int32_t& count = counts[size_t(c) * width + i];
+      place += std::exchange(count, place);
+    }
+  }
+  // The children's lists are allocated and cleared by the workers too.
+  partition.Children.resize(size_t(n));
+  const auto allocate = [&](int32_t i) {
+    partition.Children[size_t(i)] =
+        TListeIndividus(total[size_t(i)] + (i == partition.Fallback ? partition.Uncovered : 0));
+  };
+  if (chunks.Count() > 1 && n > 1)
+    pool->Run(n, allocate, "TListeNode.ActivateSplit");
+  else
+    for (int32_t i = 0; i < n; ++i) allocate(i);
+  chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
+    int32_t* place = counts.data() + size_t(c) * width;
+    for (int32_t i = first; i < last; ++i) {
+      const int32_t child = childAt.empty() ? childOf(entries[i]) : childAt[size_t(i)];
+      partition.Children[size_t(child < n ? child : partition.Fallback)].Put(++place[size_t(child)], entries[i]);
+    }
+  }, "TListeNode.ActivateSplit");
+  return partition;
+}
+
+std::vector<TListeIndividus> ExamplesReaching(const TNode& root, const std::vector<const TNode*>& targets,
+                                              TWorkerPool* pool) {
+  std::vector<const TNode*> sorted(targets);
+  std::sort(sorted.begin(), sorted.end());
+  const TChunks chunks(root.Examples.Size(), pool);
+  // found[c][t]: the examples of chunk c that reach target sorted[t].
+  std::vector<std::vector<std::vector<int32_t>>> found(size_t(chunks.Count()));
+  const int32_t* entries = root.Examples.begin();
+  chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
+    std::vector<std::vector<int32_t>>& mine = found[size_t(c)];
+    mine.resize(sorted.size());
+    for (int32_t i = first; i < last; ++i) {
+      const TNode* node = &root;
+      while (node && !node->IsLeaf()) {
+        const TNode* next = node->RouteExample(entries[i]);
+        node = next && next->GetParent() == node ? next : nullptr;
+      }
+      if (!node) continue;
+      const auto at = std::lower_bound(sorted.begin(), sorted.end(), node);
+      if (at != sorted.end() && *at == node) mine[size_t(at - sorted.begin())].push_back(entries[i]);
+    }
+  }, "TListeNode.RebuildEmptyLeaves");
+
+  // Each target's list joins its chunks' pieces in chunk order, on the
+  // workers when there are several.
+  std::vector<TListeIndividus> reaching(targets.size());
+  const auto join = [&](int32_t t) {
+    const auto at = size_t(std::lower_bound(sorted.begin(), sorted.end(), targets[size_t(t)]) - sorted.begin());
+    int32_t size = 0;
+    for (const auto& chunk : found) size += int32_t(chunk[at].size());
+    TListeIndividus& list = reaching[size_t(t)];
+    list = TListeIndividus(size);
+    int32_t place = 0;
+    for (const auto& chunk : found)
+      for (const int32_t e : chunk[at]) list.Put(++place, e);
+  };
+  if (chunks.Count() > 1 && targets.size() > 1)
+    pool->Run(int32_t(targets.size()), join, "TListeNode.RebuildEmptyLeaves");
+  else
+    for (size_t t = 0; t < targets.size(); ++t) join(int32_t(t));
+  return reaching;
 }
 
 }  // namespace varnel

@@ -4,29 +4,37 @@
 // TWorkerPool runs numbered jobs on a fixed set of std::threads that take job
 // numbers from an atomic counter while the calling thread waits for all of
 // them; an exception that escapes a job is kept and raised on the calling
-// thread once every worker has ended. The split search below and the threaded
-// discriminant analyses (discriminant/) run on it.
+// thread once every job has ended. The workers are started by the first run
+// that needs them and wait between runs, so that a pool that runs many small
+// batches (one per tree node) starts its threads once, and the scratch each
+// worker keeps between calls (the sorts' and counts' buffers) stays warm; they
+// end with the pool. The split search below, the growth of a tree
+// (UCalcDescriptionNode.h) and the threaded discriminant analyses
+// (discriminant/) run on it.
 //
 // When a node is explored with in-memory columns and a split-search thread
 // count above 1 (SplitSearchThreadCount, UCalcDescriptionNode.h), its
 // candidates, one per input attribute, are built in parallel: one job per
-// attribute (TExogenous), run by a fixed set of at most that many workers
-// (std::thread) that take job numbers from an atomic counter, while the
-// calling thread waits for all of them. Each job builds and evaluates only its
-// own candidate and writes only its own result slot; the node's examples,
-// class counts, parameters and attributes are only read. The candidates are
-// made and added to the node in attribute order before any worker starts, so
-// the node chooses its split from them exactly as the sequential search does.
+// attribute (TExogenous), run by at most that many workers, while the calling
+// thread waits for all of them. Each job builds and evaluates only its own
+// candidate and writes only its own result slot; the node's examples, class
+// counts, parameters and attributes are only read. The candidates are made
+// and added to the node in attribute order before any worker starts, so the
+// node chooses its split from them exactly as the sequential search does; the
+// workers take the continuous attributes (sorted, hence the longest jobs)
+// first.
 //
 // A job whose candidate fails keeps its error: the candidate is marked
-// rejected, the other jobs run on, and once every worker has ended the node
+// rejected, the other jobs run on, and once every job has ended the node
 // raises the first error in attribute order, as the sequential search would.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -35,40 +43,102 @@ namespace varnel {
 
 class TAttributeChildNode;
 class TDataVar;
+class TListeIndividus;
 class TNode;
 
 // The number of processors, read once when the module starts
 // (std::thread::hardware_concurrency); 1 when the system does not tell.
 int32_t ProcessorCount();
 
-// A fixed set of at most ThreadCount workers running jobs 0..n-1.
+// A fixed set of at most ThreadCount workers running jobs 0..n-1. One thread
+// at a time runs it; a job must not run the same pool.
 class TWorkerPool {
  public:
   // At most threadCount workers at once (at least 1).
   explicit TWorkerPool(int32_t threadCount) : FThreadCount(threadCount > 1 ? threadCount : 1) {}
+  // Ends the workers once they are waiting for a run.
+  ~TWorkerPool();
   TWorkerPool(const TWorkerPool&) = delete;
   TWorkerPool& operator=(const TWorkerPool&) = delete;
 
-  // Starts min(thread count, jobCount) workers, each calling job(j) for the
-  // job numbers it takes, and returns once every worker has ended. When jobs
-  // raised exceptions the other jobs still run, and the one of the lowest job
-  // number is raised here after the join. A worker that cannot be started
-  // leaves its jobs to the started ones; the failure is traced under
-  // `where` and raised as EVarnelError after the join.
+  // Sets min(thread count, jobCount) workers (starting the ones not started
+  // yet) calling job(j) for the job numbers they take, and returns once every
+  // job has ended. When jobs raised exceptions the other jobs still run, and
+  // the one of the lowest job number is raised here after them. A worker
+  // that cannot be started leaves its jobs to the started ones; the failure
+  // is traced under `where` and raised as EVarnelError after the run.
   void Run(int32_t jobCount, const std::function<void(int32_t)>& job, const char* where = "TWorkerPool.Run");
 
   int32_t ThreadCount() const { return FThreadCount; }
-  // The number of workers the last Run started.
+  // The number of workers the last Run set to its jobs.
   int32_t StartedWorkers() const { return FStarted; }
 
  private:
+  // Worker `index`: waits for each run, takes part in the ones that want it.
+  void Work(int32_t index, uint64_t seen);
+  // Takes job numbers until none is left.
+  void TakeJobs();
+
   int32_t FThreadCount = 1;
   int32_t FStarted = 0;
+  std::vector<std::thread> FWorkers;
+  // Under FLock: the run being served, the workers it wants, the ones still
+  // at work, and the end of the pool.
+  std::mutex FLock;
+  std::condition_variable FWake, FDone;
+  uint64_t FGeneration = 0;
+  int32_t FWanted = 0;
+  int32_t FBusy = 0;
+  bool FStop = false;
+  // The run's jobs, set before its workers are woken.
+  const std::function<void(int32_t)>* FJob = nullptr;
+  int32_t FJobCount = 0;
   std::atomic<int32_t> FNextJob{0};
   std::mutex FErrorLock;
   int32_t FErrorJob = -1;
   std::exception_ptr FError;
 };
+
+// A range of entries [0, size) cut into consecutive chunks: one chunk on the
+// calling thread without a pool or for fewer than 2 x 32768 entries,
+// otherwise chunks of at least 32768 entries, at most 4 per worker. A loop
+// over the entries that keeps per-chunk results and joins them in chunk order
+// gives the same result whatever the chunks.
+class TChunks {
+ public:
+  TChunks(int32_t size, const TWorkerPool* pool);
+  int32_t Count() const { return FCount; }
+  // The first entry of chunk c; First(Count()) is the size.
+  int32_t First(int32_t c) const { return int32_t(int64_t(FSize) * c / FCount); }
+  // job(chunk, first, last) for every chunk, on the pool when there are
+  // several.
+  void Run(TWorkerPool* pool, const std::function<void(int32_t, int32_t, int32_t)>& job, const char* where) const;
+
+ private:
+  int32_t FSize = 0;
+  int32_t FCount = 1;
+};
+
+// The examples of a node split on a candidate, child by child: child i gets,
+// in the node's order, the examples whose first covering premise is child
+// i's; the examples that no premise covers go, after them, to the fallback
+// child, the one that received the most (the first among equals). Counted
+// and filled in chunks on the pool when one is given (its columns in
+// memory); the same lists either way.
+struct TExamplePartition {
+  std::vector<TListeIndividus> Children;
+  int32_t Fallback = 0;
+  int32_t Uncovered = 0;
+};
+TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttributeChildNode& candidate,
+                                    TWorkerPool* pool);
+
+// For each target leaf, the examples of the root (in the root's order) whose
+// walk down from the root (TNode::RouteExample at each step) reaches it along
+// first-parent links only: what TNode::RebuildExamples finds, for all the
+// targets in one walk, in chunks on the pool when one is given.
+std::vector<TListeIndividus> ExamplesReaching(const TNode& root, const std::vector<const TNode*>& targets,
+                                              TWorkerPool* pool);
 
 // One job: the candidate split of a node on one attribute.
 struct TExogenous {
@@ -83,8 +153,10 @@ struct TExogenous {
 // The manager of one node's search.
 class TThreadManageExogenous {
  public:
-  // Runs at most threadCount jobs at once (at least 1).
+  // Runs at most threadCount jobs at once (at least 1), on a pool of its own.
   explicit TThreadManageExogenous(int32_t threadCount);
+  // Runs the jobs on the given pool, which outlives the manager.
+  explicit TThreadManageExogenous(TWorkerPool& pool);
   ~TThreadManageExogenous();
   TThreadManageExogenous(const TThreadManageExogenous&) = delete;
   TThreadManageExogenous& operator=(const TThreadManageExogenous&) = delete;
@@ -93,15 +165,15 @@ class TThreadManageExogenous {
   // node's candidate class, adds it to the node's candidates (so they stay in
   // attribute order whatever the order of execution) and sets its result slot.
   void AddJob(TNode& node, int32_t index, TDataVar& attribute);
-  // Starts min(thread count, jobs) workers and returns once every one of them
-  // has ended, every job done.
+  // Sets min(thread count, jobs) workers to the jobs, the continuous
+  // attributes first, and returns once every job is done.
   void Run();
 
   const std::vector<TExogenous>& Jobs() const { return FJobs; }
   // The first job, in attribute order, that raised an error; nullptr if none.
   const TExogenous* FirstFailure() const;
   // The number of workers the last Run started.
-  int32_t StartedWorkers() const { return FPool.StartedWorkers(); }
+  int32_t StartedWorkers() const { return FPool->StartedWorkers(); }
 
  private:
   // Fills the job's candidate and stores its goodness; an error is kept in the
@@ -109,7 +181,8 @@ class TThreadManageExogenous {
   static void Execute(TExogenous& job);
 
   std::vector<TExogenous> FJobs;
-  TWorkerPool FPool;
+  std::unique_ptr<TWorkerPool> FOwnPool;
+  TWorkerPool* FPool = nullptr;
 };
 
 }  // namespace varnel

@@ -1,5 +1,6 @@
 #include "core/data/counting/UIntervalle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -224,7 +225,20 @@ bool SplitOnBestCut(Test test, const TDataVar& attribute, const TDataVar& classC
   const int32_t k = classColumn.Categories->Count();
   const TCategoryPositions classOf(*classColumn.Categories, s.ClassTable);
   s.Known.clear();
-  for (const int32_t e : interval.Examples) {
+  detail::ReserveScratch(s.Known, size_t(interval.Examples.Size()));
+  // In value order the examples are scattered over the columns: the values
+  // of the examples a little further on are fetched while these are counted.
+  constexpr int32_t kAhead = 16;
+  const float* values = attribute.Values();
+  const float* classes = classColumn.Values();
+  const int32_t* examples = interval.Examples.begin();
+  const int32_t size = interval.Examples.Size();
+  for (int32_t i = 0; i < size; ++i) {
+    if (values && classes && i + kAhead < size) {
+      __builtin_prefetch(values + examples[i + kAhead]);
+      __builtin_prefetch(classes + examples[i + kAhead]);
+    }
+    const int32_t e = examples[i];
     const float value = attribute.GetValue(e);
     const int32_t c = classOf(classColumn.GetValue(e));
     if (IsUnknownValue(value) || c == 0) continue;
@@ -236,7 +250,16 @@ bool SplitOnBestCut(Test test, const TDataVar& attribute, const TDataVar& classC
   const double n = double(s.Known.size());
   cut = CutPointBetween(s.Known[size_t(best)].Value, s.Known[size_t(best + 1)].Value);
   upper = std::make_unique<TIntervalle>(nullptr, nullptr, interval.High, cut);
-  SplitExamplesAt(interval, upper->Examples, attribute, cut);
+  // The examples are in ascending order: the ones at or above the cut, the
+  // upper interval's, are the last ones (what SplitExamplesAt would move).
+  const int32_t* first = interval.Examples.begin();
+  const int32_t* at = std::partition_point(first, interval.Examples.end(),
+                                           [&](int32_t e) { return attribute.GetValue(e) < cut; });
+  TListeIndividus lower(int32_t(at - first));
+  for (int32_t i = 1; i <= lower.Size(); ++i) lower.Put(i, first[i - 1]);
+  upper->Examples = TListeIndividus(interval.Examples.Size() - lower.Size());
+  for (int32_t i = 1; i <= upper->Examples.Size(); ++i) upper->Examples.Put(i, at[i - 1]);
+  interval.Examples = std::move(lower);
   upper->ClassCounts = CountVector(s.BestRight, n - double(best + 1));
   interval.ClassCounts = CountVector(s.BestLeft, double(best + 1));
   interval.High = cut;

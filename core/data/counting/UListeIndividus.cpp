@@ -127,6 +127,10 @@ void RadixSortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buf
   constexpr int kBits = 11, kPasses = 3;
   constexpr uint32_t kMask = (1u << kBits) - 1;
   const size_t n = a.size();
+  if (buffer.capacity() < n) {
+    buffer.clear();
+    ReserveScratch(buffer, n);
+  }
   buffer.resize(n);
   auto order = [](float key) {
     const uint32_t bits = std::bit_cast<uint32_t>(key);
@@ -164,7 +168,12 @@ void SortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer) 
 
 }  // namespace detail
 
-TListeIndividus::TListeIndividus(int32_t n) : Items(std::max(n, 0), 0) {}
+// A long list (a node's examples, a sorted copy of them) is filled on huge
+// pages: far fewer page faults for the workers that make them.
+TListeIndividus::TListeIndividus(int32_t n) {
+  detail::ReserveScratch(Items, size_t(std::max(n, 0)));
+  Items.resize(size_t(std::max(n, 0)), 0);
+}
 
 void TListeIndividus::Add(int32_t example) {
   if (AddPos >= Size()) Items.resize(Items.size() + kGrowStep, 0);
@@ -179,7 +188,13 @@ void TListeIndividus::EndAdd() {
 
 void TListeIndividus::SetSize(int32_t n) { Items.resize(std::max(n, 0), 0); }
 
-void TListeIndividus::CopyFrom(const TListeIndividus& other) { Items = other.Items; }
+void TListeIndividus::CopyFrom(const TListeIndividus& other) {
+  if (Items.capacity() < other.Items.size()) {
+    Items = {};
+    detail::ReserveScratch(Items, other.Items.size());
+  }
+  Items.assign(other.Items.begin(), other.Items.end());
+}
 
 void TListeIndividus::Delete(int32_t i) {
   if (i < 1 || i > Size()) throw ERangeError(kIndexError);
@@ -212,7 +227,7 @@ int32_t TListeIndividus::SortOnVariable(const TDataVar& column) {
   // from one sort to the next.
   thread_local std::vector<detail::KeyedExample> keyed, buffer;
   keyed.clear();
-  keyed.reserve(Items.size());
+  detail::ReserveScratch(keyed, Items.size());
   for (int32_t e : Items) {
     float v = column.GetValue(e);
     if (!IsUnknownValue(v)) keyed.push_back({v, e});

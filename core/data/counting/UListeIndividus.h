@@ -18,6 +18,7 @@
 
 #include "core/data/model/UObject.h"
 #include "core/data/model/UObjectList.h"
+#include "platform/System.h"
 
 namespace varnel {
 
@@ -38,6 +39,16 @@ void QuickSortKeyed(KeyedExample* a, int32_t n, int32_t stackSize = 500);
 // The sort of SortOnVariable: the radix sort from 2,048 pairs on, the
 // quicksort below.
 void SortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer);
+// Room for n elements in an empty vector (a scratch array that a thread keeps
+// from call to call, a long list about to be filled), a new block of a few
+// megabytes on huge pages: its first filling then costs far fewer page
+// faults.
+template <class T>
+void ReserveScratch(std::vector<T>& v, size_t n) {
+  if (v.capacity() >= n) return;
+  v.reserve(n);
+  platform::AdviseHugePages(v.data(), v.capacity() * sizeof(T));
+}
 }  // namespace detail
 
 class TListeIndividus : public TObject {

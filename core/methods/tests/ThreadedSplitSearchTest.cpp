@@ -1,7 +1,10 @@
 // The threaded split search: the same split and the same tree as the
 // sequential search whatever the thread count, at most the thread count of
 // workers at once, the sequential search where threads cannot be used, and
-// a failing candidate raised as the sequential search raises it.
+// a failing candidate raised as the sequential search raises it. The rest of
+// a threaded growth: the workers kept from run to run, the partition of a
+// split node's examples and the rebuilding of the leaves' examples in chunks,
+// the same lists as on the calling thread.
 //
 // These tests also make the ThreadSanitizer build (VARNEL_TSAN, README).
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,6 +233,39 @@ TEST(ThreadedSplitSearch, AFailingJobLeavesItsCandidateRejected) {
   EXPECT_EQ(c.Root().Candidates.GetCandidate(2)->Accepted, 1);
 }
 
+TEST(WorkerPool, KeepsItsWorkersFromRunToRunAndAfterAFailure) {
+  TWorkerPool pool(4);
+  std::mutex lock;
+  std::set<std::thread::id> seen;
+  struct Row {
+    int32_t Jobs, Workers, Failing;
+  };
+  for (const Row r : {Row{2, 2, -1}, Row{9, 4, 5}, Row{0, 0, -1}, Row{3, 3, -1}, Row{20, 4, -1}}) {
+    SCOPED_TRACE(std::to_string(r.Jobs) + " jobs");
+    std::vector<std::atomic<int32_t>> done(size_t(r.Jobs));
+    std::set<std::thread::id> run;
+    const auto job = [&](int32_t j) {
+      done[size_t(j)].fetch_add(1);
+      {
+        const std::lock_guard<std::mutex> guard(lock);
+        run.insert(std::this_thread::get_id());
+        seen.insert(std::this_thread::get_id());
+      }
+      if (j == r.Failing) throw std::runtime_error("job " + std::to_string(j));
+    };
+    if (r.Failing >= 0)
+      EXPECT_THROW(pool.Run(r.Jobs, job), std::runtime_error);
+    else
+      pool.Run(r.Jobs, job);
+    for (const auto& d : done) EXPECT_EQ(d.load(), 1);
+    EXPECT_EQ(pool.StartedWorkers(), r.Workers);
+    EXPECT_LE(int32_t(run.size()), r.Workers);
+    EXPECT_EQ(run.count(std::this_thread::get_id()), 0u);
+  }
+  // Every run was served by the same four threads at most.
+  EXPECT_LE(seen.size(), 4u);
+}
+
 TEST(ThreadedSplitSearch, TheProcessorCountGivesTheCoresButton) {
   const int32_t processors = ProcessorCount();
   EXPECT_EQ(processors, std::max(1, int32_t(std::thread::hardware_concurrency())));
@@ -341,5 +378,162 @@ TEST_F(ThreadedSplitSearchOnData, GrowsTheSequentialTreeWithAnyThreadCount) {
       EXPECT_EQ(threaded.Report.front(), "Number of THREADS used = " + std::to_string(threads));
       EXPECT_TRUE(std::equal(threaded.Report.begin() + 1, threaded.Report.end(), sequential.Report.begin() + 1));
     }
+  }
+}
+
+// ------------------------------------------------------------ the growth's chunks
+
+namespace {
+
+// n examples (several chunks of the threaded loops): a discrete attribute of
+// four categories with missing values, two continuous ones (one with missing
+// values) and a class that depends on them, with noise; drawn by a fixed
+// linear congruential sequence.
+std::unique_ptr<TreeCase> LargeCase(int32_t n) {
+  uint32_t state = 12345;
+  const auto draw = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return double(state >> 8) / double(1u << 24);
+  };
+  std::string pattern;
+  std::vector<float> a, x, y;
+  for (int32_t e = 0; e < n; ++e) {
+    const double u = draw(), v = draw(), w = draw(), noise = draw();
+    a.push_back(w < 0.05 ? M : float(1 + int32_t(w * 4) % 4));
+    x.push_back(float(int32_t(u * 1000)) / 1000);
+    y.push_back(v < 0.03 ? M : float(int32_t(v * 500)));
+    const bool yes = (u > 0.6 && a.back() != 2) || (u <= 0.6 && v < 0.25);
+    pattern += (yes != (noise < 0.1)) ? 'y' : 'n';
+  }
+  auto c = std::make_unique<TreeCase>(pattern);
+  c->Add(Discrete("a", {"p", "q", "r", "s"}, a));
+  c->Add(Continuous("x", x));
+  c->Add(Continuous("y", y));
+  return c;
+}
+
+// The candidate split of `node` on the discrete attribute, one child per
+// group of category codes.
+std::unique_ptr<TAttributeChildNode> GroupSplit(TNode& node, TDataVar& attribute,
+                                                const std::vector<std::vector<float>>& groups) {
+  auto candidate = std::make_unique<TAttributeChildNode>(attribute, node);
+  for (const auto& codes : groups) {
+    auto premise = std::make_unique<TPremisse>();
+    premise->AddProposition(std::make_unique<TDiscreteProposition>(attribute, codes, TProposition::opIn));
+    candidate->AddNew(std::make_unique<TChildNode>(std::move(premise), &node, TVecteur(2)));
+  }
+  return candidate;
+}
+
+std::vector<int32_t> Entries(const TListeIndividus& list) { return {list.begin(), list.end()}; }
+
+}  // namespace
+
+TEST(ThreadedTreeGrowth, APartitionInChunksGivesTheListsOfOneSequentialPass) {
+  auto c = LargeCase(200003);
+  // 300 categories, a missing value now and then.
+  std::vector<std::string> labels;
+  for (int32_t v = 1; v <= 300; ++v) labels.push_back("v" + std::to_string(v));
+  std::vector<float> b;
+  for (int32_t e = 1; e <= c->Count(); ++e) b.push_back(e * 7919 % 301 == 0 ? M : float(1 + e * 7919 % 301 % 300));
+  TDataVar& many = c->Add(Discrete("b", labels, b));
+  TTreeParameters parameters;
+  TListeNode nodes(*c->Class, parameters, NodeClassOf<TNode>(), &c->Attributes);
+  // Every third example, so that the entries are not their positions.
+  TListeIndividus examples;
+  for (int32_t e = 1; e <= c->Count(); e += 3) examples.Add(e);
+  examples.EndAdd();
+  TNode& root = *nodes.CreateRoot(examples);
+  struct Row {
+    TDataVar* Attribute;
+    std::vector<std::vector<float>> Groups;
+  };
+  std::vector<std::vector<float>> single;
+  for (int32_t v = 1; v < 300; ++v) single.push_back({float(v)});
+  // q; then p and r; s and the missing values covered by none. Then one
+  // child per category but the last: more children than a byte numbers.
+  for (const Row& r : {Row{c->Attributes.GetAs<TDataVar>(0), {{2}, {1, 3}}}, Row{&many, single}}) {
+    SCOPED_TRACE(r.Attribute->Name);
+    const auto candidate = GroupSplit(root, *r.Attribute, r.Groups);
+    std::vector<std::vector<int32_t>> expected(r.Groups.size());
+    std::vector<int32_t> uncovered;
+    for (const int32_t e : examples) {
+      size_t g = 0;
+      while (g < r.Groups.size() &&
+             std::find(r.Groups[g].begin(), r.Groups[g].end(), r.Attribute->GetValue(e)) == r.Groups[g].end())
+        ++g;
+      (g < r.Groups.size() ? expected[g] : uncovered).push_back(e);
+    }
+    size_t fallback = 0;
+    for (size_t g = 1; g < expected.size(); ++g)
+      if (expected[g].size() > expected[fallback].size()) fallback = g;
+    expected[fallback].insert(expected[fallback].end(), uncovered.begin(), uncovered.end());
+    ASSERT_FALSE(uncovered.empty());
+
+    for (const int32_t threads : {0, 1, 2, 3, 8}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      std::unique_ptr<TWorkerPool> pool = threads > 0 ? std::make_unique<TWorkerPool>(threads) : nullptr;
+      ASSERT_EQ(TChunks(examples.Size(), pool.get()).Count() > 1, threads > 1);
+      const TExamplePartition partition = PartitionExamples(examples, *candidate, pool.get());
+      EXPECT_EQ(partition.Fallback, int32_t(fallback));
+      EXPECT_EQ(partition.Uncovered, int32_t(uncovered.size()));
+      ASSERT_EQ(partition.Children.size(), expected.size());
+      for (size_t g = 0; g < expected.size(); ++g) EXPECT_EQ(Entries(partition.Children[g]), expected[g]) << g;
+    }
+  }
+}
+
+TEST(ThreadedTreeGrowth, GrowsTheSameTreeAndRebuildsTheSameLeavesWithAnyThreadCount) {
+  ThreadCountGuard guard;
+  auto c = LargeCase(150001);
+  c->Set("MaxDepth", "3");
+  c->Set("EnablePostPruning", "0");
+  // The tree, each leaf's examples, and each leaf's examples rebuilt after
+  // they were given back (RebuildExamples, leaf by leaf).
+  struct Grown {
+    std::vector<std::string> Tree;
+    std::vector<std::vector<int32_t>> Leaves, Rebuilt;
+  };
+  const auto grow = [&c](int32_t threads) {
+    SetSplitSearchThreadCount(threads);
+    auto learner = c->Learned<TArbreDecisionMultithreadChAID>();
+    TListeNode& nodes = *learner->Nodes;
+    Grown grown;
+    grown.Tree = TreeText(nodes);
+    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
+      grown.Leaves.push_back(Entries(nodes.GetLeaf(i)->Examples));
+      nodes.GetLeaf(i)->Examples.SetSize(0);
+      nodes.GetLeaf(i)->RebuildExamples();
+      grown.Rebuilt.push_back(Entries(nodes.GetLeaf(i)->Examples));
+    }
+    return grown;
+  };
+  const Grown sequential = grow(1);
+  ASSERT_GE(sequential.Leaves.size(), 4u);
+  for (size_t i = 0; i < sequential.Leaves.size(); ++i) {
+    // Rebuilt in the root's order: the missing values are no longer last.
+    std::vector<int32_t> leaf = sequential.Leaves[i], rebuilt = sequential.Rebuilt[i];
+    std::sort(leaf.begin(), leaf.end());
+    std::sort(rebuilt.begin(), rebuilt.end());
+    EXPECT_EQ(rebuilt, leaf) << i;
+  }
+  for (const int32_t threads : {2, 5}) {
+    const Grown threaded = grow(threads);
+    EXPECT_EQ(threaded.Tree, sequential.Tree) << threads;
+    EXPECT_EQ(threaded.Leaves, sequential.Leaves) << threads;
+  }
+
+  // Every empty leaf at once, in chunks on a pool or on the calling thread.
+  SetSplitSearchThreadCount(3);
+  auto learner = c->Learned<TArbreDecisionMultithreadChAID>();
+  TListeNode& nodes = *learner->Nodes;
+  for (const int32_t threads : {0, 3}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    nodes.Workers = threads > 0 ? std::make_unique<TWorkerPool>(threads) : nullptr;
+    ASSERT_EQ(nodes.WorkersFor(*nodes.Root()) != nullptr, threads > 0);
+    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) nodes.GetLeaf(i)->Examples.SetSize(0);
+    nodes.RebuildEmptyLeaves();
+    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i)
+      EXPECT_EQ(Entries(nodes.GetLeaf(i)->Examples), sequential.Rebuilt[size_t(i)]) << i;
   }
 }
