@@ -37,14 +37,27 @@ RandomStream RandomStream::FromProcessGenerator(uint64_t skip) {
   RandomStream stream;
   stream.FEngine = Generator();
   stream.FEngine.discard(skip);
+  stream.FOrigin = stream.FEngine;
   return stream;
 }
 
+bool RandomStream::DrawAhead() {
+  if (!FPlace || FDraws > 0) return FAhead;
+  FAhead = true;
+  FAttention = FIsClosed;
+  return true;
+}
+
+uint64_t RandomStream::Place() {
+  if (!FPlaced && FPlace) FPlaceDraws = FPlace();
+  FPlaced = true;
+  return FPlaceDraws;
+}
+
 void RandomStream::Attend() {
-  if (FPlace) {
-    const std::function<uint64_t()> place = std::move(FPlace);
+  if (FPlace && !FAhead) {
+    Skip(Place());
     FPlace = nullptr;
-    Skip(place());
   }
   if (FIsClosed) FLate = true;
   FAttention = FIsClosed;
@@ -59,6 +72,27 @@ void RandomStream::Close() {
 
 void NoMoreDraws() {
   if (TheThreadStream) TheThreadStream->Close();
+}
+
+bool DrawAhead() { return TheThreadStream && TheThreadStream->DrawAhead(); }
+
+uint64_t ThreadDraws() { return TheThreadStream ? TheThreadStream->Draws() : 0; }
+
+ScopedRedraws::ScopedRedraws() : FAhead(TheThreadStream) {
+  if (FAhead) {
+    FStream.FEngine = FAhead->FOrigin;
+    FStream.Skip(FAhead->Place());
+  }
+  TheThreadStream = &FStream;
+}
+
+ScopedRedraws::~ScopedRedraws() { TheThreadStream = FAhead; }
+
+void ScopedRedraws::MoveTo(uint64_t draw) {
+  const uint64_t at = FSkipped + FStream.Draws();
+  if (draw <= at) return;
+  FStream.Skip(draw - at);
+  FSkipped += draw - at;
 }
 
 void SkipRandomDraws(uint64_t draws) { Generator().discard(draws); }

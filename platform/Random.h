@@ -39,6 +39,13 @@ class RandomStream {
     FPlace = std::move(place);
     FAttention = true;
   }
+  // Draws ahead: the stream no longer waits at its first draw for its place,
+  // it draws at once from where it was made. The count is right whenever the
+  // number of draws does not depend on the values drawn; the values are
+  // provisional until redrawn at the place (ScopedRedraws). False when the
+  // stream has no place to wait for.
+  bool DrawAhead();
+  bool DrawsAhead() const { return FAhead; }
   // Whoever waits for the stream's count may have it before the work ends:
   // NoMoreDraws on the thread drawing from the stream (or Close) hands the
   // draws taken so far to `closed`, once. A draw after that is counted and
@@ -62,9 +69,13 @@ class RandomStream {
   // The first draw placed, or a draw after closing noted.
   void Attend();
 
-  std::mt19937_64 FEngine;
-  uint64_t FDraws = 0;
-  bool FAttention = false, FIsClosed = false, FLate = false;
+  friend class ScopedRedraws;
+  // The place: PlaceOnFirstDraw's, asked once.
+  uint64_t Place();
+
+  std::mt19937_64 FEngine, FOrigin;
+  uint64_t FDraws = 0, FPlaceDraws = 0;
+  bool FAttention = false, FIsClosed = false, FLate = false, FAhead = false, FPlaced = false;
   std::function<uint64_t()> FPlace;
   std::function<void(uint64_t)> FClosed;
 };
@@ -72,6 +83,31 @@ class RandomStream {
 // The work on the calling thread draws no more: its thread stream, if it has
 // one, is closed (RandomStream::WhenClosed). Nothing otherwise.
 void NoMoreDraws();
+
+// The calling thread's stream draws ahead (RandomStream::DrawAhead); false
+// without a thread stream.
+bool DrawAhead();
+// The raw draws taken from the calling thread's stream (0 without one).
+uint64_t ThreadDraws();
+
+// Redraws what a stream drawing ahead drew, at its real place: made on the
+// thread drawing ahead (it waits for the place), the calling thread then draws,
+// while it lives, the values the stream's draws really have.
+class ScopedRedraws {
+ public:
+  ScopedRedraws();
+  ~ScopedRedraws();
+  ScopedRedraws(const ScopedRedraws&) = delete;
+  ScopedRedraws& operator=(const ScopedRedraws&) = delete;
+  // The next draw is the stream's draw number `draw` (from 0, never before
+  // the draws already redrawn).
+  void MoveTo(uint64_t draw);
+
+ private:
+  RandomStream* FAhead;
+  RandomStream FStream;
+  uint64_t FSkipped = 0;
+};
 
 // Advances the process-wide generator by `draws` raw draws, as if they had
 // been taken from it.

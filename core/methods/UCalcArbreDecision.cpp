@@ -1,6 +1,8 @@
 #include "core/methods/UCalcArbreDecision.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/data/counting/UTableauCroise.h"
 #include "core/data/files/UNumberFormat.h"
@@ -77,6 +79,7 @@ void TArbreDecision::Learning(const TListeIndividus& examples, TAnalysisGrid* gr
     ~KeptWorkers() { Nodes.Workers.reset(); }
   } kept{*Nodes};
   if (SplitSearchThreadCount() > 1) Nodes->Workers = std::make_unique<TWorkerPool>(SplitSearchThreadCount());
+  const bool ahead = DrawCountFixed() && platform::DrawAhead();
   try {
     StartTree(examples);
     GrowTree(examples);
@@ -84,14 +87,51 @@ void TArbreDecision::Learning(const TListeIndividus& examples, TAnalysisGrid* gr
     // Every tie between class counts is broken by now: a fold of a
     // cross-validation waiting for this one's draws may go on.
     platform::NoMoreDraws();
+    if (ahead) SettleConclusions();
   } catch (...) {
     if (!KeepsPartialTree()) throw;
     ConcludePartialTree();
+    if (ahead) SettleConclusions();
     ShowTree(grid);
     throw;
   }
   ShowTree(grid);
   Learned();
+}
+
+void TArbreDecision::SettleConclusions() {
+  // One entry per conclusion a draw decided, in the order of the draws; a
+  // copy comes after the node it was copied from when both have the draw.
+  struct Drawn {
+    int64_t Draw;
+    TNode* Node;
+    TNode* Of;
+  };
+  std::vector<Drawn> drawn;
+  for (TObject* item : *Nodes) {
+    auto* node = static_cast<TNode*>(item);
+    if (node->ConclusionDraw >= 0) drawn.push_back({node->ConclusionDraw, node, node->ConclusionOf});
+  }
+  std::sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
+    return a.Draw != b.Draw ? a.Draw < b.Draw : (a.Of == nullptr && b.Of != nullptr);
+  });
+  platform::ScopedRedraws redraws;
+  int64_t lastDraw = -1;
+  TModalite* drawnConclusion = nullptr;
+  for (const Drawn& entry : drawn) {
+    if (entry.Draw != lastDraw) {
+      // The node that drew concludes again at the draw; a node it was copied
+      // from keeps the conclusion it has now.
+      TNode& drawing = entry.Of ? *entry.Of : *entry.Node;
+      TModalite* const kept = drawing.Conclusion;
+      redraws.MoveTo(uint64_t(entry.Draw));
+      drawing.SetConclusion(*ClassAttribute, ContextPriors(), ContextCosts());
+      drawnConclusion = drawing.Conclusion;
+      if (entry.Of) drawing.Conclusion = kept;
+      lastDraw = entry.Draw;
+    }
+    entry.Node->Conclusion = drawnConclusion;
+  }
 }
 
 void TArbreDecision::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction,
@@ -147,8 +187,11 @@ void TListeNodeID3::AssignConclusions(bool allNodes, const TVecteur* priors, con
     if (node == root) continue;
     if (node->Total() != 0)
       node->SetConclusion(*ClassAttribute, priors, costs);
-    else
+    else {
       node->Conclusion = root->Conclusion;
+      node->ConclusionDraw = root->ConclusionDraw;
+      node->ConclusionOf = root;
+    }
   }
 }
 

@@ -99,6 +99,16 @@ class TArbreDecision : public TLearning {
   virtual void ConcludePartialTree();
   virtual bool KeepsPartialTree() const { return false; }
   virtual void Learned() {}
+  // The learner draws only in TNode::SetConclusion, and how many times does
+  // not depend on the values drawn (a tie broken either way leaves the
+  // errors counted, so the pruning, unchanged). A fold of a cross-validation
+  // then draws ahead (platform::DrawAhead) instead of waiting for the folds
+  // before it, and settles its conclusions once its place is known.
+  virtual bool DrawCountFixed() const { return false; }
+
+  // Every live node whose last SetConclusion drew concludes again, drawing
+  // what the stream drawing ahead really gives at that draw.
+  void SettleConclusions();
 
   // Expand until it returns -1, or at most maxSteps times when maxSteps >= 0.
   void Grow(int32_t maxSteps);

@@ -234,6 +234,7 @@ class TArbreDecisionC45 : public TArbreDecisionID3 {
   void GrowTree(const TListeIndividus& examples) override;
   void Conclude() override;
   void Learned() override {}
+  bool DrawCountFixed() const override { return OfClassItself(*this); }
 };
 
 class TArbreDecisionC45Improved : public TArbreDecisionC45 {

@@ -181,6 +181,7 @@ void TNode::CheckValueAllowed(bool& started, bool& allowed, int32_t code, const 
 }
 
 void TNode::SetConclusion(const TDataVar& classAttribute, const TVecteur*, const TTableauCroise*) {
+  const uint64_t firstDraw = platform::ThreadDraws();
   float best = -1e38f;
   int32_t position = 0;
   for (int32_t c = 1; c <= Distribution.K; ++c) {
@@ -193,6 +194,8 @@ void TNode::SetConclusion(const TDataVar& classAttribute, const TVecteur*, const
     }
   }
   Conclusion = position > 0 ? classAttribute.Categories->GetModalite(position - 1) : nullptr;
+  ConclusionDraw = platform::ThreadDraws() != firstDraw ? int64_t(firstDraw) : -1;
+  ConclusionOf = nullptr;
 }
 
 int32_t TNode::FindBestSplit() {

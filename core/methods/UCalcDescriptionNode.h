@@ -334,6 +334,12 @@ class TNode : public TObject {
   TObjectList* Attributes = nullptr;  // the learner's list, not owned
   TListeNode* NodeList = nullptr;
   TModalite* Conclusion = nullptr;
+  // The thread stream's draw (platform::ThreadDraws) the conclusion was
+  // drawn at: where the last SetConclusion began when it drew to break a tie,
+  // or, with ConclusionOf, where that node's SetConclusion began when its
+  // conclusion was copied here; -1 when no draw decided it.
+  int64_t ConclusionDraw = -1;
+  TNode* ConclusionOf = nullptr;
   TCutCriterion CutCriterion = CutBestGain;
   TTreeParameters* Parameters = nullptr;
   TObjectList Parents;   // not owning; one parent in a tree

@@ -16,6 +16,10 @@
 //     where the sequential run leaves it. The tree learners draw only to
 //     break ties between class counts once the tree is grown, and say so
 //     then: their growth and their tests run at the same time in every fold.
+//     A learner whose number of draws does not depend on the values drawn
+//     may draw ahead instead (platform::DrawAhead): it does not wait, its
+//     count is right at once, and it settles the values at its place
+//     (platform::ScopedRedraws) once the folds before it have counted theirs.
 //     Should a fold draw after saying it would not, the folds run again, one
 //     after the other.
 // A fold's error reaches the caller as in the sequential run: the folds

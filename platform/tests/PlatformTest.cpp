@@ -428,6 +428,42 @@ TEST(Random, AThreadStreamDrawsWhatTheGeneratorWouldAndCountsItsDraws) {
   EXPECT_EQ(RandomUniform(), after);
 }
 
+TEST(Random, AStreamDrawingAheadCountsAtOnceAndRedrawsAtItsPlace) {
+  RandomSeed(7);
+  std::vector<double> sequential;
+  for (int i = 0; i < 6; ++i) sequential.push_back(RandomUniform());
+
+  RandomSeed(7);
+  const RandomStream start = RandomStream::FromProcessGenerator();
+  RandomStream ahead = start, unplaced = start;
+  bool placeAsked = false;
+  ahead.PlaceOnFirstDraw([&] {
+    placeAsked = true;
+    return uint64_t(2);
+  });
+  {
+    const ScopedRandomStream own(unplaced);
+    EXPECT_FALSE(DrawAhead());  // nothing to wait for
+  }
+  const ScopedRandomStream own(ahead);
+  EXPECT_TRUE(DrawAhead());
+  for (int i = 0; i < 4; ++i) RandomUniform();
+  EXPECT_FALSE(placeAsked);
+  EXPECT_EQ(ThreadDraws(), 4u);
+  NoMoreDraws();
+  {
+    // Draws 1 and 3 of the stream, at place 2: the sequence's 4th and 6th.
+    ScopedRedraws redraws;
+    EXPECT_TRUE(placeAsked);
+    redraws.MoveTo(1);
+    EXPECT_EQ(RandomUniform(), sequential[3]);
+    redraws.MoveTo(3);
+    EXPECT_EQ(RandomUniform(), sequential[5]);
+  }
+  EXPECT_FALSE(ahead.DrewAfterClosing());
+  EXPECT_EQ(ahead.Draws(), 4u);
+}
+
 TEST(RecordingPort, KeepsWhatAThreadShowsAndReplaysItInOrderOnAnotherPort) {
   ScopedScriptedPort gui;
   RecordingPort recorded;

@@ -83,12 +83,12 @@ class ConcurrentFolds : public MethodsOnData {
     TObjectList records;
     try {
       if (runs > 0) {
-        TMultipleCV cv(nullptr, options, Data.Grid);
-        cv.Run(Data.All(), Data.Count(), Data.Grid, records);
+        TMultipleCV cv(nullptr, options, Used->Grid);
+        cv.Run(Used->All(), Used->Count(), Used->Grid, records);
       } else {
-        TCrossValidation cv(nullptr, options, Data.Grid);
+        TCrossValidation cv(nullptr, options, Used->Grid);
         EXPECT_EQ(cv.FoldsRunConcurrently(10), threads > 1);
-        cv.Run(Data.All(), Data.Count(), Data.Grid, records);
+        cv.Run(Used->All(), Used->Count(), Used->Grid, records);
       }
     } catch (const std::exception& e) {
       trace.Failure = e.what();
@@ -119,6 +119,8 @@ class ConcurrentFolds : public MethodsOnData {
   }
 
   Dataset Data{std::string(VARNEL_TEST_DATA) + "/credit-g.arff", "credit-g.arff"};
+  // The dataset Run cross-validates.
+  Dataset* Used = &Data;
 };
 
 }  // namespace
@@ -137,6 +139,22 @@ TEST_F(ConcurrentFolds, EveryLearnerThatLearnsConcurrentlyGivesTheSequentialEsti
   // Repeated cross-validation: each run's folds draw after the previous run's.
   ChooseMethod("TFrmDlgC45");
   ExpectSameRun(Run(1, 3), Run(4, 3));
+}
+
+TEST_F(ConcurrentFolds, TiesBrokenAheadOfTheFoldsPlaceGiveTheSequentialConclusions) {
+  // C4.5's folds break ties without waiting for the folds before them, then
+  // conclude again at their place: a tied leaf that concluded with another
+  // draw would judge its test examples otherwise.
+  Dataset tied{std::string(VARNEL_TEST_DATA) + "/tied-leaves.arff", "tied-leaves.arff"};
+  Used = &tied;
+  ChooseMethod("TFrmDlgC45");
+  for (const int32_t runs : {0, 3}) {
+    SCOPED_TRACE(runs);
+    const RunTrace sequential = Run(1, runs);
+    EXPECT_EQ(sequential.Failure, "");
+    ExpectSameRun(sequential, Run(4, runs));
+    ExpectSameRun(sequential, Run(16, runs));
+  }
 }
 
 TEST_F(ConcurrentFolds, LearnersThatDoNotSayTheyMayRunOneFoldAfterTheOther) {
