@@ -4,7 +4,6 @@
 #include <cmath>
 #include <queue>
 #include <set>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -317,7 +316,7 @@ void TListeNodeC45::Pruning(double level) {
     if (LevelPositions.size() < size_t(node->Level)) LevelPositions.resize(size_t(node->Level), 0);
     LevelPositions[size_t(node->Level) - 1] = std::max(LevelPositions[size_t(node->Level) - 1], node->Position);
   }
-  if (!gather) RebuildEmptyLeavesAtOnce();
+  if (!gather) RebuildEmptyLeaves();
 }
 
 void TListeNodeC45::GatherChildExamples(TNode& node) const {
@@ -335,26 +334,6 @@ void TListeNodeC45::GatherChildExamples(TNode& node) const {
   if (!ascending) std::sort(all.begin(), all.end());
   node.Examples = TListeIndividus(int32_t(all.size()));
   for (size_t i = 0; i < all.size(); ++i) node.Examples.Put(int32_t(i) + 1, all[i]);
-}
-
-void TListeNodeC45::RebuildEmptyLeavesAtOnce() {
-  TNode* root = Root();
-  if (!root || root->IsLeaf()) return;
-  std::unordered_map<TNode*, std::vector<int32_t>> reached;
-  for (TObject* item : Leaves)
-    if (static_cast<TNode*>(item)->Examples.Size() == 0) reached[static_cast<TNode*>(item)];
-  if (reached.empty()) return;
-  platform::BusyCursor cursor;
-  for (const int32_t e : root->Examples) {
-    TNode* node = root;
-    while (node && !node->IsLeaf()) node = node->RouteExample(e);
-    if (!node) continue;
-    if (auto it = reached.find(node); it != reached.end()) it->second.push_back(e);
-  }
-  for (auto& [leaf, examples] : reached) {
-    leaf->Examples.SetSize(int32_t(examples.size()));
-    for (size_t i = 0; i < examples.size(); ++i) leaf->Examples.Put(int32_t(i) + 1, examples[i]);
-  }
 }
 
 // -------------------------------------------------------------------------- growth

@@ -191,10 +191,6 @@ class TListeNodeC45 : public TListeNodeID3 {
   // thousands of nodes.
   void Grow() override;
 
-  // The examples of every leaf whose list is empty, as RebuildExamples gives
-  // them, from one walk of the root's examples down the tree.
-  void RebuildEmptyLeavesAtOnce();
-
   // Whether the pruning makes the node, whose children are all leaves, a
   // leaf: its estimated errors as a leaf at the level do not exceed the sum
   // of its children's (an empty child counting for an equal share of the
