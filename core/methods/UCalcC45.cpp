@@ -393,29 +393,11 @@ TExamplePartition TListeNodeC45::RouteExamples(const TNode& leaf, const TAttribu
         table[size_t(p)] = childOf(float(column->Categories->GetModalite(p - 1)->Code));
     }
   }
-  std::vector<std::vector<int32_t>> routed(static_cast<size_t>(n));
-  std::vector<int32_t> uncovered;
-  for (const int32_t e : leaf.Examples) {
+  return PartitionExamples(leaf.Examples, n, [&](int32_t e) {
     int32_t to = positions ? table[positions[e]] : -2;
     if (to == -2) to = childOf(values[e]);
-    if (to >= 0)
-      routed[size_t(to)].push_back(e);
-    else
-      uncovered.push_back(e);
-  }
-  TExamplePartition partition;
-  for (int32_t i = 1; i < n; ++i)
-    if (routed[size_t(i)].size() > routed[size_t(partition.Fallback)].size()) partition.Fallback = i;
-  partition.Uncovered = int32_t(uncovered.size());
-  routed[size_t(partition.Fallback)].insert(routed[size_t(partition.Fallback)].end(), uncovered.begin(),
-                                            uncovered.end());
-  partition.Children.reserve(size_t(n));
-  for (std::vector<int32_t>& examples : routed) {
-    TListeIndividus& list = partition.Children.emplace_back(int32_t(examples.size()));
-    for (size_t j = 0; j < examples.size(); ++j) list.Put(int32_t(j) + 1, examples[j]);
-    examples = {};
-  }
-  return partition;
+    return to >= 0 ? to : n;
+  }, WorkersFor(leaf));
 }
 
 void TListeNodeC45::GrowAll() {

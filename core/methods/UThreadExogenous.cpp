@@ -197,16 +197,21 @@ void TChunks::Run(TWorkerPool* pool, const std::function<void(int32_t, int32_t, 
 
 TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttributeChildNode& candidate,
                                     TWorkerPool* pool) {
-  const int32_t size = examples.Size(), n = candidate.Count();
-  const auto width = size_t(n) + 1;
-  const TChunks chunks(size, pool);
-  const int32_t* entries = examples.begin();
+  const int32_t n = candidate.Count();
   // The child whose premise first covers the example, n when none does.
-  const auto childOf = [&candidate, n](int32_t example) {
+  return PartitionExamples(examples, n, [&candidate, n](int32_t example) {
     int32_t child = 0;
     while (child < n && !candidate.GetChild(child)->Premise->CoversOnOwnColumns(example)) ++child;
     return child;
-  };
+  }, pool);
+}
+
+TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
+                                    const std::function<int32_t(int32_t)>& childOf, TWorkerPool* pool) {
+  const int32_t size = examples.Size();
+  const auto width = size_t(n) + 1;
+  const TChunks chunks(size, pool);
+  const int32_t* entries = examples.begin();
   // The entries each chunk sends to each child (n: uncovered), and each
   // entry's child in a byte when the children are few; otherwise the
   // premises are evaluated again when the entries are placed.

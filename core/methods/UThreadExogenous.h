@@ -132,6 +132,10 @@ struct TExamplePartition {
 };
 TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttributeChildNode& candidate,
                                     TWorkerPool* pool);
+// The same, each example's child (0 to n - 1, or n when it has none) given by
+// `childOf`.
+TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
+                                    const std::function<int32_t(int32_t)>& childOf, TWorkerPool* pool);
 
 // For each target leaf, the examples of the root (in the root's order) whose
 // walk down from the root (TNode::RouteExample at each step) reaches it along
