@@ -266,7 +266,7 @@ bool TListeNodeC45::ReplacesChildren(TNodeC45& p, double cf) {
 
 void TListeNodeC45::Pruning(double level) {
   const double cf = level;
-  const bool gather = std::exchange(LeavesHoldExamples, false);
+  bool gather = std::exchange(LeavesHoldExamples, false);
   // The work list in the order of TSortedLeaves, held in a balanced tree: a
   // grown tree may have tens of thousands of leaves, each taken from the front.
   std::set<TNodeC45*, DeepestFirst> work;
@@ -274,6 +274,25 @@ void TListeNodeC45::Pruning(double level) {
   Leaves.Clear();
   // Freed once the work is done, in one pass over the list.
   std::unordered_set<const TNode*> pruned;
+  // The place of each example in the root's list, when that list is not
+  // ascending (a cross-validation's learning examples come shuffled). An
+  // example listed twice (a bootstrap sample) has no one place: the emptied
+  // leaves are then rebuilt by walking the root's list.
+  std::vector<int32_t> rootRanks;
+  if (const TNode* root = Root();
+      gather && root && std::adjacent_find(root->Examples.begin(), root->Examples.end(),
+                                           [](int32_t a, int32_t b) { return a >= b; }) != root->Examples.end()) {
+    const auto highest = std::max_element(root->Examples.begin(), root->Examples.end());
+    rootRanks.assign(size_t(std::max(*highest, 0)) + 1, -1);
+    int32_t place = 0;
+    for (const int32_t e : root->Examples) {
+      if (e < 0 || rootRanks[size_t(e)] >= 0) {
+        gather = false;
+        break;
+      }
+      rootRanks[size_t(e)] = place++;
+    }
+  }
 
   while (!work.empty()) {
     TNodeC45* x = *work.begin();
@@ -293,7 +312,7 @@ void TListeNodeC45::Pruning(double level) {
     const bool replace = ReplacesChildren(p, cf);
     for (int32_t i = 0; i < n; ++i) work.erase(static_cast<TNodeC45*>(p.GetChild(i)));
     if (!replace) continue;
-    if (gather && &p != Root()) GatherChildExamples(p);
+    if (gather && &p != Root()) GatherChildExamples(p, rootRanks);
     for (int32_t i = 0; i < n; ++i) pruned.insert(p.GetChild(i));
     p.Children.Clear();
     p.FallbackChild = -1;
@@ -319,19 +338,22 @@ void TListeNodeC45::Pruning(double level) {
   if (!gather) RebuildEmptyLeaves();
 }
 
-void TListeNodeC45::GatherChildExamples(TNode& node) const {
+void TListeNodeC45::GatherChildExamples(TNode& node, const std::vector<int32_t>& rootRanks) const {
   std::vector<int32_t> all;
-  bool ascending = true;
+  const auto before = [&rootRanks](int32_t a, int32_t b) {
+    return rootRanks.empty() ? a < b : rootRanks[size_t(a)] < rootRanks[size_t(b)];
+  };
+  bool inOrder = true;
   for (int32_t i = 0; i < node.Children.Count(); ++i) {
     const TListeIndividus& examples = node.GetChild(i)->Examples;
     const auto middle = std::ptrdiff_t(all.size());
     all.insert(all.end(), examples.begin(), examples.end());
-    if (!std::is_sorted(examples.begin(), examples.end()))
-      ascending = false;
-    else if (ascending)
-      std::inplace_merge(all.begin(), all.begin() + middle, all.end());
+    if (!std::is_sorted(examples.begin(), examples.end(), before))
+      inOrder = false;
+    else if (inOrder)
+      std::inplace_merge(all.begin(), all.begin() + middle, all.end(), before);
   }
-  if (!ascending) std::sort(all.begin(), all.end());
+  if (!inOrder) std::sort(all.begin(), all.end(), before);
   node.Examples = TListeIndividus(int32_t(all.size()));
   for (size_t i = 0; i < all.size(); ++i) node.Examples.Put(int32_t(i) + 1, all[i]);
 }
@@ -474,9 +496,7 @@ void TListeNodeC45::GrowAll() {
   }
   RestoreLeaves();
   const TNode* root = Root();
-  LeavesHoldExamples = root && GrowthSplits == RoutedSplits &&
-                       std::adjacent_find(root->Examples.begin(), root->Examples.end(),
-                                          [](int32_t a, int32_t b) { return a >= b; }) == root->Examples.end();
+  LeavesHoldExamples = root && GrowthSplits == RoutedSplits;
 }
 
 // ------------------------------------------------------------------------ learners

@@ -200,10 +200,11 @@ class TListeNodeC45 : public TListeNodeID3 {
  private:
   void RestoreLeaves();
   // The node of a subtree that the pruning replaces gets the examples of its
-  // children, which are those RebuildExamples gives it when the root's
-  // examples are in ascending order and every leaf holds the examples its
-  // splits routed to it.
-  void GatherChildExamples(TNode& node) const;
+  // children in the order of the root's list, which are those RebuildExamples
+  // gives it when every leaf holds the examples its splits routed to it.
+  // `rootRanks` gives each example's place in the root's list, or is empty
+  // when that list is ascending (the example stands for its place).
+  void GatherChildExamples(TNode& node, const std::vector<int32_t>& rootRanks) const;
 
   // The orders of the growth under way, when the learning columns allow them.
   std::unique_ptr<TSortedOrders> Orders;
@@ -211,7 +212,7 @@ class TListeNodeC45 : public TListeNodeID3 {
   // the growth routed the examples down.
   int64_t GrowthSplits = 0, RoutedSplits = 0;
   // Set by GrowAll, read (and cleared) by the next pruning: the leaves hold
-  // their routed examples and the root's are ascending.
+  // their routed examples.
   bool LeavesHoldExamples = false;
 };
 

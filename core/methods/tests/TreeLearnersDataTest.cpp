@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
 
 #include "core/data/stats/LOISTAT.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
@@ -405,18 +406,41 @@ TEST_F(TreeLearnersOnData, C45GrowsFromSortedOrdersTheTreeThatTheSearchNodeByNod
     }
     return lines;
   };
+  // The root's examples in ascending order, shuffled as a cross-validation's
+  // learning examples come (the pruned nodes then gather their children's
+  // examples in the root's order), and with examples listed twice as in a
+  // bootstrap sample (the emptied leaves are then walked to again).
+  std::vector<int32_t> shuffled(size_t(d.Count()));
+  for (int32_t e = 1; e <= d.Count(); ++e) shuffled[size_t(e - 1)] = e;
+  std::mt19937 generator(7);
+  std::shuffle(shuffled.begin(), shuffled.end(), generator);
+  std::vector<int32_t> twice(shuffled.begin(), shuffled.begin() + d.Count() / 2);
+  twice.insert(twice.end(), shuffled.begin(), shuffled.begin() + d.Count() / 2);
+  std::shuffle(twice.begin(), twice.end(), generator);
+  const auto listOf = [](const std::vector<int32_t>& order) {
+    TListeIndividus list(int32_t(order.size()));
+    for (size_t i = 0; i < order.size(); ++i) list.Put(int32_t(i) + 1, order[i]);
+    return list;
+  };
+  std::vector<int32_t> ascending(shuffled);
+  std::sort(ascending.begin(), ascending.end());
+  const std::vector<std::pair<const char*, std::vector<int32_t>>> roots = {
+      {"ascending", ascending}, {"shuffled", shuffled}, {"listed twice", twice}};
+  for (const auto& [order, rootOrder] : roots)
   for (const TNodeClass nodeClass : {NodeClassOf<TNodeC45>(), NodeClassOf<TNodeC45Improved>()}) {
+    SCOPED_TRACE(order);
+    const TListeIndividus rootExamples = listOf(rootOrder);
     TTreeParameters parameters;
     parameters.Clear();
     parameters[ParamLeafSize] = 2;
     parameters[ParamSignedRho] = -2;
     parameters[ParamAttributeCount] = float(attributes.Count());
     TListeNodeC45 stepwise(d.Class(), parameters, nodeClass, &attributes);
-    stepwise.CreateRoot(d.All());
+    stepwise.CreateRoot(rootExamples);
     while (stepwise.Expand() != -1) {
     }
     TListeNodeC45 whole(d.Class(), parameters, nodeClass, &attributes);
-    whole.CreateRoot(d.All());
+    whole.CreateRoot(rootExamples);
     whole.GrowAll();
     EXPECT_GT(whole.Count(), 50);
     EXPECT_EQ(describe(whole), describe(stepwise));
