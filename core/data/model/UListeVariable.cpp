@@ -105,8 +105,24 @@ int32_t TListeModalite::Compare(const void* key1, const void* key2) const {
 
 bool TListeModalite::AcceptsItem(const TObject& item) const { return dynamic_cast<const TModalite*>(&item); }
 
+const TModalite* TListeModalite::ScanForLabel(std::string_view label) const {
+  for (TObject* item : *this)
+    if (item && static_cast<const TModalite*>(item)->Label == label) return static_cast<const TModalite*>(item);
+  return nullptr;
+}
+
+void TListeModalite::IndexLabels() {
+  if (LabelsIndexed) return;
+  LabelsIndexed = true;
+  RebuildLabelIndex();
+}
+
 int32_t TListeModalite::Add(TObject* item) {
   auto* category = static_cast<TModalite*>(item);
+  if (!LabelsIndexed) {
+    if (Count() < kScannedLabels && !ScanForLabel(category->Label)) return TSortedObjectList::Add(item);
+    IndexLabels();
+  }
   int32_t before = Count();
   // The label goes into the index first; a category the list refuses takes
   // its label out again.
@@ -123,6 +139,11 @@ int32_t TListeModalite::Add(TObject* item) {
 }
 
 void TListeModalite::Insert(int32_t index, TObject* item) {
+  if (!LabelsIndexed) {
+    if (Count() < kScannedLabels && !ScanForLabel(static_cast<TModalite*>(item)->Label))
+      return TSortedObjectList::Insert(index, item);
+    IndexLabels();
+  }
   int32_t before = Count();
   TSortedObjectList::Insert(index, item);
   if (Count() > before) LabelIndex.AddObject(static_cast<TModalite*>(item)->Label, item);
@@ -133,6 +154,7 @@ TModalite* TListeModalite::AddCategory(int32_t code, std::string_view label) {
 }
 
 void TListeModalite::RebuildLabelIndex() {
+  if (!LabelsIndexed) return;
   LabelIndex.BeginUpdate();
   LabelIndex.Clear();
   for (TObject* item : *this)
@@ -142,10 +164,20 @@ void TListeModalite::RebuildLabelIndex() {
 
 void TListeModalite::SetLabelOf(TModalite& category, std::string_view label) {
   category.Label = platform::Utf8Cut(label, kNameMaxChars);
+  // A label now worn twice needs the index to say which category it names.
+  if (!LabelsIndexed &&
+      std::any_of(begin(), end(), [&category](TObject* item) {
+        return item && item != &category && static_cast<const TModalite*>(item)->Label == category.Label;
+      }))
+    IndexLabels();
   RebuildLabelIndex();
 }
 
 int32_t TListeModalite::CodeOfLabel(std::string_view label) const {
+  if (!LabelsIndexed) {
+    const TModalite* category = ScanForLabel(label);
+    return category ? category->Code : MissingCode;
+  }
   int32_t i = LabelIndex.IndexOf(label);
   return i < 0 ? MissingCode : static_cast<const TModalite*>(LabelIndex.Objects(i))->Code;
 }

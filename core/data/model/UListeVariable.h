@@ -63,7 +63,9 @@ class TModalite : public TObject {
 // The categories of one attribute, sorted by Code ascending, with a label
 // index answering label-to-code lookups in constant time. A second category
 // with an existing code raises "Duplicate Object index" and leaves the list
-// (and its index) unchanged.
+// (and its index) unchanged. A short list of distinct labels (every condition
+// of a tree keeps one, most of them one to a few categories) finds a label
+// by scanning its categories and builds no index.
 class TListeModalite : public TSortedObjectList {
  public:
   static constexpr std::string_view StaticClassName = "TListeModalite";
@@ -101,7 +103,14 @@ class TListeModalite : public TSortedObjectList {
 
  private:
   void RebuildLabelIndex();
+  // The first category with that label, found by scanning; nullptr when none.
+  const TModalite* ScanForLabel(std::string_view label) const;
+  // Leaves the scanned form for the index: before the list grows past
+  // kScannedLabels, or takes a label it already has.
+  void IndexLabels();
+  static constexpr int32_t kScannedLabels = 8;
   TFastHashedStrings LabelIndex;
+  bool LabelsIndexed = false;
 };
 
 // ---- column buffers -----------------------------------------------------------

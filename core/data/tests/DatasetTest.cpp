@@ -118,6 +118,38 @@ TEST_F(DatasetTest, RefusedOrRemovedCategoriesAreNeverFoundByLabel) {
   EXPECT_EQ(owner.CodeOfLabel("three"), 3);
 }
 
+TEST_F(DatasetTest, ShortAndLongCategoryListsFindLabelsAlike) {
+  // A short list scans its labels, a long one hashes them: the same answers,
+  // also once a label is worn twice (the last added, or after a renaming the
+  // last in code order, is the one found) and once categories leave.
+  for (const int32_t size : {3, 7, 8, 9, 40}) {
+    SCOPED_TRACE(size);
+    TListeModalite list;
+    for (int32_t code = size; code >= 1; --code) list.AddCategory(code * 10, "c" + std::to_string(code));
+    for (int32_t code = 1; code <= size; ++code) EXPECT_EQ(list.CodeOfLabel("c" + std::to_string(code)), code * 10);
+    EXPECT_EQ(list.CodeOfLabel("c0"), MissingCode);
+
+    list.SetLabelOf(*list.GetModalite(list.Count() - 1), "c1");
+    EXPECT_EQ(list.CodeOfLabel("c1"), size * 10);
+    EXPECT_EQ(list.CodeOfLabel("c" + std::to_string(size)), MissingCode);
+    list.SetLabelOf(*list.GetModalite(0), "first");
+    EXPECT_EQ(list.CodeOfLabel("first"), 10);
+    EXPECT_EQ(list.CodeOfLabel("c1"), size * 10);
+
+    list.AddCategory(5, "c2");
+    EXPECT_EQ(list.CodeOfLabel("c2"), 5);
+    list.FreeAt(0);
+    EXPECT_EQ(list.CodeOfLabel("c2"), 20);
+  }
+  // Two fresh lists, one growing a repeated label: the first lookup that
+  // would differ between the scan (first in code order) and the index (last
+  // added).
+  TListeModalite list;
+  list.AddCategory(1, "same");
+  list.AddCategory(2, "same");
+  EXPECT_EQ(list.CodeOfLabel("same"), 2);
+}
+
 TEST_F(DatasetTest, NewColumnDefaults) {
   TDataVar column(std::string(30, 'n'), nullptr, 4, 1);
   EXPECT_EQ(column.Name, std::string(25, 'n'));
