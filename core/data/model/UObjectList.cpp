@@ -39,8 +39,16 @@ void TObjectList::Grow() {
   SetCapacity(FCapacity + std::min(MaxListSize - FCapacity, std::max(GrowStep, FCapacity / 2)));
 }
 
+void TObjectList::Reserve(int32_t n) {
+  if (FItems != FInline || n <= InlineEntries) return;
+  FHeap.reset(new TObject*[size_t(FCapacity)]);
+  std::memcpy(FHeap.get(), FInline, sizeof(TObject*) * size_t(FCount));
+  FItems = FHeap.get();
+}
+
 int32_t TObjectList::Add(TObject* item) {
   if (FCount == FCapacity) Grow();
+  Reserve(FCount + 1);
   FItems[FCount] = item;
   return FCount++;
 }
@@ -56,6 +64,7 @@ bool TObjectList::AdoptItem(std::unique_ptr<TObject> item) {
 void TObjectList::Insert(int32_t index, TObject* item) {
   if (index < 0 || index > FCount) Error();
   if (FCount == FCapacity) Grow();
+  Reserve(FCount + 1);
   std::memmove(&FItems[index + 1], &FItems[index], sizeof(TObject*) * (FCount - index));
   FItems[index] = item;
   ++FCount;
@@ -104,7 +113,8 @@ void TObjectList::FreeAll() {
 }
 
 void TObjectList::ReleaseItems() {
-  FItems.reset();
+  FHeap.reset();
+  FItems = FInline;
   FCount = 0;
   FCapacity = 0;
 }
@@ -144,15 +154,24 @@ void TObjectList::Pack() {
 void TObjectList::SetCapacity(int32_t n) {
   if (n == FCapacity) return;
   if (n < FCount || n > MaxListSize) Error();
-  std::unique_ptr<TObject*[]> items(n > 0 ? new TObject*[n] : nullptr);
-  if (FCount > 0) std::memcpy(items.get(), FItems.get(), sizeof(TObject*) * FCount);
-  FItems = std::move(items);
   FCapacity = n;
+  if (FItems == FInline) return;
+  if (n <= InlineEntries) {
+    std::memcpy(FInline, FItems, sizeof(TObject*) * size_t(FCount));
+    FItems = FInline;
+    FHeap.reset();
+    return;
+  }
+  std::unique_ptr<TObject*[]> items(new TObject*[size_t(n)]);
+  std::memcpy(items.get(), FItems, sizeof(TObject*) * size_t(FCount));
+  FHeap = std::move(items);
+  FItems = FHeap.get();
 }
 
 void TObjectList::SetCount(int32_t n) {
   if (n < 0 || n > MaxListSize) Error();
   if (n > FCapacity) SetCapacity(n);
+  Reserve(n);
   for (int32_t i = FCount; i < n; ++i) FItems[i] = nullptr;
   bool shrinking = n < FCount;
   FCount = n;

@@ -101,8 +101,8 @@ class TObjectList : public TObject {
     return nullptr;
   }
 
-  TObject* const* begin() const { return FItems.get(); }
-  TObject* const* end() const { return FItems.get() + FCount; }
+  TObject* const* begin() const { return FItems; }
+  TObject* const* end() const { return FItems + FCount; }
 
   virtual void LoadFromStream(TStream& stream);
   virtual void SaveToStream(TStream& stream) const;
@@ -125,7 +125,17 @@ class TObjectList : public TObject {
   bool AdoptItem(std::unique_ptr<TObject> item);
 
  private:
-  std::unique_ptr<TObject*[]> FItems;
+  // Gives room for n entries (n <= FCapacity).
+  void Reserve(int32_t n);
+
+  // The entries. Up to InlineEntries of them stay in FInline whatever the
+  // capacity says, and the array of FCapacity entries is allocated when one
+  // more comes: most lists of a tree's candidates and conditions hold one or
+  // two, and a tree learner builds millions of them.
+  static constexpr int32_t InlineEntries = 2;
+  TObject* FInline[InlineEntries] = {};
+  std::unique_ptr<TObject*[]> FHeap;
+  TObject** FItems = FInline;
   int32_t FCount = 0;
   int32_t FCapacity = 0;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/data/model/UObjectList.h"
 #include "core/data/model/UStringFastHash.h"
@@ -95,6 +96,52 @@ TEST(ObjectList, GrowsByTenEntriesThenByHalf) {
   const int32_t full = list.Count();
   list.Add(&item);
   EXPECT_EQ(list.Capacity(), full + full / 2);
+}
+
+// A list keeps its first two entries without an array: every way of growing
+// past them, or of shrinking back, keeps the entries in order.
+TEST(ObjectList, EntriesSurviveGoingPastTheFirstTwoAndBack) {
+  TItem a(1), b(2), c(3), d(4);
+  const auto keys = [](const TObjectList& list) {
+    std::vector<int> k;
+    for (TObject* item : list) k.push_back(item ? static_cast<TItem*>(item)->Key : 0);
+    return k;
+  };
+  TObjectList list;
+  list.OwnsItems = false;
+  list.Add(&b);
+  list.Insert(0, &a);
+  EXPECT_EQ(keys(list), (std::vector<int>{1, 2}));
+  list.Insert(1, &c);
+  EXPECT_EQ(keys(list), (std::vector<int>{1, 3, 2}));
+  list.Delete(0);
+  list.SetCapacity(2);
+  EXPECT_EQ(list.Capacity(), 2);
+  EXPECT_EQ(keys(list), (std::vector<int>{3, 2}));
+  list.Add(&d);
+  EXPECT_EQ(keys(list), (std::vector<int>{3, 2, 4}));
+  EXPECT_EQ(list.Capacity(), 12);
+
+  TObjectList counted;
+  counted.OwnsItems = false;
+  counted.Add(&a);
+  counted.SetCount(5);
+  EXPECT_EQ(keys(counted), (std::vector<int>{1, 0, 0, 0, 0}));
+  counted.SetCount(1);
+  counted.SetCapacity(1);
+  counted.Put(0, &c);
+  counted.Add(&d);
+  counted.Add(&a);
+  EXPECT_EQ(keys(counted), (std::vector<int>{3, 4, 1}));
+  counted.Clear();
+  counted.Add(&b);
+  EXPECT_EQ(keys(counted), (std::vector<int>{2}));
+
+  int freed = 0;
+  auto owner = std::make_unique<TObjectList>();
+  for (int i = 0; i < 3; ++i) owner->Add(new TItem(i, &freed));
+  owner.reset();
+  EXPECT_EQ(freed, 3);
 }
 
 TEST(ObjectList, InsertDeleteMovePackAndSetCount) {
