@@ -281,8 +281,10 @@ class TDataVar : public TObject {
   mutable uint32_t FPageLength = 0;
   int32_t FCount = 0;
   // Atomic: the folds of a cross-validation lock the same in-memory column
-  // from several threads at once.
-  std::atomic<bool> FLocked{false};
+  // from several threads at once, at every node of their trees. On a cache
+  // line of its own, so that those writes do not take from the other threads
+  // the line of the value pointer every read goes through.
+  alignas(64) std::atomic<bool> FLocked{false};
   const bool FPaged = false;
 };
 
