@@ -216,12 +216,16 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
   // entry's child in a byte when the children are few; otherwise the
   // premises are evaluated again when the entries are placed.
   std::vector<int32_t> counts(size_t(chunks.Count()) * width, 0);
-  std::vector<uint8_t> childAt(n < 255 ? size_t(size) : 0);
+  // The calling thread keeps its bytes from split to split; the workers
+  // touch them first.
+  thread_local std::vector<uint8_t, detail::TUnsetAllocator<uint8_t>> kept;
+  if (n < 255 && kept.size() < size_t(size)) kept.resize(size_t(size));
+  uint8_t* childAt = n < 255 ? kept.data() : nullptr;
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
     std::vector<int32_t> count(width, 0);
     for (int32_t i = first; i < last; ++i) {
       const int32_t child = childOf(entries[i]);
-      if (!childAt.empty()) childAt[size_t(i)] = uint8_t(child);
+      if (childAt) childAt[i] = uint8_t(child);
       ++count[size_t(child)];
     }
     std::copy(count.begin(), count.end(), counts.begin() + ptrdiff_t(size_t(c) * width));
@@ -244,20 +248,16 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
       place += std::exchange(count, place);
     }
   }
-  // The children's lists are allocated and cleared by the workers too.
+  // Every entry of the children's lists is put once, by the workers, which
+  // touch their pages first.
   partition.Children.resize(size_t(n));
-  const auto allocate = [&](int32_t i) {
+  for (int32_t i = 0; i < n; ++i)
     partition.Children[size_t(i)] =
-        TListeIndividus(total[size_t(i)] + (i == partition.Fallback ? partition.Uncovered : 0));
-  };
-  if (chunks.Count() > 1 && n > 1)
-    pool->Run(n, allocate, "TListeNode.ActivateSplit");
-  else
-    for (int32_t i = 0; i < n; ++i) allocate(i);
+        TListeIndividus::ToFill(total[size_t(i)] + (i == partition.Fallback ? partition.Uncovered : 0));
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
     int32_t* place = counts.data() + size_t(c) * width;
     for (int32_t i = first; i < last; ++i) {
-      const int32_t child = childAt.empty() ? childOf(entries[i]) : childAt[size_t(i)];
+      const int32_t child = childAt ? childAt[i] : childOf(entries[i]);
       partition.Children[size_t(child < n ? child : partition.Fallback)].Put(++place[size_t(child)], entries[i]);
     }
   }, "TListeNode.ActivateSplit");
@@ -295,7 +295,7 @@ std::vector<TListeIndividus> ExamplesReaching(const TNode& root, const std::vect
     int32_t size = 0;
     for (const auto& chunk : found) size += int32_t(chunk[at].size());
     TListeIndividus& list = reaching[size_t(t)];
-    list = TListeIndividus(size);
+    list = TListeIndividus::ToFill(size);
     int32_t place = 0;
     for (const auto& chunk : found)
       for (const int32_t e : chunk[at]) list.Put(++place, e);

@@ -39,12 +39,36 @@ void QuickSortKeyed(KeyedExample* a, int32_t n, int32_t stackSize = 500);
 // The sort of SortOnVariable: the radix sort from 2,048 pairs on, the
 // quicksort below.
 void SortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer);
+// The same sort of the n pairs at `a` written to `out` (n pairs long), `a`
+// left as scratch.
+void SortKeyedInto(KeyedExample* a, size_t n, KeyedExample* out);
+// The allocator of the example lists: an entry made without a value is left
+// unset (std::allocator otherwise), so that a list made to be filled is not
+// written twice.
+template <class T>
+struct TUnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TUnsetAllocator<U>;
+  };
+  TUnsetAllocator() = default;
+  template <class U>
+  TUnsetAllocator(const TUnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... A>
+  void construct(U* at, A&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<A>(args)...);
+  }
+};
 // Room for n elements in an empty vector (a scratch array that a thread keeps
 // from call to call, a long list about to be filled), a new block of a few
 // megabytes on huge pages: its first filling then costs far fewer page
 // faults.
-template <class T>
-void ReserveScratch(std::vector<T>& v, size_t n) {
+template <class T, class A>
+void ReserveScratch(std::vector<T, A>& v, size_t n) {
   if (v.capacity() >= n) return;
   v.reserve(n);
   platform::AdviseHugePages(v.data(), v.capacity() * sizeof(T));
@@ -55,6 +79,10 @@ class TListeIndividus : public TObject {
  public:
   // A list of n entries, all 0.
   explicit TListeIndividus(int32_t n = 0);
+  // A list of n entries left unset, for a caller that puts every one: the
+  // pages of a long list are first touched by the ones that fill it, which
+  // may be several workers.
+  static TListeIndividus ToFill(int32_t n);
   ~TListeIndividus() override = default;
   // Lists move; copies are explicit (CopyFrom).
   TListeIndividus(TListeIndividus&& other) noexcept
@@ -154,7 +182,7 @@ class TListeIndividus : public TObject {
   const int32_t* end() const { return Items.data() + Items.size(); }
 
  private:
-  std::vector<int32_t> Items;  // Items[i - 1] is entry i
+  std::vector<int32_t, detail::TUnsetAllocator<int32_t>> Items;  // Items[i - 1] is entry i
   int32_t AddPos = 0;
 };
 
