@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UCategoryPosition.h"
 #include "core/data/model/UExceptions.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/data/report/UToolTraceLog.h"
@@ -264,10 +265,127 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
   return partition;
 }
 
+namespace {
+
+// The tree below a root as the walks of many examples take it: one step per
+// node reached along first-parent links, each inner node's routing
+// (TNode::RouteExample) worked out once. A split whose premises are each one
+// condition on one column in memory is evaluated on the column's values, a
+// discrete one through its category positions; any other through the node.
+class TRoutingTree {
+ public:
+  // targets sorted.
+  TRoutingTree(const TNode& root, const std::vector<const TNode*>& targets) {
+    Steps.emplace_back();
+    Steps.back().Node = &root;
+    for (size_t s = 0; s < Steps.size(); ++s) {
+      const TNode& node = *Steps[s].Node;
+      const auto at = std::lower_bound(targets.begin(), targets.end(), &node);
+      Steps[s].Target = at != targets.end() && *at == &node ? int32_t(at - targets.begin()) : -1;
+      if (node.IsLeaf()) continue;
+      Plan(s);
+      const int32_t n = node.Children.Count();
+      for (int32_t i = 0; i < n; ++i) {
+        const TNode* child = node.GetChild(i);
+        if (child->GetParent() != &node) continue;
+        Steps[s].Next[size_t(i)] = int32_t(Steps.size());
+        Steps.emplace_back();
+        Steps.back().Node = child;
+      }
+      // Examples no premise covers follow the fallback child, if any.
+      Steps[s].Next[size_t(n)] =
+          node.FallbackChild >= 0 && node.FallbackChild < n ? Steps[s].Next[size_t(node.FallbackChild)] : -1;
+    }
+  }
+
+  // The target the example reaches, -1 for none.
+  int32_t TargetOf(int32_t example) const {
+    const TStep* step = &Steps[0];
+    while (!step->Next.empty()) {
+      const int32_t next = step->Next[size_t(ChildOf(*step, example))];
+      if (next < 0) return -1;
+      step = &Steps[size_t(next)];
+    }
+    return step->Target;
+  }
+
+ private:
+  struct TStep {
+    const TNode* Node = nullptr;
+    int32_t Target = -1;
+    // By child (the last entry: no premise covers the example), the step it
+    // leads to, -1 where the walk stops; empty for a leaf.
+    std::vector<int32_t> Next;
+    // The split's conditions on Values, by child, when it has them.
+    std::vector<const TProposition*> Conditions;
+    const float* Values = nullptr;
+    // A discrete column's categories: the child by category position (-1:
+    // the value is evaluated).
+    std::unique_ptr<TCategoryPositions> Positions;
+    std::vector<int32_t> PositionTable, ByPosition;
+  };
+
+  void Plan(size_t s) {
+    TStep& step = Steps[s];
+    const TNode& node = *step.Node;
+    const int32_t n = node.Children.Count();
+    step.Next.assign(size_t(n) + 1, -1);
+    const TDataVar* column = nullptr;
+    for (int32_t i = 0; i < n; ++i) {
+      const TPremisse& premise = *node.GetChild(i)->SplitPremise;
+      const TProposition* condition = premise.Count() == 1 ? premise.GetProposition(0) : nullptr;
+      if (!condition || (column && condition->Attribute != column)) return;
+      column = condition->Attribute;
+      step.Conditions.push_back(condition);
+    }
+    if (!column || column->Paged() || !column->Values()) {
+      step.Conditions.clear();
+      return;
+    }
+    step.Values = column->Values();
+    if (!column->IsDiscrete()) return;
+    const TListeModalite& categories = *column->Categories;
+    step.Positions = std::make_unique<TCategoryPositions>(categories, step.PositionTable);
+    step.ByPosition.assign(size_t(categories.Count()) + 1, -1);
+    for (int32_t p = 1; p <= categories.Count(); ++p)
+      step.ByPosition[size_t(p)] = FirstCovering(step, float(categories.GetModalite(p - 1)->Code));
+  }
+
+  static int32_t FirstCovering(const TStep& step, float value) {
+    int32_t child = 0;
+    while (child < int32_t(step.Conditions.size()) && !step.Conditions[size_t(child)]->Evaluate(value)) ++child;
+    return child;
+  }
+
+  // The child of the step's node the example goes to, the number of
+  // children when no premise covers it.
+  static int32_t ChildOf(const TStep& step, int32_t example) {
+    const int32_t n = int32_t(step.Next.size()) - 1;
+    if (step.Conditions.empty()) {
+      const TNode* next = step.Node->RouteExample(example);
+      if (!next) return n;
+      for (int32_t i = 0; i < n; ++i)
+        if (step.Node->GetChild(i) == next) return i;
+      return n;
+    }
+    const float value = step.Values[example];
+    if (step.Positions) {
+      const int32_t child = step.ByPosition[size_t((*step.Positions)(value))];
+      if (child >= 0) return child;
+    }
+    return FirstCovering(step, value);
+  }
+
+  std::vector<TStep> Steps;
+};
+
+}  // namespace
+
 std::vector<TListeIndividus> ExamplesReaching(const TNode& root, const std::vector<const TNode*>& targets,
                                               TWorkerPool* pool) {
   std::vector<const TNode*> sorted(targets);
   std::sort(sorted.begin(), sorted.end());
+  const TRoutingTree tree(root, sorted);
   const TChunks chunks(root.Examples.Size(), pool);
   // found[c][t]: the examples of chunk c that reach target sorted[t].
   std::vector<std::vector<std::vector<int32_t>>> found(size_t(chunks.Count()));
@@ -275,16 +393,8 @@ std::vector<TListeIndividus> ExamplesReaching(const TNode& root, const std::vect
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
     std::vector<std::vector<int32_t>>& mine = found[size_t(c)];
     mine.resize(sorted.size());
-    for (int32_t i = first; i < last; ++i) {
-      const TNode* node = &root;
-      while (node && !node->IsLeaf()) {
-        const TNode* next = node->RouteExample(entries[i]);
-        node = next && next->GetParent() == node ? next : nullptr;
-      }
-      if (!node) continue;
-      const auto at = std::lower_bound(sorted.begin(), sorted.end(), node);
-      if (at != sorted.end() && *at == node) mine[size_t(at - sorted.begin())].push_back(entries[i]);
-    }
+    for (int32_t i = first; i < last; ++i)
+      if (const int32_t t = tree.TargetOf(entries[i]); t >= 0) mine[size_t(t)].push_back(entries[i]);
   }, "TListeNode.RebuildEmptyLeaves");
 
   // Each target's list joins its chunks' pieces in chunk order, on the
