@@ -134,7 +134,7 @@ void TListeNodeChAIDMT::ActivateSplit(int32_t leafIndex) {
 
 TExamplePartition TListeNodeChAIDMT::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) {
   if (Columns)
-    if (const auto route = Columns->Router(leaf, candidate))
+    if (const auto route = Columns->Router(candidate))
       return PartitionExamples(leaf.Examples, candidate.Count(), route, WorkersFor(leaf));
   return TListeNodeImprovedChAID::RouteExamples(leaf, candidate);
 }

@@ -1,6 +1,7 @@
 #include "core/methods/UCalcSortedColumns.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -23,8 +24,7 @@ int32_t ClassOfEntry(const detail::KeyedExample& entry) { return int32_t(uint32_
 
 // The byte columns' slots before the discrete attributes'.
 constexpr int32_t kClassSlot = 0;
-constexpr int32_t kChildSlot = 1;
-constexpr int32_t kFirstPositionSlot = 2;
+constexpr int32_t kFirstPositionSlot = 1;
 
 // A thread's scratch pairs (the sorts' and the partitions'), kept from call
 // to call, at least n long.
@@ -201,7 +201,7 @@ bool TSortedColumns::CutSorted(TNode& node, TDataVar& attribute, TAttributeChild
   return true;
 }
 
-std::function<int32_t(int32_t)> TSortedColumns::Router(const TNode& node, const TAttributeChildNode& candidate) {
+std::function<int32_t(int32_t)> TSortedColumns::Router(const TAttributeChildNode& candidate) {
   const int32_t n = candidate.Count();
   const TDataVar* column = candidate.Attribute;
   const int32_t a = column ? IndexOf(*column) : -1;
@@ -226,16 +226,13 @@ std::function<int32_t(int32_t)> TSortedColumns::Router(const TNode& node, const 
       while (child < n && !conditions[size_t(child)]->Evaluate(code)) ++child;
     }
   }
-  uint8_t* kept = n < 255 ? ByteColumn(kChildSlot) : nullptr;
-  Routed = kept ? &node : nullptr;
-  return [n, values = column->Values(), position, table = std::move(table), conditions = std::move(conditions),
-          kept](int32_t e) {
+  return [n, values = column->Values(), position, table = std::move(table),
+          conditions = std::move(conditions)](int32_t e) {
     int32_t child = position ? table[position[e]] : -1;
     if (child < 0) {
       child = 0;
       while (child < n && !conditions[size_t(child)]->Evaluate(values[e])) ++child;
     }
-    if (kept) kept[e] = uint8_t(child);
     return child;
   };
 }
@@ -247,7 +244,7 @@ void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
   Ranges.erase(at);
   // The children's numbers fit a byte, else they search without the columns.
   const int32_t n = parent.Children.Count();
-  if (n == 0 || n >= 255) return;
+  if (n == 0 || n > 256) return;
 
   std::vector<std::vector<std::pair<int32_t, int32_t>>*> childRanges(static_cast<size_t>(n));
   for (int32_t c = 0; c < n; ++c) {
@@ -255,47 +252,79 @@ void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
     own.assign(ranges.size(), {-1, -1});
     childRanges[size_t(c)] = &own;
   }
-  // Each example's child: kept by the routing (n for the fallback child's
-  // uncovered examples), else marked from the children's lists.
-  uint8_t* childOf = ByteColumn(kChildSlot);
-  std::vector<uint8_t> childAt(size_t(n) + 1);
-  for (int32_t c = 0; c < n; ++c) childAt[size_t(c)] = uint8_t(c);
-  childAt[size_t(n)] = uint8_t(std::clamp(parent.FallbackChild, 0, n - 1));
-  if (std::exchange(Routed, nullptr) != &parent) {
-    const auto mark = [&](int32_t c) {
-      for (const int32_t e : parent.GetChild(c)->Examples) childOf[e] = uint8_t(c);
-    };
-    if (pool && n > 1)
-      pool->Run(n, mark, "TSortedColumns.Partition");
-    else
-      for (int32_t c = 0; c < n; ++c) mark(c);
+  // Each example's child in as few bits as number the children (1, 2, 4 or
+  // 8), so that the partitions' reads at random stay in the nearest cache:
+  // cleared, then marked from the children's lists in chunks on the pool.
+  int32_t bits = 1;
+  while ((1 << bits) < n) bits *= 2;
+  const size_t words = (ColumnLength * size_t(bits) + 63) / 64;
+  if (ChildBits.size() < words) ChildBits.resize(words);
+  std::fill_n(ChildBits.begin(), words, 0);
+  uint64_t* childBits = ChildBits.data();
+  std::vector<std::pair<int32_t, TChunks>> lists;
+  std::vector<std::pair<int32_t, int32_t>> jobs;  // (child, chunk)
+  for (int32_t c = 1; c < n; ++c) {
+    lists.emplace_back(c, TChunks(parent.GetChild(c)->Examples.Size(), pool));
+    for (int32_t k = 0; k < lists.back().second.Count(); ++k) jobs.emplace_back(int32_t(lists.size()) - 1, k);
   }
+  const auto mark = [&](int32_t j) {
+    const auto [list, chunk] = jobs[size_t(j)];
+    const auto [c, chunks] = lists[size_t(list)];
+    const int32_t* examples = parent.GetChild(c)->Examples.begin();
+    for (int32_t i = chunks.First(chunk); i < chunks.First(chunk + 1); ++i) {
+      const size_t bit = size_t(examples[i]) * size_t(bits);
+      std::atomic_ref<uint64_t>(childBits[bit >> 6]).fetch_or(uint64_t(c) << (bit & 63), std::memory_order_relaxed);
+    }
+  };
+  if (pool && jobs.size() > 1)
+    pool->Run(int32_t(jobs.size()), mark, "TSortedColumns.Partition");
+  else
+    for (size_t j = 0; j < jobs.size(); ++j) mark(int32_t(j));
+
   // A column without unknown values ranges over all of a node's examples:
   // each child's share is its number of examples.
   std::vector<int32_t> sizes(size_t(n) + 1, 0);
   for (int32_t c = 0; c < n; ++c) sizes[size_t(c) + 1] = parent.GetChild(c)->Examples.Size();
-
   std::vector<int32_t> columns;
   for (size_t a = 0; a < ranges.size(); ++a)
     if (ranges[a].first >= 0) columns.push_back(int32_t(a));
   const size_t rootSize = size_t(Root.Examples.Size());
+  const uint64_t mask = (uint64_t(1) << bits) - 1;
+  const auto childOf = [childBits, bits, mask](const detail::KeyedExample& entry) {
+    const size_t bit = size_t(ExampleOf(entry)) * size_t(bits);
+    return int32_t((childBits[bit >> 6] >> (bit & 63)) & mask);
+  };
   const auto split = [&](int32_t j) {
     const auto a = size_t(columns[size_t(j)]);
     const auto [first, last] = ranges[a];
     detail::KeyedExample* entries = Sorted.data() + size_t(Slot[a]) * rootSize;
-    const uint8_t* child = childAt.data();
     std::vector<int32_t> place(size_t(n) + 1, 0);
     if (Known[size_t(Slot[a])] == int32_t(rootSize))
       place = sizes;
     else
-      for (int32_t i = first; i < last; ++i) ++place[size_t(child[childOf[ExampleOf(entries[i])]]) + 1];
+      for (int32_t i = first; i < last; ++i) ++place[size_t(childOf(entries[i])) + 1];
     for (int32_t c = 0; c < n; ++c) {
       place[size_t(c) + 1] += place[size_t(c)];
       (*childRanges[size_t(c)])[a] = {first + place[size_t(c)], first + place[size_t(c) + 1]};
     }
-    detail::KeyedExample* buffer = PairScratch(size_t(last - first));
-    for (int32_t i = first; i < last; ++i) buffer[place[child[childOf[ExampleOf(entries[i])]]]++] = entries[i];
-    std::copy_n(buffer, last - first, entries + first);
+    // The first child's entries move down in place (never past the one
+    // read), the others go to the scratch and come back after them; each
+    // entry is written to both, the place that is not its own not moving on
+    // (the scratch's is its last slot).
+    const int32_t others = last - first - place[1];
+    detail::KeyedExample* scratch = PairScratch(size_t(others) + 1);
+    place[0] = others;
+    for (int32_t c = 1; c < n; ++c) place[size_t(c)] -= last - first - others;
+    int32_t kept = first;
+    for (int32_t i = first; i < last; ++i) {
+      const detail::KeyedExample entry = entries[i];
+      const int32_t c = childOf(entry);
+      entries[kept] = entry;
+      kept += c == 0;
+      scratch[place[size_t(c)]] = entry;
+      place[size_t(c)] += c != 0;
+    }
+    std::copy_n(scratch, others, entries + kept);
   };
   if (pool && columns.size() > 1)
     pool->Run(int32_t(columns.size()), split, "TSortedColumns.Partition");

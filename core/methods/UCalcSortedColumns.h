@@ -8,7 +8,7 @@
 // A sorted entry carries the example's class position with the example, so
 // that a node's best-cut sweep reads its range and nothing else, in order;
 // only the partition of a split node's ranges reads the examples' children at
-// random, from one byte each. A column is built when the root first explores
+// random, from a few bits each. A column is built when the root first explores
 // its attribute, on the worker that explores it.
 //
 // The candidates counted from the columns are those the node's own search
@@ -56,13 +56,12 @@ class TSortedColumns {
   // criterion, from the node's range of the sorted column. False, with
   // nothing added, when the columns cannot build it.
   bool CutSorted(TNode& node, TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion);
-  // The routing of the node's split on the candidate, each example to the
-  // child whose premise first covers it (n, the number of children, when
-  // none does), the conditions evaluated on the column's values (through the
-  // category positions for a discrete one); the child is kept for the
-  // partition of the node's ranges that follows. Empty when a premise is not
-  // one condition on the candidate's attribute.
-  std::function<int32_t(int32_t)> Router(const TNode& node, const TAttributeChildNode& candidate);
+  // The routing of a split on the candidate, each example to the child whose
+  // premise first covers it (n, the number of children, when none does),
+  // the conditions evaluated on the column's values (through the category
+  // positions for a discrete one). Empty when a premise is not one condition
+  // on the candidate's attribute.
+  std::function<int32_t(int32_t)> Router(const TAttributeChildNode& candidate);
   // Hands the ranges of the parent, just split (its children hold their
   // examples), down to its children: each range partitioned, in order, by
   // the child each example went to; one job per sorted column on the pool
@@ -74,9 +73,8 @@ class TSortedColumns {
   std::pair<int32_t, int32_t> RangeOf(const TNode& node, int32_t attribute) const;
 
  private:
-  // The byte columns, each [example]: the class's position, the
-  // partition's child and, by slot, the discrete attributes' category
-  // positions.
+  // The byte columns, each [example]: the class's position and, by slot,
+  // the discrete attributes' category positions.
   uint8_t* ByteColumn(int32_t slot) { return Bytes.data() + size_t(slot) * ColumnLength; }
   // The index of the attribute in the list, -1 when it is not in it.
   int32_t IndexOf(const TDataVar& attribute) const;
@@ -102,8 +100,8 @@ class TSortedColumns {
   std::vector<int32_t> Known;
   TLargeArray<uint8_t> Bytes;
   TLargeArray<double> XLog2X;  // [x] x log2 x, x = 0..the root's examples
-  // The node whose examples' children the last Router kept.
-  const TNode* Routed = nullptr;
+  // The partition's scratch: each example's child, a few bits each.
+  TLargeArray<uint64_t> ChildBits;
   // Each node's range of each column, by attribute index.
   std::unordered_map<const TNode*, std::vector<std::pair<int32_t, int32_t>>> Ranges;
 };
