@@ -22,10 +22,6 @@ constexpr uint32_t kExampleMask = (1u << kExampleBits) - 1;
 int32_t ExampleOf(const detail::KeyedExample& entry) { return int32_t(uint32_t(entry.Example) & kExampleMask); }
 int32_t ClassOfEntry(const detail::KeyedExample& entry) { return int32_t(uint32_t(entry.Example) >> kExampleBits); }
 
-// The byte columns' slots before the discrete attributes'.
-constexpr int32_t kClassSlot = 0;
-constexpr int32_t kFirstPositionSlot = 1;
-
 // A thread's scratch pairs (the sorts' and the partitions'), kept from call
 // to call, at least n long.
 detail::KeyedExample* PairScratch(size_t n) {
@@ -61,7 +57,7 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
       Built(size_t(root.Attributes->Count()), 0) {
   // Discrete attributes whose positions fit a byte get a byte column;
   // the others are counted by the node's own search.
-  int32_t sorted = 0, bytes = kFirstPositionSlot;
+  int32_t sorted = 0, bytes = 0;
   for (int32_t i = 0; i < Attributes.Count(); ++i) {
     const TDataVar& attribute = *Attributes.GetAs<TDataVar>(i);
     if (!attribute.IsDiscrete())
@@ -73,11 +69,13 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
   Sorted.resize(size_t(sorted) * rootSize);
   Known.assign(size_t(sorted), 0);
   Bytes.resize(size_t(bytes) * ColumnLength);
-  XLog2X.resize(rootSize + 1);
+  ClassOf.reset(new uint8_t[ColumnLength]);
+  XLog2XStore.reset(new double[rootSize + 1]);
+  XLog2X = {XLog2XStore.get(), rootSize + 1};
 
   const TDataVar& classAttribute = *root.ClassAttribute;
   const float* classes = classAttribute.Values();
-  uint8_t* classOf = ByteColumn(kClassSlot);
+  uint8_t* classOf = ClassOf.get();
   TChunks(int32_t(ColumnLength), pool).Run(pool, [&](int32_t, int32_t first, int32_t last) {
     std::vector<int32_t> table;
     const TCategoryPositions position(*classAttribute.Categories, table);
@@ -116,7 +114,7 @@ bool TSortedColumns::HasColumn(const TNode& node, int32_t i) {
     // Gathered in the root's order, sorted into the column.
     const size_t rootSize = size_t(Root.Examples.Size());
     detail::KeyedExample* gathered = PairScratch(rootSize);
-    const uint8_t* classOf = ByteColumn(kClassSlot);
+    const uint8_t* classOf = ClassOf.get();
     size_t known = 0;
     for (const int32_t e : Root.Examples)
       if (!IsUnknownValue(values[e]))
@@ -144,7 +142,7 @@ bool TSortedColumns::CountCategories(TNode& node, TDataVar& attribute, TAttribut
   const size_t stride = size_t(ClassCount) + 1;
   counts.assign((size_t(n) + 1) * stride, 0);
   const uint8_t* position = ByteColumn(Slot[size_t(a)]);
-  const uint8_t* classOf = ByteColumn(kClassSlot);
+  const uint8_t* classOf = ClassOf.get();
   const int32_t* child = childOf.data();
   int32_t* count = counts.data();
   for (const int32_t e : node.Examples) ++count[size_t(child[position[e]]) * stride + classOf[e]];

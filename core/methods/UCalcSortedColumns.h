@@ -20,6 +20,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -73,8 +75,8 @@ class TSortedColumns {
   std::pair<int32_t, int32_t> RangeOf(const TNode& node, int32_t attribute) const;
 
  private:
-  // The byte columns, each [example]: the class's position and, by slot,
-  // the discrete attributes' category positions.
+  // The byte columns of the discrete attributes' category positions, by
+  // slot, each [example].
   uint8_t* ByteColumn(int32_t slot) { return Bytes.data() + size_t(slot) * ColumnLength; }
   // The index of the attribute in the list, -1 when it is not in it.
   int32_t IndexOf(const TDataVar& attribute) const;
@@ -99,7 +101,11 @@ class TSortedColumns {
   TLargeArray<detail::KeyedExample> Sorted;
   std::vector<int32_t> Known;
   TLargeArray<uint8_t> Bytes;
-  TLargeArray<double> XLog2X;  // [x] x log2 x, x = 0..the root's examples
+  // Made unset on plain pages, so that the chunks that fill them touch
+  // their own pages at once.
+  std::unique_ptr<uint8_t[]> ClassOf;  // [example] the class's position, 0 unknown
+  std::span<double> XLog2X;            // [x] x log2 x, x = 0..the root's examples
+  std::unique_ptr<double[]> XLog2XStore;
   // The partition's scratch: each example's child, a few bits each.
   TLargeArray<uint64_t> ChildBits;
   // Each node's range of each column, by attribute index.

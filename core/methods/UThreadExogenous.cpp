@@ -219,7 +219,7 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
   std::vector<int32_t> counts(size_t(chunks.Count()) * width, 0);
   // The calling thread keeps its bytes from split to split; the workers
   // touch them first.
-  thread_local std::vector<uint8_t, detail::TUnsetAllocator<uint8_t>> kept;
+  thread_local TLargeArray<uint8_t> kept;
   if (n < 255 && kept.size() < size_t(size)) kept.resize(size_t(size));
   uint8_t* childAt = n < 255 ? kept.data() : nullptr;
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
@@ -256,10 +256,16 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
     partition.Children[size_t(i)] =
         TListeIndividus::ToFill(total[size_t(i)] + (i == partition.Fallback ? partition.Uncovered : 0));
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
-    int32_t* place = counts.data() + size_t(c) * width;
+    // The chunk's own copy of its places: the chunks' counts share cache
+    // lines.
+    const auto from = counts.begin() + ptrdiff_t(size_t(c) * width);
+    std::vector<int32_t> place(from, from + ptrdiff_t(width));
+    std::vector<int32_t*> list(width);
+    for (size_t i = 0; i < width; ++i)
+      list[i] = partition.Children[i < size_t(n) ? i : size_t(partition.Fallback)].Data();
     for (int32_t i = first; i < last; ++i) {
-      const int32_t child = childAt ? childAt[i] : childOf(entries[i]);
-      partition.Children[size_t(child < n ? child : partition.Fallback)].Put(++place[size_t(child)], entries[i]);
+      const auto child = size_t(childAt ? childAt[i] : childOf(entries[i]));
+      list[child][place[child]++] = entries[i];
     }
   }, "TListeNode.ActivateSplit");
   return partition;

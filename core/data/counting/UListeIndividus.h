@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/model/UListeVariable.h"
 #include "core/data/model/UObject.h"
 #include "core/data/model/UObjectList.h"
 #include "platform/System.h"
@@ -42,27 +43,6 @@ void SortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer);
 // The same sort of the n pairs at `a` written to `out` (n pairs long), `a`
 // left as scratch.
 void SortKeyedInto(KeyedExample* a, size_t n, KeyedExample* out);
-// The allocator of the example lists: an entry made without a value is left
-// unset (std::allocator otherwise), so that a list made to be filled is not
-// written twice.
-template <class T>
-struct TUnsetAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = TUnsetAllocator<U>;
-  };
-  TUnsetAllocator() = default;
-  template <class U>
-  TUnsetAllocator(const TUnsetAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* at) noexcept {
-    ::new (static_cast<void*>(at)) U;
-  }
-  template <class U, class... A>
-  void construct(U* at, A&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<A>(args)...);
-  }
-};
 // Room for n elements in an empty vector (a scratch array that a thread keeps
 // from call to call, a long list about to be filled), a new block of a few
 // megabytes on huge pages: its first filling then costs far fewer page
@@ -179,10 +159,15 @@ class TListeIndividus : public TObject {
 
   // The entries as a contiguous range, for loops that walk the whole list.
   const int32_t* begin() const { return Items.data(); }
+  // The entries to write, entry i at Data()[i - 1], for loops that fill a
+  // list made to its size.
+  int32_t* Data() { return Items.data(); }
   const int32_t* end() const { return Items.data() + Items.size(); }
 
  private:
-  std::vector<int32_t, detail::TUnsetAllocator<int32_t>> Items;  // Items[i - 1] is entry i
+  // Items[i - 1] is entry i. An entry made without a value is left unset; a
+  // long list is a block of huge pages of its own.
+  TLargeArray<int32_t> Items;
   int32_t AddPos = 0;
 };
 
