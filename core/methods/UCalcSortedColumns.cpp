@@ -69,13 +69,15 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
   Sorted.resize(size_t(sorted) * rootSize);
   Known.assign(size_t(sorted), 0);
   Bytes.resize(size_t(bytes) * ColumnLength);
-  ClassOf.reset(new uint8_t[ColumnLength]);
-  XLog2XStore.reset(new double[rootSize + 1]);
-  XLog2X = {XLog2XStore.get(), rootSize + 1};
+  // Backed at once: the chunks below would otherwise fault page by page.
+  ClassOf.reserve(ColumnLength);
+  platform::PrefaultPages(ClassOf.data(), ColumnLength);
+  ClassOf.resize(ColumnLength);
+  XLog2X.resize(rootSize + 1);
 
   const TDataVar& classAttribute = *root.ClassAttribute;
   const float* classes = classAttribute.Values();
-  uint8_t* classOf = ClassOf.get();
+  uint8_t* classOf = ClassOf.data();
   TChunks(int32_t(ColumnLength), pool).Run(pool, [&](int32_t, int32_t first, int32_t last) {
     std::vector<int32_t> table;
     const TCategoryPositions position(*classAttribute.Categories, table);
@@ -114,7 +116,7 @@ bool TSortedColumns::HasColumn(const TNode& node, int32_t i) {
     // Gathered in the root's order, sorted into the column.
     const size_t rootSize = size_t(Root.Examples.Size());
     detail::KeyedExample* gathered = PairScratch(rootSize);
-    const uint8_t* classOf = ClassOf.get();
+    const uint8_t* classOf = ClassOf.data();
     size_t known = 0;
     for (const int32_t e : Root.Examples)
       if (!IsUnknownValue(values[e]))
@@ -142,7 +144,7 @@ bool TSortedColumns::CountCategories(TNode& node, TDataVar& attribute, TAttribut
   const size_t stride = size_t(ClassCount) + 1;
   counts.assign((size_t(n) + 1) * stride, 0);
   const uint8_t* position = ByteColumn(Slot[size_t(a)]);
-  const uint8_t* classOf = ClassOf.get();
+  const uint8_t* classOf = ClassOf.data();
   const int32_t* child = childOf.data();
   int32_t* count = counts.data();
   for (const int32_t e : node.Examples) ++count[size_t(child[position[e]]) * stride + classOf[e]];

@@ -20,8 +20,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -101,11 +99,8 @@ class TSortedColumns {
   TLargeArray<detail::KeyedExample> Sorted;
   std::vector<int32_t> Known;
   TLargeArray<uint8_t> Bytes;
-  // Made unset on plain pages, so that the chunks that fill them touch
-  // their own pages at once.
-  std::unique_ptr<uint8_t[]> ClassOf;  // [example] the class's position, 0 unknown
-  std::span<double> XLog2X;            // [x] x log2 x, x = 0..the root's examples
-  std::unique_ptr<double[]> XLog2XStore;
+  std::vector<uint8_t> ClassOf;  // [example] the class's position, 0 unknown
+  TLargeArray<double> XLog2X;    // [x] x log2 x, x = 0..the root's examples
   // The partition's scratch: each example's child, a few bits each.
   TLargeArray<uint64_t> ChildBits;
   // Each node's range of each column, by attribute index.

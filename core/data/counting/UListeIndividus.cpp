@@ -186,6 +186,9 @@ void SortKeyedInto(KeyedExample* a, size_t n, KeyedExample* out) {
 
 }  // namespace detail
 
+// From this size on, a list made to be filled is backed in one call.
+constexpr size_t kPrefaultFrom = size_t(64) << 10;
+
 // A long list (a node's examples, a sorted copy of them) is filled on huge
 // pages: far fewer page faults for the workers that make them.
 TListeIndividus::TListeIndividus(int32_t n) {
@@ -197,6 +200,10 @@ TListeIndividus TListeIndividus::ToFill(int32_t n) {
   TListeIndividus list;
   detail::ReserveScratch(list.Items, size_t(std::max(n, 0)));
   list.Items.resize(size_t(std::max(n, 0)));
+  // A list short of a huge-page block is backed at once rather than page by
+  // page as it is filled.
+  const size_t bytes = list.Items.size() * sizeof(int32_t);
+  if (bytes >= kPrefaultFrom && bytes < platform::kLargeBlockBytes) platform::PrefaultPages(list.Items.data(), bytes);
   return list;
 }
 
