@@ -226,6 +226,15 @@ std::function<int32_t(int32_t)> TSortedColumns::Router(const TAttributeChildNode
       while (child < n && !conditions[size_t(child)]->Evaluate(code)) ++child;
     }
   }
+  // A cut: below the threshold, at or above it, or neither (an unknown value).
+  const auto* below = n == 2 ? dynamic_cast<const TContinuousProposition*>(conditions[0]) : nullptr;
+  const auto* above = n == 2 ? dynamic_cast<const TContinuousProposition*>(conditions[1]) : nullptr;
+  if (below && above && below->Operator == TProposition::opLess &&
+      above->Operator == TProposition::opGreaterOrEqual && below->Threshold == above->Threshold)
+    return [values = column->Values(), cut = below->Threshold](int32_t e) {
+      const float value = values[e];
+      return IsUnknownValue(value) ? 2 : value < cut ? 0 : value >= cut ? 1 : 2;
+    };
   return [n, values = column->Values(), position, table = std::move(table),
           conditions = std::move(conditions)](int32_t e) {
     int32_t child = position ? table[position[e]] : -1;

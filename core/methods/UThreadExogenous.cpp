@@ -403,23 +403,34 @@ std::vector<TListeIndividus> ExamplesReaching(const TNode& root, const std::vect
       if (const int32_t t = tree.TargetOf(entries[i]); t >= 0) mine[size_t(t)].push_back(entries[i]);
   }, "TListeNode.RebuildEmptyLeaves");
 
-  // Each target's list joins its chunks' pieces in chunk order, on the
+  // Each target's list joins its chunks' pieces in chunk order: made to its
+  // size, then each piece copied to its place, one job per piece on the
   // workers when there are several.
   std::vector<TListeIndividus> reaching(targets.size());
-  const auto join = [&](int32_t t) {
-    const auto at = size_t(std::lower_bound(sorted.begin(), sorted.end(), targets[size_t(t)]) - sorted.begin());
+  std::vector<size_t> at(targets.size());          // each target's place in sorted
+  std::vector<std::pair<size_t, int32_t>> pieces;  // (target, chunk)
+  std::vector<int32_t> places;                     // each piece's place in its list
+  for (size_t t = 0; t < targets.size(); ++t) {
+    at[t] = size_t(std::lower_bound(sorted.begin(), sorted.end(), targets[t]) - sorted.begin());
     int32_t size = 0;
-    for (const auto& chunk : found) size += int32_t(chunk[at].size());
-    TListeIndividus& list = reaching[size_t(t)];
-    list = TListeIndividus::ToFill(size);
-    int32_t place = 0;
-    for (const auto& chunk : found)
-      for (const int32_t e : chunk[at]) list.Put(++place, e);
+    for (int32_t c = 0; c < chunks.Count(); ++c) {
+      const auto n = int32_t(found[size_t(c)][at[t]].size());
+      if (n == 0) continue;
+      pieces.emplace_back(t, c);
+      places.push_back(size);
+      size += n;
+    }
+    reaching[t] = TListeIndividus::ToFill(size);
+  }
+  const auto join = [&](int32_t p) {
+    const auto [t, c] = pieces[size_t(p)];
+    const std::vector<int32_t>& piece = found[size_t(c)][at[t]];
+    std::copy(piece.begin(), piece.end(), reaching[t].Data() + places[size_t(p)]);
   };
-  if (chunks.Count() > 1 && targets.size() > 1)
-    pool->Run(int32_t(targets.size()), join, "TListeNode.RebuildEmptyLeaves");
+  if (chunks.Count() > 1 && pieces.size() > 1)
+    pool->Run(int32_t(pieces.size()), join, "TListeNode.RebuildEmptyLeaves");
   else
-    for (size_t t = 0; t < targets.size(); ++t) join(int32_t(t));
+    for (size_t p = 0; p < pieces.size(); ++p) join(int32_t(p));
   return reaching;
 }
 
