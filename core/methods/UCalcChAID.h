@@ -11,8 +11,10 @@
 //                                 optional priors.
 //   TArbreDecisionMultithreadChAID "Multithreaded ChAID (Tschuprow)": Improved
 //                                 ChAID whose split search runs on the
-//                                 split-search workers (UThreadExogenous.h),
-//                                 followed by optional post-pruning.
+//                                 split-search workers (UThreadExogenous.h)
+//                                 over columns sorted once at the root
+//                                 (UCalcSortedColumns.h), followed by
+//                                 optional post-pruning.
 //
 // Merging drops the children that no example reaches first: an empty child
 // tells nothing about its category and would otherwise stay a child of its
