@@ -35,6 +35,12 @@ std::string ExecutableName();
 // makes filling it markedly cheaper; nothing for blocks under a few megabytes.
 void AdviseHugePages(void* data, std::size_t bytes);
 
+// Asks the system to back a block of memory that has not been touched yet
+// at once, in one call, instead of page by page as it is first written
+// (each page fault costs far more than the page); nothing where the system
+// cannot.
+void PrefaultPages(void* data, std::size_t bytes);
+
 // Large blocks of memory straight from the system, for the big arrays of a
 // dataset (a column's values, the example labels): each block is fresh
 // zero-filled memory of its own, starting on a huge-page boundary and asked

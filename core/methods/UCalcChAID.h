@@ -11,8 +11,10 @@
 //                                 optional priors.
 //   TArbreDecisionMultithreadChAID "Multithreaded ChAID (Tschuprow)": Improved
 //                                 ChAID whose split search runs on the
-//                                 split-search workers (UThreadExogenous.h),
-//                                 followed by optional post-pruning.
+//                                 split-search workers (UThreadExogenous.h)
+//                                 over columns sorted once at the root
+//                                 (UCalcSortedColumns.h), followed by
+//                                 optional post-pruning.
 //
 // Merging drops the children that no example reaches first: an empty child
 // tells nothing about its category and would otherwise stay a child of its
@@ -20,6 +22,7 @@
 #pragma once
 
 #include "core/methods/UCalcArbreDecision.h"
+#include "core/methods/UCalcSortedColumns.h"
 
 namespace varnel {
 
@@ -135,6 +138,16 @@ class TNodeChAIDMT : public TNodeImprovedChAID {
  public:
   using TNodeImprovedChAID::TNodeImprovedChAID;
   std::string_view ClassName() const override { return "TNodeChAIDMT"; }
+  // While the growth keeps sorted columns (TListeNodeChAIDMT::Columns), the
+  // candidates are counted from them; the same candidates as the base's.
+  bool CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate) override;
+  bool CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion) override;
+
+ private:
+  // The growth's sorted columns, nullptr when it keeps none.
+  TSortedColumns* Columns() const;
+  // Evaluates the candidate the columns built.
+  bool Evaluated(TAttributeChildNode& candidate);
 };
 
 class TListeNodeChAID : public TListeNodeID3 {
@@ -157,6 +170,22 @@ class TListeNodeChAIDMT : public TListeNodeImprovedChAID {
   // children's error rate is significantly lower than its own (normal test at
   // the given level); then leaves without examples get them back.
   void Pruning(double level) override;
+  // The base split, then the sorted columns handed down to the children.
+  void ActivateSplit(int32_t leafIndex) override;
+  // The base routing; with sorted columns, the conditions are evaluated on
+  // the split column's values (TSortedColumns::Router).
+  TExamplePartition RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) override;
+  // Plants the sorted columns on the root when they fit it and the list asks
+  // for them (SortsColumns).
+  void StartSortedColumns();
+
+  // Whether the growth sorts each continuous attribute once at the root
+  // (TSortedColumns) rather than at every node; the same tree either way.
+  bool SortsColumns = true;
+  // The sorted columns of the growth under way; nullptr outside it.
+  std::unique_ptr<TSortedColumns> Columns;
+  // The splits of the last growth whose ranges the columns handed down.
+  int32_t SortedSplits = 0;
 };
 
 class TArbreDecisionChAID : public TArbreDecisionID3 {
@@ -207,6 +236,9 @@ class TArbreDecisionMultithreadChAID : public TArbreDecisionImprovedChAID {
   // merges leaves of the same conclusion and prunes; the report gets the leaf
   // counts, not the ID3 line. An error in the growth still leaves a pruned
   // tree in the window.
+  // The ID3 growth on sorted columns (TListeNodeChAIDMT::Columns), let go
+  // at its end.
+  void GrowTree(const TListeIndividus& examples) override;
   void Conclude() override;
   void ConcludePartialTree() override { Conclude(); }
   void Learned() override {}

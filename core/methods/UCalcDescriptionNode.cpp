@@ -619,9 +619,10 @@ int32_t TListeNode::SplitBestLeaf() {
   if (index >= 0) {
     TNode* leaf = GetLeaf(index);
     ActivateSplit(index);
-    // The examples of a split node are given back; they are rebuilt if the
-    // node becomes a leaf again.
-    if (leaf != Root()) leaf->Examples.SetSize(0);
+    // The examples of a split node are given back, their memory with them
+    // (the children's lists may take it up); they are rebuilt if the node
+    // becomes a leaf again.
+    if (leaf != Root()) leaf->Examples = TListeIndividus();
   }
   return index;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/data/counting/UListeIndividus.h"
+#include "core/data/model/UCategoryPosition.h"
 #include "core/data/model/UExceptions.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/data/report/UToolTraceLog.h"
@@ -216,12 +217,16 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
   // entry's child in a byte when the children are few; otherwise the
   // premises are evaluated again when the entries are placed.
   std::vector<int32_t> counts(size_t(chunks.Count()) * width, 0);
-  std::vector<uint8_t> childAt(n < 255 ? size_t(size) : 0);
+  // The calling thread keeps its bytes from split to split; the workers
+  // touch them first.
+  thread_local TLargeArray<uint8_t> kept;
+  if (n < 255 && kept.size() < size_t(size)) kept.resize(size_t(size));
+  uint8_t* childAt = n < 255 ? kept.data() : nullptr;
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
     std::vector<int32_t> count(width, 0);
     for (int32_t i = first; i < last; ++i) {
       const int32_t child = childOf(entries[i]);
-      if (!childAt.empty()) childAt[size_t(i)] = uint8_t(child);
+      if (childAt) childAt[i] = uint8_t(child);
       ++count[size_t(child)];
     }
     std::copy(count.begin(), count.end(), counts.begin() + ptrdiff_t(size_t(c) * width));
@@ -244,30 +249,149 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
       place += std::exchange(count, place);
     }
   }
-  // The children's lists are allocated and cleared by the workers too.
+  // Every entry of the children's lists is put once, by the workers, which
+  // touch their pages first.
   partition.Children.resize(size_t(n));
-  const auto allocate = [&](int32_t i) {
+  for (int32_t i = 0; i < n; ++i)
     partition.Children[size_t(i)] =
-        TListeIndividus(total[size_t(i)] + (i == partition.Fallback ? partition.Uncovered : 0));
-  };
-  if (chunks.Count() > 1 && n > 1)
-    pool->Run(n, allocate, "TListeNode.ActivateSplit");
-  else
-    for (int32_t i = 0; i < n; ++i) allocate(i);
+        TListeIndividus::ToFill(total[size_t(i)] + (i == partition.Fallback ? partition.Uncovered : 0));
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
-    int32_t* place = counts.data() + size_t(c) * width;
+    // The chunk's own copy of its places: the chunks' counts share cache
+    // lines.
+    const auto from = counts.begin() + ptrdiff_t(size_t(c) * width);
+    std::vector<int32_t> place(from, from + ptrdiff_t(width));
+    std::vector<int32_t*> list(width);
+    for (size_t i = 0; i < width; ++i)
+      list[i] = partition.Children[i < size_t(n) ? i : size_t(partition.Fallback)].Data();
     for (int32_t i = first; i < last; ++i) {
-      const int32_t child = childAt.empty() ? childOf(entries[i]) : childAt[size_t(i)];
-      partition.Children[size_t(child < n ? child : partition.Fallback)].Put(++place[size_t(child)], entries[i]);
+      const auto child = size_t(childAt ? childAt[i] : childOf(entries[i]));
+      list[child][place[child]++] = entries[i];
     }
   }, "TListeNode.ActivateSplit");
   return partition;
 }
 
+namespace {
+
+// The tree below a root as the walks of many examples take it: one step per
+// node reached along first-parent links, each inner node's routing
+// (TNode::RouteExample) worked out once. A split whose premises are each one
+// condition on one column in memory is evaluated on the column's values, a
+// discrete one through its category positions; any other through the node.
+class TRoutingTree {
+ public:
+  // targets sorted.
+  TRoutingTree(const TNode& root, const std::vector<const TNode*>& targets) {
+    Steps.emplace_back();
+    Steps.back().Node = &root;
+    for (size_t s = 0; s < Steps.size(); ++s) {
+      const TNode& node = *Steps[s].Node;
+      const auto at = std::lower_bound(targets.begin(), targets.end(), &node);
+      Steps[s].Target = at != targets.end() && *at == &node ? int32_t(at - targets.begin()) : -1;
+      if (node.IsLeaf()) continue;
+      Plan(s);
+      const int32_t n = node.Children.Count();
+      for (int32_t i = 0; i < n; ++i) {
+        const TNode* child = node.GetChild(i);
+        if (child->GetParent() != &node) continue;
+        Steps[s].Next[size_t(i)] = int32_t(Steps.size());
+        Steps.emplace_back();
+        Steps.back().Node = child;
+      }
+      // Examples no premise covers follow the fallback child, if any.
+      Steps[s].Next[size_t(n)] =
+          node.FallbackChild >= 0 && node.FallbackChild < n ? Steps[s].Next[size_t(node.FallbackChild)] : -1;
+    }
+  }
+
+  // The target the example reaches, -1 for none.
+  int32_t TargetOf(int32_t example) const {
+    const TStep* step = &Steps[0];
+    while (!step->Next.empty()) {
+      const int32_t next = step->Next[size_t(ChildOf(*step, example))];
+      if (next < 0) return -1;
+      step = &Steps[size_t(next)];
+    }
+    return step->Target;
+  }
+
+ private:
+  struct TStep {
+    const TNode* Node = nullptr;
+    int32_t Target = -1;
+    // By child (the last entry: no premise covers the example), the step it
+    // leads to, -1 where the walk stops; empty for a leaf.
+    std::vector<int32_t> Next;
+    // The split's conditions on Values, by child, when it has them.
+    std::vector<const TProposition*> Conditions;
+    const float* Values = nullptr;
+    // A discrete column's categories: the child by category position (-1:
+    // the value is evaluated).
+    std::unique_ptr<TCategoryPositions> Positions;
+    std::vector<int32_t> PositionTable, ByPosition;
+  };
+
+  void Plan(size_t s) {
+    TStep& step = Steps[s];
+    const TNode& node = *step.Node;
+    const int32_t n = node.Children.Count();
+    step.Next.assign(size_t(n) + 1, -1);
+    const TDataVar* column = nullptr;
+    for (int32_t i = 0; i < n; ++i) {
+      const TPremisse& premise = *node.GetChild(i)->SplitPremise;
+      const TProposition* condition = premise.Count() == 1 ? premise.GetProposition(0) : nullptr;
+      if (!condition || (column && condition->Attribute != column)) return;
+      column = condition->Attribute;
+      step.Conditions.push_back(condition);
+    }
+    if (!column || column->Paged() || !column->Values()) {
+      step.Conditions.clear();
+      return;
+    }
+    step.Values = column->Values();
+    if (!column->IsDiscrete()) return;
+    const TListeModalite& categories = *column->Categories;
+    step.Positions = std::make_unique<TCategoryPositions>(categories, step.PositionTable);
+    step.ByPosition.assign(size_t(categories.Count()) + 1, -1);
+    for (int32_t p = 1; p <= categories.Count(); ++p)
+      step.ByPosition[size_t(p)] = FirstCovering(step, float(categories.GetModalite(p - 1)->Code));
+  }
+
+  static int32_t FirstCovering(const TStep& step, float value) {
+    int32_t child = 0;
+    while (child < int32_t(step.Conditions.size()) && !step.Conditions[size_t(child)]->Evaluate(value)) ++child;
+    return child;
+  }
+
+  // The child of the step's node the example goes to, the number of
+  // children when no premise covers it.
+  static int32_t ChildOf(const TStep& step, int32_t example) {
+    const int32_t n = int32_t(step.Next.size()) - 1;
+    if (step.Conditions.empty()) {
+      const TNode* next = step.Node->RouteExample(example);
+      if (!next) return n;
+      for (int32_t i = 0; i < n; ++i)
+        if (step.Node->GetChild(i) == next) return i;
+      return n;
+    }
+    const float value = step.Values[example];
+    if (step.Positions) {
+      const int32_t child = step.ByPosition[size_t((*step.Positions)(value))];
+      if (child >= 0) return child;
+    }
+    return FirstCovering(step, value);
+  }
+
+  std::vector<TStep> Steps;
+};
+
+}  // namespace
+
 std::vector<TListeIndividus> ExamplesReaching(const TNode& root, const std::vector<const TNode*>& targets,
                                               TWorkerPool* pool) {
   std::vector<const TNode*> sorted(targets);
   std::sort(sorted.begin(), sorted.end());
+  const TRoutingTree tree(root, sorted);
   const TChunks chunks(root.Examples.Size(), pool);
   // found[c][t]: the examples of chunk c that reach target sorted[t].
   std::vector<std::vector<std::vector<int32_t>>> found(size_t(chunks.Count()));
@@ -275,35 +399,38 @@ std::vector<TListeIndividus> ExamplesReaching(const TNode& root, const std::vect
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
     std::vector<std::vector<int32_t>>& mine = found[size_t(c)];
     mine.resize(sorted.size());
-    for (int32_t i = first; i < last; ++i) {
-      const TNode* node = &root;
-      while (node && !node->IsLeaf()) {
-        const TNode* next = node->RouteExample(entries[i]);
-        node = next && next->GetParent() == node ? next : nullptr;
-      }
-      if (!node) continue;
-      const auto at = std::lower_bound(sorted.begin(), sorted.end(), node);
-      if (at != sorted.end() && *at == node) mine[size_t(at - sorted.begin())].push_back(entries[i]);
-    }
+    for (int32_t i = first; i < last; ++i)
+      if (const int32_t t = tree.TargetOf(entries[i]); t >= 0) mine[size_t(t)].push_back(entries[i]);
   }, "TListeNode.RebuildEmptyLeaves");
 
-  // Each target's list joins its chunks' pieces in chunk order, on the
+  // Each target's list joins its chunks' pieces in chunk order: made to its
+  // size, then each piece copied to its place, one job per piece on the
   // workers when there are several.
   std::vector<TListeIndividus> reaching(targets.size());
-  const auto join = [&](int32_t t) {
-    const auto at = size_t(std::lower_bound(sorted.begin(), sorted.end(), targets[size_t(t)]) - sorted.begin());
+  std::vector<size_t> at(targets.size());          // each target's place in sorted
+  std::vector<std::pair<size_t, int32_t>> pieces;  // (target, chunk)
+  std::vector<int32_t> places;                     // each piece's place in its list
+  for (size_t t = 0; t < targets.size(); ++t) {
+    at[t] = size_t(std::lower_bound(sorted.begin(), sorted.end(), targets[t]) - sorted.begin());
     int32_t size = 0;
-    for (const auto& chunk : found) size += int32_t(chunk[at].size());
-    TListeIndividus& list = reaching[size_t(t)];
-    list = TListeIndividus(size);
-    int32_t place = 0;
-    for (const auto& chunk : found)
-      for (const int32_t e : chunk[at]) list.Put(++place, e);
+    for (int32_t c = 0; c < chunks.Count(); ++c) {
+      const auto n = int32_t(found[size_t(c)][at[t]].size());
+      if (n == 0) continue;
+      pieces.emplace_back(t, c);
+      places.push_back(size);
+      size += n;
+    }
+    reaching[t] = TListeIndividus::ToFill(size);
+  }
+  const auto join = [&](int32_t p) {
+    const auto [t, c] = pieces[size_t(p)];
+    const std::vector<int32_t>& piece = found[size_t(c)][at[t]];
+    std::copy(piece.begin(), piece.end(), reaching[t].Data() + places[size_t(p)]);
   };
-  if (chunks.Count() > 1 && targets.size() > 1)
-    pool->Run(int32_t(targets.size()), join, "TListeNode.RebuildEmptyLeaves");
+  if (chunks.Count() > 1 && pieces.size() > 1)
+    pool->Run(int32_t(pieces.size()), join, "TListeNode.RebuildEmptyLeaves");
   else
-    for (size_t t = 0; t < targets.size(); ++t) join(int32_t(t));
+    for (size_t p = 0; p < pieces.size(); ++p) join(int32_t(p));
   return reaching;
 }
 

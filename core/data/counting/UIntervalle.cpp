@@ -27,7 +27,7 @@ struct SweepScratch {
   std::vector<double> Total, Left, Right, BestLeft, BestRight;
   // The table-driven sweep: integer counts, and the boundaries near the best
   // one with their counts below (K + 1 values each).
-  std::vector<int64_t> LeftCount, RightCount;
+  std::vector<int64_t> LeftCount, TotalCount;
   std::vector<int64_t> NearIndex;
   std::vector<double> NearSum, NearLeft;
 };
@@ -61,6 +61,22 @@ std::unique_ptr<TVecteur> CountVector(const std::vector<double>& counts, double 
   return v;
 }
 
+// The examples a sweep runs over, in ascending order of value: the known
+// examples as given, or the entries of a sorted column whose example numbers
+// carry their class position in the high byte.
+struct KnownExamples {
+  std::span<const TSweepExample> Known;
+  size_t size() const { return Known.size(); }
+  float Value(size_t i) const { return Known[i].Value; }
+  int32_t Class(size_t i) const { return Known[i].Class; }
+};
+struct ClassedEntries {
+  std::span<const detail::KeyedExample> Entries;
+  size_t size() const { return Entries.size(); }
+  float Value(size_t i) const { return Entries[i].Key; }
+  int32_t Class(size_t i) const { return int32_t(uint32_t(Entries[i].Example) >> 24); }
+};
+
 // What a criterion asks of the best cut: whether a candidate of gain `gain`
 // passes, given the interval's counts (n known examples, entropy es) and the
 // two sides.
@@ -86,18 +102,18 @@ bool Passes(Test test, double gain, double n, double es, const std::vector<doubl
 
 // The exact sweep from boundary to boundary; s.Total holds the counts of the
 // n known examples, es their entropy.
-int64_t SweepEveryBoundary(Test test, std::span<const TSweepExample> known, int32_t k, double n, double es,
-                           SweepScratch& s) {
+template <class Examples>
+int64_t SweepEveryBoundary(Test test, const Examples& known, int32_t k, double n, double es, SweepScratch& s) {
   const auto count = int64_t(known.size());
   s.Left.assign(size_t(k) + 1, 0);
   s.Right = s.Total;
   double bestGain = -std::numeric_limits<double>::infinity();
   int64_t best = -1;
   for (int64_t i = 0; i + 1 < count; ++i) {
-    const int32_t c = known[size_t(i)].Class;
+    const int32_t c = known.Class(size_t(i));
     s.Left[size_t(c)] += 1;
     s.Right[size_t(c)] -= 1;
-    if (known[size_t(i)].Value == known[size_t(i + 1)].Value) continue;
+    if (known.Value(size_t(i)) == known.Value(size_t(i + 1))) continue;
     const double nl = double(i + 1), nr = n - nl;
     const double gain = es - (nl / n * Entropy(s.Left, nl) + nr / n * Entropy(s.Right, nr));
     if (gain > bestGain && Passes(test, gain, n, es, s.Total, s.Left, nl, s.Right, nr)) {
@@ -118,14 +134,16 @@ int64_t SweepEveryBoundary(Test test, std::span<const TSweepExample> known, int3
 // whose S lies within rounding of that least one have their gain computed as
 // the exact sweep computes it, and the first largest of those is the exact
 // sweep's choice.
-int64_t SweepByTable(Test test, std::span<const TSweepExample> known, int32_t k, double n, double es,
-                     std::span<const double> xlog2x, SweepScratch& s) {
+template <class Examples>
+int64_t SweepByTable(Test test, const Examples& known, int32_t k, double n, double es, std::span<const double> xlog2x,
+                     SweepScratch& s) {
   const auto count = int64_t(known.size());
   const double* t = xlog2x.data();
   const size_t stride = size_t(k) + 1;
+  // Only the counts below move; those above are the totals less them.
   s.LeftCount.assign(stride, 0);
-  s.RightCount.assign(stride, 0);
-  for (size_t c = 1; c < stride; ++c) s.RightCount[c] = int64_t(s.Total[c]);
+  s.TotalCount.assign(stride, 0);
+  for (size_t c = 1; c < stride; ++c) s.TotalCount[c] = int64_t(s.Total[c]);
   s.NearIndex.clear();
   s.NearSum.clear();
   s.NearLeft.clear();
@@ -134,14 +152,12 @@ int64_t SweepByTable(Test test, std::span<const TSweepExample> known, int32_t k,
   double least = std::numeric_limits<double>::infinity();
   size_t compactAt = 64;
   int64_t* left = s.LeftCount.data();
-  int64_t* right = s.RightCount.data();
+  const int64_t* total = s.TotalCount.data();
   for (int64_t i = 0; i + 1 < count; ++i) {
-    const int32_t c = known[size_t(i)].Class;
-    ++left[c];
-    --right[c];
-    if (known[size_t(i)].Value == known[size_t(i + 1)].Value) continue;
+    ++left[known.Class(size_t(i))];
+    if (known.Value(size_t(i)) == known.Value(size_t(i + 1))) continue;
     double sum = t[i + 1] + t[count - i - 1];
-    for (size_t j = 1; j < stride; ++j) sum -= t[left[j]] + t[right[j]];
+    for (size_t j = 1; j < stride; ++j) sum -= t[left[j]] + t[total[j] - left[j]];
     if (sum > least + slack) continue;
     least = std::min(least, sum);
     s.NearIndex.push_back(i);
@@ -191,12 +207,23 @@ int64_t SweepByTable(Test test, std::span<const TSweepExample> known, int32_t k,
 // distinct values of the sorted known examples is a candidate cut between
 // them; the one of largest gain (the first among equals) that passes the
 // test is returned (-1: none), its counts in s.BestLeft and s.BestRight.
-int64_t SweepBest(Test test, std::span<const TSweepExample> known, int32_t k, std::span<const double> xlog2x,
-                  SweepScratch& s) {
+template <class Examples>
+int64_t SweepBest(Test test, const Examples& known, int32_t k, std::span<const double> xlog2x, SweepScratch& s) {
   const auto count = int64_t(known.size());
   const double n = double(count);
-  s.Total.assign(size_t(k) + 1, 0);
-  for (const TSweepExample& x : known) s.Total[size_t(x.Class)] += 1;
+  // Counted four examples at a time, each into counts of its own: no count
+  // waits for the one before it.
+  constexpr size_t kLanes = 4;
+  const size_t stride = size_t(k) + 1;
+  s.LeftCount.assign(kLanes * stride, 0);
+  int64_t* lanes = s.LeftCount.data();
+  size_t i = 0;
+  for (; i + kLanes <= known.size(); i += kLanes)
+    for (size_t l = 0; l < kLanes; ++l) ++lanes[l * stride + size_t(known.Class(i + l))];
+  for (; i < known.size(); ++i) ++lanes[size_t(known.Class(i))];
+  s.Total.assign(stride, 0);
+  for (size_t c = 0; c < stride; ++c)
+    for (size_t l = 0; l < kLanes; ++l) s.Total[c] += double(lanes[l * stride + c]);
   if (test == Test::Mdlpc && count < 2) return -1;
   for (int32_t c = 1; c <= k; ++c)
     if (s.Total[size_t(c)] == n) return -1;  // pure
@@ -244,7 +271,7 @@ bool SplitOnBestCut(Test test, const TDataVar& attribute, const TDataVar& classC
     if (IsUnknownValue(value) || c == 0) continue;
     s.Known.push_back({value, c});
   }
-  const int64_t best = SweepBest(test, s.Known, k, {}, s);
+  const int64_t best = SweepBest(test, KnownExamples{s.Known}, k, {}, s);
   if (best < 0) return false;
 
   const double n = double(s.Known.size());
@@ -352,15 +379,18 @@ bool IsSweepCriterion(TCutCriterion criterion) {
   return TestOf(criterion, test);
 }
 
-bool SweepCut(TCutCriterion criterion, std::span<const TSweepExample> known, int32_t k,
-              std::span<const double> xlog2x, float& cut, TVecteur& lower, TVecteur& upper) {
+namespace {
+
+template <class Examples>
+bool SweepCutOver(TCutCriterion criterion, const Examples& known, int32_t k, std::span<const double> xlog2x,
+                  float& cut, TVecteur& lower, TVecteur& upper) {
   Test test;
   if (!TestOf(criterion, test)) return false;
   SweepScratch& s = Scratch();
   const int64_t best = SweepBest(test, known, k, xlog2x, s);
   if (best < 0) return false;
   const double n = double(known.size());
-  cut = CutPointBetween(known[size_t(best)].Value, known[size_t(best + 1)].Value);
+  cut = CutPointBetween(known.Value(size_t(best)), known.Value(size_t(best + 1)));
   for (int32_t c = 1; c <= k; ++c) {
     lower.SetValue(c, float(s.BestLeft[size_t(c)]));
     upper.SetValue(c, float(s.BestRight[size_t(c)]));
@@ -368,6 +398,18 @@ bool SweepCut(TCutCriterion criterion, std::span<const TSweepExample> known, int
   lower.SetValue(0, float(best + 1));
   upper.SetValue(0, float(n - double(best + 1)));
   return true;
+}
+
+}  // namespace
+
+bool SweepCut(TCutCriterion criterion, std::span<const TSweepExample> known, int32_t k,
+              std::span<const double> xlog2x, float& cut, TVecteur& lower, TVecteur& upper) {
+  return SweepCutOver(criterion, KnownExamples{known}, k, xlog2x, cut, lower, upper);
+}
+
+bool SweepCutClassed(TCutCriterion criterion, std::span<const detail::KeyedExample> sorted, int32_t k,
+                     std::span<const double> xlog2x, float& cut, TVecteur& lower, TVecteur& upper) {
+  return SweepCutOver(criterion, ClassedEntries{sorted}, k, xlog2x, cut, lower, upper);
 }
 
 int32_t SupervisedCutPoints(const TListeIndividus& examples, const TDataVar& attribute,

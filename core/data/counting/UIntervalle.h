@@ -103,6 +103,12 @@ bool IsSweepCriterion(TCutCriterion criterion);
 bool SweepCut(TCutCriterion criterion, std::span<const TSweepExample> known, int32_t k,
               std::span<const double> xlog2x, float& cut, TVecteur& lower, TVecteur& upper);
 
+// The same over the entries of a sorted column, in ascending order of value,
+// each example number carrying its class position (1..k, none unknown) in
+// its high byte.
+bool SweepCutClassed(TCutCriterion criterion, std::span<const detail::KeyedExample> sorted, int32_t k,
+                     std::span<const double> xlog2x, float& cut, TVecteur& lower, TVecteur& upper);
+
 // Top-down supervised search: the examples sorted by attribute then class,
 // one interval [smallest, largest + 1), each interval split by `criterion`
 // until none splits. `text` is "[" + the bounds with one decimal separated by

@@ -122,27 +122,24 @@ void QuickSortKeyed(KeyedExample* a, int32_t n, int32_t stackSize) {
 // pass over the keys' bits mapped to an unsigned order (negative values
 // reversed below the positive ones). Equal keys may come out in another
 // order than the quicksort leaves them; a cut between two distinct values
-// sees the same examples on each side either way. `buffer` is the scratch.
-void RadixSortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer) {
+// sees the same examples on each side either way; equal keys keep their
+// order (each pass is stable).
+namespace {
+
+// The radix sort's passes: the n pairs of `from` sorted into `to`, `from`
+// serving as scratch (an odd number of passes ends in `to`).
+void RadixPasses(KeyedExample* from, size_t n, KeyedExample* to) {
   constexpr int kBits = 11, kPasses = 3;
   constexpr uint32_t kMask = (1u << kBits) - 1;
-  const size_t n = a.size();
-  if (buffer.capacity() < n) {
-    buffer.clear();
-    ReserveScratch(buffer, n);
-  }
-  buffer.resize(n);
   auto order = [](float key) {
     const uint32_t bits = std::bit_cast<uint32_t>(key);
     return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
   };
   std::vector<uint32_t> counts(size_t(kPasses) << kBits, 0);
-  for (const KeyedExample& k : a) {
-    const uint32_t u = order(k.Key);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t u = order(from[i].Key);
     for (int p = 0; p < kPasses; ++p) ++counts[(size_t(p) << kBits) + ((u >> (p * kBits)) & kMask)];
   }
-  KeyedExample* from = a.data();
-  KeyedExample* to = buffer.data();
   for (int p = 0; p < kPasses; ++p) {
     uint32_t* c = counts.data() + (size_t(p) << kBits);
     uint32_t sum = 0;
@@ -154,25 +151,60 @@ void RadixSortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buf
     for (size_t i = 0; i < n; ++i) to[c[(order(from[i].Key) >> (p * kBits)) & kMask]++] = from[i];
     std::swap(from, to);
   }
-  // three passes: the sorted pairs are in the buffer
+}
+
+constexpr size_t kRadixFrom = 2048;
+
+}  // namespace
+
+void RadixSortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer) {
+  const size_t n = a.size();
+  if (buffer.capacity() < n) {
+    buffer.clear();
+    ReserveScratch(buffer, n);
+  }
+  buffer.resize(n);
+  RadixPasses(a.data(), n, buffer.data());
   a.swap(buffer);
 }
 
 void SortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer) {
-  constexpr size_t kRadixFrom = 2048;
   if (a.size() >= kRadixFrom)
     RadixSortKeyed(a, buffer);
   else
     QuickSortKeyed(a.data(), static_cast<int32_t>(a.size()));
 }
 
+void SortKeyedInto(KeyedExample* a, size_t n, KeyedExample* out) {
+  if (n >= kRadixFrom) {
+    RadixPasses(a, n, out);
+  } else {
+    QuickSortKeyed(a, static_cast<int32_t>(n));
+    std::copy_n(a, n, out);
+  }
+}
+
 }  // namespace detail
+
+// From this size on, a list made to be filled is backed in one call.
+constexpr size_t kPrefaultFrom = size_t(64) << 10;
 
 // A long list (a node's examples, a sorted copy of them) is filled on huge
 // pages: far fewer page faults for the workers that make them.
 TListeIndividus::TListeIndividus(int32_t n) {
   detail::ReserveScratch(Items, size_t(std::max(n, 0)));
   Items.resize(size_t(std::max(n, 0)), 0);
+}
+
+TListeIndividus TListeIndividus::ToFill(int32_t n) {
+  TListeIndividus list;
+  detail::ReserveScratch(list.Items, size_t(std::max(n, 0)));
+  list.Items.resize(size_t(std::max(n, 0)));
+  // A list short of a huge-page block is backed at once rather than page by
+  // page as it is filled.
+  const size_t bytes = list.Items.size() * sizeof(int32_t);
+  if (bytes >= kPrefaultFrom && bytes < platform::kLargeBlockBytes) platform::PrefaultPages(list.Items.data(), bytes);
+  return list;
 }
 
 void TListeIndividus::Add(int32_t example) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/model/UListeVariable.h"
 #include "core/data/model/UObject.h"
 #include "core/data/model/UObjectList.h"
 #include "platform/System.h"
@@ -39,12 +40,15 @@ void QuickSortKeyed(KeyedExample* a, int32_t n, int32_t stackSize = 500);
 // The sort of SortOnVariable: the radix sort from 2,048 pairs on, the
 // quicksort below.
 void SortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer);
+// The same sort of the n pairs at `a` written to `out` (n pairs long), `a`
+// left as scratch.
+void SortKeyedInto(KeyedExample* a, size_t n, KeyedExample* out);
 // Room for n elements in an empty vector (a scratch array that a thread keeps
 // from call to call, a long list about to be filled), a new block of a few
 // megabytes on huge pages: its first filling then costs far fewer page
 // faults.
-template <class T>
-void ReserveScratch(std::vector<T>& v, size_t n) {
+template <class T, class A>
+void ReserveScratch(std::vector<T, A>& v, size_t n) {
   if (v.capacity() >= n) return;
   v.reserve(n);
   platform::AdviseHugePages(v.data(), v.capacity() * sizeof(T));
@@ -55,6 +59,10 @@ class TListeIndividus : public TObject {
  public:
   // A list of n entries, all 0.
   explicit TListeIndividus(int32_t n = 0);
+  // A list of n entries left unset, for a caller that puts every one: the
+  // pages of a long list are first touched by the ones that fill it, which
+  // may be several workers.
+  static TListeIndividus ToFill(int32_t n);
   ~TListeIndividus() override = default;
   // Lists move; copies are explicit (CopyFrom).
   TListeIndividus(TListeIndividus&& other) noexcept
@@ -151,10 +159,15 @@ class TListeIndividus : public TObject {
 
   // The entries as a contiguous range, for loops that walk the whole list.
   const int32_t* begin() const { return Items.data(); }
+  // The entries to write, entry i at Data()[i - 1], for loops that fill a
+  // list made to its size.
+  int32_t* Data() { return Items.data(); }
   const int32_t* end() const { return Items.data() + Items.size(); }
 
  private:
-  std::vector<int32_t> Items;  // Items[i - 1] is entry i
+  // Items[i - 1] is entry i. An entry made without a value is left unset; a
+  // long list is a block of huge pages of its own.
+  TLargeArray<int32_t> Items;
   int32_t AddPos = 0;
 };
 

@@ -215,7 +215,8 @@ TEST(Intervalle, UnknownValuesAndClassesTakeNoPartInTheSweep) {
 TEST(Intervalle, SweepCutFindsTheCriterionsCutWithAndWithoutTheTable) {
   // Over sorted known examples, SweepCut cuts where the criterion cuts the
   // interval, with the same counts on both sides, whether it reads x log2 x
-  // from the table or takes logarithms. The mirrored class sequences give
+  // from the table or takes logarithms; so does SweepCutClassed over the
+  // entries of a sorted column that carry their classes. The mirrored class sequences give
   // equal gains at two cuts (the first one wins); few distinct values give
   // long runs of ties; the last sets have three classes.
   std::vector<double> xlog2x(4001);
@@ -260,7 +261,11 @@ TEST(Intervalle, SweepCutFindsTheCriterionsCutWithAndWithoutTheTable) {
     TListeIndividus sorted = All(n);
     sorted.SortOnVariable(*x);
     std::vector<TSweepExample> known;
-    for (const int32_t e : sorted) known.push_back({x->GetValue(e), set.Classes[size_t(e - 1)]});
+    std::vector<detail::KeyedExample> classed;
+    for (const int32_t e : sorted) {
+      known.push_back({x->GetValue(e), set.Classes[size_t(e - 1)]});
+      classed.push_back({x->GetValue(e), int32_t(uint32_t(e) | uint32_t(set.Classes[size_t(e - 1)]) << 24)});
+    }
     for (const Criterion& c : kCriteria) {
       TIntervalle interval(&sorted, cls.get(), 1e6f, known.front().Value);
       float cut = -1;
@@ -268,15 +273,18 @@ TEST(Intervalle, SweepCutFindsTheCriterionsCutWithAndWithoutTheTable) {
       const bool split = c.Cut(*x, *cls, interval, cut, upper);
       cuts += split;
       for (const bool table : {false, true}) {
-        TVecteur lower(set.K), higher(set.K);
-        float sweepCut = -1;
-        const bool sweepSplit = SweepCut(c.Cut, known, set.K, table ? std::span<const double>(xlog2x)
-                                                                     : std::span<const double>(), sweepCut, lower, higher);
-        ASSERT_EQ(sweepSplit, split) << c.Name << " set " << t << " table " << table;
-        if (!split) continue;
-        EXPECT_EQ(sweepCut, cut) << c.Name << " set " << t << " table " << table;
-        EXPECT_EQ(lower.Data, interval.ClassCounts->Data) << c.Name << " set " << t;
-        EXPECT_EQ(higher.Data, upper->ClassCounts->Data) << c.Name << " set " << t;
+        const std::span<const double> logs = table ? std::span<const double>(xlog2x) : std::span<const double>();
+        for (const bool entries : {false, true}) {
+          TVecteur lower(set.K), higher(set.K);
+          float sweepCut = -1;
+          const bool sweepSplit = entries ? SweepCutClassed(c.Cut, classed, set.K, logs, sweepCut, lower, higher)
+                                          : SweepCut(c.Cut, known, set.K, logs, sweepCut, lower, higher);
+          ASSERT_EQ(sweepSplit, split) << c.Name << " set " << t << " table " << table << " entries " << entries;
+          if (!split) continue;
+          EXPECT_EQ(sweepCut, cut) << c.Name << " set " << t << " table " << table << " entries " << entries;
+          EXPECT_EQ(lower.Data, interval.ClassCounts->Data) << c.Name << " set " << t << " entries " << entries;
+          EXPECT_EQ(higher.Data, upper->ClassCounts->Data) << c.Name << " set " << t << " entries " << entries;
+        }
       }
     }
   }

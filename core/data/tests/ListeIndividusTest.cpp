@@ -250,6 +250,30 @@ TEST(ListeIndividus, SortOnVariableOfALongListOrdersAsTheComparisonSort) {
   EXPECT_EQ(got, expected);
 }
 
+// Sorted into another array, by radix from 2,048 pairs on and by the
+// quicksort below: ascending on the keys, the pairs of equal keys in the order
+// given from 2,048 on (each radix pass is stable), every pair once.
+TEST(ListeIndividus, SortKeyedIntoWritesThePairsSortedToItsTarget) {
+  for (const int32_t n : {0, 1, 300, 2047, 2048, 6000}) {
+    SCOPED_TRACE(n);
+    std::vector<detail::KeyedExample> pairs;
+    for (int32_t i = 0; i < n; ++i) pairs.push_back({i % 5 == 0 ? -0.5f : float((i * 7919) % 97) - 40.0f, i});
+    std::vector<detail::KeyedExample> expected = pairs;
+    std::stable_sort(expected.begin(), expected.end(), [](auto a, auto b) { return a.Key < b.Key; });
+    std::vector<detail::KeyedExample> out(size_t(n) + 1, {99.0f, -1});
+    detail::SortKeyedInto(pairs.data(), size_t(n), out.data());
+    EXPECT_EQ(out.back().Example, -1);  // nothing past the n pairs
+    out.pop_back();
+    EXPECT_TRUE(std::is_sorted(out.begin(), out.end(), [](auto a, auto b) { return a.Key < b.Key; }));
+    if (n >= 2048)
+      for (int32_t i = 0; i < n; ++i) EXPECT_EQ(out[size_t(i)].Example, expected[size_t(i)].Example) << i;
+    std::vector<int32_t> examples;
+    for (const auto& p : out) examples.push_back(p.Example);
+    std::sort(examples.begin(), examples.end());
+    for (int32_t i = 0; i < n; ++i) ASSERT_EQ(examples[size_t(i)], i);
+  }
+}
+
 TEST(ListeIndividus, SortOnVariablesIsLexicographicBothWays) {
   //                                    1  2  3  4  5  6       7
   auto first = test::ContinuousColumn("a", {2, 1, 2, 1, 3, 1, kMissing});

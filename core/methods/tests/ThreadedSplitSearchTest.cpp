@@ -4,7 +4,8 @@
 // a failing candidate raised as the sequential search raises it. The rest of
 // a threaded growth: the workers kept from run to run, the partition of a
 // split node's examples and the rebuilding of the leaves' examples in chunks,
-// the same lists as on the calling thread.
+// the same lists as on the calling thread; the growth of the multithreaded
+// ChAID on sorted columns, the same tree as its search node by node.
 //
 // These tests also make the ThreadSanitizer build (VARNEL_TSAN, README).
 #include <gtest/gtest.h>
@@ -315,12 +316,14 @@ std::vector<std::string> Fingerprint(const TListeNode& nodes) {
 struct Grown {
   std::vector<std::string> Tree, Report;
   bool RootThreaded = false;
+  int32_t SortedSplits = 0;
 };
 
 // The multithreaded ChAID with its dialog's settings and the keys, learned
-// on every example with the given thread count.
+// on every example with the given thread count, on sorted columns or node by
+// node.
 Grown GrowChAID(datatest::Dataset& d, int32_t threads,
-                const std::vector<std::pair<std::string, std::string>>& keys) {
+                const std::vector<std::pair<std::string, std::string>>& keys, bool sorted = true) {
   platform::ScopedScriptedPort port;
   TAlgoParameter parameters("threads.ini");
   TFrmDlgMultithreadChAID dialog("Parameters");
@@ -334,12 +337,15 @@ Grown GrowChAID(datatest::Dataset& d, int32_t threads,
   args.Attributes = &d.Grid.GetPredictiveAttributes();
   args.ClassAttribute = &d.Class();
   auto learner = NewLearning<TArbreDecisionMultithreadChAID>(args);
+  auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
+  nodes.SortsColumns = sorted;
   platform::RandomSeed(7);  // ties of the conclusions are drawn at random
   learner->Learning(d.All(), nullptr);
   Grown grown;
-  grown.Tree = Fingerprint(*learner->Nodes);
+  grown.Tree = Fingerprint(nodes);
   grown.Report = port.ReportLines;
-  grown.RootThreaded = learner->Nodes->Root()->SearchesThreaded();
+  grown.RootThreaded = nodes.Root()->SearchesThreaded();
+  grown.SortedSplits = nodes.SortedSplits;
   return grown;
 }
 
@@ -369,6 +375,12 @@ TEST_F(ThreadedSplitSearchOnData, GrowsTheSequentialTreeWithAnyThreadCount) {
     ASSERT_FALSE(sequential.RootThreaded);
     // A tree worth comparing: the root was split.
     ASSERT_GT(sequential.Tree.size(), 2u);
+    // The growth on sorted columns (not with a sample) grows the tree of the
+    // search node by node.
+    EXPECT_EQ(sequential.SortedSplits > 0, r.Keys.back().first != "SamplingPart");
+    const Grown nodeByNode = GrowChAID(d, 1, r.Keys, false);
+    EXPECT_EQ(nodeByNode.SortedSplits, 0);
+    EXPECT_EQ(nodeByNode.Tree, sequential.Tree);
     for (int32_t threads : {2, 3, 8, 16}) {
       const Grown threaded = GrowChAID(d, threads, r.Keys);
       EXPECT_TRUE(threaded.RootThreaded);
@@ -481,6 +493,87 @@ TEST(ThreadedTreeGrowth, APartitionInChunksGivesTheListsOfOneSequentialPass) {
       for (size_t g = 0; g < expected.size(); ++g) EXPECT_EQ(Entries(partition.Children[g]), expected[g]) << g;
     }
   }
+}
+
+TEST(ThreadedTreeGrowth, SortedColumnsGrowTheTreeOfTheSearchNodeByNode) {
+  // Each continuous attribute sorted once (by radix: more than 2,048
+  // examples) and handed down, the discrete ones counted from their
+  // positions, the splits routed on the columns' values: the same tree, the
+  // same candidates at the root (which keeps them) and the same examples in
+  // each leaf as the search that sorts and counts at every node, whatever the
+  // thread count. Missing values in a discrete and a continuous attribute,
+  // missing classes and few distinct values (ties) included.
+  ThreadCountGuard guard;
+  auto c = LargeCase(30011);
+  for (int32_t e = 1; e <= c->Count(); ++e)
+    if (e % 97 == 5) c->Class->SetValue(e, M);
+  c->Set("MaxDepth", "5");
+  c->Set("MinSizeAS", "3");
+  c->Set("Split", "0.05");
+  const auto grow = [&c](int32_t threads, bool sorted) {
+    SetSplitSearchThreadCount(threads);
+    auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
+    auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
+    nodes.SortsColumns = sorted;
+    learner->Learning(c->All(), nullptr);
+    EXPECT_EQ(nodes.SortedSplits > 0, sorted) << threads;
+    std::vector<std::string> lines = Fingerprint(nodes);
+    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
+      std::string line = "leaf";
+      for (const int32_t e : nodes.GetLeaf(i)->Examples) line += " " + std::to_string(e);
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  const std::vector<std::string> nodeByNode = grow(1, false);
+  ASSERT_GT(nodeByNode.size(), 40u);
+  for (const int32_t threads : {1, 3}) EXPECT_EQ(grow(threads, true), nodeByNode) << threads;
+}
+
+TEST(ThreadedTreeGrowth, SortedColumnsBuildEachLeafsCandidatesAsItsOwnSearch) {
+  // Down a tree grown on sorted columns (the partitions on 3 workers), every
+  // leaf's candidate on every attribute counted from the columns is the one
+  // its own search builds from its examples.
+  auto c = LargeCase(30011);
+  for (int32_t e = 1; e <= c->Count(); ++e)
+    if (e % 97 == 5) c->Class->SetValue(e, M);
+  c->Set("MinSizeAS", "3");
+  auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
+  auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
+  nodes.Workers = std::make_unique<TWorkerPool>(3);
+  nodes.CreateRoot(c->All());
+  nodes.StartSortedColumns();
+  ASSERT_TRUE(nodes.Columns);
+  for (int32_t step = 0; step < 12 && nodes.Expand() >= 0; ++step) {
+  }
+  ASSERT_GE(nodes.SortedSplits, 6);
+  const auto describe = [&c](TNode& node, TDataVar& attribute) {
+    const auto candidate = node.CandidateClass(attribute, node);
+    if (attribute.IsDiscrete())
+      node.CreateChildDiscrete(attribute, *candidate);
+    else
+      node.CreateChildContinuous(attribute, *candidate, node.CutCriterion);
+    std::string text = Exact(candidate->Goodness) + " " + std::to_string(candidate->Accepted);
+    for (int32_t k = 0; k < candidate->Count(); ++k) {
+      text += " | " + candidate->GetChild(k)->Premise->GetText();
+      for (const float v : candidate->GetChild(k)->Distribution.Data) text += " " + Exact(v);
+    }
+    return text;
+  };
+  int32_t compared = 0;
+  for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
+    TNode& leaf = *nodes.GetLeaf(i);
+    for (int32_t a = 0; a < c->Attributes.Count(); ++a) {
+      TDataVar& attribute = *c->Attributes.GetAs<TDataVar>(a);
+      const std::string sorted = describe(leaf, attribute);
+      std::unique_ptr<TSortedColumns> columns = std::move(nodes.Columns);
+      EXPECT_EQ(sorted, describe(leaf, attribute)) << "leaf " << i << " " << attribute.Name;
+      nodes.Columns = std::move(columns);
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 21);
+  nodes.Columns.reset();
 }
 
 TEST(ThreadedTreeGrowth, GrowsTheSameTreeAndRebuildsTheSameLeavesWithAnyThreadCount) {

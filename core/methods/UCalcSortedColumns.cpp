@@ -1,0 +1,344 @@
+#include "core/methods/UCalcSortedColumns.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <utility>
+
+#include "core/data/model/UCategoryCode.h"
+#include "core/data/model/UCategoryPosition.h"
+#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/UThreadExogenous.h"
+
+namespace varnel {
+
+namespace {
+
+// A sorted entry's example number takes the low 24 bits, its class position
+// the high 8.
+constexpr int32_t kExampleBits = 24;
+constexpr uint32_t kExampleMask = (1u << kExampleBits) - 1;
+
+int32_t ExampleOf(const detail::KeyedExample& entry) { return int32_t(uint32_t(entry.Example) & kExampleMask); }
+int32_t ClassOfEntry(const detail::KeyedExample& entry) { return int32_t(uint32_t(entry.Example) >> kExampleBits); }
+
+// A thread's scratch pairs (the sorts' and the partitions'), kept from call
+// to call, at least n long.
+detail::KeyedExample* PairScratch(size_t n) {
+  static thread_local TLargeArray<detail::KeyedExample> pairs;
+  if (pairs.size() < n) {
+    pairs = {};
+    pairs.resize(n);
+  }
+  return pairs.data();
+}
+
+}  // namespace
+
+bool TSortedColumns::Fit(const TNode& root) {
+  const TDataVar& classAttribute = *root.ClassAttribute;
+  if (!root.Attributes || root.Sample || root.Explored() || !root.NodeList || root.NodeList->Count() != 1 ||
+      (*root.Parameters)[ParamSamplingMode] != 0 || classAttribute.Paged() || !classAttribute.Values() ||
+      classAttribute.Categories->Count() >= 255 || classAttribute.Count() > int32_t(kExampleMask))
+    return false;
+  for (int32_t i = 0; i < root.Attributes->Count(); ++i) {
+    const TDataVar& attribute = *root.Attributes->GetAs<TDataVar>(i);
+    if (attribute.Paged() || !attribute.Values() || attribute.Count() != classAttribute.Count()) return false;
+  }
+  return true;
+}
+
+TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
+    : Root(root),
+      Attributes(*root.Attributes),
+      ClassCount(root.ClassAttribute->Categories->Count()),
+      ColumnLength(size_t(root.ClassAttribute->Count()) + 1),
+      Slot(size_t(root.Attributes->Count()), -1),
+      Built(size_t(root.Attributes->Count()), 0) {
+  // Discrete attributes whose positions fit a byte get a byte column;
+  // the others are counted by the node's own search.
+  int32_t sorted = 0, bytes = 0;
+  for (int32_t i = 0; i < Attributes.Count(); ++i) {
+    const TDataVar& attribute = *Attributes.GetAs<TDataVar>(i);
+    if (!attribute.IsDiscrete())
+      Slot[size_t(i)] = sorted++;
+    else if (attribute.Categories->Count() < 255)
+      Slot[size_t(i)] = bytes++;
+  }
+  const size_t rootSize = size_t(root.Examples.Size());
+  Sorted.resize(size_t(sorted) * rootSize);
+  Known.assign(size_t(sorted), 0);
+  Bytes.resize(size_t(bytes) * ColumnLength);
+  // Backed at once: the chunks below would otherwise fault page by page.
+  ClassOf.reserve(ColumnLength);
+  platform::PrefaultPages(ClassOf.data(), ColumnLength);
+  ClassOf.resize(ColumnLength);
+  XLog2X.resize(rootSize + 1);
+
+  const TDataVar& classAttribute = *root.ClassAttribute;
+  const float* classes = classAttribute.Values();
+  uint8_t* classOf = ClassOf.data();
+  TChunks(int32_t(ColumnLength), pool).Run(pool, [&](int32_t, int32_t first, int32_t last) {
+    std::vector<int32_t> table;
+    const TCategoryPositions position(*classAttribute.Categories, table);
+    for (int32_t e = first; e < last; ++e) classOf[e] = e > 0 ? uint8_t(position(classes[e])) : 0;
+  }, "TSortedColumns");
+  TChunks(int32_t(XLog2X.size()), pool).Run(pool, [&](int32_t, int32_t first, int32_t last) {
+    for (int32_t x = first; x < last; ++x) XLog2X[size_t(x)] = x > 0 ? double(x) * std::log2(double(x)) : 0.0;
+  }, "TSortedColumns");
+  for (const int32_t e : root.Examples) ClassesKnown = ClassesKnown && classOf[e] != 0;
+  Ranges[&root].assign(Attributes.Count() > 0 ? size_t(Attributes.Count()) : 0, {-1, -1});
+}
+
+int32_t TSortedColumns::IndexOf(const TDataVar& attribute) const {
+  for (int32_t i = 0; i < Attributes.Count(); ++i)
+    if (Attributes.GetAs<TDataVar>(i) == &attribute) return i;
+  return -1;
+}
+
+std::pair<int32_t, int32_t> TSortedColumns::RangeOf(const TNode& node, int32_t attribute) const {
+  const auto at = Ranges.find(&node);
+  return at == Ranges.end() ? std::pair<int32_t, int32_t>{-1, -1} : at->second[size_t(attribute)];
+}
+
+bool TSortedColumns::HasColumn(const TNode& node, int32_t i) {
+  const int32_t slot = Slot[size_t(i)];
+  if (Built[size_t(i)] || &node != &Root || slot < 0) return Built[size_t(i)] != 0;
+  const TDataVar& attribute = *Attributes.GetAs<TDataVar>(i);
+  const float* values = attribute.Values();
+  if (attribute.IsDiscrete()) {
+    std::vector<int32_t> table;
+    const TCategoryPositions positionOf(*attribute.Categories, table);
+    uint8_t* position = ByteColumn(slot);
+    position[0] = 0;
+    for (size_t e = 1; e < ColumnLength; ++e) position[e] = uint8_t(positionOf(values[e]));
+  } else {
+    // Gathered in the root's order, sorted into the column.
+    const size_t rootSize = size_t(Root.Examples.Size());
+    detail::KeyedExample* gathered = PairScratch(rootSize);
+    const uint8_t* classOf = ClassOf.data();
+    size_t known = 0;
+    for (const int32_t e : Root.Examples)
+      if (!IsUnknownValue(values[e]))
+        gathered[known++] = {values[e], int32_t(uint32_t(e) | uint32_t(classOf[e]) << kExampleBits)};
+    detail::SortKeyedInto(gathered, known, Sorted.data() + size_t(slot) * rootSize);
+    Known[size_t(slot)] = int32_t(known);
+    // Each root job writes its own attribute's entry.
+    Ranges.find(&Root)->second[size_t(i)] = {0, int32_t(known)};
+  }
+  Built[size_t(i)] = 1;
+  return true;
+}
+
+bool TSortedColumns::CountCategories(TNode& node, TDataVar& attribute, TAttributeChildNode& candidate) {
+  const int32_t a = node.Sample || !attribute.IsDiscrete() ? -1 : IndexOf(attribute);
+  if (a < 0 || !HasColumn(node, a)) return false;
+
+  // Child n gathers the categories without a child, class 0 the unknown
+  // classes: neither is counted.
+  thread_local std::vector<int32_t> childOf, counts;
+  node.AddCategoryChildren(attribute, candidate, childOf);
+  const int32_t n = candidate.Count();
+  for (int32_t& child : childOf)
+    if (child < 0) child = n;
+  const size_t stride = size_t(ClassCount) + 1;
+  counts.assign((size_t(n) + 1) * stride, 0);
+  const uint8_t* position = ByteColumn(Slot[size_t(a)]);
+  const uint8_t* classOf = ClassOf.data();
+  const int32_t* child = childOf.data();
+  int32_t* count = counts.data();
+  for (const int32_t e : node.Examples) ++count[size_t(child[position[e]]) * stride + classOf[e]];
+  for (int32_t i = 0; i < n; ++i) {
+    TVecteur& v = candidate.GetChild(i)->Distribution;
+    const int32_t* row = count + size_t(i) * stride;
+    int64_t total = 0;
+    for (size_t c = 1; c < stride; ++c) {
+      v.Data[c] = float(row[c]);
+      total += row[c];
+    }
+    v.Data[0] = float(total);
+  }
+  return true;
+}
+
+bool TSortedColumns::CutSorted(TNode& node, TDataVar& attribute, TAttributeChildNode& candidate,
+                               TCutCriterion criterion) {
+  const int32_t a = node.Sample || attribute.IsDiscrete() || !IsSweepCriterion(criterion) ? -1 : IndexOf(attribute);
+  const auto [first, last] = a >= 0 && HasColumn(node, a) ? RangeOf(node, a) : std::pair<int32_t, int32_t>{-1, -1};
+  if (first < 0) return false;
+  if (first == last) return true;
+
+  const detail::KeyedExample* entries = Sorted.data() + size_t(Slot[size_t(a)]) * size_t(Root.Examples.Size());
+  const std::span<const detail::KeyedExample> range(entries + first, size_t(last - first));
+  TVecteur lower(ClassCount), upper(ClassCount);
+  float cut = 0;
+  bool cuts = false;
+  size_t known = range.size();
+  if (ClassesKnown) {
+    cuts = SweepCutClassed(criterion, range, ClassCount, XLog2X, cut, lower, upper);
+    if (!cuts)
+      for (const detail::KeyedExample& x : range) lower.Data[size_t(ClassOfEntry(x))] += 1;
+  } else {
+    // The examples of known class, in the order of the values.
+    thread_local std::vector<TSweepExample> classed;
+    classed.clear();
+    detail::ReserveScratch(classed, range.size());
+    for (const detail::KeyedExample& x : range)
+      if (const int32_t c = ClassOfEntry(x)) classed.push_back({x.Key, c});
+    known = classed.size();
+    cuts = SweepCut(criterion, classed, ClassCount, XLog2X, cut, lower, upper);
+    if (!cuts)
+      for (const TSweepExample& x : classed) lower.Data[size_t(x.Class)] += 1;
+  }
+  if (cuts) {
+    node.AddCutChild(attribute, candidate, cut, TProposition::opLess, lower);
+    node.AddCutChild(attribute, candidate, cut, TProposition::opGreaterOrEqual, upper);
+  } else {
+    // No cut: one child from the smallest value, of every known class.
+    lower.Data[0] = float(known);
+    node.AddCutChild(attribute, candidate, range.front().Key, TProposition::opGreaterOrEqual, lower);
+  }
+  return true;
+}
+
+std::function<int32_t(int32_t)> TSortedColumns::Router(const TAttributeChildNode& candidate) {
+  const int32_t n = candidate.Count();
+  const TDataVar* column = candidate.Attribute;
+  const int32_t a = column ? IndexOf(*column) : -1;
+  std::vector<const TProposition*> conditions;
+  for (int32_t i = 0; i < n && a >= 0; ++i) {
+    const TPremisse& premise = *candidate.GetChild(i)->Premise;
+    if (premise.Count() != 1 || premise.GetProposition(0)->Attribute != column) return {};
+    conditions.push_back(premise.GetProposition(0));
+  }
+  if (a < 0) return {};
+  // A category's child worked out once per position; -1 for position 0 (a
+  // value of no category), whose value is evaluated.
+  std::vector<int32_t> table;
+  const uint8_t* position = nullptr;
+  if (column->IsDiscrete() && Slot[size_t(a)] >= 0 && Built[size_t(a)]) {
+    position = ByteColumn(Slot[size_t(a)]);
+    table.assign(size_t(column->Categories->Count()) + 1, -1);
+    for (int32_t p = 1; p <= column->Categories->Count(); ++p) {
+      const auto code = float(column->Categories->GetModalite(p - 1)->Code);
+      int32_t& child = table[size_t(p)];
+      child = 0;
+      while (child < n && !conditions[size_t(child)]->Evaluate(code)) ++child;
+    }
+  }
+  // A cut: below the threshold, at or above it, or neither (an unknown value).
+  const auto* below = n == 2 ? dynamic_cast<const TContinuousProposition*>(conditions[0]) : nullptr;
+  const auto* above = n == 2 ? dynamic_cast<const TContinuousProposition*>(conditions[1]) : nullptr;
+  if (below && above && below->Operator == TProposition::opLess &&
+      above->Operator == TProposition::opGreaterOrEqual && below->Threshold == above->Threshold)
+    return [values = column->Values(), cut = below->Threshold](int32_t e) {
+      const float value = values[e];
+      return IsUnknownValue(value) ? 2 : value < cut ? 0 : value >= cut ? 1 : 2;
+    };
+  return [n, values = column->Values(), position, table = std::move(table),
+          conditions = std::move(conditions)](int32_t e) {
+    int32_t child = position ? table[position[e]] : -1;
+    if (child < 0) {
+      child = 0;
+      while (child < n && !conditions[size_t(child)]->Evaluate(values[e])) ++child;
+    }
+    return child;
+  };
+}
+
+void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
+  const auto at = Ranges.find(&parent);
+  if (at == Ranges.end()) return;
+  const std::vector<std::pair<int32_t, int32_t>> ranges = std::move(at->second);
+  Ranges.erase(at);
+  // The children's numbers fit a byte, else they search without the columns.
+  const int32_t n = parent.Children.Count();
+  if (n == 0 || n > 256) return;
+
+  std::vector<std::vector<std::pair<int32_t, int32_t>>*> childRanges(static_cast<size_t>(n));
+  for (int32_t c = 0; c < n; ++c) {
+    auto& own = Ranges[parent.GetChild(c)];
+    own.assign(ranges.size(), {-1, -1});
+    childRanges[size_t(c)] = &own;
+  }
+  // Each example's child in as few bits as number the children (1, 2, 4 or
+  // 8), so that the partitions' reads at random stay in the nearest cache:
+  // cleared, then marked from the children's lists in chunks on the pool.
+  int32_t bits = 1;
+  while ((1 << bits) < n) bits *= 2;
+  const size_t words = (ColumnLength * size_t(bits) + 63) / 64;
+  if (ChildBits.size() < words) ChildBits.resize(words);
+  std::fill_n(ChildBits.begin(), words, 0);
+  uint64_t* childBits = ChildBits.data();
+  std::vector<std::pair<int32_t, TChunks>> lists;
+  std::vector<std::pair<int32_t, int32_t>> jobs;  // (child, chunk)
+  for (int32_t c = 1; c < n; ++c) {
+    lists.emplace_back(c, TChunks(parent.GetChild(c)->Examples.Size(), pool));
+    for (int32_t k = 0; k < lists.back().second.Count(); ++k) jobs.emplace_back(int32_t(lists.size()) - 1, k);
+  }
+  const auto mark = [&](int32_t j) {
+    const auto [list, chunk] = jobs[size_t(j)];
+    const auto [c, chunks] = lists[size_t(list)];
+    const int32_t* examples = parent.GetChild(c)->Examples.begin();
+    for (int32_t i = chunks.First(chunk); i < chunks.First(chunk + 1); ++i) {
+      const size_t bit = size_t(examples[i]) * size_t(bits);
+      std::atomic_ref<uint64_t>(childBits[bit >> 6]).fetch_or(uint64_t(c) << (bit & 63), std::memory_order_relaxed);
+    }
+  };
+  if (pool && jobs.size() > 1)
+    pool->Run(int32_t(jobs.size()), mark, "TSortedColumns.Partition");
+  else
+    for (size_t j = 0; j < jobs.size(); ++j) mark(int32_t(j));
+
+  // A column without unknown values ranges over all of a node's examples:
+  // each child's share is its number of examples.
+  std::vector<int32_t> sizes(size_t(n) + 1, 0);
+  for (int32_t c = 0; c < n; ++c) sizes[size_t(c) + 1] = parent.GetChild(c)->Examples.Size();
+  std::vector<int32_t> columns;
+  for (size_t a = 0; a < ranges.size(); ++a)
+    if (ranges[a].first >= 0) columns.push_back(int32_t(a));
+  const size_t rootSize = size_t(Root.Examples.Size());
+  const uint64_t mask = (uint64_t(1) << bits) - 1;
+  const auto childOf = [childBits, bits, mask](const detail::KeyedExample& entry) {
+    const size_t bit = size_t(ExampleOf(entry)) * size_t(bits);
+    return int32_t((childBits[bit >> 6] >> (bit & 63)) & mask);
+  };
+  const auto split = [&](int32_t j) {
+    const auto a = size_t(columns[size_t(j)]);
+    const auto [first, last] = ranges[a];
+    detail::KeyedExample* entries = Sorted.data() + size_t(Slot[a]) * rootSize;
+    std::vector<int32_t> place(size_t(n) + 1, 0);
+    if (Known[size_t(Slot[a])] == int32_t(rootSize))
+      place = sizes;
+    else
+      for (int32_t i = first; i < last; ++i) ++place[size_t(childOf(entries[i])) + 1];
+    for (int32_t c = 0; c < n; ++c) {
+      place[size_t(c) + 1] += place[size_t(c)];
+      (*childRanges[size_t(c)])[a] = {first + place[size_t(c)], first + place[size_t(c) + 1]};
+    }
+    // The first child's entries move down in place (never past the one
+    // read), the others go to the scratch and come back after them; each
+    // entry is written to both, the place that is not its own not moving on
+    // (the scratch's is its last slot).
+    const int32_t others = last - first - place[1];
+    detail::KeyedExample* scratch = PairScratch(size_t(others) + 1);
+    place[0] = others;
+    for (int32_t c = 1; c < n; ++c) place[size_t(c)] -= last - first - others;
+    int32_t kept = first;
+    for (int32_t i = first; i < last; ++i) {
+      const detail::KeyedExample entry = entries[i];
+      const int32_t c = childOf(entry);
+      entries[kept] = entry;
+      kept += c == 0;
+      scratch[place[size_t(c)]] = entry;
+      place[size_t(c)] += c != 0;
+    }
+    std::copy_n(scratch, others, entries + kept);
+  };
+  if (pool && columns.size() > 1)
+    pool->Run(int32_t(columns.size()), split, "TSortedColumns.Partition");
+  else
+    for (size_t j = 0; j < columns.size(); ++j) split(int32_t(j));
+}
+
+}  // namespace varnel
