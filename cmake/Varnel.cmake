@@ -11,6 +11,15 @@
 
 set_property(GLOBAL PROPERTY VARNEL_QT_FREE_LIBS "")
 
+# varnel_program_allocator(<target>): the program allocates through tcmalloc
+# when the configuration found it (VARNEL_TCMALLOC). Nothing calls it by name,
+# so it is linked even where the linker drops unneeded libraries.
+function(varnel_program_allocator target)
+  if(VARNEL_TCMALLOC)
+    target_link_libraries(${target} PRIVATE "-Wl,--push-state,--no-as-needed" ${VARNEL_TCMALLOC} "-Wl,--pop-state")
+  endif()
+endfunction()
+
 function(varnel_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   if(A_SOURCES)
@@ -69,6 +78,7 @@ function(varnel_subsystem)
       add_executable(${p} ${dir}/ui/${p}.cpp)
       set_target_properties(${p} PROPERTIES AUTOMOC ON)
       target_link_libraries(${p} PRIVATE ${A_NAME}_ui ${A_PROGRAM_DEPS})
+      varnel_program_allocator(${p})
       set_target_properties(${p} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
     endforeach()
 
