@@ -16,6 +16,7 @@
 #include "core/data/model/UCategoryPosition.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/data/report/UToolTraceLog.h"
+#include "core/methods/UCalcSortedColumns.h"
 #include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "platform/UiPort.h"
@@ -68,165 +69,11 @@ bool TAttributeCNC45Improved::Evaluate(const TTreeParameters& parameters, TListe
   return Accepted != 0;
 }
 
-// -------------------------------------------------------------------- sorted orders
-
-TSortedOrders::TSortedOrders(const TDataVar& classAttribute, const TObjectList& attributes, TNodeC45& root)
-    : ClassAttribute(classAttribute),
-      Attributes(attributes),
-      Root(root),
-      ClassCount(classAttribute.Categories->Count()),
-      Columns(size_t(attributes.Count())) {
-  const int32_t n = classAttribute.Count();
-  const float* values = classAttribute.Values();
-  std::vector<int32_t> table;
-  const TCategoryPositions classOf(*classAttribute.Categories, table);
-  ClassOf.assign(size_t(n) + 1, 0);
-  for (int32_t e = 1; e <= n; ++e) ClassOf[size_t(e)] = uint8_t(classOf(values[e]));
-  const size_t examples = size_t(root.Examples.Size());
-  XLog2X.resize(examples + 1);
-  XLog2X[0] = 0;
-  for (size_t x = 1; x <= examples; ++x) XLog2X[x] = double(x) * std::log2(double(x));
-  root.Orders = this;
-  root.Ranges.assign(Columns.size(), {-1, -1});
-}
-
-int32_t TSortedOrders::IndexOf(const TDataVar& attribute) const {
-  for (int32_t i = 0; i < Attributes.Count(); ++i)
-    if (Attributes.GetAs<TDataVar>(i) == &attribute) return i;
-  return -1;
-}
-
-void TSortedOrders::Build(int32_t i) {
-  TColumn& column = Columns[size_t(i)];
-  const TDataVar& attribute = *Attributes.GetAs<TDataVar>(i);
-  const float* values = attribute.Values();
-  if (attribute.IsDiscrete()) {
-    // Positions fit a byte, else the base's counting runs.
-    if (attribute.Categories->Count() < 255) {
-      std::vector<int32_t> table;
-      const TCategoryPositions positionOf(*attribute.Categories, table);
-      column.Positions.resize(size_t(attribute.Count()) + 1);
-      column.Positions[0] = 0;
-      for (int32_t e = 1; e <= attribute.Count(); ++e) column.Positions[size_t(e)] = uint8_t(positionOf(values[e]));
-    }
-  } else {
-    column.Sorted.reserve(size_t(Root.Examples.Size()));
-    for (const int32_t e : Root.Examples)
-      if (!IsUnknownValue(values[e])) column.Sorted.push_back({values[e], e});
-    std::vector<detail::KeyedExample> buffer;
-    detail::SortKeyed(column.Sorted, buffer);
-    Root.Ranges[size_t(i)] = {0, int32_t(column.Sorted.size())};
-  }
-  column.Built = true;
-}
-
-void TSortedOrders::Partition(TNodeC45& parent) {
-  const int32_t n = parent.Children.Count();
-  // The children's numbers fit 16 bits, else they search without the orders.
-  if (n == 0 || n > 0xFFFF) return;
-  std::vector<TNodeC45*> children(static_cast<size_t>(n));
-  for (int32_t c = 0; c < n; ++c) {
-    children[size_t(c)] = dynamic_cast<TNodeC45*>(parent.GetChild(c));
-    if (!children[size_t(c)]) return;
-  }
-  if (ChildOf.empty()) ChildOf.resize(ClassOf.size());
-  for (int32_t c = 0; c < n; ++c)
-    for (const int32_t e : children[size_t(c)]->Examples) ChildOf[size_t(e)] = uint16_t(c);
-  for (TNodeC45* child : children) {
-    child->Orders = this;
-    child->Ranges.assign(Columns.size(), {-1, -1});
-  }
-  for (size_t a = 0; a < Columns.size(); ++a) {
-    const auto [first, last] = parent.Ranges[a];
-    if (!Columns[a].Built || first < 0) continue;
-    detail::KeyedExample* sorted = Columns[a].Sorted.data();
-    Offsets.assign(size_t(n) + 1, 0);
-    for (int32_t j = first; j < last; ++j) ++Offsets[size_t(ChildOf[size_t(sorted[j].Example)]) + 1];
-    for (int32_t c = 0; c < n; ++c) {
-      Offsets[size_t(c) + 1] += Offsets[size_t(c)];
-      children[size_t(c)]->Ranges[a] = {first + Offsets[size_t(c)], first + Offsets[size_t(c) + 1]};
-    }
-    Buffer.resize(size_t(last - first));
-    for (int32_t j = first; j < last; ++j) Buffer[size_t(Offsets[size_t(ChildOf[size_t(sorted[j].Example)])]++)] = sorted[j];
-    std::copy(Buffer.begin(), Buffer.end(), sorted + first);
-  }
-  parent.Ranges = {};
-}
-
 // --------------------------------------------------------------------------- nodes
 
 TNodeC45::TNodeC45(TNodeArgs& args) : TNodeID3(args) {
   CandidateClass = CandidateClassOf<TAttributeCNC45>();
   CutCriterion = CutGainLog;
-}
-
-bool TNodeC45::CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate) {
-  const int32_t a = Orders && !Sample ? Orders->IndexOf(attribute) : -1;
-  if (a < 0) return TNodeID3::CreateChildDiscrete(attribute, candidate);
-  TSortedOrders::TColumn& column = Orders->Columns[size_t(a)];
-  if (!column.Built && this == &Orders->Root) Orders->Build(a);
-  if (!column.Built || column.Positions.empty()) return TNodeID3::CreateChildDiscrete(attribute, candidate);
-
-  thread_local std::vector<int32_t> childOf, counts;
-  AddCategoryChildren(attribute, candidate, childOf);
-  const size_t stride = size_t(Orders->ClassCount) + 1;
-  counts.assign(size_t(candidate.Count()) * stride, 0);
-  const uint8_t* position = column.Positions.data();
-  const uint8_t* classOf = Orders->ClassOf.data();
-  const int32_t* child = childOf.data();
-  int32_t* count = counts.data();
-  for (const int32_t e : Examples) {
-    const int32_t to = child[position[e]];
-    const int32_t c = classOf[e];
-    if (to >= 0 && c > 0) ++count[size_t(to) * stride + size_t(c)];
-  }
-  for (int32_t i = 0; i < candidate.Count(); ++i) {
-    TVecteur& v = candidate.GetChild(i)->Distribution;
-    int64_t total = 0;
-    for (size_t c = 1; c < stride; ++c) {
-      v.Data[c] = float(count[size_t(i) * stride + c]);
-      total += count[size_t(i) * stride + c];
-    }
-    v.Data[0] = float(total);
-  }
-  candidate.Evaluate(*Parameters, *NodeList);
-  candidate.ComputeSecondValue();
-  return candidate.Accepted != 0;
-}
-
-bool TNodeC45::CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion) {
-  const int32_t a = Orders && !Sample && IsSweepCriterion(criterion) ? Orders->IndexOf(attribute) : -1;
-  if (a < 0) return TNodeID3::CreateChildContinuous(attribute, candidate, criterion);
-  TSortedOrders::TColumn& column = Orders->Columns[size_t(a)];
-  if (!column.Built && this == &Orders->Root) Orders->Build(a);
-  if (!column.Built || Ranges[size_t(a)].first < 0) return TNodeID3::CreateChildContinuous(attribute, candidate, criterion);
-
-  const auto [first, last] = Ranges[size_t(a)];
-  if (first < last) {
-    const int32_t k = Orders->ClassCount;
-    const uint8_t* classOf = Orders->ClassOf.data();
-    thread_local std::vector<TSweepExample> known;
-    known.clear();
-    for (int32_t j = first; j < last; ++j) {
-      const detail::KeyedExample& x = column.Sorted[size_t(j)];
-      if (const int32_t c = classOf[x.Example]) known.push_back({x.Key, c});
-    }
-    TVecteur lower(k), upper(k);
-    float cut = 0;
-    if (SweepCut(criterion, known, k, Orders->XLog2X, cut, lower, upper)) {
-      AddCutChild(attribute, candidate, cut, TProposition::opLess, lower);
-      AddCutChild(attribute, candidate, cut, TProposition::opGreaterOrEqual, upper);
-    } else {
-      // No cut: one child from the smallest value, counting every known class.
-      std::fill(lower.Data.begin(), lower.Data.end(), 0.0f);
-      for (const TSweepExample& x : known) lower.Data[size_t(x.Class)] += 1;
-      lower.Data[0] = float(known.size());
-      AddCutChild(attribute, candidate, column.Sorted[size_t(first)].Key, TProposition::opGreaterOrEqual, lower);
-    }
-  }
-  candidate.Evaluate(*Parameters, *NodeList);
-  candidate.ComputeSecondValue();
-  return candidate.Accepted != 0;
 }
 
 double TNodeC45::GetLeafErrors(const TDataVar& classAttribute) {
@@ -372,81 +219,20 @@ void TListeNodeC45::RestoreLeaves() {
 }
 
 void TListeNodeC45::ActivateSplit(int32_t leafIndex) {
-  auto* leaf = dynamic_cast<TNodeC45*>(GetLeaf(leafIndex));
   TListeNode::ActivateSplit(leafIndex);
   ++RoutedSplits;
-  if (leaf && leaf->Orders && !leaf->Ranges.empty()) leaf->Orders->Partition(*leaf);
-}
-
-TExamplePartition TListeNodeC45::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) {
-  const int32_t n = candidate.Count();
-  std::vector<const TProposition*> conditions;
-  const TDataVar* column = nullptr;
-  bool categories = true;
-  for (int32_t i = 0; i < n; ++i) {
-    const TPremisse& premise = *candidate.GetChild(i)->Premise;
-    const TProposition* condition = premise.Count() == 1 ? premise.GetProposition(0) : nullptr;
-    if (!condition || (column && condition->Attribute != column)) {
-      column = nullptr;
-      break;
-    }
-    column = condition->Attribute;
-    categories = categories && dynamic_cast<const TDiscreteProposition*>(condition);
-    conditions.push_back(condition);
-  }
-  if (!column || !column->Values()) return TListeNode::RouteExamples(leaf, candidate);
-  const float* values = column->Values();
-  auto childOf = [&](float value) {
-    for (int32_t i = 0; i < n; ++i)
-      if (conditions[size_t(i)]->Evaluate(value)) return i;
-    return int32_t(-1);
-  };
-  // A category condition reads the value's category code: one child per
-  // category position, worked out once (position 0, a value of no category,
-  // is evaluated for itself).
-  const uint8_t* positions = nullptr;
-  std::vector<int32_t> table;
-  if (const int32_t a = Orders && categories ? Orders->IndexOf(*column) : -1; a >= 0) {
-    const TSortedOrders::TColumn& sorted = Orders->Columns[size_t(a)];
-    if (sorted.Built && !sorted.Positions.empty()) {
-      positions = sorted.Positions.data();
-      table.assign(size_t(column->Categories->Count()) + 1, -2);
-      for (int32_t p = 1; p <= column->Categories->Count(); ++p)
-        table[size_t(p)] = childOf(float(column->Categories->GetModalite(p - 1)->Code));
-    }
-  }
-  return PartitionExamples(leaf.Examples, n, [&](int32_t e) {
-    int32_t to = positions ? table[positions[e]] : -2;
-    if (to == -2) to = childOf(values[e]);
-    return to >= 0 ? to : n;
-  }, WorkersFor(leaf));
 }
 
 void TListeNodeC45::GrowAll() {
   const TColumnLock lock(*ClassAttribute, ColumnBuffer2());
-  // The sorted orders, for a growth from the root alone on columns in memory.
-  struct DropOrders {
+  // The sorted columns, for a growth from the root alone on columns in memory.
+  struct DropColumns {
     TListeNodeC45& List;
-    ~DropOrders() {
-      if (!List.Orders) return;
-      for (TObject* item : List)
-        if (auto* node = dynamic_cast<TNodeC45*>(item)) {
-          node->Orders = nullptr;
-          node->Ranges = {};
-        }
-      List.Orders.reset();
-    }
-  } dropOrders{*this};
+    ~DropColumns() { List.Columns.reset(); }
+  } dropColumns{*this};
   LeavesHoldExamples = false;
   GrowthSplits = RoutedSplits = 0;
-  if (auto* root = dynamic_cast<TNodeC45*>(Root());
-      root && Attributes && Leaves.Count() == 1 && Leaves[0] == root && !root->Explored() && !root->Sample &&
-      !ClassAttribute->Paged() && ClassAttribute->Categories->Count() < 255 &&
-      root->Examples.Size() < (1 << 24)) {
-    bool inMemory = true;
-    for (int32_t i = 0; i < Attributes->Count(); ++i) inMemory = inMemory && !Attributes->GetAs<TDataVar>(i)->Paged();
-    if (inMemory) Orders = std::make_unique<TSortedOrders>(*ClassAttribute, *Attributes, *root);
-  }
+  StartSortedColumns();
 
   // SplitBestLeaf takes the leaf of highest goodness (above 0), the first in
   // Leaves among equals. Leaves keeps its leaves in the order they were

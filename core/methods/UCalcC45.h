@@ -77,64 +77,11 @@ class TAttributeCNC45Improved : public TAttributeCNC45 {
   bool Evaluate(const TTreeParameters& parameters, TListeNode& nodeList) override;
 };
 
-class TNodeC45;
-
-// The learning columns as the growth of a C4.5 tree reads them, built once for
-// the whole growth: for each continuous attribute the root's examples whose
-// value is known, in ascending order of it (each node owning one range of that
-// order: its own examples, still in order, see Partition), for each discrete
-// attribute the position of every example's category, the position of every
-// example's class, and x log2 x for the sweeps. An attribute's column is built
-// when the root first explores it, so that a node class that never reads it
-// costs nothing.
-class TSortedOrders {
- public:
-  // On the root's examples; `attributes` the learner's list.
-  TSortedOrders(const TDataVar& classAttribute, const TObjectList& attributes, TNodeC45& root);
-
-  struct TColumn {
-    bool Built = false;
-    std::vector<detail::KeyedExample> Sorted;  // continuous: (value, example) ascending
-    std::vector<uint8_t> Positions;            // discrete: [example] the category's position, 0 unknown
-  };
-  // The index of the attribute in the list, -1 when it is not in it.
-  int32_t IndexOf(const TDataVar& attribute) const;
-  // Builds the column of attribute i for the root (each from one thread only).
-  void Build(int32_t i);
-  // Hands the ranges of the parent, just split, down to its children: each
-  // range is partitioned, in order, by the child that every example went to.
-  void Partition(TNodeC45& parent);
-
-  const TDataVar& ClassAttribute;
-  const TObjectList& Attributes;
-  TNodeC45& Root;
-  int32_t ClassCount = 0;
-  std::vector<uint8_t> ClassOf;  // [example] the class's position, 0 unknown
-  std::vector<double> XLog2X;    // [x] x log2 x, x = 0..the root's examples
-  std::vector<TColumn> Columns;  // by attribute index
-
- private:
-  std::vector<uint16_t> ChildOf;  // the partition's scratch, [example]
-  std::vector<detail::KeyedExample> Buffer;
-  std::vector<int32_t> Offsets;
-};
-
 class TNodeC45 : public TNodeID3 {
  public:
   // The C4.5 candidates; continuous attributes cut by CutGainLog.
   explicit TNodeC45(TNodeArgs& args);
   std::string_view ClassName() const override { return "TNodeC45"; }
-
-  // While the growth keeps sorted orders and the node draws no sample, the
-  // candidates are counted from them; the same candidates as the base's.
-  bool CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate) override;
-  bool CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion) override;
-
-  // Set by the growth (TListeNodeC45::GrowAll) while it keeps the orders: the
-  // node's range [first, last) of each attribute's sorted column ({-1, -1}:
-  // none, the base's search runs).
-  TSortedOrders* Orders = nullptr;
-  std::vector<std::pair<int32_t, int32_t>> Ranges;
 
   // The node as a leaf: its conclusion := the majority class (no priors, no
   // costs); the examples not of that class.
@@ -143,8 +90,7 @@ class TNodeC45 : public TNodeID3 {
   // examples at the level cf (0 when n <= 0).
   virtual double GetAddedErrors(double cf, double e, double n) const;
   // GetLeafErrors plus GetAddedErrors for the node's total.
-  double GetEstimatedErrors(const TDataVar& classAttribute, double cf);
-};
+  double GetEstimatedErrors(const TDataVar& classAttribute, double cf);};
 
 class TNodeC45Improved : public TNodeC45 {
  public:
@@ -179,12 +125,8 @@ class TListeNodeC45 : public TListeNodeID3 {
   // being split and then its children; at the end, and when an error stops
   // it, Leaves is every leaf in list order again.
   void GrowAll();
-  // The base split, then the sorted orders handed down to the children.
+  // The base split, counted (see LeavesHoldExamples).
   void ActivateSplit(int32_t leafIndex) override;
-  // The base routing; premises of one condition each, all on one column in
-  // memory, are evaluated on its values directly (through the category
-  // positions for a discrete one).
-  TExamplePartition RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) override;
 
  protected:
   // The list grows by half its capacity: a grown tree may have hundreds of
@@ -206,8 +148,6 @@ class TListeNodeC45 : public TListeNodeID3 {
   // when that list is ascending (the example stands for its place).
   void GatherChildExamples(TNode& node, const std::vector<int32_t>& rootRanks) const;
 
-  // The orders of the growth under way, when the learning columns allow them.
-  std::unique_ptr<TSortedOrders> Orders;
   // Counted by GrowAll and by ActivateSplit: when they agree, every split of
   // the growth routed the examples down.
   int64_t GrowthSplits = 0, RoutedSplits = 0;

@@ -93,52 +93,6 @@ bool TNodeImprovedChAID::IsTerminal() {
          Total() <= (*Parameters)[ParamMinSizeBeforeSplit];
 }
 
-TSortedColumns* TNodeChAIDMT::Columns() const {
-  const auto* list = dynamic_cast<const TListeNodeChAIDMT*>(NodeList);
-  return list ? list->Columns.get() : nullptr;
-}
-
-bool TNodeChAIDMT::Evaluated(TAttributeChildNode& candidate) {
-  candidate.Evaluate(*Parameters, *NodeList);
-  candidate.ComputeSecondValue();
-  return candidate.Accepted != 0;
-}
-
-bool TNodeChAIDMT::CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate) {
-  TSortedColumns* columns = Columns();
-  if (columns && columns->CountCategories(*this, attribute, candidate)) return Evaluated(candidate);
-  return TNodeImprovedChAID::CreateChildDiscrete(attribute, candidate);
-}
-
-bool TNodeChAIDMT::CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate,
-                                         TCutCriterion criterion) {
-  TSortedColumns* columns = Columns();
-  if (columns && columns->CutSorted(*this, attribute, candidate, criterion)) return Evaluated(candidate);
-  return TNodeImprovedChAID::CreateChildContinuous(attribute, candidate, criterion);
-}
-
-void TListeNodeChAIDMT::StartSortedColumns() {
-  Columns.reset();
-  SortedSplits = 0;
-  if (SortsColumns && Root() && TSortedColumns::Fit(*Root()))
-    Columns = std::make_unique<TSortedColumns>(*Root(), WorkersFor(*Root()));
-}
-
-void TListeNodeChAIDMT::ActivateSplit(int32_t leafIndex) {
-  TNode* leaf = GetLeaf(leafIndex);
-  TListeNodeImprovedChAID::ActivateSplit(leafIndex);
-  if (!Columns) return;
-  Columns->Partition(*leaf, WorkersFor(*leaf));
-  ++SortedSplits;
-}
-
-TExamplePartition TListeNodeChAIDMT::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) {
-  if (Columns)
-    if (const auto route = Columns->Router(candidate))
-      return PartitionExamples(leaf.Examples, candidate.Count(), route, WorkersFor(leaf));
-  return TListeNodeImprovedChAID::RouteExamples(leaf, candidate);
-}
-
 void TListeNodeChAIDMT::Pruning(double level) {
   TNode* root = Root();
   if (!root) return;

@@ -138,16 +138,6 @@ class TNodeChAIDMT : public TNodeImprovedChAID {
  public:
   using TNodeImprovedChAID::TNodeImprovedChAID;
   std::string_view ClassName() const override { return "TNodeChAIDMT"; }
-  // While the growth keeps sorted columns (TListeNodeChAIDMT::Columns), the
-  // candidates are counted from them; the same candidates as the base's.
-  bool CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate) override;
-  bool CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion) override;
-
- private:
-  // The growth's sorted columns, nullptr when it keeps none.
-  TSortedColumns* Columns() const;
-  // Evaluates the candidate the columns built.
-  bool Evaluated(TAttributeChildNode& candidate);
 };
 
 class TListeNodeChAID : public TListeNodeID3 {
@@ -170,22 +160,6 @@ class TListeNodeChAIDMT : public TListeNodeImprovedChAID {
   // children's error rate is significantly lower than its own (normal test at
   // the given level); then leaves without examples get them back.
   void Pruning(double level) override;
-  // The base split, then the sorted columns handed down to the children.
-  void ActivateSplit(int32_t leafIndex) override;
-  // The base routing; with sorted columns, the conditions are evaluated on
-  // the split column's values (TSortedColumns::Router).
-  TExamplePartition RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) override;
-  // Plants the sorted columns on the root when they fit it and the list asks
-  // for them (SortsColumns).
-  void StartSortedColumns();
-
-  // Whether the growth sorts each continuous attribute once at the root
-  // (TSortedColumns) rather than at every node; the same tree either way.
-  bool SortsColumns = true;
-  // The sorted columns of the growth under way; nullptr outside it.
-  std::unique_ptr<TSortedColumns> Columns;
-  // The splits of the last growth whose ranges the columns handed down.
-  int32_t SortedSplits = 0;
 };
 
 class TArbreDecisionChAID : public TArbreDecisionID3 {

@@ -11,6 +11,7 @@
 #include "core/data/model/UExceptions.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/data/report/UToolTraceLog.h"
+#include "core/methods/UCalcSortedColumns.h"
 #include "core/methods/UCalcTreeLayout.h"
 #include "core/methods/UThreadExogenous.h"
 #include "platform/Random.h"
@@ -333,6 +334,11 @@ void TNode::AddCutChild(TDataVar& attribute, TAttributeChildNode& candidate, flo
 }
 
 bool TNode::CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate) {
+  if (NodeList && NodeList->Columns && NodeList->Columns->CountCategories(*this, attribute, candidate)) {
+    candidate.Evaluate(*Parameters, *NodeList);
+    candidate.ComputeSecondValue();
+    return candidate.Accepted != 0;
+  }
   const TListeModalite& categories = *attribute.Categories;
   CountScratch& s = Scratch();
   // ChildOf[p]: the candidate's child for the category at position p, -1 when an
@@ -360,6 +366,11 @@ bool TNode::CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candid
 
 bool TNode::CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion) {
   try {
+    if (NodeList && NodeList->Columns && NodeList->Columns->CutSorted(*this, attribute, candidate, criterion)) {
+      candidate.Evaluate(*Parameters, *NodeList);
+      candidate.ComputeSecondValue();
+      return candidate.Accepted != 0;
+    }
     TListeIndividus sorted;
     sorted.CopyFrom(WorkingExamples());
     sorted.SortOnVariable(attribute);
@@ -660,10 +671,24 @@ void TListeNode::ActivateSplit(int32_t leafIndex) {
   leaf->FallbackChild = fallback;
   // The new children hold copies of what they need of the split.
   leaf->ReleaseCandidates();
+  if (Columns) {
+    Columns->Partition(*leaf, WorkersFor(*leaf));
+    ++SortedSplits;
+  }
 }
 
 TExamplePartition TListeNode::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) {
+  if (Columns)
+    if (const auto route = Columns->Router(candidate))
+      return PartitionExamples(leaf.Examples, candidate.Count(), route, WorkersFor(leaf));
   return PartitionExamples(leaf.Examples, candidate, WorkersFor(leaf));
+}
+
+void TListeNode::StartSortedColumns() {
+  Columns.reset();
+  SortedSplits = 0;
+  if (SortsColumns && Root() && TSortedColumns::Fit(*Root()))
+    Columns = std::make_unique<TSortedColumns>(*Root(), WorkersFor(*Root()));
 }
 
 void TListeNode::AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs) {

@@ -66,6 +66,7 @@ class TAttributeChildNode;
 class TDataVar;
 class TListeNode;
 class TModalite;
+class TSortedColumns;
 class TNode;
 class TTableauCroise;
 class TTransformGrid;
@@ -238,6 +239,9 @@ class TNode : public TObject {
   virtual int32_t FindBestSplit();
   // Builds, fills and adds one candidate on the attribute; its Accepted flag.
   virtual bool TryAttribute(TDataVar& attribute);
+  // Both count from the list's sorted columns when it keeps them and they
+  // can (TSortedColumns::CountCategories, CutSorted), else over the working
+  // examples; then evaluate the candidate.
   virtual bool CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate);
   virtual bool CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion);
   // The children that the two builders add, without their counts: one per
@@ -372,11 +376,14 @@ class TListeNode : public TObjectList {
   // ---- virtual operations ------------------------------------------------------
   // One growth step: index in Leaves of the node split, or -1.
   virtual int32_t SplitBestLeaf();
-  // Creates the children of the leaf from its best candidate.
+  // Creates the children of the leaf from its best candidate; with sorted
+  // columns, hands the leaf's ranges down to them.
   virtual void ActivateSplit(int32_t leafIndex);
   // The split's routing, in the order of the leaf's examples: each to the
   // first child whose premise covers it, the examples no premise covers after
-  // the fallback child's own (see TExamplePartition).
+  // the fallback child's own (see TExamplePartition). With sorted columns,
+  // the conditions are evaluated on the split column's values
+  // (TSortedColumns::Router).
   virtual TExamplePartition RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate);
   // SetConclusion on every node or on the leaves only.
   virtual void AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs);
@@ -456,6 +463,22 @@ class TListeNode : public TObjectList {
   // Workers, for work on the node's examples that may run threaded
   // (TNode::SearchesThreaded); nullptr when it runs on the calling thread.
   TWorkerPool* WorkersFor(const TNode& node) const;
+
+  // The sorted columns of a growth that keeps them (UCalcSortedColumns.h):
+  // planted on the root by StartSortedColumns, dropped by the learner once
+  // the tree is grown; nullptr otherwise. While they are there, the nodes
+  // count their candidates from them (TNode::CreateChildDiscrete and
+  // CreateChildContinuous), the splits are routed on the split column's
+  // values and each split hands the columns' ranges down to the children
+  // (ActivateSplit). The same tree as the search node by node.
+  std::unique_ptr<TSortedColumns> Columns;
+  // Plants the columns when the list asks for them (SortsColumns) and they
+  // fit its root (TSortedColumns::Fit); otherwise drops any.
+  void StartSortedColumns();
+  // Whether the growth keeps sorted columns when they fit.
+  bool SortsColumns = true;
+  // The splits whose ranges the columns handed down since they were planted.
+  int32_t SortedSplits = 0;
   // The right-most and bottom-most drawing coordinates.
   int32_t ExtentX = 0, ExtentY = 0;
   uint8_t LaidOut = 0;

@@ -152,7 +152,11 @@ bool TNodeFastC45::CreateChildContinuous(TDataVar& attribute, TAttributeChildNod
 TListeNodeFastC45::TListeNodeFastC45(TDataVar& classAttribute, TTreeParameters& parameters, TNodeClass nodeClass,
                                      TObjectList* attributes)
     : TListeNodeC45(classAttribute, parameters, nodeClass, attributes),
-      RootCounts(classAttribute.Categories->Count()) {}
+      RootCounts(classAttribute.Categories->Count()) {
+  // The candidates are estimated from the attributes' tables: nothing reads
+  // sorted columns.
+  SortsColumns = false;
+}
 
 void TListeNodeFastC45::ActivateSplit(int32_t leafIndex) {
   TNode* leaf = GetLeaf(leafIndex);

@@ -360,14 +360,14 @@ TEST_F(TreeLearnersOnData, C45GrowsTheTreeThatSplittingTheBestLeafStepByStepGrow
   }
 }
 
-TEST_F(TreeLearnersOnData, C45GrowsFromSortedOrdersTheTreeThatTheSearchNodeByNodeGrows) {
-  // GrowAll sorts each continuous attribute once and hands the orders down
+TEST_F(TreeLearnersOnData, C45GrowsFromSortedColumnsTheTreeThatTheSearchNodeByNodeGrows) {
+  // GrowAll sorts each continuous attribute once and hands the columns down
   // the tree, counts discrete candidates through category positions and
   // routes examples on the split column's values; SplitBestLeaf step by step
   // sorts and counts at each node. The same nodes with the same counts, the
   // same candidates at the root, and after the pruning the same leaves with
   // the same examples, those RebuildExamples gives each. The synthetic set has 3,000
-  // examples (orders sorted by radix); here some continuous values and
+  // examples (columns sorted by radix); here some continuous values and
   // classes are knocked out and one attribute rounded to few values.
   Dataset d(std::string(VARNEL_TEST_DATA) + "/golden/synthetic.arff", "synthetic");
   TObjectList& attributes = d.Grid.GetPredictiveAttributes();
@@ -443,6 +443,9 @@ TEST_F(TreeLearnersOnData, C45GrowsFromSortedOrdersTheTreeThatTheSearchNodeByNod
     whole.CreateRoot(rootExamples);
     whole.GrowAll();
     EXPECT_GT(whole.Count(), 50);
+    // Every split handed its ranges down; the step by step growth keeps no columns.
+    EXPECT_EQ(whole.SortedSplits, whole.Count() - whole.Leaves.Count());
+    EXPECT_EQ(stepwise.SortedSplits, 0);
     EXPECT_EQ(describe(whole), describe(stepwise));
     EXPECT_EQ(candidates(*whole.Root()), candidates(*stepwise.Root()));
 
