@@ -1,5 +1,7 @@
 #include "core/methods/UAllMethods.h"
 
+#include <algorithm>
+#include <atomic>
 #include <type_traits>
 
 #include "core/methods/UFrmDlgDecisionTree.h"
@@ -13,6 +15,7 @@
 #include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 #include "core/methods/rules/UFrmDlgRuleInduction.h"
 #include "core/methods/UCalcTreeLayout.h"
+#include "core/methods/UTaskBoard.h"
 #include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UResamplingFolds.h"
@@ -76,17 +79,32 @@ void RegisterAllMethods() {
 
   DeclareStartupMethod(ImprovedChAIDMethod, ImprovedChAIDStartupSettings);
 
-  // The folds of a cross-validation run on the methods' worker pool, each
-  // tree laid out with a copy of the calling thread's drawing settings.
+  // The folds of a cross-validation run on the methods' worker pool, taken
+  // in increasing order, each tree laid out with a copy of the calling
+  // thread's drawing settings. A worker that finds no fold left lends itself
+  // to the folds still running (UTaskBoard.h) until the last one ends.
   InstallFoldWorkers(
       [](int32_t threads, int32_t jobs, const std::function<void(int32_t)>& job) {
         const TTreeDrawingSettings drawing = TreeDrawing();
+        TTaskBoard board;
+        std::atomic<int32_t> next{0}, left{jobs};
         TWorkerPool pool(threads);
         pool.Run(
-            jobs,
-            [&](int32_t j) {
-              const ScopedTreeDrawing own(drawing);
-              job(j);
+            std::min(threads, jobs),
+            [&](int32_t) {
+              for (int32_t j; (j = next.fetch_add(1)) < jobs;) {
+                struct Ended {
+                  std::atomic<int32_t>& Left;
+                  TTaskBoard& Board;
+                  ~Ended() {
+                    if (Left.fetch_sub(1) == 1) Board.Close();
+                  }
+                } ended{left, board};
+                const ScopedTreeDrawing own(drawing);
+                const TTaskBoard::TScope lending(board);
+                job(j);
+              }
+              board.Lend();
             },
             "TCrossValidation.Run");
       },

@@ -1,7 +1,12 @@
 #include "core/methods/UCalcC45.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <queue>
 #include <set>
 #include <unordered_set>
@@ -17,6 +22,7 @@
 #include "core/data/model/UListeVariable.h"
 #include "core/data/report/UToolTraceLog.h"
 #include "core/methods/UCalcSortedColumns.h"
+#include "core/methods/UTaskBoard.h"
 #include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "platform/UiPort.h"
@@ -45,6 +51,17 @@ int32_t CompareDeepestFirst(const TNode& a, const TNode& b) {
 
 struct DeepestFirst {
   bool operator()(const TNodeC45* a, const TNodeC45* b) const { return CompareDeepestFirst(*a, *b) < 0; }
+};
+
+// The growth's next leaf to split: the highest goodness (above 0), among
+// equals the leaf created first (Rank, its place in the order of creation).
+struct ReadyLeaf {
+  double Goodness;
+  int64_t Rank;
+  TNode* Leaf;
+  bool operator<(const ReadyLeaf& other) const {
+    return Goodness != other.Goodness ? Goodness < other.Goodness : Rank > other.Rank;
+  }
 };
 
 }  // namespace
@@ -233,20 +250,17 @@ void TListeNodeC45::GrowAll() {
   LeavesHoldExamples = false;
   GrowthSplits = RoutedSplits = 0;
   StartSortedColumns();
+  if (TTaskBoard* board = TTaskBoard::Current(); board && Columns) {
+    GrowSideBySide(*board);
+    LeavesHoldExamples = true;
+    return;
+  }
 
   // SplitBestLeaf takes the leaf of highest goodness (above 0), the first in
   // Leaves among equals. Leaves keeps its leaves in the order they were
   // created, so a leaf's creation rank stands for its place in Leaves; a
   // leaf's best split never changes once explored.
-  struct Ready {
-    double Goodness;
-    int64_t Rank;
-    TNode* Leaf;
-    bool operator<(const Ready& other) const {
-      return Goodness != other.Goodness ? Goodness < other.Goodness : Rank > other.Rank;
-    }
-  };
-  std::priority_queue<Ready> ready;
+  std::priority_queue<ReadyLeaf> ready;
   std::vector<TNode*> fresh;
   for (TObject* leaf : Leaves) fresh.push_back(static_cast<TNode*>(leaf));
   int64_t rank = 0;
@@ -283,6 +297,90 @@ void TListeNodeC45::GrowAll() {
   RestoreLeaves();
   const TNode* root = Root();
   LeavesHoldExamples = root && GrowthSplits == RoutedSplits;
+}
+
+void TListeNodeC45::GrowSideBySide(TTaskBoard& board) {
+  TNode* root = Root();
+  const std::vector<int32_t> levels = LevelPositions;
+  const int32_t extentX = ExtentX, extentY = ExtentY;
+  std::mutex nodesLock;
+  std::atomic<int64_t> splits{0};
+  std::exception_ptr error;
+  {
+    TTaskBoard::TGroup group(board);
+    // Grows the subtree below `top` depth first; while a thread lends
+    // itself, the oldest subtree waiting here (the largest) goes to it.
+    std::function<void(TNode*)> grow = [&](TNode* top) {
+      std::deque<TNode*> waiting{top};
+      while (!waiting.empty()) {
+        if (waiting.size() > 1 && group.HelpWanted() && waiting.front()->Examples.Size() >= LentSubtree) {
+          TNode* lent = waiting.front();
+          waiting.pop_front();
+          group.Post([&grow, lent] { grow(lent); });
+          continue;
+        }
+        TNode* leaf = waiting.back();
+        waiting.pop_back();
+        const int32_t best = leaf->FindBestSplit();
+        if (!(best >= 0 && leaf->Candidates.BestGoodness() > 0)) {
+          leaf->ReleaseCandidates();
+          continue;
+        }
+        SplitNode(*leaf, [&, leaf](std::unique_ptr<TNode> child) {
+          leaf->Children.Add(child.get());
+          const std::lock_guard<std::mutex> lock(nodesLock);
+          AddNew(std::move(child));
+        });
+        splits.fetch_add(1, std::memory_order_relaxed);
+        if (leaf != root) leaf->Examples.SetSize(0);
+        for (int32_t c = leaf->Children.Count(); c-- > 0;) waiting.push_back(leaf->GetChild(c));
+      }
+    };
+    try {
+      grow(root);
+      group.Wait();
+    } catch (...) {
+      error = std::current_exception();
+    }
+  }
+  GrowthSplits = RoutedSplits = splits.load();
+  OrderAsGrown(levels, extentX, extentY);
+  if (error) std::rethrow_exception(error);
+}
+
+void TListeNodeC45::OrderAsGrown(const std::vector<int32_t>& levels, int32_t extentX, int32_t extentY) {
+  // The order in which GrowAll, one leaf after the other, creates the nodes.
+  std::vector<TNode*> order{Root()};
+  std::priority_queue<ReadyLeaf> ready;
+  if (!Root()->IsLeaf()) ready.push({Root()->Candidates.BestGoodness(), 0, Root()});
+  while (!ready.empty()) {
+    const TNode* node = ready.top().Leaf;
+    ready.pop();
+    for (int32_t c = 0; c < node->Children.Count(); ++c) {
+      TNode* child = node->GetChild(c);
+      order.push_back(child);
+      if (!child->IsLeaf()) ready.push({child->Candidates.BestGoodness(), int64_t(order.size()) - 1, child});
+    }
+  }
+  if (int32_t(order.size()) == Count()) {
+    Clear();
+    SetCapacity(int32_t(order.size()));
+    for (TNode* node : order) TObjectList::Add(node);
+  }
+  // Positions, boxes and extents as AddNode leaves them.
+  LevelPositions = levels;
+  ExtentX = extentX;
+  ExtentY = extentY;
+  for (int32_t i = 1; i < Count(); ++i) {
+    TNode& node = *GetNode(i);
+    const auto level = size_t(node.Level);
+    if (LevelPositions.size() < level) LevelPositions.resize(level, 0);
+    node.Position = ++LevelPositions[level - 1];
+    node.PlaceBox();
+    ExtentX = std::max(ExtentX, node.Right);
+    ExtentY = std::max(ExtentY, node.Bottom);
+  }
+  RestoreLeaves();
 }
 
 // ------------------------------------------------------------------------ learners

@@ -24,6 +24,8 @@
 
 namespace varnel {
 
+class TTaskBoard;
+
 inline constexpr const char* SC45Name = "C4.5 (Harrowby - 1993)";
 inline constexpr const char* SC45ImprovedName = "Improved C4.5 (Quessander & Dunmere - 1999)";
 
@@ -123,8 +125,14 @@ class TListeNodeC45 : public TListeNodeID3 {
   // SplitBestLeaf grows, node for node and in the same order, without going
   // over every leaf at each step. While it runs, Leaves holds only the leaf
   // being split and then its children; at the end, and when an error stops
-  // it, Leaves is every leaf in list order again.
+  // it, Leaves is every leaf in list order again. On sorted columns, in a
+  // run whose threads lend each other work (TTaskBoard::Current), subtrees
+  // grow side by side (GrowSideBySide): the same tree.
   void GrowAll();
+  // The growth side by side hands lending threads subtrees of at least this
+  // many examples; smaller ones grow where they are.
+  int32_t LentSubtree = 1000;
+
   // The base split, counted (see LeavesHoldExamples).
   void ActivateSplit(int32_t leafIndex) override;
 
@@ -141,6 +149,17 @@ class TListeNodeC45 : public TListeNodeID3 {
 
  private:
   void RestoreLeaves();
+  // Every leaf whose best split has a goodness above 0 is split, as GrowAll
+  // splits them, subtree by subtree: the ones waiting go to the threads that
+  // lend themselves on the board, each split node's children created under
+  // a lock. Then the nodes are put in GrowAll's order (OrderAsGrown).
+  void GrowSideBySide(TTaskBoard& board);
+  // The list in the order GrowAll creates its nodes, found by going over the
+  // splits in its order (highest goodness first, among equals the node
+  // created first); then each node's position on its level and its box as
+  // AddNode gives them from `levels`, ExtentX and ExtentY (those of the list
+  // before the growth), and the leaves in list order.
+  void OrderAsGrown(const std::vector<int32_t>& levels, int32_t extentX, int32_t extentY);
   // The node of a subtree that the pruning replaces gets the examples of its
   // children in the order of the root's list, which are those RebuildExamples
   // gives it when every leaf holds the examples its splits routed to it.

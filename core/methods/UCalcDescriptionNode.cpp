@@ -639,7 +639,11 @@ int32_t TListeNode::SplitBestLeaf() {
 }
 
 void TListeNode::ActivateSplit(int32_t leafIndex) {
-  TNode* leaf = GetLeaf(leafIndex);
+  SplitNode(*GetLeaf(leafIndex), [this](std::unique_ptr<TNode> child) { AddNode(std::move(child)); });
+}
+
+void TListeNode::SplitNode(TNode& node, const std::function<void(std::unique_ptr<TNode>)>& add) {
+  TNode* leaf = &node;
   leaf->RestoreCandidates();
   TAttributeChildNode* candidate = leaf->BestCandidate();
   if (!candidate || candidate->Count() == 0) return;
@@ -666,7 +670,7 @@ void TListeNode::ActivateSplit(int32_t leafIndex) {
     } else {
       args.Distribution = &candidate->GetChild(i)->Distribution;
     }
-    AddNode(NewNode(args));
+    add(NewNode(args));
   }
   leaf->FallbackChild = fallback;
   // The new children hold copies of what they need of the split.

@@ -47,6 +47,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -376,9 +377,14 @@ class TListeNode : public TObjectList {
   // ---- virtual operations ------------------------------------------------------
   // One growth step: index in Leaves of the node split, or -1.
   virtual int32_t SplitBestLeaf();
-  // Creates the children of the leaf from its best candidate; with sorted
-  // columns, hands the leaf's ranges down to them.
+  // Creates the children of the leaf from its best candidate (SplitNode,
+  // each child added by AddNode).
   virtual void ActivateSplit(int32_t leafIndex);
+  // The split of the node on its best candidate: its children created with
+  // the examples routed to them and handed to `add` in order (which must
+  // link and keep them); with sorted columns, the node's ranges handed down
+  // to them. Nothing when the node has no best candidate.
+  void SplitNode(TNode& node, const std::function<void(std::unique_ptr<TNode>)>& add);
   // The split's routing, in the order of the leaf's examples: each to the
   // first child whose premise covers it, the examples no premise covers after
   // the fallback child's own (see TExamplePartition). With sorted columns,

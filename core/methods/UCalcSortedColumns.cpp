@@ -33,6 +33,13 @@ detail::KeyedExample* PairScratch(size_t n) {
   return pairs.data();
 }
 
+// A thread's partition scratch for the partitions it runs without a pool,
+// all zero between them.
+TLargeArray<uint64_t>& ThreadChildBits() {
+  static thread_local TLargeArray<uint64_t> bits;
+  return bits;
+}
+
 }  // namespace
 
 bool TSortedColumns::Fit(const TNode& root) {
@@ -97,6 +104,7 @@ int32_t TSortedColumns::IndexOf(const TDataVar& attribute) const {
 }
 
 std::pair<int32_t, int32_t> TSortedColumns::RangeOf(const TNode& node, int32_t attribute) const {
+  const std::lock_guard<std::mutex> lock(RangesLock);
   const auto at = Ranges.find(&node);
   return at == Ranges.end() ? std::pair<int32_t, int32_t>{-1, -1} : at->second[size_t(attribute)];
 }
@@ -124,6 +132,7 @@ bool TSortedColumns::HasColumn(const TNode& node, int32_t i) {
     detail::SortKeyedInto(gathered, known, Sorted.data() + size_t(slot) * rootSize);
     Known[size_t(slot)] = int32_t(known);
     // Each root job writes its own attribute's entry.
+    const std::lock_guard<std::mutex> lock(RangesLock);
     Ranges.find(&Root)->second[size_t(i)] = {0, int32_t(known)};
   }
   Built[size_t(i)] = 1;
@@ -247,48 +256,65 @@ std::function<int32_t(int32_t)> TSortedColumns::Router(const TAttributeChildNode
 }
 
 void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
-  const auto at = Ranges.find(&parent);
-  if (at == Ranges.end()) return;
-  const std::vector<std::pair<int32_t, int32_t>> ranges = std::move(at->second);
-  Ranges.erase(at);
   // The children's numbers fit a byte, else they search without the columns.
   const int32_t n = parent.Children.Count();
-  if (n == 0 || n > 256) return;
-
+  std::vector<std::pair<int32_t, int32_t>> ranges;
   std::vector<std::vector<std::pair<int32_t, int32_t>>*> childRanges(static_cast<size_t>(n));
-  for (int32_t c = 0; c < n; ++c) {
-    auto& own = Ranges[parent.GetChild(c)];
-    own.assign(ranges.size(), {-1, -1});
-    childRanges[size_t(c)] = &own;
+  {
+    const std::lock_guard<std::mutex> lock(RangesLock);
+    const auto at = Ranges.find(&parent);
+    if (at == Ranges.end()) return;
+    ranges = std::move(at->second);
+    Ranges.erase(at);
+    if (n == 0 || n > 256) return;
+    // The map's entries stay where they are while others come and go.
+    for (int32_t c = 0; c < n; ++c) childRanges[size_t(c)] = &Ranges[parent.GetChild(c)];
   }
+  for (auto* own : childRanges) own->assign(ranges.size(), {-1, -1});
   // Each example's child in as few bits as number the children (1, 2, 4 or
   // 8), so that the partitions' reads at random stay in the nearest cache:
-  // cleared, then marked from the children's lists in chunks on the pool.
+  // marked from the children's lists (in chunks on the pool), the first
+  // child's examples left at 0.
   int32_t bits = 1;
   while ((1 << bits) < n) bits *= 2;
   const size_t words = (ColumnLength * size_t(bits) + 63) / 64;
-  if (ChildBits.size() < words) ChildBits.resize(words);
-  std::fill_n(ChildBits.begin(), words, 0);
-  uint64_t* childBits = ChildBits.data();
+  TLargeArray<uint64_t>& marks = pool ? ChildBits : ThreadChildBits();
+  if (const size_t had = marks.size(); had < words) {
+    marks.resize(words);
+    std::fill(marks.begin() + std::ptrdiff_t(had), marks.end(), 0);
+  }
+  uint64_t* childBits = marks.data();
   std::vector<std::pair<int32_t, TChunks>> lists;
   std::vector<std::pair<int32_t, int32_t>> jobs;  // (child, chunk)
   for (int32_t c = 1; c < n; ++c) {
     lists.emplace_back(c, TChunks(parent.GetChild(c)->Examples.Size(), pool));
     for (int32_t k = 0; k < lists.back().second.Count(); ++k) jobs.emplace_back(int32_t(lists.size()) - 1, k);
   }
-  const auto mark = [&](int32_t j) {
+  const bool shared = pool && jobs.size() > 1;
+  // Marks (or, once the partition is done, clears) the examples of job j's
+  // chunk; the chunks of one word may be on two workers.
+  const auto mark = [&](int32_t j, bool clear) {
     const auto [list, chunk] = jobs[size_t(j)];
     const auto [c, chunks] = lists[size_t(list)];
     const int32_t* examples = parent.GetChild(c)->Examples.begin();
     for (int32_t i = chunks.First(chunk); i < chunks.First(chunk + 1); ++i) {
       const size_t bit = size_t(examples[i]) * size_t(bits);
-      std::atomic_ref<uint64_t>(childBits[bit >> 6]).fetch_or(uint64_t(c) << (bit & 63), std::memory_order_relaxed);
+      uint64_t& word = childBits[bit >> 6];
+      if (!shared)
+        word = clear ? 0 : word | uint64_t(c) << (bit & 63);
+      else if (clear)
+        std::atomic_ref<uint64_t>(word).store(0, std::memory_order_relaxed);
+      else
+        std::atomic_ref<uint64_t>(word).fetch_or(uint64_t(c) << (bit & 63), std::memory_order_relaxed);
     }
   };
-  if (pool && jobs.size() > 1)
-    pool->Run(int32_t(jobs.size()), mark, "TSortedColumns.Partition");
-  else
-    for (size_t j = 0; j < jobs.size(); ++j) mark(int32_t(j));
+  const auto markAll = [&](bool clear) {
+    if (shared)
+      pool->Run(int32_t(jobs.size()), [&](int32_t j) { mark(j, clear); }, "TSortedColumns.Partition");
+    else
+      for (size_t j = 0; j < jobs.size(); ++j) mark(int32_t(j), clear);
+  };
+  markAll(false);
 
   // A column without unknown values ranges over all of a node's examples:
   // each child's share is its number of examples.
@@ -339,6 +365,14 @@ void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
     pool->Run(int32_t(columns.size()), split, "TSortedColumns.Partition");
   else
     for (size_t j = 0; j < columns.size(); ++j) split(int32_t(j));
+  // Back to zero: the words of the examples marked, or all of them when
+  // that is shorter.
+  int64_t marked = 0;
+  for (int32_t c = 1; c < n; ++c) marked += sizes[size_t(c) + 1];
+  if (size_t(marked) * 4 < words)
+    markAll(true);
+  else
+    std::fill_n(marks.begin(), words, 0);
 }
 
 }  // namespace varnel

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -65,7 +66,9 @@ class TSortedColumns {
   // Hands the ranges of the parent, just split (its children hold their
   // examples), down to its children: each range partitioned, in order, by
   // the child each example went to; one job per sorted column on the pool
-  // when one is given.
+  // when one is given. Without a pool, the partitions of nodes in different
+  // subtrees may run at the same time on different threads (their ranges
+  // are apart), as may the candidates those subtrees' nodes count.
   void Partition(const TNode& parent, TWorkerPool* pool);
 
   // The node's range [first, last) of the attribute's sorted column; {-1,
@@ -101,10 +104,14 @@ class TSortedColumns {
   TLargeArray<uint8_t> Bytes;
   std::vector<uint8_t> ClassOf;  // [example] the class's position, 0 unknown
   TLargeArray<double> XLog2X;    // [x] x log2 x, x = 0..the root's examples
-  // The partition's scratch: each example's child, a few bits each.
+  // The partition's scratch on the pool: each example's child, a few bits
+  // each; all zero between partitions.
   TLargeArray<uint64_t> ChildBits;
-  // Each node's range of each column, by attribute index.
+  // Each node's range of each column, by attribute index. The map is read
+  // and changed under RangesLock; a node's own ranges are written only by
+  // the thread that grows it.
   std::unordered_map<const TNode*, std::vector<std::pair<int32_t, int32_t>>> Ranges;
+  mutable std::mutex RangesLock;
 };
 
 }  // namespace varnel

@@ -13,6 +13,7 @@
 
 #include "core/data/stats/LOISTAT.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/tests/TreeGrowthFixtures.h"
 #include "core/methods/UCalcC45.h"
 
 using namespace varnel;
@@ -370,66 +371,16 @@ TEST_F(TreeLearnersOnData, C45GrowsFromSortedColumnsTheTreeThatTheSearchNodeByNo
   // examples (columns sorted by radix); here some continuous values and
   // classes are knocked out and one attribute rounded to few values.
   Dataset d(std::string(VARNEL_TEST_DATA) + "/golden/synthetic.arff", "synthetic");
+  HardenSynthetic(d);
   TObjectList& attributes = d.Grid.GetPredictiveAttributes();
-  for (int32_t e = 1; e <= d.Count(); ++e) {
-    TDataVar& rounded = *attributes.GetAs<TDataVar>(2);
-    rounded.SetValue(e, std::floor(rounded.GetValue(e)));
-    if (e % 13 == 7) attributes.GetAs<TDataVar>(e % 4)->SetValue(e, -99999);
-    if (e % 97 == 11) d.Class().SetValue(e, -99999);
-  }
-  auto describe = [](const TListeNode& nodes) {
-    std::vector<std::string> lines;
-    for (int32_t i = 0; i < nodes.Count(); ++i) {
-      const TNode& n = *nodes.GetNode(i);
-      std::string line = std::to_string(n.Level) + "/" + std::to_string(n.Position) + " " +
-                         n.SplitPremise->GetText() + " " + std::to_string(n.Children.Count()) + " (";
-      for (const float v : n.Distribution.Data) line += " " + std::to_string(v);
-      lines.push_back(line + ")");
-    }
-    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
-      const TNode& leaf = *nodes.GetLeaf(i);
-      lines.push_back("leaf " + std::to_string(nodes.IndexOf(&leaf)) + ":" + std::to_string(leaf.Examples.Size()));
-    }
-    return lines;
-  };
-  auto candidates = [](const TNode& node) {
-    std::vector<std::string> lines;
-    for (int32_t i = 0; i < node.Candidates.Count(); ++i) {
-      const TAttributeChildNode& candidate = *node.Candidates.GetCandidate(i);
-      std::string line = candidate.Attribute->Name + " " + std::to_string(candidate.Goodness) + " " +
-                         std::to_string(candidate.SecondValue) + " " + std::to_string(candidate.Accepted);
-      for (int32_t c = 0; c < candidate.Count(); ++c) {
-        line += " | " + candidate.GetChild(c)->Premise->GetText();
-        for (const float v : candidate.GetChild(c)->Distribution.Data) line += " " + std::to_string(v);
-      }
-      lines.push_back(line);
-    }
-    return lines;
-  };
-  // The root's examples in ascending order, shuffled as a cross-validation's
-  // learning examples come (the pruned nodes then gather their children's
-  // examples in the root's order), and with examples listed twice as in a
-  // bootstrap sample (the emptied leaves are then walked to again).
-  std::vector<int32_t> shuffled(size_t(d.Count()));
-  for (int32_t e = 1; e <= d.Count(); ++e) shuffled[size_t(e - 1)] = e;
-  std::mt19937 generator(7);
-  std::shuffle(shuffled.begin(), shuffled.end(), generator);
-  std::vector<int32_t> twice(shuffled.begin(), shuffled.begin() + d.Count() / 2);
-  twice.insert(twice.end(), shuffled.begin(), shuffled.begin() + d.Count() / 2);
-  std::shuffle(twice.begin(), twice.end(), generator);
-  const auto listOf = [](const std::vector<int32_t>& order) {
-    TListeIndividus list(int32_t(order.size()));
-    for (size_t i = 0; i < order.size(); ++i) list.Put(int32_t(i) + 1, order[i]);
-    return list;
-  };
-  std::vector<int32_t> ascending(shuffled);
-  std::sort(ascending.begin(), ascending.end());
-  const std::vector<std::pair<const char*, std::vector<int32_t>>> roots = {
-      {"ascending", ascending}, {"shuffled", shuffled}, {"listed twice", twice}};
-  for (const auto& [order, rootOrder] : roots)
+  const auto describe = DescribeNodes;
+  const auto candidates = DescribeCandidates;
+  // The pruned nodes of a shuffled root gather their children's examples in
+  // the root's order; the emptied leaves of a root with examples listed twice
+  // are walked to again.
+  for (const auto& [order, rootExamples] : RootOrders(d.Count()))
   for (const TNodeClass nodeClass : {NodeClassOf<TNodeC45>(), NodeClassOf<TNodeC45Improved>()}) {
     SCOPED_TRACE(order);
-    const TListeIndividus rootExamples = listOf(rootOrder);
     TTreeParameters parameters;
     parameters.Clear();
     parameters[ParamLeafSize] = 2;

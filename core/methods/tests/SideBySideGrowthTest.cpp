@@ -1,0 +1,145 @@
+// Threads lending each other work (TTaskBoard), and C4.5's growth with
+// subtrees on the lending threads: the tree of the growth on one thread, node
+// for node, in the same list order with the same positions.
+//
+// These tests also make the ThreadSanitizer build (VARNEL_TSAN, README).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/methods/UCalcC45.h"
+#include "core/methods/UTaskBoard.h"
+#include "core/methods/tests/TreeGrowthFixtures.h"
+
+using namespace varnel;
+using namespace varnel::datatest;
+
+namespace {
+
+// `count` threads lending themselves to the board until it closes, all of
+// them waiting for work once constructed.
+class Lenders {
+ public:
+  Lenders(TTaskBoard& board, int32_t count) : Board(board) {
+    for (int32_t i = 0; i < count; ++i) Threads.emplace_back([this] { Board.Lend(); });
+    for (const TTaskBoard::TGroup probe(board); !probe.HelpWanted();) std::this_thread::yield();
+  }
+  ~Lenders() {
+    Board.Close();
+    for (std::thread& thread : Threads) thread.join();
+  }
+  TTaskBoard& Board;
+  std::vector<std::thread> Threads;
+};
+
+}  // namespace
+
+TEST(TaskBoard, TasksPostedFromTasksAllRunOnceAndTheFirstErrorReachesTheWait) {
+  TTaskBoard board;
+  const Lenders lenders(board, 3);
+  // A binary tree of tasks 10 deep, each posting its two halves.
+  std::atomic<int32_t> ran{0};
+  std::atomic<int32_t> elsewhere{0};
+  const std::thread::id poster = std::this_thread::get_id();
+  ASSERT_EQ(board.TasksLent(), 0);
+  {
+    TTaskBoard::TGroup group(board);
+    std::function<void(int32_t)> task = [&](int32_t depth) {
+      ran.fetch_add(1);
+      if (std::this_thread::get_id() != poster) elsewhere.fetch_add(1);
+      if (depth == 0) return;
+      group.Post([&task, depth] { task(depth - 1); });
+      group.Post([&task, depth] { task(depth - 1); });
+    };
+    group.Post([&task] { task(10); });
+    // A lender takes the oldest task (the first) at once.
+    while (board.TasksLent() == 0) std::this_thread::yield();
+    group.Wait();
+    EXPECT_EQ(ran.load(), (1 << 11) - 1);
+  }
+  EXPECT_GT(elsewhere.load(), 0);
+
+  // Every task runs even after one fails; Wait raises the error, once.
+  TTaskBoard::TGroup failing(board);
+  ran = 0;
+  for (int32_t i = 0; i < 50; ++i)
+    failing.Post([&ran, i] {
+      ran.fetch_add(1);
+      if (i == 20) throw std::runtime_error("task 20");
+    });
+  EXPECT_THROW(failing.Wait(), std::runtime_error);
+  EXPECT_EQ(ran.load(), 50);
+  EXPECT_NO_THROW(failing.Wait());
+}
+
+TEST(TaskBoard, AThreadWithoutLendersRunsItsOwnTasksAndTheScopeNamesTheBoard) {
+  TTaskBoard board;
+  EXPECT_EQ(TTaskBoard::Current(), nullptr);
+  {
+    const TTaskBoard::TScope scope(board);
+    EXPECT_EQ(TTaskBoard::Current(), &board);
+    TTaskBoard::TGroup group(board);
+    EXPECT_FALSE(group.HelpWanted());
+    int32_t ran = 0;
+    for (int32_t i = 0; i < 5; ++i) group.Post([&ran] { ++ran; });
+    group.Wait();
+    EXPECT_EQ(ran, 5);
+  }
+  EXPECT_EQ(TTaskBoard::Current(), nullptr);
+  board.Close();
+  board.Lend();  // closed and empty: returns at once
+}
+
+TEST(SideBySideGrowth, C45GrowsTheTreeOfTheGrowthOnOneThread) {
+  // With lenders, GrowAll hands them subtrees (here of 40 examples or more)
+  // and puts the nodes back in the order of the growth on one thread: the
+  // same list (positions, boxes, counts), the same leaves, and after the
+  // pruning the same leaves with the same examples.
+  Dataset d(std::string(VARNEL_TEST_DATA) + "/golden/synthetic.arff", "synthetic");
+  HardenSynthetic(d);
+  TObjectList& attributes = d.Grid.GetPredictiveAttributes();
+  for (const auto& [order, rootExamples] : RootOrders(d.Count()))
+    for (const TNodeClass nodeClass : {NodeClassOf<TNodeC45>(), NodeClassOf<TNodeC45Improved>()}) {
+      SCOPED_TRACE(order);
+      TTreeParameters parameters;
+      parameters.Clear();
+      parameters[ParamLeafSize] = 2;
+      parameters[ParamSignedRho] = -2;
+      parameters[ParamAttributeCount] = float(attributes.Count());
+      TListeNodeC45 alone(d.Class(), parameters, nodeClass, &attributes);
+      alone.CreateRoot(rootExamples);
+      alone.GrowAll();
+
+      TListeNodeC45 helped(d.Class(), parameters, nodeClass, &attributes);
+      helped.CreateRoot(rootExamples);
+      helped.LentSubtree = 40;
+      TTaskBoard board;
+      {
+        const Lenders lenders(board, 3);
+        const TTaskBoard::TScope scope(board);
+        helped.GrowAll();
+      }
+      EXPECT_GT(board.TasksLent(), 3);
+      EXPECT_GT(alone.Count(), 50);
+      EXPECT_EQ(helped.SortedSplits, alone.SortedSplits);
+      EXPECT_EQ(DescribeNodes(helped), DescribeNodes(alone));
+      EXPECT_EQ(helped.LevelPositions, alone.LevelPositions);
+      EXPECT_EQ(DescribeCandidates(*helped.Root()), DescribeCandidates(*alone.Root()));
+
+      for (TListeNodeC45* nodes : {&alone, &helped}) {
+        nodes->AssignConclusions(true, nullptr, nullptr);
+        nodes->Pruning(0.25);
+      }
+      EXPECT_EQ(DescribeNodes(helped), DescribeNodes(alone));
+      ASSERT_EQ(helped.Leaves.Count(), alone.Leaves.Count());
+      for (int32_t i = 0; i < helped.Leaves.Count(); ++i)
+        EXPECT_EQ(std::vector<int32_t>(helped.GetLeaf(i)->Examples.begin(), helped.GetLeaf(i)->Examples.end()),
+                  std::vector<int32_t>(alone.GetLeaf(i)->Examples.begin(), alone.GetLeaf(i)->Examples.end()))
+            << i;
+    }
+}
