@@ -677,7 +677,7 @@ void TListeNode::SplitNode(TNode& node, const std::function<void(std::unique_ptr
   leaf->ReleaseCandidates();
   if (Columns) {
     Columns->Partition(*leaf, WorkersFor(*leaf));
-    ++SortedSplits;
+    SortedSplits.fetch_add(1, std::memory_order_relaxed);
   }
 }
 

@@ -46,6 +46,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -483,8 +484,9 @@ class TListeNode : public TObjectList {
   void StartSortedColumns();
   // Whether the growth keeps sorted columns when they fit.
   bool SortsColumns = true;
-  // The splits whose ranges the columns handed down since they were planted.
-  int32_t SortedSplits = 0;
+  // The splits whose ranges the columns handed down since they were planted
+  // (counted from every thread that splits).
+  std::atomic<int32_t> SortedSplits{0};
   // The right-most and bottom-most drawing coordinates.
   int32_t ExtentX = 0, ExtentY = 0;
   uint8_t LaidOut = 0;

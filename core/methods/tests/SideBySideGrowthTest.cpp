@@ -126,7 +126,7 @@ TEST(SideBySideGrowth, C45GrowsTheTreeOfTheGrowthOnOneThread) {
       }
       EXPECT_GT(board.TasksLent(), 3);
       EXPECT_GT(alone.Count(), 50);
-      EXPECT_EQ(helped.SortedSplits, alone.SortedSplits);
+      EXPECT_EQ(helped.SortedSplits.load(), alone.SortedSplits.load());
       EXPECT_EQ(DescribeNodes(helped), DescribeNodes(alone));
       EXPECT_EQ(helped.LevelPositions, alone.LevelPositions);
       EXPECT_EQ(DescribeCandidates(*helped.Root()), DescribeCandidates(*alone.Root()));

@@ -546,7 +546,7 @@ TEST(ThreadedTreeGrowth, SortedColumnsBuildEachLeafsCandidatesAsItsOwnSearch) {
   ASSERT_TRUE(nodes.Columns);
   for (int32_t step = 0; step < 12 && nodes.Expand() >= 0; ++step) {
   }
-  ASSERT_GE(nodes.SortedSplits, 6);
+  ASSERT_GE(nodes.SortedSplits.load(), 6);
   const auto describe = [&c](TNode& node, TDataVar& attribute) {
     const auto candidate = node.CandidateClass(attribute, node);
     if (attribute.IsDiscrete())

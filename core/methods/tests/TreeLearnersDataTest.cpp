@@ -395,8 +395,8 @@ TEST_F(TreeLearnersOnData, C45GrowsFromSortedColumnsTheTreeThatTheSearchNodeByNo
     whole.GrowAll();
     EXPECT_GT(whole.Count(), 50);
     // Every split handed its ranges down; the step by step growth keeps no columns.
-    EXPECT_EQ(whole.SortedSplits, whole.Count() - whole.Leaves.Count());
-    EXPECT_EQ(stepwise.SortedSplits, 0);
+    EXPECT_EQ(whole.SortedSplits.load(), whole.Count() - whole.Leaves.Count());
+    EXPECT_EQ(stepwise.SortedSplits.load(), 0);
     EXPECT_EQ(describe(whole), describe(stepwise));
     EXPECT_EQ(candidates(*whole.Root()), candidates(*stepwise.Root()));
 
