@@ -131,7 +131,7 @@ class TListeNodeC45 : public TListeNodeID3 {
   void GrowAll();
   // The growth side by side hands lending threads subtrees of at least this
   // many examples; smaller ones grow where they are.
-  int32_t LentSubtree = 1000;
+  int32_t LentSubtree = 200;
 
   // The base split, counted (see LeavesHoldExamples).
   void ActivateSplit(int32_t leafIndex) override;

@@ -280,20 +280,27 @@ class TDataVar : public TObject {
   mutable int32_t FPageFirst = 1;
   mutable uint32_t FPageLength = 0;
   int32_t FCount = 0;
-  // Atomic: the folds of a cross-validation lock the same in-memory column
-  // from several threads at once, at every node of their trees. On a cache
+  // Atomic: threads may lock the same in-memory column at once. On a cache
   // line of its own, so that those writes do not take from the other threads
   // the line of the value pointer every read goes through.
   alignas(64) std::atomic<bool> FLocked{false};
   const bool FPaged = false;
 };
 
-// Holds a column locked into a buffer for the scope: locks on construction,
-// unlocks on leaving the scope, by return or by an exception.
+// Holds a paged column locked into a buffer for the scope: locks on
+// construction, unlocks on leaving the scope, by return or by an exception.
+// An in-memory column, whose values are always addressable, is left as it
+// is: the tree learners hold one at every node they explore, from as many
+// threads as there are folds running, and each lock would take the flag's
+// cache line from the others.
 class TColumnLock {
  public:
-  TColumnLock(TDataVar& column, TColumnBuffer& buffer) : Column(column) { Column.Lock(buffer); }
-  ~TColumnLock() { Column.Unlock(); }
+  TColumnLock(TDataVar& column, TColumnBuffer& buffer) : Column(column) {
+    if (Column.Paged()) Column.Lock(buffer);
+  }
+  ~TColumnLock() {
+    if (Column.Paged()) Column.Unlock();
+  }
   TColumnLock(const TColumnLock&) = delete;
   TColumnLock& operator=(const TColumnLock&) = delete;
 
