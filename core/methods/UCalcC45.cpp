@@ -321,7 +321,10 @@ void TListeNodeC45::GrowSideBySide(TTaskBoard& board) {
         }
         TNode* leaf = waiting.back();
         waiting.pop_back();
-        const int32_t best = leaf->FindBestSplit();
+        // Lending threads build the candidates of a large node (a fold's
+        // root) side by side.
+        const bool large = leaf->Examples.Size() >= LentNode;
+        const int32_t best = leaf->FindBestSplitOn(large && group.HelpWanted() ? &board : nullptr);
         if (!(best >= 0 && leaf->Candidates.BestGoodness() > 0)) {
           leaf->ReleaseCandidates();
           continue;

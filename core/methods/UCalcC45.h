@@ -129,9 +129,11 @@ class TListeNodeC45 : public TListeNodeID3 {
   // run whose threads lend each other work (TTaskBoard::Current), subtrees
   // grow side by side (GrowSideBySide): the same tree.
   void GrowAll();
-  // The growth side by side hands lending threads subtrees of at least this
-  // many examples; smaller ones grow where they are.
+  // The growth side by side hands lending threads subtrees of at least
+  // LentSubtree examples (smaller ones grow where they are), and the
+  // candidates of nodes of at least LentNode examples.
   int32_t LentSubtree = 200;
+  int32_t LentNode = 20000;
 
   // The base split, counted (see LeavesHoldExamples).
   void ActivateSplit(int32_t leafIndex) override;

@@ -199,10 +199,12 @@ void TNode::SetConclusion(const TDataVar& classAttribute, const TVecteur*, const
   ConclusionOf = nullptr;
 }
 
-int32_t TNode::FindBestSplit() {
+int32_t TNode::FindBestSplit() { return FindBestSplitOn(nullptr); }
+
+int32_t TNode::FindBestSplitOn(TTaskBoard* board) {
   if (Total() <= 1 || Distribution.Entropy() == 0) return -1;
   if (Explored()) return Candidates.BestIndex;
-  return SearchesThreaded() ? ExploreSplitThreaded() : ExploreSplit();
+  return board || SearchesThreaded() ? ExploreSplitThreaded(board) : ExploreSplit();
 }
 
 bool TNode::SearchesThreaded() const {
@@ -213,10 +215,11 @@ bool TNode::SearchesThreaded() const {
   return true;
 }
 
-void TNode::ThreadAttributes() {
+void TNode::ThreadAttributes(TTaskBoard* board) {
   TWorkerPool* pool = NodeList ? NodeList->Workers.get() : nullptr;
-  const auto kept = pool ? std::make_unique<TThreadManageExogenous>(*pool)
-                         : std::make_unique<TThreadManageExogenous>(SplitSearchThreadCount());
+  const auto kept = board  ? std::make_unique<TThreadManageExogenous>(*board)
+                    : pool ? std::make_unique<TThreadManageExogenous>(*pool)
+                           : std::make_unique<TThreadManageExogenous>(SplitSearchThreadCount());
   TThreadManageExogenous& manager = *kept;
   const int32_t n = Attributes ? Attributes->Count() : 0;
   try {
@@ -239,9 +242,9 @@ void TNode::ThreadAttributes() {
   }
 }
 
-int32_t TNode::ExploreSplitThreaded() {
+int32_t TNode::ExploreSplitThreaded(TTaskBoard* board) {
   try {
-    ThreadAttributes();
+    ThreadAttributes(board);
   } catch (const std::exception& e) {
     Trace(std::string("ERROR, TNode.ExploreSplitThreaded() :: self.ThreadAttributes() = ") + e.what());
     throw EVarnelError(e.what());

@@ -60,6 +60,7 @@
 #include "core/data/counting/UVecteur.h"
 #include "core/data/model/UObjectList.h"
 #include "core/methods/UCalcStatDesComp.h"
+#include "core/methods/UTaskBoard.h"
 #include "core/workbench/UCalcStructRegleClassifieur.h"
 
 namespace varnel {
@@ -239,6 +240,9 @@ class TNode : public TObject {
   // terminal); explores on the first call. The candidates may have been
   // released since (Candidates.BestGoodness still holds).
   virtual int32_t FindBestSplit();
+  // FindBestSplit, exploring with the candidates built as tasks on the board
+  // (ExploreSplitThreaded) when one is given: the same candidates.
+  int32_t FindBestSplitOn(TTaskBoard* board);
   // Builds, fills and adds one candidate on the attribute; its Accepted flag.
   virtual bool TryAttribute(TDataVar& attribute);
   // Both count from the list's sorted columns when it keeps them and they
@@ -292,13 +296,13 @@ class TNode : public TObject {
   // chooses it. An error of a candidate is raised once every worker has
   // ended: the first in attribute order, the node left as ExploreSplit leaves
   // it (the candidates before the failing one).
-  int32_t ExploreSplitThreaded();
+  int32_t ExploreSplitThreaded(TTaskBoard* board = nullptr);
   // The end of both explorations: the best candidate chosen, none when the
   // node is terminal, the candidates ordered.
   void EndExploration();
-  // Builds every candidate on at most SplitSearchThreadCount() workers and
-  // waits for them.
-  void ThreadAttributes();
+  // Builds every candidate on at most SplitSearchThreadCount() workers (or as
+  // tasks on the board) and waits for them.
+  void ThreadAttributes(TTaskBoard* board = nullptr);
   // Whether exploring runs threaded: a thread count above 1, at least one
   // input attribute and only in-memory columns.
   bool SearchesThreaded() const;

@@ -118,6 +118,8 @@ TThreadManageExogenous::TThreadManageExogenous(int32_t threadCount)
 
 TThreadManageExogenous::TThreadManageExogenous(TWorkerPool& pool) : FPool(&pool) {}
 
+TThreadManageExogenous::TThreadManageExogenous(TTaskBoard& board) : FBoard(&board) {}
+
 TThreadManageExogenous::~TThreadManageExogenous() = default;
 
 void TThreadManageExogenous::AddJob(TNode& node, int32_t index, TDataVar& attribute) {
@@ -161,6 +163,12 @@ void TThreadManageExogenous::Run() {
   for (int pass = 0; pass < 2; ++pass)
     for (size_t j = 0; j < FJobs.size(); ++j)
       if (FJobs[j].Attribute->IsDiscrete() == (pass == 1)) order.push_back(j);
+  if (FBoard) {
+    TTaskBoard::TGroup group(*FBoard);
+    for (const size_t j : order) group.Post([this, j] { Execute(FJobs[j]); });
+    group.Wait();
+    return;
+  }
   FPool->Run(int32_t(order.size()), [this, &order](int32_t j) { Execute(FJobs[order[size_t(j)]]); },
              "TNode.ThreadAttributes");
 }

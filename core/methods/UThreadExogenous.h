@@ -39,6 +39,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/methods/UTaskBoard.h"
+
 namespace varnel {
 
 class TAttributeChildNode;
@@ -161,6 +163,9 @@ class TThreadManageExogenous {
   explicit TThreadManageExogenous(int32_t threadCount);
   // Runs the jobs on the given pool, which outlives the manager.
   explicit TThreadManageExogenous(TWorkerPool& pool);
+  // Runs the jobs as tasks of a group of the board (UTaskBoard.h): on the
+  // threads that lend themselves to it, and on the calling thread.
+  explicit TThreadManageExogenous(TTaskBoard& board);
   ~TThreadManageExogenous();
   TThreadManageExogenous(const TThreadManageExogenous&) = delete;
   TThreadManageExogenous& operator=(const TThreadManageExogenous&) = delete;
@@ -176,8 +181,8 @@ class TThreadManageExogenous {
   const std::vector<TExogenous>& Jobs() const { return FJobs; }
   // The first job, in attribute order, that raised an error; nullptr if none.
   const TExogenous* FirstFailure() const;
-  // The number of workers the last Run started.
-  int32_t StartedWorkers() const { return FPool->StartedWorkers(); }
+  // The number of workers the last Run started (on a pool).
+  int32_t StartedWorkers() const { return FPool ? FPool->StartedWorkers() : 0; }
 
  private:
   // Fills the job's candidate and stores its goodness; an error is kept in the
@@ -187,6 +192,7 @@ class TThreadManageExogenous {
   std::vector<TExogenous> FJobs;
   std::unique_ptr<TWorkerPool> FOwnPool;
   TWorkerPool* FPool = nullptr;
+  TTaskBoard* FBoard = nullptr;
 };
 
 }  // namespace varnel

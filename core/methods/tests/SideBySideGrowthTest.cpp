@@ -97,7 +97,7 @@ TEST(TaskBoard, AThreadWithoutLendersRunsItsOwnTasksAndTheScopeNamesTheBoard) {
 
 TEST(SideBySideGrowth, C45GrowsTheTreeOfTheGrowthOnOneThread) {
   // With lenders, GrowAll hands them subtrees (here of 40 examples or more)
-  // and puts the nodes back in the order of the growth on one thread: the
+  // and the candidates of large nodes (here of 500 examples or more), and puts the nodes back in the order of the growth on one thread: the
   // same list (positions, boxes, counts), the same leaves, and after the
   // pruning the same leaves with the same examples.
   Dataset d(std::string(VARNEL_TEST_DATA) + "/golden/synthetic.arff", "synthetic");
@@ -118,6 +118,7 @@ TEST(SideBySideGrowth, C45GrowsTheTreeOfTheGrowthOnOneThread) {
       TListeNodeC45 helped(d.Class(), parameters, nodeClass, &attributes);
       helped.CreateRoot(rootExamples);
       helped.LentSubtree = 40;
+      helped.LentNode = 500;
       TTaskBoard board;
       {
         const Lenders lenders(board, 3);
