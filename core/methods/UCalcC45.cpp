@@ -306,11 +306,13 @@ void TListeNodeC45::GrowSideBySide(TTaskBoard& board) {
   std::mutex nodesLock;
   std::atomic<int64_t> splits{0};
   std::exception_ptr error;
+  // Grows the subtree below `top` depth first; while a thread lends itself,
+  // the oldest subtree waiting here (the largest) goes to it. It outlives
+  // the group, whose end waits for the tasks still running it.
+  std::function<void(TNode*)> grow;
   {
     TTaskBoard::TGroup group(board);
-    // Grows the subtree below `top` depth first; while a thread lends
-    // itself, the oldest subtree waiting here (the largest) goes to it.
-    std::function<void(TNode*)> grow = [&](TNode* top) {
+    grow = [&](TNode* top) {
       std::deque<TNode*> waiting{top};
       while (!waiting.empty()) {
         if (waiting.size() > 1 && group.HelpWanted() && waiting.front()->Examples.Size() >= LentSubtree) {

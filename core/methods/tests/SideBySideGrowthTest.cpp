@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/data/model/UExceptions.h"
 #include "core/methods/UCalcC45.h"
 #include "core/methods/UTaskBoard.h"
 #include "core/methods/tests/TreeGrowthFixtures.h"
@@ -143,4 +144,51 @@ TEST(SideBySideGrowth, C45GrowsTheTreeOfTheGrowthOnOneThread) {
                   std::vector<int32_t>(alone.GetLeaf(i)->Examples.begin(), alone.GetLeaf(i)->Examples.end()))
             << i;
     }
+}
+
+namespace {
+
+// A C4.5 node whose continuous candidates fail from the fourth level down.
+class TFailingDeepNode : public TNodeC45 {
+ public:
+  using TNodeC45::TNodeC45;
+  bool CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion) override {
+    if (Level >= 4) throw EVarnelError("no cut this deep");
+    return TNodeC45::CreateChildContinuous(attribute, candidate, criterion);
+  }
+};
+
+}  // namespace
+
+TEST(SideBySideGrowth, AFailingSubtreeEndsTheGrowthWithTheListWhole) {
+  // The error of a subtree grown on a lending thread reaches GrowAll's
+  // caller once every subtree has stopped; the nodes grown are all in the
+  // list, in order, and the leaves are the list's leaves.
+  Dataset d(std::string(VARNEL_TEST_DATA) + "/golden/synthetic.arff", "synthetic");
+  TObjectList& attributes = d.Grid.GetPredictiveAttributes();
+  TTreeParameters parameters;
+  parameters.Clear();
+  parameters[ParamLeafSize] = 2;
+  parameters[ParamAttributeCount] = float(attributes.Count());
+  TListeNodeC45 helped(d.Class(), parameters, NodeClassOf<TFailingDeepNode>(), &attributes);
+  helped.CreateRoot(d.All());
+  helped.LentSubtree = 40;
+  TTaskBoard board;
+  {
+    const Lenders lenders(board, 3);
+    const TTaskBoard::TScope scope(board);
+    EXPECT_THROW(helped.GrowAll(), EVarnelError);
+  }
+  ASSERT_GT(helped.Count(), 1);
+  int32_t leaves = 0;
+  for (int32_t i = 0; i < helped.Count(); ++i) {
+    const TNode& node = *helped.GetNode(i);
+    leaves += node.IsLeaf() ? 1 : 0;
+    // Every node comes after its parent, at a level below it.
+    if (const TNode* parent = node.GetParent()) {
+      EXPECT_LT(helped.IndexOf(parent), i);
+      EXPECT_EQ(node.Level, parent->Level + 1);
+    }
+  }
+  EXPECT_EQ(helped.Leaves.Count(), leaves);
 }
