@@ -468,7 +468,7 @@ int32_t TTableauCroise::DegreesOfFreedom(const TTableauCroise& margins) {
   return rows * columns;
 }
 
-void TTableauCroise::Chi2(double& statistic, double& pValue) const {
+double TTableauCroise::Chi2Statistic() const {
   if (R < 2 || C < 2) RangeError(kChi2Range);
   if (Total() == 0) RangeError(kEmptyTable);
   double x = 0;
@@ -479,8 +479,12 @@ void TTableauCroise::Chi2(double& statistic, double& pValue) const {
       const double d = GetValue(i, j) - e;
       x += d * d / e;
     }
-  statistic = x;
-  pValue = double(1 - Chi2Distribution(DegreesOfFreedom(*this), x));
+  return x;
+}
+
+void TTableauCroise::Chi2(double& statistic, double& pValue) const {
+  statistic = Chi2Statistic();
+  pValue = double(1 - Chi2Distribution(DegreesOfFreedom(*this), statistic));
 }
 
 void TTableauCroise::Tschuprow(double& value, double& pValue) const {
@@ -494,10 +498,10 @@ void TTableauCroise::Tschuprow(double& value, double& pValue) const {
 }
 
 double TTableauCroise::TschuprowValue() const {
+  // Tschuprow's value without the p-value, which takes most of its time.
+  if (R < 2 || C < 2) return 0;
   try {
-    double value, pValue;
-    Tschuprow(value, pValue);
-    return value;
+    return Chi2Statistic() / (Total() * std::sqrt(double(R - 1) * double(C - 1)));
   } catch (const EVarnelError&) {
     return 0;
   }

@@ -128,6 +128,8 @@ class TTableauCroise : public TObject {
   // of freedom; p-value 2 (no test) when they come to 0 or less. "Erreur
   // paramètres tableaux" below 2 x 2; "Tableau vide..." for an empty table.
   void Chi2(double& statistic, double& pValue) const;
+  // Chi2's statistic alone, with its errors.
+  double Chi2Statistic() const;
   // X / (n x sqrt((R - 1) x (C - 1))), the square of Tschuprow's coefficient,
   // with Chi2's p-value; 0 and 0 below 2 x 2. Errors as Chi2's.
   void Tschuprow(double& value, double& pValue) const;
