@@ -679,10 +679,12 @@ void TListeNode::SplitNode(TNode& node, const std::function<void(std::unique_ptr
   // The new children hold copies of what they need of the split.
   leaf->ReleaseCandidates();
   if (Columns) {
-    Columns->Partition(*leaf, WorkersFor(*leaf));
     SortedSplits.fetch_add(1, std::memory_order_relaxed);
+    HandDownColumns(*leaf);
   }
 }
+
+void TListeNode::HandDownColumns(TNode& node) { Columns->Partition(node, WorkersFor(node)); }
 
 TExamplePartition TListeNode::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) {
   if (Columns)

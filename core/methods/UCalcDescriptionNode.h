@@ -387,9 +387,12 @@ class TListeNode : public TObjectList {
   virtual void ActivateSplit(int32_t leafIndex);
   // The split of the node on its best candidate: its children created with
   // the examples routed to them and handed to `add` in order (which must
-  // link and keep them); with sorted columns, the node's ranges handed down
-  // to them. Nothing when the node has no best candidate.
+  // link and keep them); with sorted columns, then HandDownColumns. Nothing
+  // when the node has no best candidate.
   void SplitNode(TNode& node, const std::function<void(std::unique_ptr<TNode>)>& add);
+  // The sorted columns' ranges of the node, just split, handed down to its
+  // children (TSortedColumns::Partition).
+  virtual void HandDownColumns(TNode& node);
   // The split's routing, in the order of the leaf's examples: each to the
   // first child whose premise covers it, the examples no premise covers after
   // the fallback child's own (see TExamplePartition). With sorted columns,
