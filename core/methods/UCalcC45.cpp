@@ -285,7 +285,7 @@ void TListeNodeC45::GrowAll() {
       Leaves.Add(leaf);
       ++GrowthSplits;
       ActivateSplit(0);
-      if (leaf != Root()) leaf->Examples.SetSize(0);
+      if (leaf != Root()) leaf->Examples = TListeIndividus();
       // The children, in order; a leaf that gained none cannot be split again.
       for (TObject* child : Leaves)
         if (child != leaf) fresh.push_back(static_cast<TNode*>(child));
@@ -337,7 +337,7 @@ void TListeNodeC45::GrowSideBySide(TTaskBoard& board) {
           AddNew(std::move(child));
         });
         splits.fetch_add(1, std::memory_order_relaxed);
-        if (leaf != root) leaf->Examples.SetSize(0);
+        if (leaf != root) leaf->Examples = TListeIndividus();
         for (int32_t c = leaf->Children.Count(); c-- > 0;) waiting.push_back(leaf->GetChild(c));
       }
     };
