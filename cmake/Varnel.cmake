@@ -12,11 +12,17 @@
 set_property(GLOBAL PROPERTY VARNEL_QT_FREE_LIBS "")
 
 # varnel_program_allocator(<target>): the program allocates through tcmalloc
-# when the configuration found it (VARNEL_TCMALLOC). Nothing calls it by name,
-# so it is linked even where the linker drops unneeded libraries.
+# when the configuration found it (VARNEL_TCMALLOC), its heap on huge pages
+# when the extension header is there too (VARNEL_TCMALLOC_EXTENSION). Nothing
+# calls tcmalloc by name, so it is linked even where the linker drops unneeded
+# libraries.
 function(varnel_program_allocator target)
   if(VARNEL_TCMALLOC)
     target_link_libraries(${target} PRIVATE "-Wl,--push-state,--no-as-needed" ${VARNEL_TCMALLOC} "-Wl,--pop-state")
+    if(VARNEL_TCMALLOC_EXTENSION)
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/allocator/HugePageHeap.cpp)
+      target_include_directories(${target} SYSTEM PRIVATE ${VARNEL_TCMALLOC_EXTENSION})
+    endif()
   endif()
 endfunction()
 
