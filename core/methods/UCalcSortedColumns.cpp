@@ -22,7 +22,7 @@ constexpr uint32_t kExampleMask = (1u << kExampleBits) - 1;
 int32_t ExampleOf(const detail::KeyedExample& entry) { return int32_t(uint32_t(entry.Example) & kExampleMask); }
 int32_t ClassOfEntry(const detail::KeyedExample& entry) { return int32_t(uint32_t(entry.Example) >> kExampleBits); }
 
-// A thread's scratch pairs (the sorts' and the partitions'), kept from call
+// A thread's scratch pairs (the partitions'), kept from call
 // to call, at least n long.
 detail::KeyedExample* PairScratch(size_t n) {
   static thread_local TLargeArray<detail::KeyedExample> pairs;
@@ -113,15 +113,10 @@ bool TSortedColumns::HasColumn(const TNode& node, int32_t i) {
     position[0] = 0;
     for (size_t e = 1; e < ColumnLength; ++e) position[e] = uint8_t(positionOf(values[e]));
   } else {
-    // Gathered in the root's order, sorted into the column.
+    // Sorted from the values, in the root's order among equal ones.
     const size_t rootSize = size_t(Root.Examples.Size());
-    detail::KeyedExample* gathered = PairScratch(rootSize);
-    const uint8_t* classOf = ClassOf.data();
-    size_t known = 0;
-    for (const int32_t e : Root.Examples)
-      if (!IsUnknownValue(values[e]))
-        gathered[known++] = {values[e], int32_t(uint32_t(e) | uint32_t(classOf[e]) << kExampleBits)};
-    detail::SortKeyedInto(gathered, known, Sorted.data() + size_t(slot) * rootSize);
+    const size_t known = detail::SortKnownInto(values, {Root.Examples.begin(), rootSize}, ClassOf.data(),
+                                               Sorted.data() + size_t(slot) * rootSize);
     Known[size_t(slot)] = int32_t(known);
     // Each root job writes its own attribute's entry.
     Ranges.find(&Root)->second[size_t(i)] = {0, int32_t(known)};
