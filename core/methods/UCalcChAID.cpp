@@ -128,8 +128,42 @@ void TListeNodeChAIDMT::ActivateSplit(int32_t leafIndex) {
   TNode* leaf = GetLeaf(leafIndex);
   TListeNodeImprovedChAID::ActivateSplit(leafIndex);
   if (!Columns) return;
-  Columns->Partition(*leaf, WorkersFor(*leaf));
   ++SortedSplits;
+  // The children the growth explores next, threaded (as FindBestSplit
+  // would explore them).
+  TWorkerPool* pool = WorkersFor(*leaf);
+  std::vector<TNode*> fresh;
+  for (int32_t i = 0; pool && i < leaf->Children.Count(); ++i) {
+    TNode* child = leaf->GetChild(i);
+    if (!child->Explored() && child->Total() > 1 && child->Distribution.Entropy() != 0 && child->SearchesThreaded())
+      fresh.push_back(child);
+  }
+  if (fresh.empty()) {
+    Columns->Partition(*leaf, pool);
+    return;
+  }
+  // Explored in the same run as the columns' partitions: each attribute's
+  // column partitioned, then the children's candidates on it.
+  Columns->StartPartition(*leaf, pool);
+  bool failed = true;
+  struct Settle {
+    const std::vector<TNode*>& Fresh;
+    const bool& Failed;
+    // A candidate that failed leaves the children unexplored: the growth's
+    // search explores them one by one and raises the error as it does.
+    ~Settle() {
+      for (TNode* child : Fresh)
+        if (Failed)
+          child->Candidates.Reset();
+        else
+          child->EndExploration();
+    }
+  } settle{fresh, failed};
+  TThreadManageExogenous manager(*pool);
+  for (TNode* child : fresh)
+    for (int32_t i = 0; i < Attributes->Count(); ++i) manager.AddJob(*child, i, *Attributes->GetAs<TDataVar>(i));
+  manager.RunByAttribute([this](int32_t attribute) { Columns->PartitionColumn(attribute); });
+  failed = manager.FirstFailure() != nullptr;
 }
 
 TExamplePartition TListeNodeChAIDMT::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) {

@@ -170,7 +170,10 @@ class TListeNodeChAIDMT : public TListeNodeImprovedChAID {
   // children's error rate is significantly lower than its own (normal test at
   // the given level); then leaves without examples get them back.
   void Pruning(double level) override;
-  // The base split, then the sorted columns handed down to the children.
+  // The base split, then the sorted columns handed down to the children;
+  // on workers, the children that the growth explores next are explored in
+  // the same run, each attribute's candidates once its column is
+  // partitioned.
   void ActivateSplit(int32_t leafIndex) override;
   // The base routing; with sorted columns, the conditions are evaluated on
   // the split column's values (TSortedColumns::Router).

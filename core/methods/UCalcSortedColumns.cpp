@@ -242,19 +242,32 @@ std::function<int32_t(int32_t)> TSortedColumns::Router(const TAttributeChildNode
 }
 
 void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
+  StartPartition(parent, pool);
+  std::vector<int32_t> columns;
+  for (size_t a = 0; a < Split.Ranges.size() && Split.Children > 0; ++a)
+    if (Split.Ranges[a].first >= 0) columns.push_back(int32_t(a));
+  const auto split = [&](int32_t j) { PartitionColumn(columns[size_t(j)]); };
+  if (pool && columns.size() > 1)
+    pool->Run(int32_t(columns.size()), split, "TSortedColumns.Partition");
+  else
+    for (size_t j = 0; j < columns.size(); ++j) split(int32_t(j));
+}
+
+void TSortedColumns::StartPartition(const TNode& parent, TWorkerPool* pool) {
+  Split.Children = 0;
   const auto at = Ranges.find(&parent);
   if (at == Ranges.end()) return;
-  const std::vector<std::pair<int32_t, int32_t>> ranges = std::move(at->second);
+  Split.Ranges = std::move(at->second);
   Ranges.erase(at);
   // The children's numbers fit a byte, else they search without the columns.
   const int32_t n = parent.Children.Count();
   if (n == 0 || n > 256) return;
 
-  std::vector<std::vector<std::pair<int32_t, int32_t>>*> childRanges(static_cast<size_t>(n));
+  Split.ChildRanges.assign(size_t(n), nullptr);
   for (int32_t c = 0; c < n; ++c) {
     auto& own = Ranges[parent.GetChild(c)];
-    own.assign(ranges.size(), {-1, -1});
-    childRanges[size_t(c)] = &own;
+    own.assign(Split.Ranges.size(), {-1, -1});
+    Split.ChildRanges[size_t(c)] = &own;
   }
   // Each example's child in as few bits as number the children (1, 2, 4 or
   // 8), so that the partitions' reads at random stay in the nearest cache:
@@ -287,53 +300,52 @@ void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
 
   // A column without unknown values ranges over all of a node's examples:
   // each child's share is its number of examples.
-  std::vector<int32_t> sizes(size_t(n) + 1, 0);
-  for (int32_t c = 0; c < n; ++c) sizes[size_t(c) + 1] = parent.GetChild(c)->Examples.Size();
-  std::vector<int32_t> columns;
-  for (size_t a = 0; a < ranges.size(); ++a)
-    if (ranges[a].first >= 0) columns.push_back(int32_t(a));
-  const size_t rootSize = size_t(Root.Examples.Size());
+  Split.Sizes.assign(size_t(n) + 1, 0);
+  for (int32_t c = 0; c < n; ++c) Split.Sizes[size_t(c) + 1] = parent.GetChild(c)->Examples.Size();
+  Split.Bits = bits;
+  Split.Children = n;
+}
+
+void TSortedColumns::PartitionColumn(int32_t attribute) {
+  const auto a = size_t(attribute);
+  if (Split.Children == 0 || a >= Split.Ranges.size() || Split.Ranges[a].first < 0) return;
+  const int32_t n = Split.Children, bits = Split.Bits;
+  const uint64_t* childBits = ChildBits.data();
   const uint64_t mask = (uint64_t(1) << bits) - 1;
   const auto childOf = [childBits, bits, mask](const detail::KeyedExample& entry) {
     const size_t bit = size_t(ExampleOf(entry)) * size_t(bits);
     return int32_t((childBits[bit >> 6] >> (bit & 63)) & mask);
   };
-  const auto split = [&](int32_t j) {
-    const auto a = size_t(columns[size_t(j)]);
-    const auto [first, last] = ranges[a];
-    detail::KeyedExample* entries = Sorted.data() + size_t(Slot[a]) * rootSize;
-    std::vector<int32_t> place(size_t(n) + 1, 0);
-    if (Known[size_t(Slot[a])] == int32_t(rootSize))
-      place = sizes;
-    else
-      for (int32_t i = first; i < last; ++i) ++place[size_t(childOf(entries[i])) + 1];
-    for (int32_t c = 0; c < n; ++c) {
-      place[size_t(c) + 1] += place[size_t(c)];
-      (*childRanges[size_t(c)])[a] = {first + place[size_t(c)], first + place[size_t(c) + 1]};
-    }
-    // The first child's entries move down in place (never past the one
-    // read), the others go to the scratch and come back after them; each
-    // entry is written to both, the place that is not its own not moving on
-    // (the scratch's is its last slot).
-    const int32_t others = last - first - place[1];
-    detail::KeyedExample* scratch = PairScratch(size_t(others) + 1);
-    place[0] = others;
-    for (int32_t c = 1; c < n; ++c) place[size_t(c)] -= last - first - others;
-    int32_t kept = first;
-    for (int32_t i = first; i < last; ++i) {
-      const detail::KeyedExample entry = entries[i];
-      const int32_t c = childOf(entry);
-      entries[kept] = entry;
-      kept += c == 0;
-      scratch[place[size_t(c)]] = entry;
-      place[size_t(c)] += c != 0;
-    }
-    std::copy_n(scratch, others, entries + kept);
-  };
-  if (pool && columns.size() > 1)
-    pool->Run(int32_t(columns.size()), split, "TSortedColumns.Partition");
+  const size_t rootSize = size_t(Root.Examples.Size());
+  const auto [first, last] = Split.Ranges[a];
+  detail::KeyedExample* entries = Sorted.data() + size_t(Slot[a]) * rootSize;
+  std::vector<int32_t> place(size_t(n) + 1, 0);
+  if (Known[size_t(Slot[a])] == int32_t(rootSize))
+    place = Split.Sizes;
   else
-    for (size_t j = 0; j < columns.size(); ++j) split(int32_t(j));
+    for (int32_t i = first; i < last; ++i) ++place[size_t(childOf(entries[i])) + 1];
+  for (int32_t c = 0; c < n; ++c) {
+    place[size_t(c) + 1] += place[size_t(c)];
+    (*Split.ChildRanges[size_t(c)])[a] = {first + place[size_t(c)], first + place[size_t(c) + 1]};
+  }
+  // The first child's entries move down in place (never past the one
+  // read), the others go to the scratch and come back after them; each
+  // entry is written to both, the place that is not its own not moving on
+  // (the scratch's is its last slot).
+  const int32_t others = last - first - place[1];
+  detail::KeyedExample* scratch = PairScratch(size_t(others) + 1);
+  place[0] = others;
+  for (int32_t c = 1; c < n; ++c) place[size_t(c)] -= last - first - others;
+  int32_t kept = first;
+  for (int32_t i = first; i < last; ++i) {
+    const detail::KeyedExample entry = entries[i];
+    const int32_t c = childOf(entry);
+    entries[kept] = entry;
+    kept += c == 0;
+    scratch[place[size_t(c)]] = entry;
+    place[size_t(c)] += c != 0;
+  }
+  std::copy_n(scratch, others, entries + kept);
 }
 
 }  // namespace varnel

@@ -67,6 +67,16 @@ class TSortedColumns {
   // the child each example went to; one job per sorted column on the pool
   // when one is given.
   void Partition(const TNode& parent, TWorkerPool* pool);
+  // The same in two steps, for a caller that runs other work beside the
+  // columns' partitions: StartPartition hands the parent's ranges to its
+  // children and marks each example's child (in chunks on the pool when one
+  // is given); then PartitionColumn partitions the column of the attribute
+  // at that index (nothing when it has no range), each once, from any
+  // thread, beside the other columns' partitions and the searches of the
+  // children on attributes already partitioned, up to the next
+  // StartPartition.
+  void StartPartition(const TNode& parent, TWorkerPool* pool);
+  void PartitionColumn(int32_t attribute);
 
   // The node's range [first, last) of the attribute's sorted column; {-1,
   // -1} when it has none.
@@ -103,6 +113,16 @@ class TSortedColumns {
   TLargeArray<double> XLog2X;    // [x] x log2 x, x = 0..the root's examples
   // The partition's scratch: each example's child, a few bits each.
   TLargeArray<uint64_t> ChildBits;
+  // The partition under way: the parent's ranges, its children's (to fill),
+  // their sizes from 0 (each the sum of those before it), their count (0:
+  // nothing to partition) and the bits of a child's number.
+  struct TSplit {
+    std::vector<std::pair<int32_t, int32_t>> Ranges;
+    std::vector<std::vector<std::pair<int32_t, int32_t>>*> ChildRanges;
+    std::vector<int32_t> Sizes;
+    int32_t Children = 0;
+    int32_t Bits = 1;
+  } Split;
   // Each node's range of each column, by attribute index.
   std::unordered_map<const TNode*, std::vector<std::pair<int32_t, int32_t>>> Ranges;
 };

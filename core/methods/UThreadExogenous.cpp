@@ -165,6 +165,28 @@ void TThreadManageExogenous::Run() {
              "TNode.ThreadAttributes");
 }
 
+void TThreadManageExogenous::RunByAttribute(const std::function<void(int32_t)>& first) {
+  // Each attribute's jobs, the attributes in their order of first appearance,
+  // the continuous ones before the discrete ones.
+  std::vector<std::vector<size_t>> units;
+  std::vector<int32_t> indices;
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t j = 0; j < FJobs.size(); ++j) {
+      if (FJobs[j].Attribute->IsDiscrete() != (pass == 1)) continue;
+      const auto at = std::find(indices.begin(), indices.end(), FJobs[j].AttributeIndex);
+      if (at != indices.end()) {
+        units[size_t(at - indices.begin())].push_back(j);
+        continue;
+      }
+      indices.push_back(FJobs[j].AttributeIndex);
+      units.push_back({j});
+    }
+  FPool->Run(int32_t(units.size()), [&](int32_t u) {
+    first(indices[size_t(u)]);
+    for (const size_t j : units[size_t(u)]) Execute(FJobs[j]);
+  }, "TNode.ThreadAttributes");
+}
+
 const TExogenous* TThreadManageExogenous::FirstFailure() const {
   for (const TExogenous& job : FJobs)
     if (job.Error) return &job;

@@ -172,6 +172,12 @@ class TThreadManageExogenous {
   // Sets min(thread count, jobs) workers to the jobs, the continuous
   // attributes first, and returns once every job is done.
   void Run();
+  // Sets the workers to the jobs (of one node or several) by attribute: one
+  // unit per attribute, the continuous ones first, which calls first(its
+  // index) and then runs every job on it in the order they were queued.
+  // Returns once every unit is done; an exception that escapes first() is
+  // raised then, as Run raises one.
+  void RunByAttribute(const std::function<void(int32_t)>& first);
 
   const std::vector<TExogenous>& Jobs() const { return FJobs; }
   // The first job, in attribute order, that raised an error; nullptr if none.
