@@ -145,25 +145,23 @@ void TListeNodeChAIDMT::ActivateSplit(int32_t leafIndex) {
   // Explored in the same run as the columns' partitions: each attribute's
   // column partitioned, then the children's candidates on it.
   Columns->StartPartition(*leaf, pool);
-  bool failed = true;
-  struct Settle {
-    const std::vector<TNode*>& Fresh;
-    const bool& Failed;
-    // A candidate that failed leaves the children unexplored: the growth's
-    // search explores them one by one and raises the error as it does.
-    ~Settle() {
-      for (TNode* child : Fresh)
-        if (Failed)
-          child->Candidates.Reset();
-        else
-          child->EndExploration();
-    }
-  } settle{fresh, failed};
   TThreadManageExogenous manager(*pool);
+  try {
+    for (TNode* child : fresh)
+      for (int32_t i = 0; i < Attributes->Count(); ++i) manager.AddJob(*child, i, *Attributes->GetAs<TDataVar>(i));
+    manager.RunByAttribute([this](int32_t attribute) { Columns->PartitionColumn(attribute); });
+  } catch (...) {
+    for (TNode* child : fresh) child->Candidates.Reset();
+    throw;
+  }
+  // A candidate that failed leaves the children unexplored: the growth's
+  // search explores them one by one and raises the error as it does.
+  const bool failed = manager.FirstFailure() != nullptr;
   for (TNode* child : fresh)
-    for (int32_t i = 0; i < Attributes->Count(); ++i) manager.AddJob(*child, i, *Attributes->GetAs<TDataVar>(i));
-  manager.RunByAttribute([this](int32_t attribute) { Columns->PartitionColumn(attribute); });
-  failed = manager.FirstFailure() != nullptr;
+    if (failed)
+      child->Candidates.Reset();
+    else
+      child->EndExploration();
 }
 
 TExamplePartition TListeNodeChAIDMT::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) {

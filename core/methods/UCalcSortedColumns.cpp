@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <utility>
+#include <optional>
 
 #include "core/data/model/UCategoryCode.h"
 #include "core/data/model/UCategoryPosition.h"
@@ -75,18 +76,36 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
   ClassOf.resize(ColumnLength);
   XLog2X.resize(rootSize + 1);
 
+  // One run on the pool: the class positions, the table and whether every
+  // example of the root has a known class, each in chunks.
   const TDataVar& classAttribute = *root.ClassAttribute;
   const float* classes = classAttribute.Values();
   uint8_t* classOf = ClassOf.data();
-  TChunks(int32_t(ColumnLength), pool).Run(pool, [&](int32_t, int32_t first, int32_t last) {
-    std::vector<int32_t> table;
-    const TCategoryPositions position(*classAttribute.Categories, table);
-    for (int32_t e = first; e < last; ++e) classOf[e] = e > 0 ? uint8_t(position(classes[e])) : 0;
-  }, "TSortedColumns");
-  TChunks(int32_t(XLog2X.size()), pool).Run(pool, [&](int32_t, int32_t first, int32_t last) {
-    for (int32_t x = first; x < last; ++x) XLog2X[size_t(x)] = x > 0 ? double(x) * std::log2(double(x)) : 0.0;
-  }, "TSortedColumns");
-  for (const int32_t e : root.Examples) ClassesKnown = ClassesKnown && classOf[e] != 0;
+  const TChunks positions(int32_t(ColumnLength), pool), table(int32_t(XLog2X.size()), pool),
+      examples(root.Examples.Size(), pool);
+  std::vector<uint8_t> unknown(size_t(examples.Count()), 0);
+  const int32_t* rootExamples = root.Examples.begin();
+  const auto chunk = [&](int32_t c) {
+    std::vector<int32_t> positionTable;
+    const TCategoryPositions position(*classAttribute.Categories, positionTable);
+    if (c < positions.Count()) {
+      for (int32_t e = positions.First(c); e < positions.First(c + 1); ++e)
+        classOf[e] = e > 0 ? uint8_t(position(classes[e])) : 0;
+    } else if ((c -= positions.Count()) < table.Count()) {
+      for (int32_t x = table.First(c); x < table.First(c + 1); ++x)
+        XLog2X[size_t(x)] = x > 0 ? double(x) * std::log2(double(x)) : 0.0;
+    } else {
+      c -= table.Count();
+      for (int32_t i = examples.First(c); i < examples.First(c + 1) && !unknown[size_t(c)]; ++i)
+        unknown[size_t(c)] = position(classes[rootExamples[i]]) == 0;
+    }
+  };
+  const int32_t chunks = positions.Count() + table.Count() + examples.Count();
+  if (pool && chunks > 3)
+    pool->Run(chunks, chunk, "TSortedColumns");
+  else
+    for (int32_t c = 0; c < chunks; ++c) chunk(c);
+  ClassesKnown = std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
   Ranges[&root].assign(Attributes.Count() > 0 ? size_t(Attributes.Count()) : 0, {-1, -1});
 }
 
@@ -328,24 +347,46 @@ void TSortedColumns::PartitionColumn(int32_t attribute) {
     place[size_t(c) + 1] += place[size_t(c)];
     (*Split.ChildRanges[size_t(c)])[a] = {first + place[size_t(c)], first + place[size_t(c) + 1]};
   }
-  // The first child's entries move down in place (never past the one
-  // read), the others go to the scratch and come back after them; each
-  // entry is written to both, the place that is not its own not moving on
-  // (the scratch's is its last slot).
-  const int32_t others = last - first - place[1];
+  // The larger of the first and the last child keeps its entries in the
+  // column: the first's move down (never past the one read, the range read
+  // forwards), the last's move up (never below it, read backwards). The
+  // others go to the scratch at their places in the range and come back
+  // after, or before, them. Each entry is written to both, the place that
+  // is not its own not moving on (the scratch's is its last slot).
+  const int32_t total = last - first;
+  const int32_t in = place[1] >= total - place[size_t(n) - 1] ? 0 : n - 1;
+  const int32_t others = total - (place[size_t(in) + 1] - place[size_t(in)]);
   detail::KeyedExample* scratch = PairScratch(size_t(others) + 1);
-  place[0] = others;
-  for (int32_t c = 1; c < n; ++c) place[size_t(c)] -= last - first - others;
-  int32_t kept = first;
-  for (int32_t i = first; i < last; ++i) {
-    const detail::KeyedExample entry = entries[i];
-    const int32_t c = childOf(entry);
-    entries[kept] = entry;
-    kept += c == 0;
-    scratch[place[size_t(c)]] = entry;
-    place[size_t(c)] += c != 0;
+  if (in == 0) {
+    // Child c's entries go from its start, less the first child's share.
+    for (int32_t c = 1; c < n; ++c) place[size_t(c)] -= total - others;
+    place[0] = others;
+    int32_t kept = first;
+    for (int32_t i = first; i < last; ++i) {
+      const detail::KeyedExample entry = entries[i];
+      const int32_t c = childOf(entry);
+      entries[kept] = entry;
+      kept += c == 0;
+      scratch[place[size_t(c)]] = entry;
+      place[size_t(c)] += c != 0;
+    }
+    std::copy_n(scratch, others, entries + kept);
+  } else {
+    // Child c's entries go down from its end, the last child's share above
+    // them all.
+    for (int32_t c = 0; c < in; ++c) place[size_t(c)] = place[size_t(c) + 1];
+    place[size_t(in)] = others + 1;
+    int32_t kept = last;
+    for (int32_t i = last - 1; i >= first; --i) {
+      const detail::KeyedExample entry = entries[i];
+      const int32_t c = childOf(entry);
+      entries[kept - 1] = entry;
+      kept -= c == in;
+      scratch[place[size_t(c)] - 1] = entry;
+      place[size_t(c)] -= c != in;
+    }
+    std::copy_n(scratch, others, entries + first);
   }
-  std::copy_n(scratch, others, entries + kept);
 }
 
 }  // namespace varnel

@@ -576,6 +576,65 @@ TEST(ThreadedTreeGrowth, SortedColumnsBuildEachLeafsCandidatesAsItsOwnSearch) {
   nodes.Columns.reset();
 }
 
+namespace {
+
+// The multithreaded ChAID's candidate that fails on the attribute "y" below
+// the root.
+class TFailingBelowRootCandidate : public TAttributeCNImprovedChAID {
+ public:
+  using TAttributeCNImprovedChAID::TAttributeCNImprovedChAID;
+  bool Evaluate(const TTreeParameters& parameters, TListeNode& nodeList) override {
+    if (Node && Node->GetParent() && Attribute->Name == "y") throw EVarnelError("cannot evaluate y");
+    return TAttributeCNImprovedChAID::Evaluate(parameters, nodeList);
+  }
+};
+
+class TFailingBelowRootNode : public TNodeChAIDMT {
+ public:
+  explicit TFailingBelowRootNode(TNodeArgs& args) : TNodeChAIDMT(args) {
+    CandidateClass = CandidateClassOf<TFailingBelowRootCandidate>();
+  }
+};
+
+}  // namespace
+
+TEST(ThreadedTreeGrowth, ACandidateFailingInTheChildrenOfASplitIsRaisedAsTheSequentialGrowthRaisesIt) {
+  // On workers the children are explored in the run that partitions the
+  // columns; a failing candidate leaves them unexplored, and the growth's
+  // next step raises it, the children left as the sequential growth leaves
+  // them (the first one's candidates before the failing attribute, the other
+  // one unexplored).
+  ThreadCountGuard guard;
+  auto c = LargeCase(30011);
+  const auto grow = [&c](int32_t threads) {
+    SetSplitSearchThreadCount(threads);
+    auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
+    auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
+    nodes.NodeClass = NodeClassOf<TFailingBelowRootNode>();
+    if (threads > 1) nodes.Workers = std::make_unique<TWorkerPool>(threads);
+    nodes.CreateRoot(c->All());
+    nodes.StartSortedColumns();
+    std::vector<std::string> state(1);
+    try {
+      for (int32_t step = 0; step < 4 && nodes.Expand() >= 0; ++step) {
+      }
+    } catch (const EVarnelError& e) {
+      state[0] = e.what();
+    }
+    EXPECT_EQ(nodes.SortedSplits, 1) << threads;
+    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
+      const TCandidateAttribute& candidates = nodes.GetLeaf(i)->Candidates;
+      state.push_back(std::to_string(candidates.Count()) + " " + std::to_string(candidates.AddedCount) + " " +
+                      std::to_string(candidates.BestIndex));
+    }
+    nodes.Columns.reset();
+    return state;
+  };
+  const std::vector<std::string> sequential = grow(1);
+  ASSERT_EQ(sequential, (std::vector<std::string>{"cannot evaluate y", "2 2 -1", "0 0 -1"}));
+  EXPECT_EQ(grow(3), sequential);
+}
+
 TEST(ThreadedTreeGrowth, GrowsTheSameTreeAndRebuildsTheSameLeavesWithAnyThreadCount) {
   ThreadCountGuard guard;
   auto c = LargeCase(150001);
