@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <utility>
-#include <optional>
 
 #include "core/data/model/UCategoryCode.h"
 #include "core/data/model/UCategoryPosition.h"
@@ -24,10 +23,13 @@ int32_t ExampleOf(const detail::KeyedExample& entry) { return int32_t(uint32_t(e
 int32_t ClassOfEntry(const detail::KeyedExample& entry) { return int32_t(uint32_t(entry.Example) >> kExampleBits); }
 
 // A thread's scratch pairs (the partitions'), kept from call
-// to call, at least n long.
+// to call, at least n long: whole huge pages from a large block on, so that
+// its tail does not fault page by page.
 detail::KeyedExample* PairScratch(size_t n) {
   static thread_local TLargeArray<detail::KeyedExample> pairs;
   if (pairs.size() < n) {
+    constexpr size_t kHugePage = (size_t(2) << 20) / sizeof(detail::KeyedExample);
+    if (n * sizeof(detail::KeyedExample) >= platform::kLargeBlockBytes) n = (n + kHugePage - 1) / kHugePage * kHugePage;
     pairs = {};
     pairs.resize(n);
   }

@@ -1,6 +1,7 @@
 #include "core/data/counting/UListeIndividus.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -159,7 +160,7 @@ void RadixPasses(KeyedExample* from, size_t n, KeyedExample* to) {
 constexpr size_t kRadixFrom = 2048;
 
 // The m pairs at `a`, whose keys' orders differ in their low `bits` bits only
-// (at most 16), sorted in place, stably; `scratch` is m pairs long. A share
+// (at most 20), sorted in place, stably; `scratch` is m pairs long. A share
 // already in order is left as it is (equal keys, above all), a short one is
 // sorted by straight insertion, a longer one by two radix passes through the
 // scratch and back.
@@ -184,7 +185,7 @@ void SortLowBits(KeyedExample* a, size_t m, int bits, KeyedExample* scratch) {
   KeyedExample* to = scratch;
   for (int p = 0; p < 2 && widths[p] > 0; ++p) {
     const uint32_t mask = (1u << widths[p]) - 1;
-    uint32_t place[257] = {};
+    uint32_t place[1025] = {};
     for (size_t k = 0; k < m; ++k) ++place[((KeyOrder(from[k].Key) >> shifts[p]) & mask) + 1];
     for (uint32_t d = 1; d <= mask; ++d) place[d] += place[d - 1];
     for (size_t k = 0; k < m; ++k) to[place[(KeyOrder(from[k].Key) >> shifts[p]) & mask]++] = from[k];
@@ -246,14 +247,14 @@ size_t SortKnownInto(const float* values, std::span<const int32_t> examples, con
     QuickSortKeyed(out, int32_t(known));
     return known;
   }
-  // Shares by the (at most 16) leading bits that vary, scattered in the
+  // Shares by the (at most 12) leading bits that vary, scattered in the
   // list's order, then each sorted on the bits below.
+  constexpr int kDigitBits = 12;
   const int varying = 32 - std::countl_zero(lowest ^ highest);
-  const int digitBits = std::min(varying, 16);
+  const int digitBits = std::min(varying, kDigitBits);
   const int below = varying - digitBits;
   const uint32_t mask = (1u << digitBits) - 1;
-  thread_local std::vector<uint32_t> first;
-  first.assign(size_t(mask) + 2, 0);
+  std::array<uint32_t, (1u << kDigitBits) + 1> first{}, place;
   for (const int32_t e : examples)
     if (const float value = values[e]; !IsUnknownValue(value)) ++first[((KeyOrder(value) >> below) & mask) + 1];
   uint32_t largest = 0;
@@ -261,8 +262,7 @@ size_t SortKnownInto(const float* values, std::span<const int32_t> examples, con
     largest = std::max(largest, first[d]);
     first[d] += first[d - 1];
   }
-  thread_local std::vector<uint32_t> place;
-  place.assign(first.begin(), first.end() - 1);
+  std::copy_n(first.begin(), mask + 1, place.begin());
   for (const int32_t e : examples)
     if (const float value = values[e]; !IsUnknownValue(value))
       out[place[(KeyOrder(value) >> below) & mask]++] = pair(e);
@@ -270,6 +270,7 @@ size_t SortKnownInto(const float* values, std::span<const int32_t> examples, con
   thread_local std::vector<KeyedExample> scratch;
   if (scratch.size() < largest) {
     scratch = {};
+    ReserveScratch(scratch, largest);
     scratch.resize(largest);
   }
   for (uint32_t d = 0; d <= mask; ++d)
@@ -281,6 +282,8 @@ size_t SortKnownInto(const float* values, std::span<const int32_t> examples, con
 
 // From this size on, a list made to be filled is backed in one call.
 constexpr size_t kPrefaultFrom = size_t(64) << 10;
+// The size of a huge page.
+constexpr size_t kHugePageBytes = size_t(2) << 20;
 
 // A long list (a node's examples, a sorted copy of them) is filled on huge
 // pages: far fewer page faults for the workers that make them.
@@ -291,7 +294,13 @@ TListeIndividus::TListeIndividus(int32_t n) {
 
 TListeIndividus TListeIndividus::ToFill(int32_t n) {
   TListeIndividus list;
-  detail::ReserveScratch(list.Items, size_t(std::max(n, 0)));
+  // A list of a large block takes whole huge pages: its tail is then backed
+  // by a huge page too rather than by small pages, each of which costs a page
+  // fault of its own as it is filled.
+  size_t room = size_t(std::max(n, 0));
+  if (room * sizeof(int32_t) >= platform::kLargeBlockBytes)
+    room = (room * sizeof(int32_t) + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes / sizeof(int32_t);
+  detail::ReserveScratch(list.Items, room);
   list.Items.resize(size_t(std::max(n, 0)));
   // A list short of a huge-page block is backed at once rather than page by
   // page as it is filled.
