@@ -120,8 +120,12 @@ bool TNodeChAIDMT::CreateChildContinuous(TDataVar& attribute, TAttributeChildNod
 void TListeNodeChAIDMT::StartSortedColumns() {
   Columns.reset();
   SortedSplits = 0;
-  if (SortsColumns && Root() && TSortedColumns::Fit(*Root()))
-    Columns = std::make_unique<TSortedColumns>(*Root(), WorkersFor(*Root()));
+  if (SortsColumns && Root() && TSortedColumns::Fit(*Root())) {
+    TWorkerPool* pool = WorkersFor(*Root());
+    // The workers start while the columns' arrays are made.
+    if (pool) pool->Start();
+    Columns = std::make_unique<TSortedColumns>(*Root(), pool);
+  }
 }
 
 void TListeNodeChAIDMT::ActivateSplit(int32_t leafIndex) {

@@ -72,6 +72,25 @@ void TWorkerPool::Work(int32_t index, uint64_t seen) {
   }
 }
 
+bool TWorkerPool::StartWorkers(int32_t count, std::string& failure) {
+  while (int32_t(FWorkers.size()) < count) {
+    try {
+      const auto index = int32_t(FWorkers.size());
+      // A new worker waits for the next run, not the last one.
+      FWorkers.emplace_back([this, index, seen = FGeneration] { Work(index, seen); });
+    } catch (const std::system_error& e) {
+      failure = e.what();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TWorkerPool::Start() {
+  std::string failure;
+  return StartWorkers(FThreadCount, failure);
+}
+
 void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job, const char* where) {
   // No worker is at work between runs: the run's state is the caller's.
   FStarted = 0;
@@ -79,16 +98,7 @@ void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job,
   FError = nullptr;
   const int32_t wanted = std::min(FThreadCount, std::max(jobCount, 0));
   std::string failure;
-  while (int32_t(FWorkers.size()) < wanted) {
-    try {
-      const auto index = int32_t(FWorkers.size());
-      // A new worker waits for the next run, not the last one.
-      FWorkers.emplace_back([this, index, seen = FGeneration] { Work(index, seen); });
-    } catch (const std::system_error& e) {
-      failure = e.what();
-      break;
-    }
-  }
+  StartWorkers(wanted, failure);
   const int32_t set = std::min(wanted, int32_t(FWorkers.size()));
   if (set > 0) {
     std::unique_lock<std::mutex> lock(FLock);
@@ -240,9 +250,16 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
   // premises are evaluated again when the entries are placed.
   std::vector<int32_t> counts(size_t(chunks.Count()) * width, 0);
   // The calling thread keeps its bytes from split to split; the workers
-  // touch them first.
+  // touch them first. Whole huge pages from a large block on: a tail of
+  // small pages would fault page by page.
   thread_local TLargeArray<uint8_t> kept;
-  if (n < 255 && kept.size() < size_t(size)) kept.resize(size_t(size));
+  if (n < 255 && kept.size() < size_t(size)) {
+    constexpr size_t kHugePage = size_t(2) << 20;
+    size_t room = size_t(size);
+    if (room >= platform::kLargeBlockBytes) room = (room + kHugePage - 1) / kHugePage * kHugePage;
+    kept = {};
+    kept.resize(room);
+  }
   uint8_t* childAt = n < 255 ? kept.data() : nullptr;
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
     std::vector<int32_t> count(width, 0);

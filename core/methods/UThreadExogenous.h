@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -69,6 +70,12 @@ class TWorkerPool {
   // is traced under `where` and raised as EVarnelError after the run.
   void Run(int32_t jobCount, const std::function<void(int32_t)>& job, const char* where = "TWorkerPool.Run");
 
+  // Starts the workers not started yet, without waiting for them to be
+  // ready: a caller about to run jobs lets them start while it prepares the
+  // run. False when one cannot be started (the run that needs it raises the
+  // failure).
+  bool Start();
+
   int32_t ThreadCount() const { return FThreadCount; }
   // The number of workers the last Run set to its jobs.
   int32_t StartedWorkers() const { return FStarted; }
@@ -78,6 +85,9 @@ class TWorkerPool {
   void Work(int32_t index, uint64_t seen);
   // Takes job numbers until none is left.
   void TakeJobs();
+  // Starts workers up to `count`; false, with the failure, when one cannot
+  // be started.
+  bool StartWorkers(int32_t count, std::string& failure);
 
   int32_t FThreadCount = 1;
   int32_t FStarted = 0;

@@ -235,36 +235,44 @@ TEST(ThreadedSplitSearch, AFailingJobLeavesItsCandidateRejected) {
 }
 
 TEST(WorkerPool, KeepsItsWorkersFromRunToRunAndAfterAFailure) {
-  TWorkerPool pool(4);
-  std::mutex lock;
-  std::set<std::thread::id> seen;
-  struct Row {
-    int32_t Jobs, Workers, Failing;
-  };
-  for (const Row r : {Row{2, 2, -1}, Row{9, 4, 5}, Row{0, 0, -1}, Row{3, 3, -1}, Row{20, 4, -1}}) {
-    SCOPED_TRACE(std::to_string(r.Jobs) + " jobs");
-    std::vector<std::atomic<int32_t>> done(size_t(r.Jobs));
-    std::set<std::thread::id> run;
-    const auto job = [&](int32_t j) {
-      done[size_t(j)].fetch_add(1);
-      {
-        const std::lock_guard<std::mutex> guard(lock);
-        run.insert(std::this_thread::get_id());
-        seen.insert(std::this_thread::get_id());
-      }
-      if (j == r.Failing) throw std::runtime_error("job " + std::to_string(j));
+  // Started by the first run that needs them, or all at once beforehand
+  // (Start): each run sets only as many of them as it has jobs.
+  for (const bool early : {false, true}) {
+    SCOPED_TRACE(early ? "started beforehand" : "started by the runs");
+    TWorkerPool pool(4);
+    if (early) {
+      ASSERT_TRUE(pool.Start());
+    }
+    std::mutex lock;
+    std::set<std::thread::id> seen;
+    struct Row {
+      int32_t Jobs, Workers, Failing;
     };
-    if (r.Failing >= 0)
-      EXPECT_THROW(pool.Run(r.Jobs, job), std::runtime_error);
-    else
-      pool.Run(r.Jobs, job);
-    for (const auto& d : done) EXPECT_EQ(d.load(), 1);
-    EXPECT_EQ(pool.StartedWorkers(), r.Workers);
-    EXPECT_LE(int32_t(run.size()), r.Workers);
-    EXPECT_EQ(run.count(std::this_thread::get_id()), 0u);
+    for (const Row r : {Row{2, 2, -1}, Row{9, 4, 5}, Row{0, 0, -1}, Row{3, 3, -1}, Row{20, 4, -1}}) {
+      SCOPED_TRACE(std::to_string(r.Jobs) + " jobs");
+      std::vector<std::atomic<int32_t>> done(size_t(r.Jobs));
+      std::set<std::thread::id> run;
+      const auto job = [&](int32_t j) {
+        done[size_t(j)].fetch_add(1);
+        {
+          const std::lock_guard<std::mutex> guard(lock);
+          run.insert(std::this_thread::get_id());
+          seen.insert(std::this_thread::get_id());
+        }
+        if (j == r.Failing) throw std::runtime_error("job " + std::to_string(j));
+      };
+      if (r.Failing >= 0)
+        EXPECT_THROW(pool.Run(r.Jobs, job), std::runtime_error);
+      else
+        pool.Run(r.Jobs, job);
+      for (const auto& d : done) EXPECT_EQ(d.load(), 1);
+      EXPECT_EQ(pool.StartedWorkers(), r.Workers);
+      EXPECT_LE(int32_t(run.size()), r.Workers);
+      EXPECT_EQ(run.count(std::this_thread::get_id()), 0u);
+    }
+    // Every run was served by the same four threads at most.
+    EXPECT_LE(seen.size(), 4u);
   }
-  // Every run was served by the same four threads at most.
-  EXPECT_LE(seen.size(), 4u);
 }
 
 TEST(ThreadedSplitSearch, TheProcessorCountGivesTheCoresButton) {
