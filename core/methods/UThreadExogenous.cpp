@@ -1,6 +1,7 @@
 #include "core/methods/UThreadExogenous.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -58,17 +59,40 @@ void TWorkerPool::TakeJobs() {
   }
 }
 
+namespace {
+
+// Spins while the condition holds, for about `micro` microseconds at most.
+template <class Condition>
+void SpinWhile(int32_t micro, Condition holds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micro);
+  while (holds()) {
+    for (int32_t i = 0; i < 64 && holds(); ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#else
+      std::this_thread::yield();
+#endif
+    }
+    if (std::chrono::steady_clock::now() >= until) return;
+  }
+}
+
+constexpr int32_t kSpinMicroseconds = 100;
+
+}  // namespace
+
 void TWorkerPool::Work(int32_t index, uint64_t seen) {
-  std::unique_lock<std::mutex> lock(FLock);
   for (;;) {
-    FWake.wait(lock, [&] { return FStop || FGeneration != seen; });
+    SpinWhile(kSpinMicroseconds, [&] { return FGeneration.load(std::memory_order_acquire) == seen; });
+    std::unique_lock<std::mutex> lock(FLock);
+    FWake.wait(lock, [&] { return FStop || FGeneration.load(std::memory_order_relaxed) != seen; });
     if (FStop) return;
-    seen = FGeneration;
+    seen = FGeneration.load(std::memory_order_relaxed);
     if (index >= FWanted) continue;
     lock.unlock();
     TakeJobs();
     lock.lock();
-    if (--FBusy == 0) FDone.notify_one();
+    if (FBusy.fetch_sub(1) == 1) FDone.notify_one();
   }
 }
 
@@ -77,7 +101,7 @@ bool TWorkerPool::StartWorkers(int32_t count, std::string& failure) {
     try {
       const auto index = int32_t(FWorkers.size());
       // A new worker waits for the next run, not the last one.
-      FWorkers.emplace_back([this, index, seen = FGeneration] { Work(index, seen); });
+      FWorkers.emplace_back([this, index, seen = FGeneration.load()] { Work(index, seen); });
     } catch (const std::system_error& e) {
       failure = e.what();
       return false;
@@ -101,16 +125,20 @@ void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job,
   StartWorkers(wanted, failure);
   const int32_t set = std::min(wanted, int32_t(FWorkers.size()));
   if (set > 0) {
-    std::unique_lock<std::mutex> lock(FLock);
-    FJob = &job;
-    FJobCount = jobCount;
-    FNextJob.store(0, std::memory_order_relaxed);
-    FWanted = set;
-    FBusy = set;
-    ++FGeneration;
+    {
+      const std::lock_guard<std::mutex> lock(FLock);
+      FJob = &job;
+      FJobCount = jobCount;
+      FNextJob.store(0, std::memory_order_relaxed);
+      FWanted = set;
+      FBusy.store(set);
+      FGeneration.fetch_add(1);
+    }
     FWake.notify_all();
     // The started workers take every job left.
-    FDone.wait(lock, [this] { return FBusy == 0; });
+    SpinWhile(kSpinMicroseconds, [this] { return FBusy.load(std::memory_order_acquire) != 0; });
+    std::unique_lock<std::mutex> lock(FLock);
+    FDone.wait(lock, [this] { return FBusy.load(std::memory_order_relaxed) == 0; });
     FJob = nullptr;
   }
   FStarted = set;

@@ -93,12 +93,16 @@ class TWorkerPool {
   int32_t FStarted = 0;
   std::vector<std::thread> FWorkers;
   // Under FLock: the run being served, the workers it wants, the ones still
-  // at work, and the end of the pool.
+  // at work, and the end of the pool. The run and the workers at work are
+  // also read without it, by a worker waiting for the next run and by the
+  // caller waiting for the end of its run: each spins a few dozen
+  // microseconds before it sleeps, since runs follow one another closely (one
+  // or more per tree node) and a wake-up costs far more.
   std::mutex FLock;
   std::condition_variable FWake, FDone;
-  uint64_t FGeneration = 0;
+  std::atomic<uint64_t> FGeneration{0};
   int32_t FWanted = 0;
-  int32_t FBusy = 0;
+  std::atomic<int32_t> FBusy{0};
   bool FStop = false;
   // The run's jobs, set before its workers are woken.
   const std::function<void(int32_t)>* FJob = nullptr;
