@@ -243,14 +243,8 @@ std::function<int32_t(int32_t)> TSortedColumns::Router(const TAttributeChildNode
     }
   }
   // A cut: below the threshold, at or above it, or neither (an unknown value).
-  const auto* below = n == 2 ? dynamic_cast<const TContinuousProposition*>(conditions[0]) : nullptr;
-  const auto* above = n == 2 ? dynamic_cast<const TContinuousProposition*>(conditions[1]) : nullptr;
-  if (below && above && below->Operator == TProposition::opLess &&
-      above->Operator == TProposition::opGreaterOrEqual && below->Threshold == above->Threshold)
-    return [values = column->Values(), cut = below->Threshold](int32_t e) {
-      const float value = values[e];
-      return IsUnknownValue(value) ? 2 : value < cut ? 0 : value >= cut ? 1 : 2;
-    };
+  if (float cut = 0; n == 2 && CutThreshold(*conditions[0], *conditions[1], cut))
+    return [values = column->Values(), cut](int32_t e) { return CutChild(values[e], cut); };
   return [n, values = column->Values(), position, table = std::move(table),
           conditions = std::move(conditions)](int32_t e) {
     int32_t child = position ? table[position[e]] : -1;

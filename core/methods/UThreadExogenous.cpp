@@ -338,6 +338,16 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
   return partition;
 }
 
+bool CutThreshold(const TProposition& below, const TProposition& above, float& threshold) {
+  const auto* lower = dynamic_cast<const TContinuousProposition*>(&below);
+  const auto* upper = dynamic_cast<const TContinuousProposition*>(&above);
+  if (!lower || !upper || lower->Operator != TProposition::opLess ||
+      upper->Operator != TProposition::opGreaterOrEqual || lower->Threshold != upper->Threshold)
+    return false;
+  threshold = lower->Threshold;
+  return true;
+}
+
 namespace {
 
 // The tree below a root as the walks of many examples take it: one step per
@@ -391,6 +401,9 @@ class TRoutingTree {
     std::vector<int32_t> Next;
     // The split's conditions on Values, by child, when it has them.
     std::vector<const TProposition*> Conditions;
+    // A cut in two: its threshold.
+    bool Cut = false;
+    float Threshold = 0;
     const float* Values = nullptr;
     // A discrete column's categories: the child by category position (-1:
     // the value is evaluated).
@@ -416,7 +429,10 @@ class TRoutingTree {
       return;
     }
     step.Values = column->Values();
-    if (!column->IsDiscrete()) return;
+    if (!column->IsDiscrete()) {
+      step.Cut = n == 2 && CutThreshold(*step.Conditions[0], *step.Conditions[1], step.Threshold);
+      return;
+    }
     const TListeModalite& categories = *column->Categories;
     step.Positions = std::make_unique<TCategoryPositions>(categories, step.PositionTable);
     step.ByPosition.assign(size_t(categories.Count()) + 1, -1);
@@ -442,6 +458,7 @@ class TRoutingTree {
       return n;
     }
     const float value = step.Values[example];
+    if (step.Cut) return CutChild(value, step.Threshold);
     if (step.Positions) {
       const int32_t child = step.ByPosition[size_t((*step.Positions)(value))];
       if (child >= 0) return child;

@@ -40,12 +40,15 @@
 #include <thread>
 #include <vector>
 
+#include "core/data/model/UCategoryCode.h"
+
 namespace varnel {
 
 class TAttributeChildNode;
 class TDataVar;
 class TListeIndividus;
 class TNode;
+class TProposition;
 
 // The number of processors, read once when the module starts
 // (std::thread::hardware_concurrency); 1 when the system does not tell.
@@ -150,6 +153,15 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttr
 // `childOf`.
 TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
                                     const std::function<int32_t(int32_t)>& childOf, TWorkerPool* pool);
+
+// The threshold t of a split in two on a cut, its first condition "value <
+// t" and its second "value >= t"; false for any other pair of conditions.
+bool CutThreshold(const TProposition& below, const TProposition& above, float& threshold);
+// The child of such a split that a value goes to: 0 below the threshold, 1
+// at or above it, 2 (neither condition holds) for an unknown value.
+inline int32_t CutChild(float value, float threshold) {
+  return IsUnknownValue(value) ? 2 : value < threshold ? 0 : value >= threshold ? 1 : 2;
+}
 
 // For each target leaf, the examples of the root (in the root's order) whose
 // walk down from the root (TNode::RouteExample at each step) reaches it along
