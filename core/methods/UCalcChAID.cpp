@@ -93,6 +93,42 @@ bool TNodeImprovedChAID::IsTerminal() {
          Total() <= (*Parameters)[ParamMinSizeBeforeSplit];
 }
 
+void TListeNodeChAIDMT::HandDownColumns(TNode& node) {
+  // The children the growth explores next, threaded (as FindBestSplit
+  // would explore them).
+  TWorkerPool* pool = WorkersFor(node);
+  std::vector<TNode*> fresh;
+  for (int32_t i = 0; pool && i < node.Children.Count(); ++i) {
+    TNode* child = node.GetChild(i);
+    if (!child->Explored() && child->Total() > 1 && child->Distribution.Entropy() != 0 && child->SearchesThreaded())
+      fresh.push_back(child);
+  }
+  if (fresh.empty()) {
+    Columns->Partition(node, pool);
+    return;
+  }
+  // Explored in the same run as the columns' partitions: each attribute's
+  // column partitioned, then the children's candidates on it.
+  Columns->StartPartition(node, pool);
+  TThreadManageExogenous manager(*pool);
+  try {
+    for (TNode* child : fresh)
+      for (int32_t i = 0; i < Attributes->Count(); ++i) manager.AddJob(*child, i, *Attributes->GetAs<TDataVar>(i));
+    manager.RunByAttribute([this](int32_t attribute) { Columns->PartitionColumn(attribute); });
+  } catch (...) {
+    for (TNode* child : fresh) child->Candidates.Reset();
+    throw;
+  }
+  // A candidate that failed leaves the children unexplored: the growth's
+  // search explores them one by one and raises the error as it does.
+  const bool failed = manager.FirstFailure() != nullptr;
+  for (TNode* child : fresh)
+    if (failed)
+      child->Candidates.Reset();
+    else
+      child->EndExploration();
+}
+
 void TListeNodeChAIDMT::Pruning(double level) {
   TNode* root = Root();
   if (!root) return;

@@ -160,6 +160,10 @@ class TListeNodeChAIDMT : public TListeNodeImprovedChAID {
   // children's error rate is significantly lower than its own (normal test at
   // the given level); then leaves without examples get them back.
   void Pruning(double level) override;
+  // The base hand-down; on workers, the children that the growth explores
+  // next are explored in the same run, each attribute's candidates once its
+  // column is partitioned.
+  void HandDownColumns(TNode& node) override;
 };
 
 class TArbreDecisionChAID : public TArbreDecisionID3 {

@@ -696,8 +696,12 @@ TExamplePartition TListeNode::RouteExamples(const TNode& leaf, const TAttributeC
 void TListeNode::StartSortedColumns() {
   Columns.reset();
   SortedSplits = 0;
-  if (SortsColumns && Root() && TSortedColumns::Fit(*Root()))
-    Columns = std::make_unique<TSortedColumns>(*Root(), WorkersFor(*Root()));
+  if (SortsColumns && Root() && TSortedColumns::Fit(*Root())) {
+    TWorkerPool* pool = WorkersFor(*Root());
+    // The workers start while the columns' arrays are made.
+    if (pool) pool->Start();
+    Columns = std::make_unique<TSortedColumns>(*Root(), pool);
+  }
 }
 
 void TListeNode::AssignConclusions(bool allNodes, const TVecteur* priors, const TTableauCroise* costs) {

@@ -22,11 +22,14 @@ constexpr uint32_t kExampleMask = (1u << kExampleBits) - 1;
 int32_t ExampleOf(const detail::KeyedExample& entry) { return int32_t(uint32_t(entry.Example) & kExampleMask); }
 int32_t ClassOfEntry(const detail::KeyedExample& entry) { return int32_t(uint32_t(entry.Example) >> kExampleBits); }
 
-// A thread's scratch pairs (the sorts' and the partitions'), kept from call
-// to call, at least n long.
+// A thread's scratch pairs (the partitions'), kept from call
+// to call, at least n long: whole huge pages from a large block on, so that
+// its tail does not fault page by page.
 detail::KeyedExample* PairScratch(size_t n) {
   static thread_local TLargeArray<detail::KeyedExample> pairs;
   if (pairs.size() < n) {
+    constexpr size_t kHugePage = (size_t(2) << 20) / sizeof(detail::KeyedExample);
+    if (n * sizeof(detail::KeyedExample) >= platform::kLargeBlockBytes) n = (n + kHugePage - 1) / kHugePage * kHugePage;
     pairs = {};
     pairs.resize(n);
   }
@@ -82,18 +85,36 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
   ClassOf.resize(ColumnLength);
   XLog2X.resize(rootSize + 1);
 
+  // One run on the pool for the class positions and the table, in chunks;
+  // then whether every example of the root has a known class.
   const TDataVar& classAttribute = *root.ClassAttribute;
   const float* classes = classAttribute.Values();
   uint8_t* classOf = ClassOf.data();
-  TChunks(int32_t(ColumnLength), pool).Run(pool, [&](int32_t, int32_t first, int32_t last) {
-    std::vector<int32_t> table;
-    const TCategoryPositions position(*classAttribute.Categories, table);
-    for (int32_t e = first; e < last; ++e) classOf[e] = e > 0 ? uint8_t(position(classes[e])) : 0;
+  const TChunks positions(int32_t(ColumnLength), pool), table(int32_t(XLog2X.size()), pool),
+      examples(root.Examples.Size(), pool);
+  const auto chunk = [&](int32_t c) {
+    if (c < positions.Count()) {
+      std::vector<int32_t> positionTable;
+      const TCategoryPositions position(*classAttribute.Categories, positionTable);
+      for (int32_t e = positions.First(c); e < positions.First(c + 1); ++e)
+        classOf[e] = e > 0 ? uint8_t(position(classes[e])) : 0;
+    } else {
+      c -= positions.Count();
+      for (int32_t x = table.First(c); x < table.First(c + 1); ++x)
+        XLog2X[size_t(x)] = x > 0 ? double(x) * std::log2(double(x)) : 0.0;
+    }
+  };
+  const int32_t chunks = positions.Count() + table.Count();
+  if (pool && chunks > 2)
+    pool->Run(chunks, chunk, "TSortedColumns");
+  else
+    for (int32_t c = 0; c < chunks; ++c) chunk(c);
+  std::vector<uint8_t> unknown(size_t(examples.Count()), 0);
+  const int32_t* rootExamples = root.Examples.begin();
+  examples.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
+    for (int32_t i = first; i < last && !unknown[size_t(c)]; ++i) unknown[size_t(c)] = classOf[rootExamples[i]] == 0;
   }, "TSortedColumns");
-  TChunks(int32_t(XLog2X.size()), pool).Run(pool, [&](int32_t, int32_t first, int32_t last) {
-    for (int32_t x = first; x < last; ++x) XLog2X[size_t(x)] = x > 0 ? double(x) * std::log2(double(x)) : 0.0;
-  }, "TSortedColumns");
-  for (const int32_t e : root.Examples) ClassesKnown = ClassesKnown && classOf[e] != 0;
+  ClassesKnown = std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
   Ranges[&root].assign(Attributes.Count() > 0 ? size_t(Attributes.Count()) : 0, {-1, -1});
 }
 
@@ -121,15 +142,10 @@ bool TSortedColumns::HasColumn(const TNode& node, int32_t i) {
     position[0] = 0;
     for (size_t e = 1; e < ColumnLength; ++e) position[e] = uint8_t(positionOf(values[e]));
   } else {
-    // Gathered in the root's order, sorted into the column.
+    // Sorted from the values, in the root's order among equal ones.
     const size_t rootSize = size_t(Root.Examples.Size());
-    detail::KeyedExample* gathered = PairScratch(rootSize);
-    const uint8_t* classOf = ClassOf.data();
-    size_t known = 0;
-    for (const int32_t e : Root.Examples)
-      if (!IsUnknownValue(values[e]))
-        gathered[known++] = {values[e], int32_t(uint32_t(e) | uint32_t(classOf[e]) << kExampleBits)};
-    detail::SortKeyedInto(gathered, known, Sorted.data() + size_t(slot) * rootSize);
+    const size_t known = detail::SortKnownInto(values, {Root.Examples.begin(), rootSize}, ClassOf.data(),
+                                               Sorted.data() + size_t(slot) * rootSize);
     Known[size_t(slot)] = int32_t(known);
     // Each root job writes its own attribute's entry.
     const std::lock_guard<std::mutex> lock(RangesLock);
@@ -236,14 +252,8 @@ std::function<int32_t(int32_t)> TSortedColumns::Router(const TAttributeChildNode
     }
   }
   // A cut: below the threshold, at or above it, or neither (an unknown value).
-  const auto* below = n == 2 ? dynamic_cast<const TContinuousProposition*>(conditions[0]) : nullptr;
-  const auto* above = n == 2 ? dynamic_cast<const TContinuousProposition*>(conditions[1]) : nullptr;
-  if (below && above && below->Operator == TProposition::opLess &&
-      above->Operator == TProposition::opGreaterOrEqual && below->Threshold == above->Threshold)
-    return [values = column->Values(), cut = below->Threshold](int32_t e) {
-      const float value = values[e];
-      return IsUnknownValue(value) ? 2 : value < cut ? 0 : value >= cut ? 1 : 2;
-    };
+  if (float cut = 0; n == 2 && CutThreshold(*conditions[0], *conditions[1], cut))
+    return [values = column->Values(), cut](int32_t e) { return CutChild(values[e], cut); };
   return [n, values = column->Values(), position, table = std::move(table),
           conditions = std::move(conditions)](int32_t e) {
     int32_t child = position ? table[position[e]] : -1;
@@ -256,33 +266,67 @@ std::function<int32_t(int32_t)> TSortedColumns::Router(const TAttributeChildNode
 }
 
 void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
+  // Without a pool, on the thread's own marks (all zero between its
+  // partitions): other threads may partition other subtrees meanwhile.
+  TSplit split;
+  Begin(parent, pool, split, pool ? ChildBits : ThreadChildBits(), !pool);
+  if (split.Children == 0) return;
+  std::vector<int32_t> columns;
+  for (size_t a = 0; a < split.Ranges.size(); ++a)
+    if (split.Ranges[a].first >= 0) columns.push_back(int32_t(a));
+  const auto partition = [&](int32_t j) { PartitionColumn(columns[size_t(j)], split); };
+  if (pool && columns.size() > 1)
+    pool->Run(int32_t(columns.size()), partition, "TSortedColumns.Partition");
+  else
+    for (size_t j = 0; j < columns.size(); ++j) partition(int32_t(j));
+  if (pool) return;
+  // The thread's marks back to zero: the words of the examples marked, or
+  // all of them when that is shorter.
+  const size_t words = (ColumnLength * size_t(split.Bits) + 63) / 64;
+  const int64_t marked = split.Sizes.back() - split.Sizes[1];
+  if (size_t(marked) * 4 >= words) {
+    std::fill_n(split.Marks, words, 0);
+    return;
+  }
+  for (int32_t c = 1; c < split.Children; ++c)
+    for (const int32_t e : parent.GetChild(c)->Examples) split.Marks[(size_t(e) * size_t(split.Bits)) >> 6] = 0;
+}
+
+void TSortedColumns::StartPartition(const TNode& parent, TWorkerPool* pool) {
+  Begin(parent, pool, Split, ChildBits, false);
+}
+
+void TSortedColumns::PartitionColumn(int32_t attribute) { PartitionColumn(attribute, Split); }
+
+void TSortedColumns::Begin(const TNode& parent, TWorkerPool* pool, TSplit& split, TLargeArray<uint64_t>& marks,
+                           bool zeroed) {
+  split.Children = 0;
   // The children's numbers fit a byte, else they search without the columns.
   const int32_t n = parent.Children.Count();
-  std::vector<std::pair<int32_t, int32_t>> ranges;
-  std::vector<std::vector<std::pair<int32_t, int32_t>>*> childRanges(static_cast<size_t>(n));
   {
     const std::lock_guard<std::mutex> lock(RangesLock);
     const auto at = Ranges.find(&parent);
     if (at == Ranges.end()) return;
-    ranges = std::move(at->second);
+    split.Ranges = std::move(at->second);
     Ranges.erase(at);
     if (n == 0 || n > 256) return;
     // The map's entries stay where they are while others come and go.
-    for (int32_t c = 0; c < n; ++c) childRanges[size_t(c)] = &Ranges[parent.GetChild(c)];
+    split.ChildRanges.assign(size_t(n), nullptr);
+    for (int32_t c = 0; c < n; ++c) split.ChildRanges[size_t(c)] = &Ranges[parent.GetChild(c)];
   }
-  for (auto* own : childRanges) own->assign(ranges.size(), {-1, -1});
+  for (auto* own : split.ChildRanges) own->assign(split.Ranges.size(), {-1, -1});
   // Each example's child in as few bits as number the children (1, 2, 4 or
   // 8), so that the partitions' reads at random stay in the nearest cache:
-  // marked from the children's lists (in chunks on the pool), the first
+  // marked from the children's lists in chunks on the pool, the first
   // child's examples left at 0.
   int32_t bits = 1;
   while ((1 << bits) < n) bits *= 2;
   const size_t words = (ColumnLength * size_t(bits) + 63) / 64;
-  TLargeArray<uint64_t>& marks = pool ? ChildBits : ThreadChildBits();
   if (const size_t had = marks.size(); had < words) {
     marks.resize(words);
-    std::fill(marks.begin() + std::ptrdiff_t(had), marks.end(), 0);
+    if (zeroed) std::fill(marks.begin() + std::ptrdiff_t(had), marks.end(), 0);
   }
+  if (!zeroed) std::fill_n(marks.begin(), words, 0);
   uint64_t* childBits = marks.data();
   std::vector<std::pair<int32_t, TChunks>> lists;
   std::vector<std::pair<int32_t, int32_t>> jobs;  // (child, chunk)
@@ -290,66 +334,70 @@ void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
     lists.emplace_back(c, TChunks(parent.GetChild(c)->Examples.Size(), pool));
     for (int32_t k = 0; k < lists.back().second.Count(); ++k) jobs.emplace_back(int32_t(lists.size()) - 1, k);
   }
+  // The chunks of one word may be on two workers.
   const bool shared = pool && jobs.size() > 1;
-  // Marks (or, once the partition is done, clears) the examples of job j's
-  // chunk; the chunks of one word may be on two workers.
-  const auto mark = [&](int32_t j, bool clear) {
+  const auto mark = [&](int32_t j) {
     const auto [list, chunk] = jobs[size_t(j)];
     const auto [c, chunks] = lists[size_t(list)];
     const int32_t* examples = parent.GetChild(c)->Examples.begin();
     for (int32_t i = chunks.First(chunk); i < chunks.First(chunk + 1); ++i) {
       const size_t bit = size_t(examples[i]) * size_t(bits);
-      uint64_t& word = childBits[bit >> 6];
-      if (!shared)
-        word = clear ? 0 : word | uint64_t(c) << (bit & 63);
-      else if (clear)
-        std::atomic_ref<uint64_t>(word).store(0, std::memory_order_relaxed);
+      if (shared)
+        std::atomic_ref<uint64_t>(childBits[bit >> 6]).fetch_or(uint64_t(c) << (bit & 63), std::memory_order_relaxed);
       else
-        std::atomic_ref<uint64_t>(word).fetch_or(uint64_t(c) << (bit & 63), std::memory_order_relaxed);
+        childBits[bit >> 6] |= uint64_t(c) << (bit & 63);
     }
   };
-  const auto markAll = [&](bool clear) {
-    if (shared)
-      pool->Run(int32_t(jobs.size()), [&](int32_t j) { mark(j, clear); }, "TSortedColumns.Partition");
-    else
-      for (size_t j = 0; j < jobs.size(); ++j) mark(int32_t(j), clear);
-  };
-  markAll(false);
+  if (shared)
+    pool->Run(int32_t(jobs.size()), mark, "TSortedColumns.Partition");
+  else
+    for (size_t j = 0; j < jobs.size(); ++j) mark(int32_t(j));
 
   // A column without unknown values ranges over all of a node's examples:
   // each child's share is its number of examples.
-  std::vector<int32_t> sizes(size_t(n) + 1, 0);
-  for (int32_t c = 0; c < n; ++c) sizes[size_t(c) + 1] = parent.GetChild(c)->Examples.Size();
-  std::vector<int32_t> columns;
-  for (size_t a = 0; a < ranges.size(); ++a)
-    if (ranges[a].first >= 0) columns.push_back(int32_t(a));
-  const size_t rootSize = size_t(Root.Examples.Size());
+  split.Sizes.assign(size_t(n) + 1, 0);
+  for (int32_t c = 0; c < n; ++c) split.Sizes[size_t(c) + 1] = parent.GetChild(c)->Examples.Size();
+  split.Bits = bits;
+  split.Marks = childBits;
+  split.Children = n;
+}
+
+void TSortedColumns::PartitionColumn(int32_t attribute, TSplit& split) {
+  const auto a = size_t(attribute);
+  if (split.Children == 0 || a >= split.Ranges.size() || split.Ranges[a].first < 0) return;
+  const int32_t n = split.Children, bits = split.Bits;
+  const uint64_t* childBits = split.Marks;
   const uint64_t mask = (uint64_t(1) << bits) - 1;
   const auto childOf = [childBits, bits, mask](const detail::KeyedExample& entry) {
     const size_t bit = size_t(ExampleOf(entry)) * size_t(bits);
     return int32_t((childBits[bit >> 6] >> (bit & 63)) & mask);
   };
-  const auto split = [&](int32_t j) {
-    const auto a = size_t(columns[size_t(j)]);
-    const auto [first, last] = ranges[a];
-    detail::KeyedExample* entries = Sorted.data() + size_t(Slot[a]) * rootSize;
-    std::vector<int32_t> place(size_t(n) + 1, 0);
-    if (Known[size_t(Slot[a])] == int32_t(rootSize))
-      place = sizes;
-    else
-      for (int32_t i = first; i < last; ++i) ++place[size_t(childOf(entries[i])) + 1];
-    for (int32_t c = 0; c < n; ++c) {
-      place[size_t(c) + 1] += place[size_t(c)];
-      (*childRanges[size_t(c)])[a] = {first + place[size_t(c)], first + place[size_t(c) + 1]};
-    }
-    // The first child's entries move down in place (never past the one
-    // read), the others go to the scratch and come back after them; each
-    // entry is written to both, the place that is not its own not moving on
-    // (the scratch's is its last slot).
-    const int32_t others = last - first - place[1];
-    detail::KeyedExample* scratch = PairScratch(size_t(others) + 1);
+  const size_t rootSize = size_t(Root.Examples.Size());
+  const auto [first, last] = split.Ranges[a];
+  detail::KeyedExample* entries = Sorted.data() + size_t(Slot[a]) * rootSize;
+  std::vector<int32_t> place(size_t(n) + 1, 0);
+  if (Known[size_t(Slot[a])] == int32_t(rootSize))
+    place = split.Sizes;
+  else
+    for (int32_t i = first; i < last; ++i) ++place[size_t(childOf(entries[i])) + 1];
+  for (int32_t c = 0; c < n; ++c) {
+    place[size_t(c) + 1] += place[size_t(c)];
+    (*split.ChildRanges[size_t(c)])[a] = {first + place[size_t(c)], first + place[size_t(c) + 1]};
+  }
+  // The larger of the first and the last child keeps its entries in the
+  // column: the first's move down (never past the one read, the range read
+  // forwards), the last's move up (never below it, read backwards). The
+  // others go to the scratch at their places in the range and come back
+  // after, or before, them. Each entry is written to both, the place that
+  // is not its own not moving on (the scratch's is its last slot).
+  const int32_t total = last - first;
+  const int32_t in = place[1] >= total - place[size_t(n) - 1] ? 0 : n - 1;
+  const int32_t others = total - (place[size_t(in) + 1] - place[size_t(in)]);
+  detail::KeyedExample* scratch = PairScratch(size_t(others) + 1);
+  if (in == 0) {
+    // Child c's entries go from its start, less the first child's share.
+    for (int32_t c = 1; c < n; ++c) place[size_t(c)] -= total - others;
     place[0] = others;
-    for (int32_t c = 1; c < n; ++c) place[size_t(c)] -= last - first - others;
     int32_t kept = first;
     for (int32_t i = first; i < last; ++i) {
       const detail::KeyedExample entry = entries[i];
@@ -360,19 +408,22 @@ void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
       place[size_t(c)] += c != 0;
     }
     std::copy_n(scratch, others, entries + kept);
-  };
-  if (pool && columns.size() > 1)
-    pool->Run(int32_t(columns.size()), split, "TSortedColumns.Partition");
-  else
-    for (size_t j = 0; j < columns.size(); ++j) split(int32_t(j));
-  // Back to zero: the words of the examples marked, or all of them when
-  // that is shorter.
-  int64_t marked = 0;
-  for (int32_t c = 1; c < n; ++c) marked += sizes[size_t(c) + 1];
-  if (size_t(marked) * 4 < words)
-    markAll(true);
-  else
-    std::fill_n(marks.begin(), words, 0);
+  } else {
+    // Child c's entries go down from its end, the last child's share above
+    // them all.
+    for (int32_t c = 0; c < in; ++c) place[size_t(c)] = place[size_t(c) + 1];
+    place[size_t(in)] = others + 1;
+    int32_t kept = last;
+    for (int32_t i = last - 1; i >= first; --i) {
+      const detail::KeyedExample entry = entries[i];
+      const int32_t c = childOf(entry);
+      entries[kept - 1] = entry;
+      kept -= c == in;
+      scratch[place[size_t(c)] - 1] = entry;
+      place[size_t(c)] -= c != in;
+    }
+    std::copy_n(scratch, others, entries + first);
+  }
 }
 
 }  // namespace varnel

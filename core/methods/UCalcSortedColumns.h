@@ -70,6 +70,16 @@ class TSortedColumns {
   // subtrees may run at the same time on different threads (their ranges
   // are apart), as may the candidates those subtrees' nodes count.
   void Partition(const TNode& parent, TWorkerPool* pool);
+  // The same in two steps, for a caller that runs other work beside the
+  // columns' partitions: StartPartition hands the parent's ranges to its
+  // children and marks each example's child (in chunks on the pool when one
+  // is given); then PartitionColumn partitions the column of the attribute
+  // at that index (nothing when it has no range), each once, from any
+  // thread, beside the other columns' partitions and the searches of the
+  // children on attributes already partitioned, up to the next
+  // StartPartition (one two-step partition at a time).
+  void StartPartition(const TNode& parent, TWorkerPool* pool);
+  void PartitionColumn(int32_t attribute);
 
   // The node's range [first, last) of the attribute's sorted column; {-1,
   // -1} when it has none.
@@ -107,6 +117,22 @@ class TSortedColumns {
   // The partition's scratch on the pool: each example's child, a few bits
   // each; all zero between partitions.
   TLargeArray<uint64_t> ChildBits;
+  // A partition: the parent's ranges, its children's (to fill), their sizes
+  // from 0 (each the sum of those before it), their count (0: nothing to
+  // partition), the bits of a child's number and the marks of each example's
+  // child. Split is the one the two-step partition keeps between its steps.
+  struct TSplit {
+    std::vector<std::pair<int32_t, int32_t>> Ranges;
+    std::vector<std::vector<std::pair<int32_t, int32_t>>*> ChildRanges;
+    std::vector<int32_t> Sizes;
+    int32_t Children = 0;
+    int32_t Bits = 1;
+    uint64_t* Marks = nullptr;
+  } Split;
+  // StartPartition into `split`, the children marked in `marks` (all zero
+  // already when `zeroed`, else cleared first).
+  void Begin(const TNode& parent, TWorkerPool* pool, TSplit& split, TLargeArray<uint64_t>& marks, bool zeroed);
+  void PartitionColumn(int32_t attribute, TSplit& split);
   // Each node's range of each column, by attribute index. The map is read
   // and changed under RangesLock; a node's own ranges are written only by
   // the thread that grows it.

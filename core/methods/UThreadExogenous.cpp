@@ -1,6 +1,7 @@
 #include "core/methods/UThreadExogenous.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -58,18 +59,60 @@ void TWorkerPool::TakeJobs() {
   }
 }
 
+namespace {
+
+// Spins while the condition holds, for about `micro` microseconds at most.
+template <class Condition>
+void SpinWhile(int32_t micro, Condition holds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micro);
+  while (holds()) {
+    for (int32_t i = 0; i < 64 && holds(); ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#else
+      std::this_thread::yield();
+#endif
+    }
+    if (std::chrono::steady_clock::now() >= until) return;
+  }
+}
+
+constexpr int32_t kSpinMicroseconds = 100;
+
+}  // namespace
+
 void TWorkerPool::Work(int32_t index, uint64_t seen) {
-  std::unique_lock<std::mutex> lock(FLock);
   for (;;) {
-    FWake.wait(lock, [&] { return FStop || FGeneration != seen; });
+    SpinWhile(kSpinMicroseconds, [&] { return FGeneration.load(std::memory_order_acquire) == seen; });
+    std::unique_lock<std::mutex> lock(FLock);
+    FWake.wait(lock, [&] { return FStop || FGeneration.load(std::memory_order_relaxed) != seen; });
     if (FStop) return;
-    seen = FGeneration;
+    seen = FGeneration.load(std::memory_order_relaxed);
     if (index >= FWanted) continue;
     lock.unlock();
     TakeJobs();
     lock.lock();
-    if (--FBusy == 0) FDone.notify_one();
+    if (FBusy.fetch_sub(1) == 1) FDone.notify_one();
   }
+}
+
+bool TWorkerPool::StartWorkers(int32_t count, std::string& failure) {
+  while (int32_t(FWorkers.size()) < count) {
+    try {
+      const auto index = int32_t(FWorkers.size());
+      // A new worker waits for the next run, not the last one.
+      FWorkers.emplace_back([this, index, seen = FGeneration.load()] { Work(index, seen); });
+    } catch (const std::system_error& e) {
+      failure = e.what();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TWorkerPool::Start() {
+  std::string failure;
+  return StartWorkers(FThreadCount, failure);
 }
 
 void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job, const char* where) {
@@ -79,28 +122,23 @@ void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job,
   FError = nullptr;
   const int32_t wanted = std::min(FThreadCount, std::max(jobCount, 0));
   std::string failure;
-  while (int32_t(FWorkers.size()) < wanted) {
-    try {
-      const auto index = int32_t(FWorkers.size());
-      // A new worker waits for the next run, not the last one.
-      FWorkers.emplace_back([this, index, seen = FGeneration] { Work(index, seen); });
-    } catch (const std::system_error& e) {
-      failure = e.what();
-      break;
-    }
-  }
+  StartWorkers(wanted, failure);
   const int32_t set = std::min(wanted, int32_t(FWorkers.size()));
   if (set > 0) {
-    std::unique_lock<std::mutex> lock(FLock);
-    FJob = &job;
-    FJobCount = jobCount;
-    FNextJob.store(0, std::memory_order_relaxed);
-    FWanted = set;
-    FBusy = set;
-    ++FGeneration;
+    {
+      const std::lock_guard<std::mutex> lock(FLock);
+      FJob = &job;
+      FJobCount = jobCount;
+      FNextJob.store(0, std::memory_order_relaxed);
+      FWanted = set;
+      FBusy.store(set);
+      FGeneration.fetch_add(1);
+    }
     FWake.notify_all();
     // The started workers take every job left.
-    FDone.wait(lock, [this] { return FBusy == 0; });
+    SpinWhile(kSpinMicroseconds, [this] { return FBusy.load(std::memory_order_acquire) != 0; });
+    std::unique_lock<std::mutex> lock(FLock);
+    FDone.wait(lock, [this] { return FBusy.load(std::memory_order_relaxed) == 0; });
     FJob = nullptr;
   }
   FStarted = set;
@@ -173,6 +211,28 @@ void TThreadManageExogenous::Run() {
              "TNode.ThreadAttributes");
 }
 
+void TThreadManageExogenous::RunByAttribute(const std::function<void(int32_t)>& first) {
+  // Each attribute's jobs, the attributes in their order of first appearance,
+  // the continuous ones before the discrete ones.
+  std::vector<std::vector<size_t>> units;
+  std::vector<int32_t> indices;
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t j = 0; j < FJobs.size(); ++j) {
+      if (FJobs[j].Attribute->IsDiscrete() != (pass == 1)) continue;
+      const auto at = std::find(indices.begin(), indices.end(), FJobs[j].AttributeIndex);
+      if (at != indices.end()) {
+        units[size_t(at - indices.begin())].push_back(j);
+        continue;
+      }
+      indices.push_back(FJobs[j].AttributeIndex);
+      units.push_back({j});
+    }
+  FPool->Run(int32_t(units.size()), [&](int32_t u) {
+    first(indices[size_t(u)]);
+    for (const size_t j : units[size_t(u)]) Execute(FJobs[j]);
+  }, "TNode.ThreadAttributes");
+}
+
 const TExogenous* TThreadManageExogenous::FirstFailure() const {
   for (const TExogenous& job : FJobs)
     if (job.Error) return &job;
@@ -226,9 +286,16 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
   // premises are evaluated again when the entries are placed.
   std::vector<int32_t> counts(size_t(chunks.Count()) * width, 0);
   // The calling thread keeps its bytes from split to split; the workers
-  // touch them first.
+  // touch them first. Whole huge pages from a large block on: a tail of
+  // small pages would fault page by page.
   thread_local TLargeArray<uint8_t> kept;
-  if (n < 255 && kept.size() < size_t(size)) kept.resize(size_t(size));
+  if (n < 255 && kept.size() < size_t(size)) {
+    constexpr size_t kHugePage = size_t(2) << 20;
+    size_t room = size_t(size);
+    if (room >= platform::kLargeBlockBytes) room = (room + kHugePage - 1) / kHugePage * kHugePage;
+    kept = {};
+    kept.resize(room);
+  }
   uint8_t* childAt = n < 255 ? kept.data() : nullptr;
   chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
     std::vector<int32_t> count(width, 0);
@@ -277,6 +344,16 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
     }
   }, "TListeNode.ActivateSplit");
   return partition;
+}
+
+bool CutThreshold(const TProposition& below, const TProposition& above, float& threshold) {
+  const auto* lower = dynamic_cast<const TContinuousProposition*>(&below);
+  const auto* upper = dynamic_cast<const TContinuousProposition*>(&above);
+  if (!lower || !upper || lower->Operator != TProposition::opLess ||
+      upper->Operator != TProposition::opGreaterOrEqual || lower->Threshold != upper->Threshold)
+    return false;
+  threshold = lower->Threshold;
+  return true;
 }
 
 namespace {
@@ -332,6 +409,9 @@ class TRoutingTree {
     std::vector<int32_t> Next;
     // The split's conditions on Values, by child, when it has them.
     std::vector<const TProposition*> Conditions;
+    // A cut in two: its threshold.
+    bool Cut = false;
+    float Threshold = 0;
     const float* Values = nullptr;
     // A discrete column's categories: the child by category position (-1:
     // the value is evaluated).
@@ -357,7 +437,10 @@ class TRoutingTree {
       return;
     }
     step.Values = column->Values();
-    if (!column->IsDiscrete()) return;
+    if (!column->IsDiscrete()) {
+      step.Cut = n == 2 && CutThreshold(*step.Conditions[0], *step.Conditions[1], step.Threshold);
+      return;
+    }
     const TListeModalite& categories = *column->Categories;
     step.Positions = std::make_unique<TCategoryPositions>(categories, step.PositionTable);
     step.ByPosition.assign(size_t(categories.Count()) + 1, -1);
@@ -383,6 +466,7 @@ class TRoutingTree {
       return n;
     }
     const float value = step.Values[example];
+    if (step.Cut) return CutChild(value, step.Threshold);
     if (step.Positions) {
       const int32_t child = step.ByPosition[size_t((*step.Positions)(value))];
       if (child >= 0) return child;

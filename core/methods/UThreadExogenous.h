@@ -36,9 +36,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "core/data/model/UCategoryCode.h"
 #include "core/methods/UTaskBoard.h"
 
 namespace varnel {
@@ -47,6 +49,7 @@ class TAttributeChildNode;
 class TDataVar;
 class TListeIndividus;
 class TNode;
+class TProposition;
 
 // The number of processors, read once when the module starts
 // (std::thread::hardware_concurrency); 1 when the system does not tell.
@@ -71,6 +74,12 @@ class TWorkerPool {
   // is traced under `where` and raised as EVarnelError after the run.
   void Run(int32_t jobCount, const std::function<void(int32_t)>& job, const char* where = "TWorkerPool.Run");
 
+  // Starts the workers not started yet, without waiting for them to be
+  // ready: a caller about to run jobs lets them start while it prepares the
+  // run. False when one cannot be started (the run that needs it raises the
+  // failure).
+  bool Start();
+
   int32_t ThreadCount() const { return FThreadCount; }
   // The number of workers the last Run set to its jobs.
   int32_t StartedWorkers() const { return FStarted; }
@@ -80,17 +89,24 @@ class TWorkerPool {
   void Work(int32_t index, uint64_t seen);
   // Takes job numbers until none is left.
   void TakeJobs();
+  // Starts workers up to `count`; false, with the failure, when one cannot
+  // be started.
+  bool StartWorkers(int32_t count, std::string& failure);
 
   int32_t FThreadCount = 1;
   int32_t FStarted = 0;
   std::vector<std::thread> FWorkers;
   // Under FLock: the run being served, the workers it wants, the ones still
-  // at work, and the end of the pool.
+  // at work, and the end of the pool. The run and the workers at work are
+  // also read without it, by a worker waiting for the next run and by the
+  // caller waiting for the end of its run: each spins a few dozen
+  // microseconds before it sleeps, since runs follow one another closely (one
+  // or more per tree node) and a wake-up costs far more.
   std::mutex FLock;
   std::condition_variable FWake, FDone;
-  uint64_t FGeneration = 0;
+  std::atomic<uint64_t> FGeneration{0};
   int32_t FWanted = 0;
-  int32_t FBusy = 0;
+  std::atomic<int32_t> FBusy{0};
   bool FStop = false;
   // The run's jobs, set before its workers are woken.
   const std::function<void(int32_t)>* FJob = nullptr;
@@ -139,6 +155,15 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttr
 TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
                                     const std::function<int32_t(int32_t)>& childOf, TWorkerPool* pool);
 
+// The threshold t of a split in two on a cut, its first condition "value <
+// t" and its second "value >= t"; false for any other pair of conditions.
+bool CutThreshold(const TProposition& below, const TProposition& above, float& threshold);
+// The child of such a split that a value goes to: 0 below the threshold, 1
+// at or above it, 2 (neither condition holds) for an unknown value.
+inline int32_t CutChild(float value, float threshold) {
+  return IsUnknownValue(value) ? 2 : value < threshold ? 0 : value >= threshold ? 1 : 2;
+}
+
 // For each target leaf, the examples of the root (in the root's order) whose
 // walk down from the root (TNode::RouteExample at each step) reaches it along
 // first-parent links only: what TNode::RebuildExamples finds, for all the
@@ -177,6 +202,12 @@ class TThreadManageExogenous {
   // Sets min(thread count, jobs) workers to the jobs, the continuous
   // attributes first, and returns once every job is done.
   void Run();
+  // Sets the workers to the jobs (of one node or several) by attribute: one
+  // unit per attribute, the continuous ones first, which calls first(its
+  // index) and then runs every job on it in the order they were queued.
+  // Returns once every unit is done; an exception that escapes first() is
+  // raised then, as Run raises one.
+  void RunByAttribute(const std::function<void(int32_t)>& first);
 
   const std::vector<TExogenous>& Jobs() const { return FJobs; }
   // The first job, in attribute order, that raised an error; nullptr if none.

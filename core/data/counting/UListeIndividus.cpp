@@ -1,6 +1,7 @@
 #include "core/data/counting/UListeIndividus.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -128,13 +129,16 @@ namespace {
 
 // The radix sort's passes: the n pairs of `from` sorted into `to`, `from`
 // serving as scratch (an odd number of passes ends in `to`).
+// A key's bits mapped to an unsigned order.
+uint32_t KeyOrder(float key) {
+  const uint32_t bits = std::bit_cast<uint32_t>(key);
+  return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
 void RadixPasses(KeyedExample* from, size_t n, KeyedExample* to) {
   constexpr int kBits = 11, kPasses = 3;
   constexpr uint32_t kMask = (1u << kBits) - 1;
-  auto order = [](float key) {
-    const uint32_t bits = std::bit_cast<uint32_t>(key);
-    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
-  };
+  const auto order = KeyOrder;
   std::vector<uint32_t> counts(size_t(kPasses) << kBits, 0);
   for (size_t i = 0; i < n; ++i) {
     const uint32_t u = order(from[i].Key);
@@ -154,6 +158,41 @@ void RadixPasses(KeyedExample* from, size_t n, KeyedExample* to) {
 }
 
 constexpr size_t kRadixFrom = 2048;
+
+// The m pairs at `a`, whose keys' orders differ in their low `bits` bits only
+// (at most 20), sorted in place, stably; `scratch` is m pairs long. A share
+// already in order is left as it is (equal keys, above all), a short one is
+// sorted by straight insertion, a longer one by two radix passes through the
+// scratch and back.
+void SortLowBits(KeyedExample* a, size_t m, int bits, KeyedExample* scratch) {
+  size_t i = 1;
+  while (i < m && KeyOrder(a[i - 1].Key) <= KeyOrder(a[i].Key)) ++i;
+  if (i >= m) return;
+  if (m <= 32) {
+    for (; i < m; ++i) {
+      const KeyedExample v = a[i];
+      const uint32_t u = KeyOrder(v.Key);
+      size_t j = i;
+      for (; j > 0 && KeyOrder(a[j - 1].Key) > u; --j) a[j] = a[j - 1];
+      a[j] = v;
+    }
+    return;
+  }
+  const int low = (bits + 1) / 2;
+  const int shifts[2] = {0, low};
+  const int widths[2] = {low, bits - low};
+  KeyedExample* from = a;
+  KeyedExample* to = scratch;
+  for (int p = 0; p < 2 && widths[p] > 0; ++p) {
+    const uint32_t mask = (1u << widths[p]) - 1;
+    uint32_t place[1025] = {};
+    for (size_t k = 0; k < m; ++k) ++place[((KeyOrder(from[k].Key) >> shifts[p]) & mask) + 1];
+    for (uint32_t d = 1; d <= mask; ++d) place[d] += place[d - 1];
+    for (size_t k = 0; k < m; ++k) to[place[(KeyOrder(from[k].Key) >> shifts[p]) & mask]++] = from[k];
+    std::swap(from, to);
+  }
+  if (from != a) std::copy_n(from, m, a);
+}
 
 }  // namespace
 
@@ -184,10 +223,67 @@ void SortKeyedInto(KeyedExample* a, size_t n, KeyedExample* out) {
   }
 }
 
+size_t SortKnownInto(const float* values, std::span<const int32_t> examples, const uint8_t* tags,
+                     KeyedExample* out) {
+  const auto pair = [values, tags](int32_t e) {
+    return KeyedExample{values[e], tags ? int32_t(uint32_t(e) | uint32_t(tags[e]) << 24) : e};
+  };
+  // The range of the known values' orders: the bits they share lead every
+  // one of them.
+  size_t known = 0;
+  uint32_t lowest = ~0u, highest = 0;
+  for (const int32_t e : examples) {
+    const float value = values[e];
+    if (IsUnknownValue(value)) continue;
+    ++known;
+    const uint32_t u = KeyOrder(value);
+    lowest = std::min(lowest, u);
+    highest = std::max(highest, u);
+  }
+  if (known < kRadixFrom) {
+    size_t k = 0;
+    for (const int32_t e : examples)
+      if (!IsUnknownValue(values[e])) out[k++] = pair(e);
+    QuickSortKeyed(out, int32_t(known));
+    return known;
+  }
+  // Shares by the (at most 12) leading bits that vary, scattered in the
+  // list's order, then each sorted on the bits below.
+  constexpr int kDigitBits = 12;
+  const int varying = 32 - std::countl_zero(lowest ^ highest);
+  const int digitBits = std::min(varying, kDigitBits);
+  const int below = varying - digitBits;
+  const uint32_t mask = (1u << digitBits) - 1;
+  std::array<uint32_t, (1u << kDigitBits) + 1> first{}, place;
+  for (const int32_t e : examples)
+    if (const float value = values[e]; !IsUnknownValue(value)) ++first[((KeyOrder(value) >> below) & mask) + 1];
+  uint32_t largest = 0;
+  for (uint32_t d = 1; d <= mask + 1; ++d) {
+    largest = std::max(largest, first[d]);
+    first[d] += first[d - 1];
+  }
+  std::copy_n(first.begin(), mask + 1, place.begin());
+  for (const int32_t e : examples)
+    if (const float value = values[e]; !IsUnknownValue(value))
+      out[place[(KeyOrder(value) >> below) & mask]++] = pair(e);
+  if (below == 0) return known;
+  thread_local std::vector<KeyedExample> scratch;
+  if (scratch.size() < largest) {
+    scratch = {};
+    ReserveScratch(scratch, largest);
+    scratch.resize(largest);
+  }
+  for (uint32_t d = 0; d <= mask; ++d)
+    SortLowBits(out + first[d], first[d + 1] - first[d], below, scratch.data());
+  return known;
+}
+
 }  // namespace detail
 
 // From this size on, a list made to be filled is backed in one call.
 constexpr size_t kPrefaultFrom = size_t(64) << 10;
+// The size of a huge page.
+constexpr size_t kHugePageBytes = size_t(2) << 20;
 
 // A long list (a node's examples, a sorted copy of them) is filled on huge
 // pages: far fewer page faults for the workers that make them.
@@ -198,7 +294,13 @@ TListeIndividus::TListeIndividus(int32_t n) {
 
 TListeIndividus TListeIndividus::ToFill(int32_t n) {
   TListeIndividus list;
-  detail::ReserveScratch(list.Items, size_t(std::max(n, 0)));
+  // A list of a large block takes whole huge pages: its tail is then backed
+  // by a huge page too rather than by small pages, each of which costs a page
+  // fault of its own as it is filled.
+  size_t room = size_t(std::max(n, 0));
+  if (room * sizeof(int32_t) >= platform::kLargeBlockBytes)
+    room = (room * sizeof(int32_t) + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes / sizeof(int32_t);
+  detail::ReserveScratch(list.Items, room);
   list.Items.resize(size_t(std::max(n, 0)));
   // A list short of a huge-page block is backed at once rather than page by
   // page as it is filled.

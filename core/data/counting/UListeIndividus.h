@@ -43,6 +43,15 @@ void SortKeyed(std::vector<KeyedExample>& a, std::vector<KeyedExample>& buffer);
 // The same sort of the n pairs at `a` written to `out` (n pairs long), `a`
 // left as scratch.
 void SortKeyedInto(KeyedExample* a, size_t n, KeyedExample* out);
+// The examples of the list whose value is known, each as (values[e], e |
+// tags[e] << 24), or (values[e], e) without tags, written to `out` in the
+// order SortKeyedInto gives the pairs gathered in the list's order; their
+// number. From 2,048 examples on, without gathering them first: the values
+// are scattered straight to `out` on their leading varying bits and each
+// share sorted there on the others while it sits in cache, a few passes over
+// memory rather than one per radix digit. The examples number less than
+// 2^24 when tagged.
+size_t SortKnownInto(const float* values, std::span<const int32_t> examples, const uint8_t* tags, KeyedExample* out);
 // Room for n elements in an empty vector (a scratch array that a thread keeps
 // from call to call, a long list about to be filled), a new block of a few
 // megabytes on huge pages: its first filling then costs far fewer page

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/counting/UVecteur.h"
+#include "core/data/model/UCategoryCode.h"
 #include "core/data/model/UExceptions.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/data/tests/ColumnFixtures.h"
@@ -272,6 +275,51 @@ TEST(ListeIndividus, SortKeyedIntoWritesThePairsSortedToItsTarget) {
     std::sort(examples.begin(), examples.end());
     for (int32_t i = 0; i < n; ++i) ASSERT_EQ(examples[size_t(i)], i);
   }
+}
+
+// Sorted straight from the values: the very pairs, in the very order, of the
+// examples of known value gathered in the list's order and sorted by
+// SortKeyedInto, whatever the spread of the values (signed zeros, ties, a
+// narrow range whose leading bits all agree, a single value) and the list's
+// order.
+TEST(ListeIndividus, SortKnownIntoGivesWhatTheGatheredSortGives) {
+  const std::vector<std::pair<const char*, float (*)(uint32_t, int32_t)>> spreads = {
+      {"signed", [](uint32_t r, int32_t) { return float(int32_t(r % 20001) - 10000) / 64.0f; }},
+      {"zeros", [](uint32_t r, int32_t) { return r % 3 == 0 ? -0.0f : r % 3 == 1 ? 0.0f : -1.0f; }},
+      {"ties", [](uint32_t r, int32_t) { return float(r % 7); }},
+      {"narrow", [](uint32_t r, int32_t) { return 1000.0f + float(r % 4096) / 1024.0f; }},
+      {"wide", [](uint32_t r, int32_t) { return std::ldexp(float(r % 1000) + 1.0f, int(r % 61) - 30); }},
+      {"single", [](uint32_t, int32_t) { return 2.5f; }},
+      {"ascending", [](uint32_t, int32_t i) { return float(i); }},
+  };
+  std::mt19937 random(7);
+  for (const auto& [name, spread] : spreads)
+    for (const int32_t n : {300, 5000, 70000}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(n));
+      std::vector<float> values(size_t(n) + 1, 0.0f);
+      std::vector<uint8_t> tags(size_t(n) + 1, 0);
+      for (int32_t e = 1; e <= n; ++e) {
+        const uint32_t r = uint32_t(random());
+        values[size_t(e)] = r % 50 == 0 ? kMissing : r % 61 == 0 ? std::nanf("") : spread(r >> 8, e);
+        tags[size_t(e)] = uint8_t(r % 5);
+      }
+      // Every other example, in an order of their own.
+      std::vector<int32_t> list;
+      for (int32_t e = 1; e <= n; e += 2) list.push_back(e);
+      std::shuffle(list.begin(), list.end(), random);
+      std::vector<detail::KeyedExample> gathered;
+      for (const int32_t e : list)
+        if (!IsUnknownValue(values[size_t(e)])) gathered.push_back({values[size_t(e)], e | int32_t(tags[size_t(e)]) << 24});
+      std::vector<detail::KeyedExample> expected(gathered.size());
+      detail::SortKeyedInto(gathered.data(), gathered.size(), expected.data());
+      std::vector<detail::KeyedExample> got(list.size() + 1, {99.0f, -1});
+      ASSERT_EQ(detail::SortKnownInto(values.data(), list, tags.data(), got.data()), expected.size());
+      EXPECT_EQ(got[expected.size()].Example, -1);  // nothing past the known ones
+      for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(got[i].Example, expected[i].Example) << i;
+        ASSERT_EQ(std::bit_cast<uint32_t>(got[i].Key), std::bit_cast<uint32_t>(expected[i].Key)) << i;
+      }
+    }
 }
 
 TEST(ListeIndividus, SortOnVariablesIsLexicographicBothWays) {

@@ -235,36 +235,44 @@ TEST(ThreadedSplitSearch, AFailingJobLeavesItsCandidateRejected) {
 }
 
 TEST(WorkerPool, KeepsItsWorkersFromRunToRunAndAfterAFailure) {
-  TWorkerPool pool(4);
-  std::mutex lock;
-  std::set<std::thread::id> seen;
-  struct Row {
-    int32_t Jobs, Workers, Failing;
-  };
-  for (const Row r : {Row{2, 2, -1}, Row{9, 4, 5}, Row{0, 0, -1}, Row{3, 3, -1}, Row{20, 4, -1}}) {
-    SCOPED_TRACE(std::to_string(r.Jobs) + " jobs");
-    std::vector<std::atomic<int32_t>> done(size_t(r.Jobs));
-    std::set<std::thread::id> run;
-    const auto job = [&](int32_t j) {
-      done[size_t(j)].fetch_add(1);
-      {
-        const std::lock_guard<std::mutex> guard(lock);
-        run.insert(std::this_thread::get_id());
-        seen.insert(std::this_thread::get_id());
-      }
-      if (j == r.Failing) throw std::runtime_error("job " + std::to_string(j));
+  // Started by the first run that needs them, or all at once beforehand
+  // (Start): each run sets only as many of them as it has jobs.
+  for (const bool early : {false, true}) {
+    SCOPED_TRACE(early ? "started beforehand" : "started by the runs");
+    TWorkerPool pool(4);
+    if (early) {
+      ASSERT_TRUE(pool.Start());
+    }
+    std::mutex lock;
+    std::set<std::thread::id> seen;
+    struct Row {
+      int32_t Jobs, Workers, Failing;
     };
-    if (r.Failing >= 0)
-      EXPECT_THROW(pool.Run(r.Jobs, job), std::runtime_error);
-    else
-      pool.Run(r.Jobs, job);
-    for (const auto& d : done) EXPECT_EQ(d.load(), 1);
-    EXPECT_EQ(pool.StartedWorkers(), r.Workers);
-    EXPECT_LE(int32_t(run.size()), r.Workers);
-    EXPECT_EQ(run.count(std::this_thread::get_id()), 0u);
+    for (const Row r : {Row{2, 2, -1}, Row{9, 4, 5}, Row{0, 0, -1}, Row{3, 3, -1}, Row{20, 4, -1}}) {
+      SCOPED_TRACE(std::to_string(r.Jobs) + " jobs");
+      std::vector<std::atomic<int32_t>> done(size_t(r.Jobs));
+      std::set<std::thread::id> run;
+      const auto job = [&](int32_t j) {
+        done[size_t(j)].fetch_add(1);
+        {
+          const std::lock_guard<std::mutex> guard(lock);
+          run.insert(std::this_thread::get_id());
+          seen.insert(std::this_thread::get_id());
+        }
+        if (j == r.Failing) throw std::runtime_error("job " + std::to_string(j));
+      };
+      if (r.Failing >= 0)
+        EXPECT_THROW(pool.Run(r.Jobs, job), std::runtime_error);
+      else
+        pool.Run(r.Jobs, job);
+      for (const auto& d : done) EXPECT_EQ(d.load(), 1);
+      EXPECT_EQ(pool.StartedWorkers(), r.Workers);
+      EXPECT_LE(int32_t(run.size()), r.Workers);
+      EXPECT_EQ(run.count(std::this_thread::get_id()), 0u);
+    }
+    // Every run was served by the same four threads at most.
+    EXPECT_LE(seen.size(), 4u);
   }
-  // Every run was served by the same four threads at most.
-  EXPECT_LE(seen.size(), 4u);
 }
 
 TEST(ThreadedSplitSearch, TheProcessorCountGivesTheCoresButton) {
@@ -574,6 +582,65 @@ TEST(ThreadedTreeGrowth, SortedColumnsBuildEachLeafsCandidatesAsItsOwnSearch) {
   }
   EXPECT_GE(compared, 21);
   nodes.Columns.reset();
+}
+
+namespace {
+
+// The multithreaded ChAID's candidate that fails on the attribute "y" below
+// the root.
+class TFailingBelowRootCandidate : public TAttributeCNImprovedChAID {
+ public:
+  using TAttributeCNImprovedChAID::TAttributeCNImprovedChAID;
+  bool Evaluate(const TTreeParameters& parameters, TListeNode& nodeList) override {
+    if (Node && Node->GetParent() && Attribute->Name == "y") throw EVarnelError("cannot evaluate y");
+    return TAttributeCNImprovedChAID::Evaluate(parameters, nodeList);
+  }
+};
+
+class TFailingBelowRootNode : public TNodeChAIDMT {
+ public:
+  explicit TFailingBelowRootNode(TNodeArgs& args) : TNodeChAIDMT(args) {
+    CandidateClass = CandidateClassOf<TFailingBelowRootCandidate>();
+  }
+};
+
+}  // namespace
+
+TEST(ThreadedTreeGrowth, ACandidateFailingInTheChildrenOfASplitIsRaisedAsTheSequentialGrowthRaisesIt) {
+  // On workers the children are explored in the run that partitions the
+  // columns; a failing candidate leaves them unexplored, and the growth's
+  // next step raises it, the children left as the sequential growth leaves
+  // them (the first one's candidates before the failing attribute, the other
+  // one unexplored).
+  ThreadCountGuard guard;
+  auto c = LargeCase(30011);
+  const auto grow = [&c](int32_t threads) {
+    SetSplitSearchThreadCount(threads);
+    auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
+    auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
+    nodes.NodeClass = NodeClassOf<TFailingBelowRootNode>();
+    if (threads > 1) nodes.Workers = std::make_unique<TWorkerPool>(threads);
+    nodes.CreateRoot(c->All());
+    nodes.StartSortedColumns();
+    std::vector<std::string> state(1);
+    try {
+      for (int32_t step = 0; step < 4 && nodes.Expand() >= 0; ++step) {
+      }
+    } catch (const EVarnelError& e) {
+      state[0] = e.what();
+    }
+    EXPECT_EQ(nodes.SortedSplits, 1) << threads;
+    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
+      const TCandidateAttribute& candidates = nodes.GetLeaf(i)->Candidates;
+      state.push_back(std::to_string(candidates.Count()) + " " + std::to_string(candidates.AddedCount) + " " +
+                      std::to_string(candidates.BestIndex));
+    }
+    nodes.Columns.reset();
+    return state;
+  };
+  const std::vector<std::string> sequential = grow(1);
+  ASSERT_EQ(sequential, (std::vector<std::string>{"cannot evaluate y", "2 2 -1", "0 0 -1"}));
+  EXPECT_EQ(grow(3), sequential);
 }
 
 TEST(ThreadedTreeGrowth, GrowsTheSameTreeAndRebuildsTheSameLeavesWithAnyThreadCount) {
