@@ -245,7 +245,7 @@ void TListeNodeC45::GrowAll() {
   // The sorted columns, for a growth from the root alone on columns in memory.
   struct DropColumns {
     TListeNodeC45& List;
-    ~DropColumns() { List.Columns.reset(); }
+    ~DropColumns() { List.DropSortedColumns(); }
   } dropColumns{*this};
   LeavesHoldExamples = false;
   GrowthSplits = RoutedSplits = 0;

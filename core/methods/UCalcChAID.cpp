@@ -200,7 +200,7 @@ void TArbreDecisionMultithreadChAID::GrowTree(const TListeIndividus& examples) {
   struct LetGo {
     TListeNodeChAIDMT* Nodes;
     ~LetGo() {
-      if (Nodes) Nodes->Columns.reset();
+      if (Nodes) Nodes->DropSortedColumns();
     }
   } letGo{nodes};
   if (nodes) nodes->StartSortedColumns();

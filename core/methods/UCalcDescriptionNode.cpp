@@ -693,6 +693,11 @@ TExamplePartition TListeNode::RouteExamples(const TNode& leaf, const TAttributeC
   return PartitionExamples(leaf.Examples, candidate, WorkersFor(leaf));
 }
 
+void TListeNode::DropSortedColumns() {
+  for (TObject* item : *this) static_cast<TNode*>(item)->SortedRanges = {};
+  Columns.reset();
+}
+
 void TListeNode::StartSortedColumns() {
   Columns.reset();
   SortedSplits = 0;

@@ -356,6 +356,10 @@ class TNode : public TObject {
   TObjectList Children;  // not owning; creation order
   TVecteur Distribution;
   TListeIndividus Examples;
+  // The node's range [first, last) of each attribute's sorted column while
+  // a growth keeps sorted columns (TSortedColumns), by attribute index; empty
+  // otherwise. The columns' bookkeeping, written through a const node.
+  mutable std::vector<std::pair<int32_t, int32_t>> SortedRanges;
   std::unique_ptr<TListeIndividus> Sample;  // the working sample, when sampling
   TCandidateAttribute Candidates;
   std::unique_ptr<TPremisse> SplitPremise;  // empty for the root
@@ -489,6 +493,8 @@ class TListeNode : public TObjectList {
   // Plants the columns when the list asks for them (SortsColumns) and they
   // fit its root (TSortedColumns::Fit); otherwise drops any.
   void StartSortedColumns();
+  // Drops the columns and every node's ranges of them.
+  void DropSortedColumns();
   // Whether the growth keeps sorted columns when they fit.
   bool SortsColumns = true;
   // The splits whose ranges the columns handed down since they were planted

@@ -115,7 +115,7 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
     for (int32_t i = first; i < last && !unknown[size_t(c)]; ++i) unknown[size_t(c)] = classOf[rootExamples[i]] == 0;
   }, "TSortedColumns");
   ClassesKnown = std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
-  Ranges[&root].assign(Attributes.Count() > 0 ? size_t(Attributes.Count()) : 0, {-1, -1});
+  root.SortedRanges.assign(Attributes.Count() > 0 ? size_t(Attributes.Count()) : 0, {-1, -1});
 }
 
 int32_t TSortedColumns::IndexOf(const TDataVar& attribute) const {
@@ -125,9 +125,7 @@ int32_t TSortedColumns::IndexOf(const TDataVar& attribute) const {
 }
 
 std::pair<int32_t, int32_t> TSortedColumns::RangeOf(const TNode& node, int32_t attribute) const {
-  const std::lock_guard<std::mutex> lock(RangesLock);
-  const auto at = Ranges.find(&node);
-  return at == Ranges.end() ? std::pair<int32_t, int32_t>{-1, -1} : at->second[size_t(attribute)];
+  return node.SortedRanges.empty() ? std::pair<int32_t, int32_t>{-1, -1} : node.SortedRanges[size_t(attribute)];
 }
 
 bool TSortedColumns::HasColumn(const TNode& node, int32_t i) {
@@ -148,8 +146,7 @@ bool TSortedColumns::HasColumn(const TNode& node, int32_t i) {
                                                Sorted.data() + size_t(slot) * rootSize);
     Known[size_t(slot)] = int32_t(known);
     // Each root job writes its own attribute's entry.
-    const std::lock_guard<std::mutex> lock(RangesLock);
-    Ranges.find(&Root)->second[size_t(i)] = {0, int32_t(known)};
+    Root.SortedRanges[size_t(i)] = {0, int32_t(known)};
   }
   Built[size_t(i)] = 1;
   return true;
@@ -303,18 +300,13 @@ void TSortedColumns::Begin(const TNode& parent, TWorkerPool* pool, TSplit& split
   split.Children = 0;
   // The children's numbers fit a byte, else they search without the columns.
   const int32_t n = parent.Children.Count();
-  {
-    const std::lock_guard<std::mutex> lock(RangesLock);
-    const auto at = Ranges.find(&parent);
-    if (at == Ranges.end()) return;
-    split.Ranges = std::move(at->second);
-    Ranges.erase(at);
-    if (n == 0 || n > 256) return;
-    // The map's entries stay where they are while others come and go.
-    split.ChildRanges.assign(size_t(n), nullptr);
-    for (int32_t c = 0; c < n; ++c) split.ChildRanges[size_t(c)] = &Ranges[parent.GetChild(c)];
+  split.Ranges = std::exchange(parent.SortedRanges, {});
+  if (split.Ranges.empty() || n == 0 || n > 256) return;
+  split.ChildRanges.assign(size_t(n), nullptr);
+  for (int32_t c = 0; c < n; ++c) {
+    split.ChildRanges[size_t(c)] = &parent.GetChild(c)->SortedRanges;
+    split.ChildRanges[size_t(c)]->assign(split.Ranges.size(), {-1, -1});
   }
-  for (auto* own : split.ChildRanges) own->assign(split.Ranges.size(), {-1, -1});
   // Each example's child in as few bits as number the children (1, 2, 4 or
   // 8), so that the partitions' reads at random stay in the nearest cache:
   // marked from the children's lists in chunks on the pool, the first

@@ -20,8 +20,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -133,11 +131,6 @@ class TSortedColumns {
   // already when `zeroed`, else cleared first).
   void Begin(const TNode& parent, TWorkerPool* pool, TSplit& split, TLargeArray<uint64_t>& marks, bool zeroed);
   void PartitionColumn(int32_t attribute, TSplit& split);
-  // Each node's range of each column, by attribute index. The map is read
-  // and changed under RangesLock; a node's own ranges are written only by
-  // the thread that grows it.
-  std::unordered_map<const TNode*, std::vector<std::pair<int32_t, int32_t>>> Ranges;
-  mutable std::mutex RangesLock;
 };
 
 }  // namespace varnel
