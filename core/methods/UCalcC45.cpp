@@ -13,12 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/data/counting/UIntervalle.h"
 #include "core/data/counting/UTableauCroise.h"
 #include "core/data/counting/UVecteur.h"
 #include "core/data/files/UNumberFormat.h"
-#include "core/data/model/UCategoryCode.h"
-#include "core/data/model/UCategoryPosition.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/data/report/UToolTraceLog.h"
 #include "core/methods/UCalcSortedColumns.h"

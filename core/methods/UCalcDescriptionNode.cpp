@@ -337,30 +337,29 @@ void TNode::AddCutChild(TDataVar& attribute, TAttributeChildNode& candidate, flo
 }
 
 bool TNode::CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candidate) {
-  if (NodeList && NodeList->Columns && NodeList->Columns->CountCategories(*this, attribute, candidate)) {
-    candidate.Evaluate(*Parameters, *NodeList);
-    candidate.ComputeSecondValue();
-    return candidate.Accepted != 0;
-  }
-  const TListeModalite& categories = *attribute.Categories;
-  CountScratch& s = Scratch();
-  // ChildOf[p]: the candidate's child for the category at position p, -1 when an
-  // ancestor's premise on the attribute excludes it.
-  AddCategoryChildren(attribute, candidate, s.ChildOf);
+  TSortedColumns* columns = NodeList ? NodeList->Columns.get() : nullptr;
+  if (!columns || !columns->CountCategories(*this, attribute, candidate)) {
+    const TListeModalite& categories = *attribute.Categories;
+    CountScratch& s = Scratch();
+    // ChildOf[p]: the candidate's child for the category at position p, -1 when an
+    // ancestor's premise on the attribute excludes it.
+    AddCategoryChildren(attribute, candidate, s.ChildOf);
 
-  // One pass over the working examples.
-  std::vector<float*> counts(size_t(candidate.Count()));
-  for (int32_t i = 0; i < candidate.Count(); ++i) counts[size_t(i)] = candidate.GetChild(i)->Distribution.Data.data();
-  const TCategoryPositions positionOf(categories, s.AttributeTable);
-  const TCategoryPositions classOf(*ClassAttribute->Categories, s.ClassTable);
-  for (const int32_t e : WorkingExamples()) {
-    const int32_t child = s.ChildOf[size_t(positionOf(attribute.GetValue(e)))];
-    if (child < 0) continue;
-    const int32_t c = classOf(ClassAttribute->GetValue(e));
-    if (c == 0) continue;
-    float* v = counts[size_t(child)];
-    v[c] += 1;
-    v[0] += 1;
+    // One pass over the working examples.
+    std::vector<float*> counts(size_t(candidate.Count()));
+    for (int32_t i = 0; i < candidate.Count(); ++i)
+      counts[size_t(i)] = candidate.GetChild(i)->Distribution.Data.data();
+    const TCategoryPositions positionOf(categories, s.AttributeTable);
+    const TCategoryPositions classOf(*ClassAttribute->Categories, s.ClassTable);
+    for (const int32_t e : WorkingExamples()) {
+      const int32_t child = s.ChildOf[size_t(positionOf(attribute.GetValue(e)))];
+      if (child < 0) continue;
+      const int32_t c = classOf(ClassAttribute->GetValue(e));
+      if (c == 0) continue;
+      float* v = counts[size_t(child)];
+      v[c] += 1;
+      v[0] += 1;
+    }
   }
   candidate.Evaluate(*Parameters, *NodeList);
   candidate.ComputeSecondValue();
@@ -369,32 +368,30 @@ bool TNode::CreateChildDiscrete(TDataVar& attribute, TAttributeChildNode& candid
 
 bool TNode::CreateChildContinuous(TDataVar& attribute, TAttributeChildNode& candidate, TCutCriterion criterion) {
   try {
-    if (NodeList && NodeList->Columns && NodeList->Columns->CutSorted(*this, attribute, candidate, criterion)) {
-      candidate.Evaluate(*Parameters, *NodeList);
-      candidate.ComputeSecondValue();
-      return candidate.Accepted != 0;
-    }
-    TListeIndividus sorted;
-    sorted.CopyFrom(WorkingExamples());
-    sorted.SortOnVariable(attribute);
-    if (sorted.Size() > 0) {
-      const float low = attribute.GetValue(sorted.Get(1));
-      const float high = attribute.GetValue(sorted.Get(sorted.Size())) + 1;
-      TIntervalle interval(nullptr, ClassAttribute, high, low);
-      interval.Examples = std::move(sorted);
-      // The criterion counts the classes of both sides when it cuts; the
-      // whole interval is counted only when it does not.
-      float cut = 0;
-      std::unique_ptr<TIntervalle> upper;
-      auto child = [&](float threshold, uint8_t op, const TVecteur& counts) {
-        AddCutChild(attribute, candidate, threshold, op, counts);
-      };
-      if (criterion && criterion(attribute, *ClassAttribute, interval, cut, upper)) {
-        child(cut, TProposition::opLess, *interval.ClassCounts);
-        child(cut, TProposition::opGreaterOrEqual, *upper->ClassCounts);
-      } else {
-        interval.ClassCounts->CountExamples(interval.Examples, *ClassAttribute);
-        child(low, TProposition::opGreaterOrEqual, *interval.ClassCounts);
+    TSortedColumns* columns = NodeList ? NodeList->Columns.get() : nullptr;
+    if (!columns || !columns->CutSorted(*this, attribute, candidate, criterion)) {
+      TListeIndividus sorted;
+      sorted.CopyFrom(WorkingExamples());
+      sorted.SortOnVariable(attribute);
+      if (sorted.Size() > 0) {
+        const float low = attribute.GetValue(sorted.Get(1));
+        const float high = attribute.GetValue(sorted.Get(sorted.Size())) + 1;
+        TIntervalle interval(nullptr, ClassAttribute, high, low);
+        interval.Examples = std::move(sorted);
+        // The criterion counts the classes of both sides when it cuts; the
+        // whole interval is counted only when it does not.
+        float cut = 0;
+        std::unique_ptr<TIntervalle> upper;
+        auto child = [&](float threshold, uint8_t op, const TVecteur& counts) {
+          AddCutChild(attribute, candidate, threshold, op, counts);
+        };
+        if (criterion && criterion(attribute, *ClassAttribute, interval, cut, upper)) {
+          child(cut, TProposition::opLess, *interval.ClassCounts);
+          child(cut, TProposition::opGreaterOrEqual, *upper->ClassCounts);
+        } else {
+          interval.ClassCounts->CountExamples(interval.Examples, *ClassAttribute);
+          child(low, TProposition::opGreaterOrEqual, *interval.ClassCounts);
+        }
       }
     }
     candidate.Evaluate(*Parameters, *NodeList);

@@ -98,20 +98,17 @@ TEST(TaskBoard, AThreadWithoutLendersRunsItsOwnTasksAndTheScopeNamesTheBoard) {
 
 TEST(SideBySideGrowth, C45GrowsTheTreeOfTheGrowthOnOneThread) {
   // With lenders, GrowAll hands them subtrees (here of 40 examples or more)
-  // and the candidates of large nodes (here of 500 examples or more), and puts the nodes back in the order of the growth on one thread: the
-  // same list (positions, boxes, counts), the same leaves, and after the
-  // pruning the same leaves with the same examples.
+  // and the candidates of large nodes (here of 500 examples or more), and
+  // puts the nodes back in the order of the growth on one thread: the same
+  // list (positions, boxes, counts), the same leaves, and after the pruning
+  // the same leaves with the same examples.
   Dataset d(std::string(VARNEL_TEST_DATA) + "/golden/synthetic.arff", "synthetic");
   HardenSynthetic(d);
   TObjectList& attributes = d.Grid.GetPredictiveAttributes();
   for (const auto& [order, rootExamples] : RootOrders(d.Count()))
     for (const TNodeClass nodeClass : {NodeClassOf<TNodeC45>(), NodeClassOf<TNodeC45Improved>()}) {
       SCOPED_TRACE(order);
-      TTreeParameters parameters;
-      parameters.Clear();
-      parameters[ParamLeafSize] = 2;
-      parameters[ParamSignedRho] = -2;
-      parameters[ParamAttributeCount] = float(attributes.Count());
+      TTreeParameters parameters = C45GrowthParameters(attributes.Count());
       TListeNodeC45 alone(d.Class(), parameters, nodeClass, &attributes);
       alone.CreateRoot(rootExamples);
       alone.GrowAll();
@@ -166,10 +163,7 @@ TEST(SideBySideGrowth, AFailingSubtreeEndsTheGrowthWithTheListWhole) {
   // list, in order, and the leaves are the list's leaves.
   Dataset d(std::string(VARNEL_TEST_DATA) + "/golden/synthetic.arff", "synthetic");
   TObjectList& attributes = d.Grid.GetPredictiveAttributes();
-  TTreeParameters parameters;
-  parameters.Clear();
-  parameters[ParamLeafSize] = 2;
-  parameters[ParamAttributeCount] = float(attributes.Count());
+  TTreeParameters parameters = C45GrowthParameters(attributes.Count());
   TListeNodeC45 helped(d.Class(), parameters, NodeClassOf<TFailingDeepNode>(), &attributes);
   helped.CreateRoot(d.All());
   helped.LentSubtree = 40;

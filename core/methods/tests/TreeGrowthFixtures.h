@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/data/counting/UListeIndividus.h"
+#include "core/methods/UCalcC45.h"
 #include "core/methods/UCalcDescriptionNode.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
 
@@ -51,6 +52,17 @@ inline std::vector<std::string> DescribeCandidates(const TNode& node) {
     lines.push_back(line);
   }
   return lines;
+}
+
+// C4.5's tree parameters for the growth tests: leaf size 2, the improved
+// learner's rank reduction ratio (Rho -2), `attributeCount` inputs.
+inline TTreeParameters C45GrowthParameters(int32_t attributeCount) {
+  TTreeParameters parameters;
+  parameters.Clear();
+  parameters[ParamLeafSize] = 2;
+  parameters[ParamSignedRho] = -2;
+  parameters[ParamAttributeCount] = float(attributeCount);
+  return parameters;
 }
 
 // The synthetic set of the golden file (3,000 examples, so its columns are

@@ -381,11 +381,7 @@ TEST_F(TreeLearnersOnData, C45GrowsFromSortedColumnsTheTreeThatTheSearchNodeByNo
   for (const auto& [order, rootExamples] : RootOrders(d.Count()))
   for (const TNodeClass nodeClass : {NodeClassOf<TNodeC45>(), NodeClassOf<TNodeC45Improved>()}) {
     SCOPED_TRACE(order);
-    TTreeParameters parameters;
-    parameters.Clear();
-    parameters[ParamLeafSize] = 2;
-    parameters[ParamSignedRho] = -2;
-    parameters[ParamAttributeCount] = float(attributes.Count());
+    TTreeParameters parameters = C45GrowthParameters(attributes.Count());
     TListeNodeC45 stepwise(d.Class(), parameters, nodeClass, &attributes);
     stepwise.CreateRoot(rootExamples);
     while (stepwise.Expand() != -1) {
