@@ -78,7 +78,12 @@ void TArbreDecision::Learning(const TListeIndividus& examples, TAnalysisGrid* gr
     TListeNode& Nodes;
     ~KeptWorkers() { Nodes.Workers.reset(); }
   } kept{*Nodes};
-  if (SplitSearchThreadCount() > 1) Nodes->Workers = std::make_unique<TWorkerPool>(SplitSearchThreadCount());
+  // They start at once: the tree's first searches need them, and they start
+  // while the root is made.
+  if (SplitSearchThreadCount() > 1) {
+    Nodes->Workers = std::make_unique<TWorkerPool>(SplitSearchThreadCount(), true);
+    Nodes->Workers->Start();
+  }
   const bool ahead = DrawCountFixed() && platform::DrawAhead();
   try {
     StartTree(examples);

@@ -573,12 +573,39 @@ TListeNode::TListeNode(TDataVar& classAttribute, TTreeParameters& parameters, TN
 TListeNode::~TListeNode() { ClearNodes(); }
 
 TNode* TListeNode::CreateRoot(const TListeIndividus& examples) {
-  TVecteur counts(ClassAttribute->Categories->Count());
-  counts.CountExamples(examples, *ClassAttribute);
-  return CreateRoot(examples, counts);
+  const int32_t k = ClassAttribute->Categories->Count();
+  TVecteur counts(k);
+  // With workers, the list is copied and its classes counted in chunks on
+  // them, each chunk's share of fewer than 2^24 examples (its counts, and
+  // their sums, exact in floats).
+  TWorkerPool* pool = ClassAttribute->Values() ? Workers.get() : nullptr;
+  const TChunks chunks(examples.Size(), pool);
+  if (chunks.Count() <= 1 || examples.Size() / chunks.Count() >= (1 << 24)) {
+    counts.CountExamples(examples, *ClassAttribute);
+    return CreateRoot(examples, counts);
+  }
+  TListeIndividus copy = TListeIndividus::ToFill(examples.Size());
+  std::vector<TVecteur> shares(size_t(chunks.Count()), TVecteur(k));
+  chunks.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
+    const std::span<const int32_t> share(examples.begin() + first, size_t(last - first));
+    std::copy(share.begin(), share.end(), copy.Data() + first);
+    shares[size_t(c)].CountExamples(share, *ClassAttribute);
+  }, "TListeNode.CreateRoot");
+  for (int32_t p = 0; p <= k; ++p) {
+    double total = 0;
+    for (const TVecteur& share : shares) total += share.Data[size_t(p)];
+    counts.Data[size_t(p)] = float(total);
+  }
+  return AddRoot(std::move(copy), counts);
 }
 
 TNode* TListeNode::CreateRoot(const TListeIndividus& examples, const TVecteur& counts) {
+  TListeIndividus copy;
+  copy.CopyFrom(examples);
+  return AddRoot(std::move(copy), counts);
+}
+
+TNode* TListeNode::AddRoot(TListeIndividus examples, const TVecteur& counts) {
   TTreeDrawingSettings& drawing = TreeDrawing();
   drawing.Digits = int32_t(std::to_string(examples.Size()).size());
   drawing.BoxWidth = (drawing.Digits + 5) * 10 + 60;
@@ -587,7 +614,7 @@ TNode* TListeNode::CreateRoot(const TListeIndividus& examples, const TVecteur& c
   args.Parameters = Parameters;
   args.NodeList = this;
   args.Distribution = &counts;
-  args.Examples.CopyFrom(examples);
+  args.Examples = std::move(examples);
   args.Attributes = Attributes;
   return AddNode(NewNode(args));
 }

@@ -434,7 +434,7 @@ class TListeNode : public TObjectList {
   void DrawAll(int32_t x, int32_t y, TTreeCanvas& canvas, int32_t zoom) const;
 
   // Counts the classes of the examples and adds the root, created through
-  // NodeClass on them.
+  // NodeClass on a copy of them (both in chunks on Workers when there are).
   TNode* CreateRoot(const TListeIndividus& examples);
   // The same with the class counts given (estimated ones, say) instead of
   // counted over the examples.
@@ -475,8 +475,9 @@ class TListeNode : public TObjectList {
   // The workers of a growth: kept by TArbreDecision::Learning while it grows
   // and concludes the tree with a split-search thread count above 1, so that
   // the split searches, the partitions of the split nodes' examples and the
-  // rebuilding of the leaves' examples start their threads once; nullptr
-  // otherwise (a split search then starts its own).
+  // rebuilding of the leaves' examples start their threads once (the calling
+  // thread working beside them); nullptr otherwise (a split search then
+  // starts its own).
   std::unique_ptr<TWorkerPool> Workers;
   // Workers, for work on the node's examples that may run threaded
   // (TNode::SearchesThreaded); nullptr when it runs on the calling thread.
@@ -505,6 +506,10 @@ class TListeNode : public TObjectList {
   uint8_t LaidOut = 0;
   // During a layout: the right-most coordinate at each level (index Level).
   std::vector<double> LevelRight;
+
+ private:
+  // Adds the root on its own list of the examples.
+  TNode* AddRoot(TListeIndividus examples, const TVecteur& counts);
 };
 
 // The tree as indented text: one line per node, children indented two spaces

@@ -79,41 +79,42 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
   Sorted.resize(size_t(sorted) * rootSize);
   Known.assign(size_t(sorted), 0);
   Bytes.resize(size_t(bytes) * ColumnLength);
-  // Backed at once: the chunks below would otherwise fault page by page.
-  ClassOf.reserve(ColumnLength);
-  platform::PrefaultPages(ClassOf.data(), ColumnLength);
   ClassOf.resize(ColumnLength);
   XLog2X.resize(rootSize + 1);
 
-  // One run on the pool for the class positions and the table, in chunks;
-  // then whether every example of the root has a known class.
+  // One run on the pool, in chunks, which also touch the arrays first: the
+  // classes' positions, the table, and whether every example of the root has
+  // a known class (read from the class's values, beside the positions).
   const TDataVar& classAttribute = *root.ClassAttribute;
   const float* classes = classAttribute.Values();
   uint8_t* classOf = ClassOf.data();
+  const int32_t* rootExamples = root.Examples.begin();
   const TChunks positions(int32_t(ColumnLength), pool), table(int32_t(XLog2X.size()), pool),
       examples(root.Examples.Size(), pool);
+  std::vector<uint8_t> unknown(size_t(examples.Count()), 0);
   const auto chunk = [&](int32_t c) {
+    std::vector<int32_t> positionTable;
+    const TCategoryPositions position(*classAttribute.Categories, positionTable);
     if (c < positions.Count()) {
-      std::vector<int32_t> positionTable;
-      const TCategoryPositions position(*classAttribute.Categories, positionTable);
       for (int32_t e = positions.First(c); e < positions.First(c + 1); ++e)
         classOf[e] = e > 0 ? uint8_t(position(classes[e])) : 0;
-    } else {
-      c -= positions.Count();
+      return;
+    }
+    c -= positions.Count();
+    if (c < table.Count()) {
       for (int32_t x = table.First(c); x < table.First(c + 1); ++x)
         XLog2X[size_t(x)] = x > 0 ? double(x) * std::log2(double(x)) : 0.0;
+      return;
     }
+    c -= table.Count();
+    for (int32_t i = examples.First(c); i < examples.First(c + 1) && !unknown[size_t(c)]; ++i)
+      unknown[size_t(c)] = position(classes[rootExamples[i]]) == 0;
   };
-  const int32_t chunks = positions.Count() + table.Count();
-  if (pool && chunks > 2)
+  const int32_t chunks = positions.Count() + table.Count() + examples.Count();
+  if (pool && chunks > 3)
     pool->Run(chunks, chunk, "TSortedColumns");
   else
     for (int32_t c = 0; c < chunks; ++c) chunk(c);
-  std::vector<uint8_t> unknown(size_t(examples.Count()), 0);
-  const int32_t* rootExamples = root.Examples.begin();
-  examples.Run(pool, [&](int32_t c, int32_t first, int32_t last) {
-    for (int32_t i = first; i < last && !unknown[size_t(c)]; ++i) unknown[size_t(c)] = classOf[rootExamples[i]] == 0;
-  }, "TSortedColumns");
   ClassesKnown = std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
   root.SortedRanges.assign(Attributes.Count() > 0 ? size_t(Attributes.Count()) : 0, {-1, -1});
 }

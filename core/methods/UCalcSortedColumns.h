@@ -110,7 +110,7 @@ class TSortedColumns {
   TLargeArray<detail::KeyedExample> Sorted;
   std::vector<int32_t> Known;
   TLargeArray<uint8_t> Bytes;
-  std::vector<uint8_t> ClassOf;  // [example] the class's position, 0 unknown
+  TLargeArray<uint8_t> ClassOf;  // [example] the class's position, 0 unknown
   TLargeArray<double> XLog2X;    // [x] x log2 x, x = 0..the root's examples
   // The partition's scratch on the pool: each example's child, a few bits
   // each; all zero between partitions.

@@ -110,9 +110,14 @@ bool TWorkerPool::StartWorkers(int32_t count, std::string& failure) {
   return true;
 }
 
+int32_t TWorkerPool::WorkersWanted(int32_t jobCount) const {
+  const int32_t threads = std::min(FThreadCount, std::max(jobCount, 0));
+  return FCallerWorks ? std::max(threads - 1, 0) : threads;
+}
+
 bool TWorkerPool::Start() {
   std::string failure;
-  return StartWorkers(FThreadCount, failure);
+  return StartWorkers(WorkersWanted(FThreadCount), failure);
 }
 
 void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job, const char* where) {
@@ -120,11 +125,12 @@ void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job,
   FStarted = 0;
   FErrorJob = -1;
   FError = nullptr;
-  const int32_t wanted = std::min(FThreadCount, std::max(jobCount, 0));
+  const int32_t wanted = WorkersWanted(jobCount);
   std::string failure;
   StartWorkers(wanted, failure);
   const int32_t set = std::min(wanted, int32_t(FWorkers.size()));
-  if (set > 0) {
+  const bool callerWorks = FCallerWorks && jobCount > 0;
+  if (set > 0 || callerWorks) {
     {
       const std::lock_guard<std::mutex> lock(FLock);
       FJob = &job;
@@ -132,10 +138,12 @@ void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job,
       FNextJob.store(0, std::memory_order_relaxed);
       FWanted = set;
       FBusy.store(set);
-      FGeneration.fetch_add(1);
+      if (set > 0) FGeneration.fetch_add(1);
     }
-    FWake.notify_all();
-    // The started workers take every job left.
+    if (set > 0) FWake.notify_all();
+    // The caller, when it works, and the started workers take every job
+    // left.
+    if (callerWorks) TakeJobs();
     SpinWhile(kSpinMicroseconds, [this] { return FBusy.load(std::memory_order_acquire) != 0; });
     std::unique_lock<std::mutex> lock(FLock);
     FDone.wait(lock, [this] { return FBusy.load(std::memory_order_relaxed) == 0; });

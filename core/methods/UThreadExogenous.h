@@ -59,16 +59,21 @@ int32_t ProcessorCount();
 // at a time runs it; a job must not run the same pool.
 class TWorkerPool {
  public:
-  // At most threadCount workers at once (at least 1).
-  explicit TWorkerPool(int32_t threadCount) : FThreadCount(threadCount > 1 ? threadCount : 1) {}
+  // At most threadCount threads at once (at least 1) on the jobs of a run:
+  // that many workers while the calling thread waits, or, when the caller
+  // works, the calling thread beside threadCount - 1 workers (so that a
+  // caller whose serial work comes between short runs does not share a
+  // processor with a spinning worker).
+  explicit TWorkerPool(int32_t threadCount, bool callerWorks = false)
+      : FThreadCount(threadCount > 1 ? threadCount : 1), FCallerWorks(callerWorks) {}
   // Ends the workers once they are waiting for a run.
   ~TWorkerPool();
   TWorkerPool(const TWorkerPool&) = delete;
   TWorkerPool& operator=(const TWorkerPool&) = delete;
 
-  // Sets min(thread count, jobCount) workers (starting the ones not started
-  // yet) calling job(j) for the job numbers they take, and returns once every
-  // job has ended. When jobs raised exceptions the other jobs still run, and
+  // Sets min(thread count, jobCount) threads (starting the workers not
+  // started yet) calling job(j) for the job numbers they take, and returns
+  // once every job has ended. When jobs raised exceptions the other jobs still run, and
   // the one of the lowest job number is raised here after them. A worker
   // that cannot be started leaves its jobs to the started ones; the failure
   // is traced under `where` and raised as EVarnelError after the run.
@@ -81,7 +86,8 @@ class TWorkerPool {
   bool Start();
 
   int32_t ThreadCount() const { return FThreadCount; }
-  // The number of workers the last Run set to its jobs.
+  // The number of workers the last Run set to its jobs (the calling thread
+  // not counted).
   int32_t StartedWorkers() const { return FStarted; }
 
  private:
@@ -93,7 +99,11 @@ class TWorkerPool {
   // be started.
   bool StartWorkers(int32_t count, std::string& failure);
 
+  // The workers a run of that many jobs wants.
+  int32_t WorkersWanted(int32_t jobCount) const;
+
   int32_t FThreadCount = 1;
+  bool FCallerWorks = false;
   int32_t FStarted = 0;
   std::vector<std::thread> FWorkers;
   // Under FLock: the run being served, the workers it wants, the ones still

@@ -92,8 +92,12 @@ void CountInto(TVecteur& vector, const TDataVar& column, int64_t n, ExampleAt ex
 }  // namespace
 
 void TVecteur::CountExamples(const TListeIndividus& examples, const TDataVar& column) {
-  const int32_t* items = examples.begin();
-  CountInto(*this, column, examples.Size(), [items](int64_t i) { return items[i]; });
+  CountExamples(std::span<const int32_t>(examples.begin(), size_t(examples.Size())), column);
+}
+
+void TVecteur::CountExamples(std::span<const int32_t> examples, const TDataVar& column) {
+  const int32_t* items = examples.data();
+  CountInto(*this, column, int64_t(examples.size()), [items](int64_t i) { return items[i]; });
 }
 
 void TVecteur::CountAll(int32_t n, const TDataVar& column) {

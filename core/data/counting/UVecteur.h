@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -67,6 +68,7 @@ class TVecteur : public TObject {
   // when the column's number of categories is not K or an example number is not
   // one of the column's.
   void CountExamples(const TListeIndividus& examples, const TDataVar& column);
+  void CountExamples(std::span<const int32_t> examples, const TDataVar& column);
   // The same over examples 1..n.
   void CountAll(int32_t n, const TDataVar& column);
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -275,6 +276,51 @@ TEST(WorkerPool, KeepsItsWorkersFromRunToRunAndAfterAFailure) {
   }
 }
 
+TEST(WorkerPool, ACallerThatWorksIsOneOfTheThreadsOfItsRuns) {
+  // Three threads: two workers and the caller, all three needed at once by
+  // the first three jobs, each of which waits until three threads are in.
+  TWorkerPool pool(3, true);
+  ASSERT_TRUE(pool.Start());
+  std::mutex lock;
+  std::condition_variable all;
+  std::set<std::thread::id> in;
+  bool met = true;
+  std::vector<std::atomic<int32_t>> done(12);
+  pool.Run(12, [&](int32_t j) {
+    done[size_t(j)].fetch_add(1);
+    if (j >= 3) return;
+    std::unique_lock<std::mutex> guard(lock);
+    in.insert(std::this_thread::get_id());
+    all.notify_all();
+    if (!all.wait_for(guard, std::chrono::seconds(20), [&] { return in.size() == 3; })) met = false;
+  });
+  EXPECT_TRUE(met);
+  EXPECT_EQ(in.count(std::this_thread::get_id()), 1u);
+  for (const auto& d : done) EXPECT_EQ(d.load(), 1);
+  EXPECT_EQ(pool.StartedWorkers(), 2);
+
+  // Failures as with a waiting caller: every job runs, the lowest failing
+  // one is raised.
+  std::vector<std::atomic<int32_t>> again(20);
+  try {
+    pool.Run(20, [&](int32_t j) {
+      again[size_t(j)].fetch_add(1);
+      if (j == 13 || j == 7) throw std::runtime_error("job " + std::to_string(j));
+    });
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "job 7");
+  }
+  for (const auto& d : again) EXPECT_EQ(d.load(), 1);
+
+  // One thread: the caller alone, without a worker.
+  TWorkerPool alone(1, true);
+  std::set<std::thread::id> threads;
+  alone.Run(5, [&](int32_t) { threads.insert(std::this_thread::get_id()); });
+  EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+  EXPECT_EQ(alone.StartedWorkers(), 0);
+}
+
 TEST(ThreadedSplitSearch, TheProcessorCountGivesTheCoresButton) {
   const int32_t processors = ProcessorCount();
   EXPECT_EQ(processors, std::max(1, int32_t(std::thread::hardware_concurrency())));
@@ -501,6 +547,49 @@ TEST(ThreadedTreeGrowth, APartitionInChunksGivesTheListsOfOneSequentialPass) {
       for (size_t g = 0; g < expected.size(); ++g) EXPECT_EQ(Entries(partition.Children[g]), expected[g]) << g;
     }
   }
+}
+
+TEST(ThreadedTreeGrowth, TheRootCopiedAndCountedInChunksHasTheListAndCountsOfOnePass) {
+  // Examples out of order, some twice, some of unknown class; then one out
+  // of the dataset, which raises the error of the count in one pass and adds
+  // no root.
+  auto c = LargeCase(50021);
+  for (int32_t e = 1; e <= c->Count(); ++e)
+    if (e % 89 == 3) c->Class->SetValue(e, M);
+  std::vector<int32_t> order;
+  for (int32_t i = 0; i < c->Count(); ++i) order.push_back(1 + int32_t((int64_t(i) * 7919) % c->Count()));
+  for (int32_t i = 0; i < 500; ++i) order.push_back(1 + i * 13);
+  TListeIndividus examples = TListeIndividus::ToFill(int32_t(order.size()));
+  std::copy(order.begin(), order.end(), examples.Data());
+  const auto root = [&c](const TListeIndividus& list, int32_t threads, std::string& error) {
+    TTreeParameters parameters{};
+    TListeNode nodes(*c->Class, parameters, NodeClassOf<TNode>(), &c->Attributes);
+    if (threads > 1) nodes.Workers = std::make_unique<TWorkerPool>(threads, true);
+    std::pair<std::vector<int32_t>, std::vector<float>> made;
+    try {
+      const TNode* node = nodes.CreateRoot(list);
+      made = {Entries(node->Examples), node->Distribution.Data};
+    } catch (const ERangeError& e) {
+      error = e.what();
+      EXPECT_EQ(nodes.Root(), nullptr);
+    }
+    return made;
+  };
+  std::string error;
+  const auto onePass = root(examples, 1, error);
+  ASSERT_EQ(onePass.first, order);
+  ASSERT_EQ(onePass.second.size(), 3u);
+  EXPECT_LT(onePass.second[0], float(order.size()));
+  EXPECT_EQ(onePass.second[0], onePass.second[1] + onePass.second[2]);
+  EXPECT_EQ(root(examples, 4, error), onePass);
+  EXPECT_EQ(error, "");
+
+  examples.Data()[40000] = c->Count() + 1;
+  std::string oneError, chunkError;
+  root(examples, 1, oneError);
+  root(examples, 4, chunkError);
+  EXPECT_NE(oneError, "");
+  EXPECT_EQ(chunkError, oneError);
 }
 
 TEST(ThreadedTreeGrowth, SortedColumnsGrowTheTreeOfTheSearchNodeByNode) {
