@@ -213,7 +213,8 @@ void TArbreDecisionMultithreadChAID::Conclude() {
   Nodes->AssignConclusions(true, ContextPriors(), ContextCosts());
   platform::Port().AppendReport(before);
   if (EnablePostPruning) {
-    Nodes->MergeSameConclusionLeaves();
+    // The pruning below gives every emptied leaf its examples back.
+    Nodes->MergeSameConclusionLeaves(false);
     platform::Port().AppendReport("MT-iCHAID, leaves after pruning conclusion : " +
                                   std::to_string(Nodes->Leaves.Count()));
     Nodes->Pruning(SigLevelPostPruning);

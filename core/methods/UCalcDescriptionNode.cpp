@@ -783,7 +783,7 @@ void TListeNode::ClearNodes() {
   FreeAll();
 }
 
-void TListeNode::MergeSameConclusionLeaves() {
+void TListeNode::MergeSameConclusionLeaves(bool rebuild) {
   if (TNode* root = Root()) {
     PostOrder(*root, [this](TNode& node) {
       if (node.IsLeaf()) return;
@@ -798,7 +798,7 @@ void TListeNode::MergeSameConclusionLeaves() {
       node.Conclusion = conclusion;
     });
   }
-  RebuildEmptyLeaves();
+  if (rebuild) RebuildEmptyLeaves();
 }
 
 void TListeNode::RebuildEmptyLeaves() {

@@ -451,8 +451,9 @@ class TListeNode : public TObjectList {
   void ClearNodes();
   // Post-pruning by conclusion: a node whose children are all leaves with the
   // same conclusion is cut below and takes it; then every leaf without
-  // examples gets them back.
-  void MergeSameConclusionLeaves();
+  // examples gets them back, unless `rebuild` is false (for a caller that
+  // rebuilds them after further pruning).
+  void MergeSameConclusionLeaves(bool rebuild = true);
   // Every leaf whose Examples is empty gets RebuildExamples.
   void RebuildEmptyLeaves();
   // The nodes below `node`, children before their parent.

@@ -106,9 +106,12 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
         XLog2X[size_t(x)] = x > 0 ? double(x) * std::log2(double(x)) : 0.0;
       return;
     }
+    // The chunks' flags share a cache line: each is written once.
     c -= table.Count();
-    for (int32_t i = examples.First(c); i < examples.First(c + 1) && !unknown[size_t(c)]; ++i)
-      unknown[size_t(c)] = position(classes[rootExamples[i]]) == 0;
+    bool found = false;
+    for (int32_t i = examples.First(c); i < examples.First(c + 1) && !found; ++i)
+      found = position(classes[rootExamples[i]]) == 0;
+    unknown[size_t(c)] = found;
   };
   const int32_t chunks = positions.Count() + table.Count() + examples.Count();
   if (pool && chunks > 3)

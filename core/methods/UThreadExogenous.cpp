@@ -1,7 +1,9 @@
 #include "core/methods/UThreadExogenous.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -61,18 +63,21 @@ void TWorkerPool::TakeJobs() {
 
 namespace {
 
+// A moment's pause in a loop that waits for another thread.
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
 // Spins while the condition holds, for about `micro` microseconds at most.
 template <class Condition>
 void SpinWhile(int32_t micro, Condition holds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micro);
   while (holds()) {
-    for (int32_t i = 0; i < 64 && holds(); ++i) {
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#else
-      std::this_thread::yield();
-#endif
-    }
+    for (int32_t i = 0; i < 64 && holds(); ++i) Pause();
     if (std::chrono::steady_clock::now() >= until) return;
   }
 }
@@ -235,9 +240,30 @@ void TThreadManageExogenous::RunByAttribute(const std::function<void(int32_t)>& 
       indices.push_back(FJobs[j].AttributeIndex);
       units.push_back({j});
     }
-  FPool->Run(int32_t(units.size()), [&](int32_t u) {
-    first(indices[size_t(u)]);
-    for (const size_t j : units[size_t(u)]) Execute(FJobs[j]);
+  // Each attribute's first() (0 running, 1 done, 2 failed), then the jobs:
+  // a job taken while its attribute's first() still runs waits for it, which
+  // another thread has taken and runs.
+  const auto steps = int32_t(units.size());
+  std::vector<std::pair<size_t, int32_t>> jobs;  // (job, unit)
+  for (int32_t u = 0; u < steps; ++u)
+    for (const size_t j : units[size_t(u)]) jobs.emplace_back(j, u);
+  const std::unique_ptr<std::atomic<int8_t>[]> state(new std::atomic<int8_t>[size_t(steps)]);
+  for (int32_t u = 0; u < steps; ++u) state[size_t(u)].store(0, std::memory_order_relaxed);
+  FPool->Run(steps + int32_t(jobs.size()), [&](int32_t k) {
+    if (k < steps) {
+      try {
+        first(indices[size_t(k)]);
+      } catch (...) {
+        state[size_t(k)].store(2, std::memory_order_release);
+        throw;
+      }
+      state[size_t(k)].store(1, std::memory_order_release);
+      return;
+    }
+    const auto [j, u] = jobs[size_t(k - steps)];
+    int8_t done = 0;
+    while ((done = state[size_t(u)].load(std::memory_order_acquire)) == 0) Pause();
+    if (done == 1) Execute(FJobs[j]);
   }, "TNode.ThreadAttributes");
 }
 

@@ -212,11 +212,13 @@ class TThreadManageExogenous {
   // Sets min(thread count, jobs) workers to the jobs, the continuous
   // attributes first, and returns once every job is done.
   void Run();
-  // Sets the workers to the jobs (of one node or several) by attribute: one
-  // unit per attribute, the continuous ones first, which calls first(its
-  // index) and then runs every job on it in the order they were queued.
-  // Returns once every unit is done; an exception that escapes first() is
-  // raised then, as Run raises one.
+  // Sets the workers to the jobs (of one node or several) by attribute: for
+  // each attribute, the continuous ones first, first(its index), and once
+  // that has returned every job on it, in the order they were queued. Every
+  // first() is taken before any job, each job on its own, so that the jobs
+  // of one attribute spread over the threads. Returns once everything is
+  // done; an exception that escapes first() leaves its attribute's jobs
+  // unrun and is raised then, as Run raises one.
   void RunByAttribute(const std::function<void(int32_t)>& first);
 
   const std::vector<TExogenous>& Jobs() const { return FJobs; }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -546,6 +547,65 @@ TEST(ThreadedTreeGrowth, APartitionInChunksGivesTheListsOfOneSequentialPass) {
       ASSERT_EQ(partition.Children.size(), expected.size());
       for (size_t g = 0; g < expected.size(); ++g) EXPECT_EQ(Entries(partition.Children[g]), expected[g]) << g;
     }
+  }
+}
+
+namespace {
+
+// For the candidates evaluated on attributes a, x and y (0, 1, 2): whether
+// each attribute's first step has ended, how many were evaluated on each,
+// and how many before their attribute's first step ended.
+std::array<std::atomic<int32_t>, 3> GStepped, GEvaluated;
+std::atomic<int32_t> GEarly{0};
+
+class TRecordingCandidate : public TAttributeChildNode {
+ public:
+  using TAttributeChildNode::TAttributeChildNode;
+  bool Evaluate(const TTreeParameters& parameters, TListeNode& nodeList) override {
+    const size_t i = Attribute->Name == "a" ? 0 : Attribute->Name == "x" ? 1 : 2;
+    if (GStepped[i].load() == 0) GEarly.fetch_add(1);
+    GEvaluated[i].fetch_add(1);
+    return TAttributeChildNode::Evaluate(parameters, nodeList);
+  }
+};
+
+class TRecordingNode : public TNode {
+ public:
+  explicit TRecordingNode(TNodeArgs& args) : TNode(args) { CandidateClass = CandidateClassOf<TRecordingCandidate>(); }
+};
+
+}  // namespace
+
+TEST(ThreadedSplitSearch, JobsByAttributeRunOnceTheirAttributesFirstStepHasEnded) {
+  // Four jobs on each attribute, each first step slow; then a first step
+  // that fails, whose attribute's jobs do not run, the failure raised after
+  // the others.
+  auto c = LargeCase(20011);
+  TTreeParameters parameters{};
+  TListeNode nodes(*c->Class, parameters, NodeClassOf<TRecordingNode>(), &c->Attributes);
+  TNode& root = *nodes.CreateRoot(c->All());
+  TWorkerPool pool(4, true);
+  for (const int32_t failing : {-1, 1}) {
+    SCOPED_TRACE("failing " + std::to_string(failing));
+    for (size_t i = 0; i < 3; ++i) GStepped[i] = GEvaluated[i] = 0;
+    GEarly = 0;
+    TThreadManageExogenous manager(pool);
+    for (int32_t i = 0; i < 3; ++i)
+      for (int32_t k = 0; k < 4; ++k) manager.AddJob(root, i, *c->Attributes.GetAs<TDataVar>(i));
+    const auto first = [failing](int32_t i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (i == failing) throw std::runtime_error("cannot prepare " + std::to_string(i));
+      GStepped[size_t(i)] = 1;
+    };
+    try {
+      manager.RunByAttribute(first);
+      EXPECT_EQ(failing, -1);
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot prepare 1");
+    }
+    EXPECT_EQ(GEarly.load(), 0);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(GEvaluated[size_t(i)].load(), i == failing ? 0 : 4) << i;
+    root.Candidates.Reset();
   }
 }
 
