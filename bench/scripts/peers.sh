@@ -12,7 +12,9 @@
 # at most 200,000 (it takes minutes beyond). Times: the learning alone on both
 # sides (data already in memory), as each program reports it or as Python's
 # clock measures around fit/solve; the native load against reading the file's
-# bytes (cat to /dev/null).
+# bytes (cat to /dev/null). The load, the reading and the two ChAID learnings
+# are the fastest of three runs each: their times swing with how quickly the
+# system hands out fresh memory, which a single run mistakes for the code's.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -37,6 +39,8 @@ have_weka=0; [ -f "$WEKA" ] && command -v java >/dev/null && have_weka=1
 field() { sed -n "s/^$1 //p" | head -1; }
 ratio() { awk -v a="$2" -v b="$3" -v l="$1" 'BEGIN { printf "%-44s ours %10.1f ms  peer %10.1f ms  ratio %.2f\n", l, a, b, a / b }'; }
 ms_now() { date +%s%N; }
+# fastest3 CMD...: the smallest of the numbers three runs of CMD print.
+fastest3() { for _ in 1 2 3; do "$@"; done | sort -g | head -1; }
 
 echo "data: $N examples; work folder $WORK"
 $PY "$HERE/make_peer_set.py" "$WORK/mixed.arff" "$N"
@@ -86,9 +90,9 @@ fi
 
 # ---- the native plain file against reading its bytes
 cat "$WORK/mixed.fvm" >/dev/null
-start=$(ms_now); cat "$WORK/mixed.fvm" >/dev/null; end=$(ms_now)
-ours=$("$BENCH" load "$WORK/mixed.fvm" | field load_ms)
-ratio "load .fvm vs reading its bytes (cat)" "$ours" "$(awk -v a="$start" -v b="$end" 'BEGIN { print (b - a) / 1e6 }')"
+read_ms() { local start end; start=$(ms_now); cat "$WORK/mixed.fvm" >/dev/null; end=$(ms_now); awk -v a="$start" -v b="$end" 'BEGIN { print (b - a) / 1e6 }'; }
+load_ms() { "$BENCH" load "$WORK/mixed.fvm" | field load_ms; }
+ratio "load .fvm vs reading its bytes (cat)" "$(fastest3 load_ms)" "$(fastest3 read_ms)"
 
 # ---- least squares on N x 10
 $PY "$HERE/make_ols_set.py" "$WORK/ols.arff" "$N"
@@ -108,8 +112,9 @@ if [ $have_r = 1 ]; then
 fi
 
 # ---- the multithreaded ChAID, 8 threads against 1 (same program)
-one=$("$BENCH" learn "$WORK/wide.fvm" --class class --method TArbreDecisionMultithreadChAID --threads 1 | field learn_ms)
-eight=$("$BENCH" learn "$WORK/wide.fvm" --class class --method TArbreDecisionMultithreadChAID --threads 8 | field learn_ms)
+chaid_ms() { "$BENCH" learn "$WORK/wide.fvm" --class class --method TArbreDecisionMultithreadChAID --threads "$1" | field learn_ms; }
+one=$(fastest3 chaid_ms 1)
+eight=$(fastest3 chaid_ms 8)
 ratio "multithreaded ChAID 8 threads vs 1 (speed-up 1/ratio)" "$eight" "$one"
 
 # ---- 10-fold cross-validation of C4.5 on N/10 examples
