@@ -277,7 +277,7 @@ const TExogenous* TThreadManageExogenous::FirstFailure() const {
 
 namespace {
 
-constexpr int32_t kChunkEntries = 1 << 15;
+constexpr int32_t kChunkEntries = 1 << 13;
 constexpr int32_t kChunksPerWorker = 4;
 
 }  // namespace
