@@ -83,7 +83,7 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
   XLog2X.resize(rootSize + 1);
 
   // One run on the pool, in chunks, which also touch the arrays first: the
-  // classes' positions, the table, and whether every example of the root has
+  // table, the classes' positions, and whether every example of the root has
   // a known class (read from the class's values, beside the positions).
   const TDataVar& classAttribute = *root.ClassAttribute;
   const float* classes = classAttribute.Values();
@@ -93,6 +93,12 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
       examples(root.Examples.Size(), pool);
   std::vector<uint8_t> unknown(size_t(examples.Count()), 0);
   const auto chunk = [&](int32_t c) {
+    if (c < table.Count()) {
+      for (int32_t x = table.First(c); x < table.First(c + 1); ++x)
+        XLog2X[size_t(x)] = x > 0 ? double(x) * std::log2(double(x)) : 0.0;
+      return;
+    }
+    c -= table.Count();
     std::vector<int32_t> positionTable;
     const TCategoryPositions position(*classAttribute.Categories, positionTable);
     if (c < positions.Count()) {
@@ -100,14 +106,8 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
         classOf[e] = e > 0 ? uint8_t(position(classes[e])) : 0;
       return;
     }
-    c -= positions.Count();
-    if (c < table.Count()) {
-      for (int32_t x = table.First(c); x < table.First(c + 1); ++x)
-        XLog2X[size_t(x)] = x > 0 ? double(x) * std::log2(double(x)) : 0.0;
-      return;
-    }
     // The chunks' flags share a cache line: each is written once.
-    c -= table.Count();
+    c -= positions.Count();
     bool found = false;
     for (int32_t i = examples.First(c); i < examples.First(c + 1) && !found; ++i)
       found = position(classes[rootExamples[i]]) == 0;

@@ -173,21 +173,24 @@ TEST(ThreadedLinearDA, PagedColumnsAreLearnedWithoutThreads) {
 }
 
 TEST(WorkerPool, RunsEveryJobOnAtMostItsThreadsAndRaisesTheFirstFailureAfterAll) {
-  for (const int32_t threads : {1, 3, 8}) {
-    TWorkerPool pool(threads);
-    std::vector<std::atomic<int32_t>> done(20);
-    try {
-      pool.Run(20, [&](int32_t j) {
-        done[size_t(j)].fetch_add(1);
-        if (j == 13 || j == 7) throw std::runtime_error("job " + std::to_string(j));
-      });
-      ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "job 7");
+  // A caller that works is one of the threads: one worker fewer.
+  for (const bool callerWorks : {false, true})
+    for (const int32_t threads : {1, 3, 8}) {
+      SCOPED_TRACE(std::to_string(threads) + (callerWorks ? " threads, the caller working" : " threads"));
+      TWorkerPool pool(threads, callerWorks);
+      std::vector<std::atomic<int32_t>> done(20);
+      try {
+        pool.Run(20, [&](int32_t j) {
+          done[size_t(j)].fetch_add(1);
+          if (j == 13 || j == 7) throw std::runtime_error("job " + std::to_string(j));
+        });
+        ADD_FAILURE() << "no error";
+      } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "job 7");
+      }
+      for (const auto& d : done) EXPECT_EQ(d.load(), 1);
+      EXPECT_EQ(pool.StartedWorkers(), callerWorks ? threads - 1 : threads);
     }
-    for (const auto& d : done) EXPECT_EQ(d.load(), 1);
-    EXPECT_EQ(pool.StartedWorkers(), threads);
-  }
   TWorkerPool few(8);
   few.Run(2, [](int32_t) {});
   EXPECT_EQ(few.StartedWorkers(), 2);

@@ -300,20 +300,6 @@ TEST(WorkerPool, ACallerThatWorksIsOneOfTheThreadsOfItsRuns) {
   for (const auto& d : done) EXPECT_EQ(d.load(), 1);
   EXPECT_EQ(pool.StartedWorkers(), 2);
 
-  // Failures as with a waiting caller: every job runs, the lowest failing
-  // one is raised.
-  std::vector<std::atomic<int32_t>> again(20);
-  try {
-    pool.Run(20, [&](int32_t j) {
-      again[size_t(j)].fetch_add(1);
-      if (j == 13 || j == 7) throw std::runtime_error("job " + std::to_string(j));
-    });
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "job 7");
-  }
-  for (const auto& d : again) EXPECT_EQ(d.load(), 1);
-
   // One thread: the caller alone, without a worker.
   TWorkerPool alone(1, true);
   std::set<std::thread::id> threads;
