@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <utility>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "core/data/model/UCategoryCode.h"
 #include "core/data/model/UCategoryPosition.h"
@@ -22,9 +26,15 @@ constexpr uint32_t kExampleMask = (1u << kExampleBits) - 1;
 int32_t ExampleOf(const detail::KeyedExample& entry) { return int32_t(uint32_t(entry.Example) & kExampleMask); }
 int32_t ClassOfEntry(const detail::KeyedExample& entry) { return int32_t(uint32_t(entry.Example) >> kExampleBits); }
 
-// A thread's scratch pairs (the partitions'), kept from call
-// to call, at least n long: whole huge pages from a large block on, so that
-// its tail does not fault page by page.
+// The split of a node of at least this many examples writes its children's
+// ranges into the other copy of the columns, past the caches when they
+// number at most kStreamChildren; a smaller node's are partitioned in place.
+constexpr int32_t kAcrossFrom = 1 << 18;
+constexpr int32_t kStreamChildren = 8;
+
+// A thread's scratch pairs (the partitions in place), kept from call to
+// call, at least n long: whole huge pages from a large block on, so that its
+// tail does not fault page by page.
 detail::KeyedExample* PairScratch(size_t n) {
   static thread_local TLargeArray<detail::KeyedExample> pairs;
   if (pairs.size() < n) {
@@ -76,7 +86,7 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
       Slot[size_t(i)] = bytes++;
   }
   const size_t rootSize = size_t(root.Examples.Size());
-  Sorted.resize(size_t(sorted) * rootSize);
+  for (TLargeArray<detail::KeyedExample>& copy : Sorted) copy.resize(size_t(sorted) * rootSize);
   Known.assign(size_t(sorted), 0);
   Bytes.resize(size_t(bytes) * ColumnLength);
   ClassOf.resize(ColumnLength);
@@ -120,6 +130,7 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
     for (int32_t c = 0; c < chunks; ++c) chunk(c);
   ClassesKnown = std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
   root.SortedRanges.assign(Attributes.Count() > 0 ? size_t(Attributes.Count()) : 0, {-1, -1});
+  root.SortedSide = 0;
 }
 
 int32_t TSortedColumns::IndexOf(const TDataVar& attribute) const {
@@ -147,7 +158,7 @@ bool TSortedColumns::HasColumn(const TNode& node, int32_t i) {
     // Sorted from the values, in the root's order among equal ones.
     const size_t rootSize = size_t(Root.Examples.Size());
     const size_t known = detail::SortKnownInto(values, {Root.Examples.begin(), rootSize}, ClassOf.data(),
-                                               Sorted.data() + size_t(slot) * rootSize);
+                                               Sorted[0].data() + size_t(slot) * rootSize);
     Known[size_t(slot)] = int32_t(known);
     // Each root job writes its own attribute's entry.
     Root.SortedRanges[size_t(i)] = {0, int32_t(known)};
@@ -194,7 +205,8 @@ bool TSortedColumns::CutSorted(TNode& node, TDataVar& attribute, TAttributeChild
   if (first < 0) return false;
   if (first == last) return true;
 
-  const detail::KeyedExample* entries = Sorted.data() + size_t(Slot[size_t(a)]) * size_t(Root.Examples.Size());
+  const detail::KeyedExample* entries =
+      Sorted[node.SortedSide].data() + size_t(Slot[size_t(a)]) * size_t(Root.Examples.Size());
   const std::span<const detail::KeyedExample> range(entries + first, size_t(last - first));
   TVecteur lower(ClassCount), upper(ClassCount);
   float cut = 0;
@@ -306,10 +318,15 @@ void TSortedColumns::Begin(const TNode& parent, TWorkerPool* pool, TSplit& split
   const int32_t n = parent.Children.Count();
   split.Ranges = std::exchange(parent.SortedRanges, {});
   if (split.Ranges.empty() || n == 0 || n > 256) return;
+  int64_t examples = 0;
+  for (int32_t c = 0; c < n; ++c) examples += parent.GetChild(c)->Examples.Size();
+  split.Side = parent.SortedSide;
+  split.Across = examples >= kAcrossFrom;
   split.ChildRanges.assign(size_t(n), nullptr);
   for (int32_t c = 0; c < n; ++c) {
     split.ChildRanges[size_t(c)] = &parent.GetChild(c)->SortedRanges;
     split.ChildRanges[size_t(c)]->assign(split.Ranges.size(), {-1, -1});
+    parent.GetChild(c)->SortedSide = split.Across ? split.Side ^ 1 : split.Side;
   }
   // Each example's child in as few bits as number the children (1, 2, 4 or
   // 8), so that the partitions' reads at random stay in the nearest cache:
@@ -368,11 +385,11 @@ void TSortedColumns::PartitionColumn(int32_t attribute, TSplit& split) {
     const size_t bit = size_t(ExampleOf(entry)) * size_t(bits);
     return int32_t((childBits[bit >> 6] >> (bit & 63)) & mask);
   };
-  const size_t rootSize = size_t(Root.Examples.Size());
+  const size_t column = size_t(Slot[a]) * size_t(Root.Examples.Size());
   const auto [first, last] = split.Ranges[a];
-  detail::KeyedExample* entries = Sorted.data() + size_t(Slot[a]) * rootSize;
+  detail::KeyedExample* entries = Sorted[split.Side].data() + column;
   std::vector<int32_t> place(size_t(n) + 1, 0);
-  if (Known[size_t(Slot[a])] == int32_t(rootSize))
+  if (Known[size_t(Slot[a])] == int32_t(Root.Examples.Size()))
     place = split.Sizes;
   else
     for (int32_t i = first; i < last; ++i) ++place[size_t(childOf(entries[i])) + 1];
@@ -380,12 +397,40 @@ void TSortedColumns::PartitionColumn(int32_t attribute, TSplit& split) {
     place[size_t(c) + 1] += place[size_t(c)];
     (*split.ChildRanges[size_t(c)])[a] = {first + place[size_t(c)], first + place[size_t(c) + 1]};
   }
-  // The larger of the first and the last child keeps its entries in the
-  // column: the first's move down (never past the one read, the range read
-  // forwards), the last's move up (never below it, read backwards). The
-  // others go to the scratch at their places in the range and come back
-  // after, or before, them. Each entry is written to both, the place that
-  // is not its own not moving on (the scratch's is its last slot).
+  if (split.Across) {
+    // Each entry goes, in order, to its child's share of the other copy.
+    detail::KeyedExample* to = Sorted[split.Side ^ 1].data() + column;
+    for (int32_t c = 0; c < n; ++c) place[size_t(c)] += first;
+#if defined(__x86_64__)
+    // Past the caches, a whole line at a time, when the children are few
+    // enough for each to fill its own lines: their searches read the range
+    // back from memory either way, and its lines are then neither read
+    // before they are written nor pushed out of the caches by the next
+    // column.
+    if (n <= kStreamChildren) {
+      for (int32_t i = first; i < last; ++i) {
+        const detail::KeyedExample entry = entries[i];
+        _mm_stream_si64(reinterpret_cast<long long*>(to + place[size_t(childOf(entry))]++),
+                        std::bit_cast<long long>(entry));
+      }
+      // The threads that read the children's shares next see them whole.
+      _mm_sfence();
+      return;
+    }
+#endif
+    for (int32_t i = first; i < last; ++i) {
+      const detail::KeyedExample entry = entries[i];
+      to[place[size_t(childOf(entry))]++] = entry;
+    }
+    return;
+  }
+  // In place: the larger of the first and the last child keeps its entries
+  // in the column: the first's move down (never past the one read, the
+  // range read forwards), the last's move up (never below it, read
+  // backwards). The others go to the scratch at their places in the range
+  // and come back after, or before, them. Each entry is written to both,
+  // the place that is not its own not moving on (the scratch's is its last
+  // slot).
   const int32_t total = last - first;
   const int32_t in = place[1] >= total - place[size_t(n) - 1] ? 0 : n - 1;
   const int32_t others = total - (place[size_t(in) + 1] - place[size_t(in)]);

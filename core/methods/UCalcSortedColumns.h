@@ -107,7 +107,11 @@ class TSortedColumns {
   // Continuous: the root's examples of known value (Known[i] of them), as
   // (value, example | class position << 24) ascending on the value, slot
   // after slot, each slot the root's size.
-  TLargeArray<detail::KeyedExample> Sorted;
+  // Two copies of them: a node's ranges are in the copy of its side. A
+  // large node's children's are in the other, at the same places (its
+  // partition reads one copy and writes the other, so that the second is
+  // only touched by large nodes); a smaller node's are partitioned in place.
+  TLargeArray<detail::KeyedExample> Sorted[2];
   std::vector<int32_t> Known;
   TLargeArray<uint8_t> Bytes;
   TLargeArray<uint8_t> ClassOf;  // [example] the class's position, 0 unknown
@@ -126,6 +130,8 @@ class TSortedColumns {
     int32_t Children = 0;
     int32_t Bits = 1;
     uint64_t* Marks = nullptr;
+    uint8_t Side = 0;     // the parent's copy
+    bool Across = false;  // the children's ranges go to the other copy
   } Split;
   // StartPartition into `split`, the children marked in `marks` (all zero
   // already when `zeroed`, else cleared first).

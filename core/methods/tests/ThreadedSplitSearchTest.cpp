@@ -638,6 +638,37 @@ TEST(ThreadedTreeGrowth, TheRootCopiedAndCountedInChunksHasTheListAndCountsOfOne
   EXPECT_EQ(chunkError, oneError);
 }
 
+namespace {
+
+// A case whose root splits best into twelve children: the class follows the
+// discrete attribute "b" of twelve categories, each of its own rate.
+std::unique_ptr<TreeCase> ManyWayCase(int32_t n) {
+  uint32_t state = 777;
+  const auto draw = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return double(state >> 8) / double(1u << 24);
+  };
+  std::vector<std::string> labels;
+  for (int32_t v = 1; v <= 12; ++v) labels.push_back("b" + std::to_string(v));
+  std::string pattern;
+  std::vector<float> b, x, y;
+  for (int32_t e = 0; e < n; ++e) {
+    const auto category = int32_t(draw() * 12);
+    const double u = draw();
+    b.push_back(float(1 + category));
+    x.push_back(float(int32_t(u * 1000)) / 1000);
+    y.push_back(draw() < 0.03 ? M : float(int32_t(draw() * 500)));
+    pattern += draw() < (0.5 + category) / 12 + (u > 0.5 ? 0.02 : -0.02) ? 'y' : 'n';
+  }
+  auto c = std::make_unique<TreeCase>(pattern);
+  c->Add(Discrete("b", labels, b));
+  c->Add(Continuous("x", x));
+  c->Add(Continuous("y", y));
+  return c;
+}
+
+}  // namespace
+
 TEST(ThreadedTreeGrowth, SortedColumnsGrowTheTreeOfTheSearchNodeByNode) {
   // Each continuous attribute sorted once (by radix: more than 2,048
   // examples) and handed down, the discrete ones counted from their
@@ -645,32 +676,39 @@ TEST(ThreadedTreeGrowth, SortedColumnsGrowTheTreeOfTheSearchNodeByNode) {
   // same candidates at the root (which keeps them) and the same examples in
   // each leaf as the search that sorts and counts at every node, whatever the
   // thread count. Missing values in a discrete and a continuous attribute,
-  // missing classes and few distinct values (ties) included.
+  // missing classes and few distinct values (ties) included. The large cases
+  // split roots of more than 2^18 examples, whose columns go to the other
+  // copy: in two or four children (past the caches), then in twelve.
   ThreadCountGuard guard;
-  auto c = LargeCase(30011);
-  for (int32_t e = 1; e <= c->Count(); ++e)
-    if (e % 97 == 5) c->Class->SetValue(e, M);
-  c->Set("MaxDepth", "5");
-  c->Set("MinSizeAS", "3");
-  c->Set("Split", "0.05");
-  const auto grow = [&c](int32_t threads, bool sorted) {
-    SetSplitSearchThreadCount(threads);
-    auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
-    auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
-    nodes.SortsColumns = sorted;
-    learner->Learning(c->All(), nullptr);
-    EXPECT_EQ(nodes.SortedSplits > 0, sorted) << threads;
-    std::vector<std::string> lines = Fingerprint(nodes);
-    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
-      std::string line = "leaf";
-      for (const int32_t e : nodes.GetLeaf(i)->Examples) line += " " + std::to_string(e);
-      lines.push_back(line);
-    }
-    return lines;
+  const auto check = [](std::unique_ptr<TreeCase> c, size_t rootChildren) {
+    for (int32_t e = 1; e <= c->Count(); ++e)
+      if (e % 97 == 5) c->Class->SetValue(e, M);
+    c->Set("MaxDepth", "5");
+    c->Set("MinSizeAS", "3");
+    c->Set("Split", "0.05");
+    const auto grow = [&c, rootChildren](int32_t threads, bool sorted) {
+      SetSplitSearchThreadCount(threads);
+      auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
+      auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
+      nodes.SortsColumns = sorted;
+      learner->Learning(c->All(), nullptr);
+      EXPECT_EQ(nodes.SortedSplits > 0, sorted) << threads;
+      if (rootChildren > 0) EXPECT_EQ(size_t(nodes.Root()->Children.Count()), rootChildren);
+      std::vector<std::string> lines = Fingerprint(nodes);
+      for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
+        std::string line = "leaf";
+        for (const int32_t e : nodes.GetLeaf(i)->Examples) line += " " + std::to_string(e);
+        lines.push_back(line);
+      }
+      return lines;
+    };
+    const std::vector<std::string> nodeByNode = grow(1, false);
+    ASSERT_GT(nodeByNode.size(), 40u);
+    for (const int32_t threads : {1, 3}) EXPECT_EQ(grow(threads, true), nodeByNode) << threads;
   };
-  const std::vector<std::string> nodeByNode = grow(1, false);
-  ASSERT_GT(nodeByNode.size(), 40u);
-  for (const int32_t threads : {1, 3}) EXPECT_EQ(grow(threads, true), nodeByNode) << threads;
+  check(LargeCase(30011), 0);
+  check(LargeCase(300007), 0);
+  check(ManyWayCase(300007), 12);
 }
 
 TEST(ThreadedTreeGrowth, SortedColumnsBuildEachLeafsCandidatesAsItsOwnSearch) {
