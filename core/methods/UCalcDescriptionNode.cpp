@@ -718,7 +718,10 @@ TExamplePartition TListeNode::RouteExamples(const TNode& leaf, const TAttributeC
 }
 
 void TListeNode::DropSortedColumns() {
-  for (TObject* item : *this) static_cast<TNode*>(item)->SortedRanges = {};
+  for (TObject* item : *this) {
+    static_cast<TNode*>(item)->SortedRanges = {};
+    static_cast<TNode*>(item)->SortedClassCounts = {};
+  }
   Columns.reset();
 }
 

@@ -358,10 +358,13 @@ class TNode : public TObject {
   TListeIndividus Examples;
   // The node's range [first, last) of each attribute's sorted column while
   // a growth keeps sorted columns (TSortedColumns), by attribute index; empty
-  // otherwise, and the copy of the columns (0 or 1) that holds them. The
-  // columns' bookkeeping, written through a const node.
+  // otherwise, the copy of the columns (0 or 1) that holds them, and the
+  // class counts of the node's examples by class position when every example
+  // has a known class (empty otherwise). The columns' bookkeeping, written
+  // through a const node.
   mutable std::vector<std::pair<int32_t, int32_t>> SortedRanges;
   mutable uint8_t SortedSide = 0;
+  mutable std::vector<int64_t> SortedClassCounts;
   std::unique_ptr<TListeIndividus> Sample;  // the working sample, when sampling
   TCandidateAttribute Candidates;
   std::unique_ptr<TPremisse> SplitPremise;  // empty for the root

@@ -101,7 +101,8 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
   const int32_t* rootExamples = root.Examples.begin();
   const TChunks positions(int32_t(ColumnLength), pool), table(int32_t(XLog2X.size()), pool),
       examples(root.Examples.Size(), pool);
-  std::vector<uint8_t> unknown(size_t(examples.Count()), 0);
+  const size_t stride = size_t(ClassCount) + 1;
+  std::vector<int64_t> shares(size_t(examples.Count()) * stride, 0);
   const auto chunk = [&](int32_t c) {
     if (c < table.Count()) {
       for (int32_t x = table.First(c); x < table.First(c + 1); ++x)
@@ -116,21 +117,24 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
         classOf[e] = e > 0 ? uint8_t(position(classes[e])) : 0;
       return;
     }
-    // The chunks' flags share a cache line: each is written once.
+    // The chunks' counts share cache lines: each is written once.
     c -= positions.Count();
-    bool found = false;
-    for (int32_t i = examples.First(c); i < examples.First(c + 1) && !found; ++i)
-      found = position(classes[rootExamples[i]]) == 0;
-    unknown[size_t(c)] = found;
+    std::vector<int64_t> count(stride, 0);
+    for (int32_t i = examples.First(c); i < examples.First(c + 1); ++i) ++count[size_t(position(classes[rootExamples[i]]))];
+    std::copy(count.begin(), count.end(), shares.begin() + std::ptrdiff_t(size_t(c) * stride));
   };
   const int32_t chunks = positions.Count() + table.Count() + examples.Count();
   if (pool && chunks > 3)
     pool->Run(chunks, chunk, "TSortedColumns");
   else
     for (int32_t c = 0; c < chunks; ++c) chunk(c);
-  ClassesKnown = std::find(unknown.begin(), unknown.end(), 1) == unknown.end();
+  std::vector<int64_t> counts(stride, 0);
+  for (int32_t c = 0; c < examples.Count(); ++c)
+    for (size_t p = 0; p < stride; ++p) counts[p] += shares[size_t(c) * stride + p];
+  ClassesKnown = counts[0] == 0;
   root.SortedRanges.assign(Attributes.Count() > 0 ? size_t(Attributes.Count()) : 0, {-1, -1});
   root.SortedSide = 0;
+  root.SortedClassCounts = ClassesKnown ? std::move(counts) : std::vector<int64_t>{};
 }
 
 int32_t TSortedColumns::IndexOf(const TDataVar& attribute) const {
@@ -213,8 +217,15 @@ bool TSortedColumns::CutSorted(TNode& node, TDataVar& attribute, TAttributeChild
   bool cuts = false;
   size_t known = range.size();
   if (ClassesKnown) {
-    cuts = SweepCutClassed(criterion, range, ClassCount, XLog2X, cut, lower, upper);
-    if (!cuts)
+    // A column without unknown values ranges over all of the node's
+    // examples, whose class counts the node keeps.
+    const bool counted = Known[size_t(Slot[size_t(a)])] == Root.Examples.Size() &&
+                         node.SortedClassCounts.size() == size_t(ClassCount) + 1;
+    const std::span<const int64_t> totals = counted ? node.SortedClassCounts : std::span<const int64_t>{};
+    cuts = SweepCutClassed(criterion, range, ClassCount, XLog2X, cut, lower, upper, totals);
+    if (!cuts && counted)
+      for (int32_t c = 1; c <= ClassCount; ++c) lower.Data[size_t(c)] = float(totals[size_t(c)]);
+    else if (!cuts)
       for (const detail::KeyedExample& x : range) lower.Data[size_t(ClassOfEntry(x))] += 1;
   } else {
     // The examples of known class, in the order of the values.
@@ -341,31 +352,54 @@ void TSortedColumns::Begin(const TNode& parent, TWorkerPool* pool, TSplit& split
   }
   if (!zeroed) std::fill_n(marks.begin(), words, 0);
   uint64_t* childBits = marks.data();
+  // The children's class counts, those of the first one the parent's less
+  // the others'.
+  const size_t stride = size_t(ClassCount) + 1;
+  const bool counting = parent.SortedClassCounts.size() == stride;
   std::vector<std::pair<int32_t, TChunks>> lists;
   std::vector<std::pair<int32_t, int32_t>> jobs;  // (child, chunk)
   for (int32_t c = 1; c < n; ++c) {
     lists.emplace_back(c, TChunks(parent.GetChild(c)->Examples.Size(), pool));
     for (int32_t k = 0; k < lists.back().second.Count(); ++k) jobs.emplace_back(int32_t(lists.size()) - 1, k);
   }
+  std::vector<int64_t> shares(counting ? jobs.size() * stride : 0, 0);
   // The chunks of one word may be on two workers.
   const bool shared = pool && jobs.size() > 1;
+  const uint8_t* classOf = ClassOf.data();
   const auto mark = [&](int32_t j) {
     const auto [list, chunk] = jobs[size_t(j)];
     const auto [c, chunks] = lists[size_t(list)];
     const int32_t* examples = parent.GetChild(c)->Examples.begin();
+    std::vector<int64_t> count(counting ? stride : 0, 0);
     for (int32_t i = chunks.First(chunk); i < chunks.First(chunk + 1); ++i) {
       const size_t bit = size_t(examples[i]) * size_t(bits);
       if (shared)
         std::atomic_ref<uint64_t>(childBits[bit >> 6]).fetch_or(uint64_t(c) << (bit & 63), std::memory_order_relaxed);
       else
         childBits[bit >> 6] |= uint64_t(c) << (bit & 63);
+      if (counting) ++count[classOf[examples[i]]];
     }
+    // The jobs' counts share cache lines: each is written once.
+    std::copy(count.begin(), count.end(), shares.begin() + std::ptrdiff_t(size_t(j) * stride));
   };
   if (shared)
     pool->Run(int32_t(jobs.size()), mark, "TSortedColumns.Partition");
   else
     for (size_t j = 0; j < jobs.size(); ++j) mark(int32_t(j));
 
+  for (int32_t c = 0; c < n; ++c) parent.GetChild(c)->SortedClassCounts.clear();
+  if (counting) {
+    std::vector<int64_t>& first = parent.GetChild(0)->SortedClassCounts;
+    first = parent.SortedClassCounts;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+      std::vector<int64_t>& counts = parent.GetChild(lists[size_t(jobs[j].first)].first)->SortedClassCounts;
+      counts.resize(stride, 0);
+      for (size_t p = 0; p < stride; ++p) {
+        counts[p] += shares[j * stride + p];
+        first[p] -= shares[j * stride + p];
+      }
+    }
+  }
   // A column without unknown values ranges over all of a node's examples:
   // each child's share is its number of examples.
   split.Sizes.assign(size_t(n) + 1, 0);

@@ -206,24 +206,30 @@ int64_t SweepByTable(Test test, const Examples& known, int32_t k, double n, doub
 // The sweep that the three criteria share: every boundary between two
 // distinct values of the sorted known examples is a candidate cut between
 // them; the one of largest gain (the first among equals) that passes the
-// test is returned (-1: none), its counts in s.BestLeft and s.BestRight.
+// test is returned (-1: none), its counts in s.BestLeft and s.BestRight. The
+// examples' class counts are counted first unless `totals` gives them.
 template <class Examples>
-int64_t SweepBest(Test test, const Examples& known, int32_t k, std::span<const double> xlog2x, SweepScratch& s) {
+int64_t SweepBest(Test test, const Examples& known, int32_t k, std::span<const double> xlog2x, SweepScratch& s,
+                  std::span<const int64_t> totals = {}) {
   const auto count = int64_t(known.size());
   const double n = double(count);
-  // Counted four examples at a time, each into counts of its own: no count
-  // waits for the one before it.
-  constexpr size_t kLanes = 4;
   const size_t stride = size_t(k) + 1;
-  s.LeftCount.assign(kLanes * stride, 0);
-  int64_t* lanes = s.LeftCount.data();
-  size_t i = 0;
-  for (; i + kLanes <= known.size(); i += kLanes)
-    for (size_t l = 0; l < kLanes; ++l) ++lanes[l * stride + size_t(known.Class(i + l))];
-  for (; i < known.size(); ++i) ++lanes[size_t(known.Class(i))];
-  s.Total.assign(stride, 0);
-  for (size_t c = 0; c < stride; ++c)
-    for (size_t l = 0; l < kLanes; ++l) s.Total[c] += double(lanes[l * stride + c]);
+  if (totals.size() == stride) {
+    s.Total.assign(totals.begin(), totals.end());
+  } else {
+    // Counted four examples at a time, each into counts of its own: no count
+    // waits for the one before it.
+    constexpr size_t kLanes = 4;
+    s.LeftCount.assign(kLanes * stride, 0);
+    int64_t* lanes = s.LeftCount.data();
+    size_t i = 0;
+    for (; i + kLanes <= known.size(); i += kLanes)
+      for (size_t l = 0; l < kLanes; ++l) ++lanes[l * stride + size_t(known.Class(i + l))];
+    for (; i < known.size(); ++i) ++lanes[size_t(known.Class(i))];
+    s.Total.assign(stride, 0);
+    for (size_t c = 0; c < stride; ++c)
+      for (size_t l = 0; l < kLanes; ++l) s.Total[c] += double(lanes[l * stride + c]);
+  }
   if (test == Test::Mdlpc && count < 2) return -1;
   for (int32_t c = 1; c <= k; ++c)
     if (s.Total[size_t(c)] == n) return -1;  // pure
@@ -383,11 +389,11 @@ namespace {
 
 template <class Examples>
 bool SweepCutOver(TCutCriterion criterion, const Examples& known, int32_t k, std::span<const double> xlog2x,
-                  float& cut, TVecteur& lower, TVecteur& upper) {
+                  float& cut, TVecteur& lower, TVecteur& upper, std::span<const int64_t> totals = {}) {
   Test test;
   if (!TestOf(criterion, test)) return false;
   SweepScratch& s = Scratch();
-  const int64_t best = SweepBest(test, known, k, xlog2x, s);
+  const int64_t best = SweepBest(test, known, k, xlog2x, s, totals);
   if (best < 0) return false;
   const double n = double(known.size());
   cut = CutPointBetween(known.Value(size_t(best)), known.Value(size_t(best + 1)));
@@ -408,8 +414,9 @@ bool SweepCut(TCutCriterion criterion, std::span<const TSweepExample> known, int
 }
 
 bool SweepCutClassed(TCutCriterion criterion, std::span<const detail::KeyedExample> sorted, int32_t k,
-                     std::span<const double> xlog2x, float& cut, TVecteur& lower, TVecteur& upper) {
-  return SweepCutOver(criterion, ClassedEntries{sorted}, k, xlog2x, cut, lower, upper);
+                     std::span<const double> xlog2x, float& cut, TVecteur& lower, TVecteur& upper,
+                     std::span<const int64_t> totals) {
+  return SweepCutOver(criterion, ClassedEntries{sorted}, k, xlog2x, cut, lower, upper, totals);
 }
 
 int32_t SupervisedCutPoints(const TListeIndividus& examples, const TDataVar& attribute,

@@ -105,9 +105,12 @@ bool SweepCut(TCutCriterion criterion, std::span<const TSweepExample> known, int
 
 // The same over the entries of a sorted column, in ascending order of value,
 // each example number carrying its class position (1..k, none unknown) in
-// its high byte.
+// its high byte. `totals`, when the caller knows them, holds the entries'
+// counts by class position (k + 1 values, the first 0), which are then not
+// counted again.
 bool SweepCutClassed(TCutCriterion criterion, std::span<const detail::KeyedExample> sorted, int32_t k,
-                     std::span<const double> xlog2x, float& cut, TVecteur& lower, TVecteur& upper);
+                     std::span<const double> xlog2x, float& cut, TVecteur& lower, TVecteur& upper,
+                     std::span<const int64_t> totals = {});
 
 // Top-down supervised search: the examples sorted by attribute then class,
 // one interval [smallest, largest + 1), each interval split by `criterion`

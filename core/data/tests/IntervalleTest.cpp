@@ -108,7 +108,9 @@ TEST(Intervalle, TheCutBetweenTwoValuesLiesAboveTheLowerAndAtMostTheUpper) {
     EXPECT_GT(cut, p.Lower) << p.Lower << " " << p.Upper;
     EXPECT_LE(cut, p.Upper) << p.Lower << " " << p.Upper;
     const double midpoint = (double(p.Lower) + p.Upper) / 2;
-    if (float(midpoint) > p.Lower) EXPECT_EQ(cut, float(midpoint)) << p.Lower << " " << p.Upper;
+    if (float(midpoint) > p.Lower) {
+      EXPECT_EQ(cut, float(midpoint)) << p.Lower << " " << p.Upper;
+    }
   }
   EXPECT_EQ(CutPointBetween(1, 4), 2.5f);
   EXPECT_EQ(CutPointBetween(20000000, 20000002), 20000002.0f);

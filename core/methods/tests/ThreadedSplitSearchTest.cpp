@@ -693,7 +693,9 @@ TEST(ThreadedTreeGrowth, SortedColumnsGrowTheTreeOfTheSearchNodeByNode) {
       nodes.SortsColumns = sorted;
       learner->Learning(c->All(), nullptr);
       EXPECT_EQ(nodes.SortedSplits > 0, sorted) << threads;
-      if (rootChildren > 0) EXPECT_EQ(size_t(nodes.Root()->Children.Count()), rootChildren);
+      if (rootChildren > 0) {
+        EXPECT_EQ(size_t(nodes.Root()->Children.Count()), rootChildren);
+      }
       std::vector<std::string> lines = Fingerprint(nodes);
       for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
         std::string line = "leaf";
