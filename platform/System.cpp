@@ -163,6 +163,11 @@ void FreeArray(void* array, std::size_t bytes) noexcept {
 
 bool ArrayComesZeroFilled(std::size_t bytes) { return InLargeBlock(bytes); }
 
+std::size_t PhysicalMemoryBytes() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+  return pages > 0 && size > 0 ? std::size_t(pages) * std::size_t(size) : 0;
+}
+
 int64_t FileSize(const std::string& path) {
   std::error_code ec;
   auto size = fs::file_size(path, ec);

@@ -63,6 +63,9 @@ void* AllocateArray(std::size_t bytes);
 void FreeArray(void* array, std::size_t bytes) noexcept;
 bool ArrayComesZeroFilled(std::size_t bytes);
 
+// The machine's physical memory in bytes, 0 when the system does not tell.
+std::size_t PhysicalMemoryBytes();
+
 // Size of a file in bytes, -1 when it cannot be read.
 int64_t FileSize(const std::string& path);
 

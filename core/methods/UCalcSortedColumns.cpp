@@ -13,6 +13,7 @@
 #include "core/data/model/UCategoryPosition.h"
 #include "core/methods/UCalcDescriptionNode.h"
 #include "core/methods/UThreadExogenous.h"
+#include "platform/System.h"
 
 namespace varnel {
 
@@ -86,7 +87,11 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
       Slot[size_t(i)] = bytes++;
   }
   const size_t rootSize = size_t(root.Examples.Size());
-  for (TLargeArray<detail::KeyedExample>& copy : Sorted) copy.resize(size_t(sorted) * rootSize);
+  // The second copy when it takes at most an eighth of the machine's memory;
+  // without it every split partitions in place.
+  const size_t entries = size_t(sorted) * rootSize;
+  Sorted[0].resize(entries);
+  if (entries * sizeof(detail::KeyedExample) <= platform::PhysicalMemoryBytes() / 8) Sorted[1].resize(entries);
   Known.assign(size_t(sorted), 0);
   Bytes.resize(size_t(bytes) * ColumnLength);
   ClassOf.resize(ColumnLength);
@@ -332,7 +337,7 @@ void TSortedColumns::Begin(const TNode& parent, TWorkerPool* pool, TSplit& split
   int64_t examples = 0;
   for (int32_t c = 0; c < n; ++c) examples += parent.GetChild(c)->Examples.Size();
   split.Side = parent.SortedSide;
-  split.Across = examples >= kAcrossFrom;
+  split.Across = examples >= kAcrossFrom && !Sorted[1].empty();
   split.ChildRanges.assign(size_t(n), nullptr);
   for (int32_t c = 0; c < n; ++c) {
     split.ChildRanges[size_t(c)] = &parent.GetChild(c)->SortedRanges;

@@ -110,7 +110,9 @@ class TSortedColumns {
   // Two copies of them: a node's ranges are in the copy of its side. A
   // large node's children's are in the other, at the same places (its
   // partition reads one copy and writes the other, so that the second is
-  // only touched by large nodes); a smaller node's are partitioned in place.
+  // only touched by large nodes); a smaller node's are partitioned in place,
+  // as every node's are when the second copy would take more than an eighth
+  // of the machine's memory (it is then left empty).
   TLargeArray<detail::KeyedExample> Sorted[2];
   std::vector<int32_t> Known;
   TLargeArray<uint8_t> Bytes;
