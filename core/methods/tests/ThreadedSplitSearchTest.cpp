@@ -678,10 +678,12 @@ TEST(ThreadedTreeGrowth, SortedColumnsGrowTheTreeOfTheSearchNodeByNode) {
   // thread count. Missing values in a discrete and a continuous attribute,
   // missing classes and few distinct values (ties) included. The large cases
   // split roots of more than 2^18 examples, whose columns go to the other
-  // copy: in two or four children (past the caches), then in twelve.
+  // copy: in two or four children (past the caches), then in twelve. With
+  // every class known, the sweeps of a column without missing values take
+  // their totals from the nodes' class counts.
   ThreadCountGuard guard;
-  const auto check = [](std::unique_ptr<TreeCase> c, size_t rootChildren) {
-    for (int32_t e = 1; e <= c->Count(); ++e)
+  const auto check = [](std::unique_ptr<TreeCase> c, size_t rootChildren, bool missingClasses = true) {
+    for (int32_t e = 1; e <= c->Count() && missingClasses; ++e)
       if (e % 97 == 5) c->Class->SetValue(e, M);
     c->Set("MaxDepth", "5");
     c->Set("MinSizeAS", "3");
@@ -709,6 +711,7 @@ TEST(ThreadedTreeGrowth, SortedColumnsGrowTheTreeOfTheSearchNodeByNode) {
     for (const int32_t threads : {1, 3}) EXPECT_EQ(grow(threads, true), nodeByNode) << threads;
   };
   check(LargeCase(30011), 0);
+  check(LargeCase(30011), 0, false);
   check(LargeCase(300007), 0);
   check(ManyWayCase(300007), 12);
 }
@@ -716,47 +719,52 @@ TEST(ThreadedTreeGrowth, SortedColumnsGrowTheTreeOfTheSearchNodeByNode) {
 TEST(ThreadedTreeGrowth, SortedColumnsBuildEachLeafsCandidatesAsItsOwnSearch) {
   // Down a tree grown on sorted columns (the partitions on 3 workers), every
   // leaf's candidate on every attribute counted from the columns is the one
-  // its own search builds from its examples.
-  auto c = LargeCase(30011);
-  for (int32_t e = 1; e <= c->Count(); ++e)
-    if (e % 97 == 5) c->Class->SetValue(e, M);
-  c->Set("MinSizeAS", "3");
-  auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
-  auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
-  nodes.Workers = std::make_unique<TWorkerPool>(3);
-  nodes.CreateRoot(c->All());
-  nodes.StartSortedColumns();
-  ASSERT_TRUE(nodes.Columns);
-  for (int32_t step = 0; step < 12 && nodes.Expand() >= 0; ++step) {
-  }
-  ASSERT_GE(nodes.SortedSplits.load(), 6);
-  const auto describe = [&c](TNode& node, TDataVar& attribute) {
-    const auto candidate = node.CandidateClass(attribute, node);
-    if (attribute.IsDiscrete())
-      node.CreateChildDiscrete(attribute, *candidate);
-    else
-      node.CreateChildContinuous(attribute, *candidate, node.CutCriterion);
-    std::string text = Exact(candidate->Goodness) + " " + std::to_string(candidate->Accepted);
-    for (int32_t k = 0; k < candidate->Count(); ++k) {
-      text += " | " + candidate->GetChild(k)->Premise->GetText();
-      for (const float v : candidate->GetChild(k)->Distribution.Data) text += " " + Exact(v);
+  // its own search builds from its examples: with some classes missing, and
+  // with every class known, where the sweeps of the column without missing
+  // values take their totals from the leaves' class counts.
+  for (const bool missingClasses : {true, false}) {
+    SCOPED_TRACE(missingClasses ? "some classes missing" : "every class known");
+    auto c = LargeCase(30011);
+    for (int32_t e = 1; e <= c->Count() && missingClasses; ++e)
+      if (e % 97 == 5) c->Class->SetValue(e, M);
+    c->Set("MinSizeAS", "3");
+    auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
+    auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
+    nodes.Workers = std::make_unique<TWorkerPool>(3);
+    nodes.CreateRoot(c->All());
+    nodes.StartSortedColumns();
+    ASSERT_TRUE(nodes.Columns);
+    for (int32_t step = 0; step < 12 && nodes.Expand() >= 0; ++step) {
     }
-    return text;
-  };
-  int32_t compared = 0;
-  for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
-    TNode& leaf = *nodes.GetLeaf(i);
-    for (int32_t a = 0; a < c->Attributes.Count(); ++a) {
-      TDataVar& attribute = *c->Attributes.GetAs<TDataVar>(a);
-      const std::string sorted = describe(leaf, attribute);
-      std::unique_ptr<TSortedColumns> columns = std::move(nodes.Columns);
-      EXPECT_EQ(sorted, describe(leaf, attribute)) << "leaf " << i << " " << attribute.Name;
-      nodes.Columns = std::move(columns);
-      ++compared;
+    ASSERT_GE(nodes.SortedSplits.load(), 6);
+    const auto describe = [](TNode& node, TDataVar& attribute) {
+      const auto candidate = node.CandidateClass(attribute, node);
+      if (attribute.IsDiscrete())
+        node.CreateChildDiscrete(attribute, *candidate);
+      else
+        node.CreateChildContinuous(attribute, *candidate, node.CutCriterion);
+      std::string text = Exact(candidate->Goodness) + " " + std::to_string(candidate->Accepted);
+      for (int32_t k = 0; k < candidate->Count(); ++k) {
+        text += " | " + candidate->GetChild(k)->Premise->GetText();
+        for (const float v : candidate->GetChild(k)->Distribution.Data) text += " " + Exact(v);
+      }
+      return text;
+    };
+    int32_t compared = 0;
+    for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) {
+      TNode& leaf = *nodes.GetLeaf(i);
+      for (int32_t a = 0; a < c->Attributes.Count(); ++a) {
+        TDataVar& attribute = *c->Attributes.GetAs<TDataVar>(a);
+        const std::string sorted = describe(leaf, attribute);
+        std::unique_ptr<TSortedColumns> columns = std::move(nodes.Columns);
+        EXPECT_EQ(sorted, describe(leaf, attribute)) << "leaf " << i << " " << attribute.Name;
+        nodes.Columns = std::move(columns);
+        ++compared;
+      }
     }
+    EXPECT_GE(compared, 21);
+    nodes.Columns.reset();
   }
-  EXPECT_GE(compared, 21);
-  nodes.Columns.reset();
 }
 
 namespace {
