@@ -30,7 +30,7 @@ int32_t ClassOfEntry(const detail::KeyedExample& entry) { return int32_t(uint32_
 // The split of a node of at least this many examples writes its children's
 // ranges into the other copy of the columns, past the caches when they
 // number at most kStreamChildren; a smaller node's are partitioned in place.
-constexpr int32_t kAcrossFrom = 1 << 18;
+constexpr int32_t kAcrossFrom = 1 << 17;
 constexpr int32_t kStreamChildren = 8;
 
 // A thread's scratch pairs (the partitions in place), kept from call to

@@ -677,7 +677,7 @@ TEST(ThreadedTreeGrowth, SortedColumnsGrowTheTreeOfTheSearchNodeByNode) {
   // each leaf as the search that sorts and counts at every node, whatever the
   // thread count. Missing values in a discrete and a continuous attribute,
   // missing classes and few distinct values (ties) included. The large cases
-  // split roots of more than 2^18 examples, whose columns go to the other
+  // split roots of more than 2^17 examples, whose columns go to the other
   // copy: in two or four children (past the caches), then in twelve. With
   // every class known, the sweeps of a column without missing values take
   // their totals from the nodes' class counts.
