@@ -125,7 +125,8 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
     // The chunks' counts share cache lines: each is written once.
     c -= positions.Count();
     std::vector<int64_t> count(stride, 0);
-    for (int32_t i = examples.First(c); i < examples.First(c + 1); ++i) ++count[size_t(position(classes[rootExamples[i]]))];
+    for (int32_t i = examples.First(c); i < examples.First(c + 1); ++i)
+      ++count[size_t(position(classes[rootExamples[i]]))];
     std::copy(count.begin(), count.end(), shares.begin() + std::ptrdiff_t(size_t(c) * stride));
   };
   const int32_t chunks = positions.Count() + table.Count() + examples.Count();
