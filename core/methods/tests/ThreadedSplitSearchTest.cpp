@@ -438,16 +438,25 @@ TEST_F(ThreadedSplitSearchOnData, GrowsTheSequentialTreeWithAnyThreadCount) {
 
 namespace {
 
+// Draws in [0, 1) from a fixed linear congruential sequence.
+class TDraws {
+ public:
+  explicit TDraws(uint32_t seed) : State(seed) {}
+  double operator()() {
+    State = State * 1664525u + 1013904223u;
+    return double(State >> 8) / double(1u << 24);
+  }
+
+ private:
+  uint32_t State;
+};
+
 // n examples (several chunks of the threaded loops): a discrete attribute of
 // four categories with missing values, two continuous ones (one with missing
 // values) and a class that depends on them, with noise; drawn by a fixed
 // linear congruential sequence.
 std::unique_ptr<TreeCase> LargeCase(int32_t n) {
-  uint32_t state = 12345;
-  const auto draw = [&state] {
-    state = state * 1664525u + 1013904223u;
-    return double(state >> 8) / double(1u << 24);
-  };
+  TDraws draw(12345);
   std::string pattern;
   std::vector<float> a, x, y;
   for (int32_t e = 0; e < n; ++e) {
@@ -643,11 +652,7 @@ namespace {
 // A case whose root splits best into twelve children: the class follows the
 // discrete attribute "b" of twelve categories, each of its own rate.
 std::unique_ptr<TreeCase> ManyWayCase(int32_t n) {
-  uint32_t state = 777;
-  const auto draw = [&state] {
-    state = state * 1664525u + 1013904223u;
-    return double(state >> 8) / double(1u << 24);
-  };
+  TDraws draw(777);
   std::vector<std::string> labels;
   for (int32_t v = 1; v <= 12; ++v) labels.push_back("b" + std::to_string(v));
   std::string pattern;
