@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <numeric>
 #include <utility>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -335,8 +336,11 @@ void TSortedColumns::Begin(const TNode& parent, TWorkerPool* pool, TSplit& split
   const int32_t n = parent.Children.Count();
   split.Ranges = std::exchange(parent.SortedRanges, {});
   if (split.Ranges.empty() || n == 0 || n > 256) return;
-  int64_t examples = 0;
-  for (int32_t c = 0; c < n; ++c) examples += parent.GetChild(c)->Examples.Size();
+  // A column without unknown values ranges over all of a node's examples:
+  // each child's share is its number of examples.
+  split.Sizes.assign(size_t(n) + 1, 0);
+  for (int32_t c = 0; c < n; ++c) split.Sizes[size_t(c) + 1] = parent.GetChild(c)->Examples.Size();
+  const int64_t examples = std::accumulate(split.Sizes.begin(), split.Sizes.end(), int64_t(0));
   split.Side = parent.SortedSide;
   split.Across = examples >= kAcrossFrom && !Sorted[1].empty();
   split.ChildRanges.assign(size_t(n), nullptr);
@@ -406,10 +410,6 @@ void TSortedColumns::Begin(const TNode& parent, TWorkerPool* pool, TSplit& split
       }
     }
   }
-  // A column without unknown values ranges over all of a node's examples:
-  // each child's share is its number of examples.
-  split.Sizes.assign(size_t(n) + 1, 0);
-  for (int32_t c = 0; c < n; ++c) split.Sizes[size_t(c) + 1] = parent.GetChild(c)->Examples.Size();
   split.Bits = bits;
   split.Marks = childBits;
   split.Children = n;

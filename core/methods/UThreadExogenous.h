@@ -128,8 +128,8 @@ class TWorkerPool {
 };
 
 // A range of entries [0, size) cut into consecutive chunks: one chunk on the
-// calling thread without a pool or for fewer than 2 x 32768 entries,
-// otherwise chunks of at least 32768 entries, at most 4 per worker. A loop
+// calling thread without a pool or for fewer than 2 x 8192 entries,
+// otherwise chunks of at least 8192 entries, at most 4 per worker. A loop
 // over the entries that keeps per-chunk results and joins them in chunk order
 // gives the same result whatever the chunks.
 class TChunks {
