@@ -712,8 +712,7 @@ void TListeNode::HandDownColumns(TNode& node) { Columns->Partition(node, Workers
 
 TExamplePartition TListeNode::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) {
   if (Columns)
-    if (const auto route = Columns->Router(candidate))
-      return PartitionExamples(leaf.Examples, candidate.Count(), route, WorkersFor(leaf));
+    if (const auto route = Columns->Router(candidate)) return PartitionExamples(leaf.Examples, *route, WorkersFor(leaf));
   return PartitionExamples(leaf.Examples, candidate, WorkersFor(leaf));
 }
 

@@ -257,43 +257,28 @@ bool TSortedColumns::CutSorted(TNode& node, TDataVar& attribute, TAttributeChild
   return true;
 }
 
-std::function<int32_t(int32_t)> TSortedColumns::Router(const TAttributeChildNode& candidate) {
+std::optional<TColumnRoute> TSortedColumns::Router(const TAttributeChildNode& candidate) {
   const int32_t n = candidate.Count();
   const TDataVar* column = candidate.Attribute;
   const int32_t a = column ? IndexOf(*column) : -1;
-  std::vector<const TProposition*> conditions;
-  for (int32_t i = 0; i < n && a >= 0; ++i) {
+  if (a < 0) return std::nullopt;
+  TColumnRoute route;
+  route.Values = column->Values();
+  for (int32_t i = 0; i < n; ++i) {
     const TPremisse& premise = *candidate.GetChild(i)->Premise;
-    if (premise.Count() != 1 || premise.GetProposition(0)->Attribute != column) return {};
-    conditions.push_back(premise.GetProposition(0));
+    if (premise.Count() != 1 || premise.GetProposition(0)->Attribute != column) return std::nullopt;
+    route.Conditions.push_back(premise.GetProposition(0));
   }
-  if (a < 0) return {};
+  route.Cut = n == 2 && CutThreshold(*route.Conditions[0], *route.Conditions[1], route.Threshold);
   // A category's child worked out once per position; -1 for position 0 (a
   // value of no category), whose value is evaluated.
-  std::vector<int32_t> table;
-  const uint8_t* position = nullptr;
-  if (column->IsDiscrete() && Slot[size_t(a)] >= 0 && Built[size_t(a)]) {
-    position = ByteColumn(Slot[size_t(a)]);
-    table.assign(size_t(column->Categories->Count()) + 1, -1);
-    for (int32_t p = 1; p <= column->Categories->Count(); ++p) {
-      const auto code = float(column->Categories->GetModalite(p - 1)->Code);
-      int32_t& child = table[size_t(p)];
-      child = 0;
-      while (child < n && !conditions[size_t(child)]->Evaluate(code)) ++child;
-    }
+  if (!route.Cut && column->IsDiscrete() && Slot[size_t(a)] >= 0 && Built[size_t(a)]) {
+    route.Positions = ByteColumn(Slot[size_t(a)]);
+    route.ByPosition.assign(size_t(column->Categories->Count()) + 1, -1);
+    for (int32_t p = 1; p <= column->Categories->Count(); ++p)
+      route.ByPosition[size_t(p)] = route.FirstCovering(float(column->Categories->GetModalite(p - 1)->Code));
   }
-  // A cut: below the threshold, at or above it, or neither (an unknown value).
-  if (float cut = 0; n == 2 && CutThreshold(*conditions[0], *conditions[1], cut))
-    return [values = column->Values(), cut](int32_t e) { return CutChild(values[e], cut); };
-  return [n, values = column->Values(), position, table = std::move(table),
-          conditions = std::move(conditions)](int32_t e) {
-    int32_t child = position ? table[position[e]] : -1;
-    if (child < 0) {
-      child = 0;
-      while (child < n && !conditions[size_t(child)]->Evaluate(values[e])) ++child;
-    }
-    return child;
-  };
+  return route;
 }
 
 void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {

@@ -19,13 +19,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/data/counting/UIntervalle.h"
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
+#include "core/methods/UThreadExogenous.h"
 
 namespace varnel {
 
@@ -58,9 +59,9 @@ class TSortedColumns {
   // The routing of a split on the candidate, each example to the child whose
   // premise first covers it (n, the number of children, when none does),
   // the conditions evaluated on the column's values (through the category
-  // positions for a discrete one). Empty when a premise is not one condition
+  // positions for a discrete one). None when a premise is not one condition
   // on the candidate's attribute.
-  std::function<int32_t(int32_t)> Router(const TAttributeChildNode& candidate);
+  std::optional<TColumnRoute> Router(const TAttributeChildNode& candidate);
   // Hands the ranges of the parent, just split (its children hold their
   // examples), down to its children: each range partitioned, in order, by
   // the child each example went to; one job per sorted column on the pool

@@ -298,19 +298,12 @@ void TChunks::Run(TWorkerPool* pool, const std::function<void(int32_t, int32_t, 
 
 // ---------------------------------------------------------- examples of the nodes
 
-TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttributeChildNode& candidate,
-                                    TWorkerPool* pool) {
-  const int32_t n = candidate.Count();
-  // The child whose premise first covers the example, n when none does.
-  return PartitionExamples(examples, n, [&candidate, n](int32_t example) {
-    int32_t child = 0;
-    while (child < n && !candidate.GetChild(child)->Premise->CoversOnOwnColumns(example)) ++child;
-    return child;
-  }, pool);
-}
+namespace {
 
-TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
-                                    const std::function<int32_t(int32_t)>& childOf, TWorkerPool* pool) {
+// The partition of the examples into n children, each example's child (0 to
+// n - 1, or n when it has none) given by childOf.
+template <class ChildOf>
+TExamplePartition PartitionBy(const TListeIndividus& examples, int32_t n, const ChildOf& childOf, TWorkerPool* pool) {
   const int32_t size = examples.Size();
   const auto width = size_t(n) + 1;
   const TChunks chunks(size, pool);
@@ -380,6 +373,29 @@ TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
   return partition;
 }
 
+}  // namespace
+
+TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttributeChildNode& candidate,
+                                    TWorkerPool* pool) {
+  const int32_t n = candidate.Count();
+  // The child whose premise first covers the example, n when none does.
+  return PartitionBy(examples, n, [&candidate, n](int32_t example) {
+    int32_t child = 0;
+    while (child < n && !candidate.GetChild(child)->Premise->CoversOnOwnColumns(example)) ++child;
+    return child;
+  }, pool);
+}
+
+int32_t TColumnRoute::FirstCovering(float value) const {
+  int32_t child = 0;
+  while (child < int32_t(Conditions.size()) && !Conditions[size_t(child)]->Evaluate(value)) ++child;
+  return child;
+}
+
+TExamplePartition PartitionExamples(const TListeIndividus& examples, const TColumnRoute& route, TWorkerPool* pool) {
+  return PartitionBy(examples, int32_t(route.Conditions.size()), route, pool);
+}
+
 bool CutThreshold(const TProposition& below, const TProposition& above, float& threshold) {
   const auto* lower = dynamic_cast<const TContinuousProposition*>(&below);
   const auto* upper = dynamic_cast<const TContinuousProposition*>(&above);
@@ -441,16 +457,13 @@ class TRoutingTree {
     // By child (the last entry: no premise covers the example), the step it
     // leads to, -1 where the walk stops; empty for a leaf.
     std::vector<int32_t> Next;
-    // The split's conditions on Values, by child, when it has them.
-    std::vector<const TProposition*> Conditions;
-    // A cut in two: its threshold.
-    bool Cut = false;
-    float Threshold = 0;
-    const float* Values = nullptr;
+    // The split's conditions on one column, by child, when it has them (its
+    // category positions worked out from the values, below).
+    TColumnRoute Route;
     // A discrete column's categories: the child by category position (-1:
     // the value is evaluated).
     std::unique_ptr<TCategoryPositions> Positions;
-    std::vector<int32_t> PositionTable, ByPosition;
+    std::vector<int32_t> PositionTable;
   };
 
   void Plan(size_t s) {
@@ -464,48 +477,42 @@ class TRoutingTree {
       const TProposition* condition = premise.Count() == 1 ? premise.GetProposition(0) : nullptr;
       if (!condition || (column && condition->Attribute != column)) return;
       column = condition->Attribute;
-      step.Conditions.push_back(condition);
+      step.Route.Conditions.push_back(condition);
     }
     if (!column || column->Paged() || !column->Values()) {
-      step.Conditions.clear();
+      step.Route.Conditions.clear();
       return;
     }
-    step.Values = column->Values();
+    TColumnRoute& route = step.Route;
+    route.Values = column->Values();
     if (!column->IsDiscrete()) {
-      step.Cut = n == 2 && CutThreshold(*step.Conditions[0], *step.Conditions[1], step.Threshold);
+      route.Cut = n == 2 && CutThreshold(*route.Conditions[0], *route.Conditions[1], route.Threshold);
       return;
     }
     const TListeModalite& categories = *column->Categories;
     step.Positions = std::make_unique<TCategoryPositions>(categories, step.PositionTable);
-    step.ByPosition.assign(size_t(categories.Count()) + 1, -1);
+    route.ByPosition.assign(size_t(categories.Count()) + 1, -1);
     for (int32_t p = 1; p <= categories.Count(); ++p)
-      step.ByPosition[size_t(p)] = FirstCovering(step, float(categories.GetModalite(p - 1)->Code));
-  }
-
-  static int32_t FirstCovering(const TStep& step, float value) {
-    int32_t child = 0;
-    while (child < int32_t(step.Conditions.size()) && !step.Conditions[size_t(child)]->Evaluate(value)) ++child;
-    return child;
+      route.ByPosition[size_t(p)] = route.FirstCovering(float(categories.GetModalite(p - 1)->Code));
   }
 
   // The child of the step's node the example goes to, the number of
   // children when no premise covers it.
   static int32_t ChildOf(const TStep& step, int32_t example) {
     const int32_t n = int32_t(step.Next.size()) - 1;
-    if (step.Conditions.empty()) {
+    const TColumnRoute& route = step.Route;
+    if (route.Conditions.empty()) {
       const TNode* next = step.Node->RouteExample(example);
       if (!next) return n;
       for (int32_t i = 0; i < n; ++i)
         if (step.Node->GetChild(i) == next) return i;
       return n;
     }
-    const float value = step.Values[example];
-    if (step.Cut) return CutChild(value, step.Threshold);
-    if (step.Positions) {
-      const int32_t child = step.ByPosition[size_t((*step.Positions)(value))];
-      if (child >= 0) return child;
-    }
-    return FirstCovering(step, value);
+    const float value = route.Values[example];
+    if (route.Cut) return CutChild(value, route.Threshold);
+    if (step.Positions)
+      if (const int32_t child = route.ByPosition[size_t((*step.Positions)(value))]; child >= 0) return child;
+    return route.FirstCovering(value);
   }
 
   std::vector<TStep> Steps;

@@ -147,6 +147,15 @@ class TChunks {
   int32_t FCount = 1;
 };
 
+// The threshold t of a split in two on a cut, its first condition "value <
+// t" and its second "value >= t"; false for any other pair of conditions.
+bool CutThreshold(const TProposition& below, const TProposition& above, float& threshold);
+// The child of such a split that a value goes to: 0 below the threshold, 1
+// at or above it, 2 (neither condition holds) for an unknown value.
+inline int32_t CutChild(float value, float threshold) {
+  return IsUnknownValue(value) ? 2 : value < threshold ? 0 : value >= threshold ? 1 : 2;
+}
+
 // The examples of a node split on a candidate, child by child: child i gets,
 // in the node's order, the examples whose first covering premise is child
 // i's; the examples that no premise covers go, after them, to the fallback
@@ -160,19 +169,37 @@ struct TExamplePartition {
 };
 TExamplePartition PartitionExamples(const TListeIndividus& examples, const TAttributeChildNode& candidate,
                                     TWorkerPool* pool);
-// The same, each example's child (0 to n - 1, or n when it has none) given by
-// `childOf`.
-TExamplePartition PartitionExamples(const TListeIndividus& examples, int32_t n,
-                                    const std::function<int32_t(int32_t)>& childOf, TWorkerPool* pool);
 
-// The threshold t of a split in two on a cut, its first condition "value <
-// t" and its second "value >= t"; false for any other pair of conditions.
-bool CutThreshold(const TProposition& below, const TProposition& above, float& threshold);
-// The child of such a split that a value goes to: 0 below the threshold, 1
-// at or above it, 2 (neither condition holds) for an unknown value.
-inline int32_t CutChild(float value, float threshold) {
-  return IsUnknownValue(value) ? 2 : value < threshold ? 0 : value >= threshold ? 1 : 2;
-}
+// The routing of a split whose premises are each one condition on one column
+// in memory, worked out on the column itself: a cut in two on its values,
+// or, for a discrete one, each category position's child (the conditions
+// evaluated once per position; a value of no category is evaluated).
+struct TColumnRoute {
+  const float* Values = nullptr;
+  // The children's conditions, in order.
+  std::vector<const TProposition*> Conditions;
+  // A cut in two: its threshold.
+  bool Cut = false;
+  float Threshold = 0;
+  // A discrete column: its examples' category positions ([example], 0 for
+  // no category) and each position's child (-1 for position 0).
+  const uint8_t* Positions = nullptr;
+  std::vector<int32_t> ByPosition;
+
+  // The child whose condition first covers the example's value, the number
+  // of children when none does.
+  int32_t operator()(int32_t example) const {
+    const float value = Values[example];
+    if (Cut) return CutChild(value, Threshold);
+    if (Positions)
+      if (const int32_t child = ByPosition[Positions[example]]; child >= 0) return child;
+    return FirstCovering(value);
+  }
+  int32_t FirstCovering(float value) const;
+};
+// The same as the candidate's partition, each example's child given by the
+// candidate's route.
+TExamplePartition PartitionExamples(const TListeIndividus& examples, const TColumnRoute& route, TWorkerPool* pool);
 
 // For each target leaf, the examples of the root (in the root's order) whose
 // walk down from the root (TNode::RouteExample at each step) reaches it along

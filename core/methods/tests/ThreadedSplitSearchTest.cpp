@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/data/model/UBufferedDataVar.h"
+#include "core/data/model/UCategoryPosition.h"
 #include "core/data/model/UExceptions.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
 #include "core/methods/tests/TreeFixtures.h"
@@ -506,25 +507,41 @@ TEST(ThreadedTreeGrowth, APartitionInChunksGivesTheListsOfOneSequentialPass) {
   for (int32_t e = 1; e <= c->Count(); e += 3) examples.Add(e);
   examples.EndAdd();
   TNode& root = *nodes.CreateRoot(examples);
+  // A split on groups of category codes, or (no groups) a cut in two.
   struct Row {
     TDataVar* Attribute;
     std::vector<std::vector<float>> Groups;
+    float Cut = 0;
   };
   std::vector<std::vector<float>> single;
   for (int32_t v = 1; v < 300; ++v) single.push_back({float(v)});
   // q; then p and r; s and the missing values covered by none. Then one
   // child per category but the last: more children than a byte numbers.
-  for (const Row& r : {Row{c->Attributes.GetAs<TDataVar>(0), {{2}, {1, 3}}}, Row{&many, single}}) {
+  // Then y cut at 250, its missing values covered by neither side.
+  TDataVar& y = *c->Attributes.GetAs<TDataVar>(2);
+  for (const Row& r :
+       {Row{c->Attributes.GetAs<TDataVar>(0), {{2}, {1, 3}}}, Row{&many, single}, Row{&y, {}, 250}}) {
     SCOPED_TRACE(r.Attribute->Name);
-    const auto candidate = GroupSplit(root, *r.Attribute, r.Groups);
-    std::vector<std::vector<int32_t>> expected(r.Groups.size());
+    std::unique_ptr<TAttributeChildNode> candidate;
+    if (r.Groups.empty()) {
+      candidate = std::make_unique<TAttributeChildNode>(*r.Attribute, root);
+      for (const uint8_t op : {TProposition::opLess, TProposition::opGreaterOrEqual})
+        root.AddCutChild(*r.Attribute, *candidate, r.Cut, op, TVecteur(2));
+    } else {
+      candidate = GroupSplit(root, *r.Attribute, r.Groups);
+    }
+    const auto groupOf = [&r](float value) {
+      if (r.Groups.empty()) return IsUnknownValue(value) ? size_t(2) : value < r.Cut ? size_t(0) : size_t(1);
+      size_t g = 0;
+      while (g < r.Groups.size() && std::find(r.Groups[g].begin(), r.Groups[g].end(), value) == r.Groups[g].end())
+        ++g;
+      return g;
+    };
+    std::vector<std::vector<int32_t>> expected(size_t(candidate->Count()));
     std::vector<int32_t> uncovered;
     for (const int32_t e : examples) {
-      size_t g = 0;
-      while (g < r.Groups.size() &&
-             std::find(r.Groups[g].begin(), r.Groups[g].end(), r.Attribute->GetValue(e)) == r.Groups[g].end())
-        ++g;
-      (g < r.Groups.size() ? expected[g] : uncovered).push_back(e);
+      const size_t g = groupOf(r.Attribute->GetValue(e));
+      (g < expected.size() ? expected[g] : uncovered).push_back(e);
     }
     size_t fallback = 0;
     for (size_t g = 1; g < expected.size(); ++g)
@@ -532,15 +549,46 @@ TEST(ThreadedTreeGrowth, APartitionInChunksGivesTheListsOfOneSequentialPass) {
     expected[fallback].insert(expected[fallback].end(), uncovered.begin(), uncovered.end());
     ASSERT_FALSE(uncovered.empty());
 
+    // The same split as a route on the column: its conditions evaluated on
+    // the values; a cut by its threshold; the categories of a byte column
+    // by their positions, the position of no category evaluated.
+    std::vector<TColumnRoute> routes(1);
+    routes[0].Values = r.Attribute->Values();
+    for (int32_t i = 0; i < candidate->Count(); ++i)
+      routes[0].Conditions.push_back(candidate->GetChild(i)->Premise->GetProposition(0));
+    std::vector<uint8_t> positions;
+    if (r.Groups.empty()) {
+      routes.push_back(routes[0]);
+      routes.back().Cut = true;
+      routes.back().Threshold = r.Cut;
+    } else if (const TListeModalite& categories = *r.Attribute->Categories; categories.Count() < 255) {
+      std::vector<int32_t> table;
+      const TCategoryPositions positionOf(categories, table);
+      positions.push_back(0);
+      for (int32_t e = 1; e <= r.Attribute->Count(); ++e)
+        positions.push_back(uint8_t(positionOf(r.Attribute->GetValue(e))));
+      routes.push_back(routes[0]);
+      routes.back().Positions = positions.data();
+      routes.back().ByPosition.assign(size_t(categories.Count()) + 1, -1);
+      for (int32_t p = 1; p <= categories.Count(); ++p)
+        routes.back().ByPosition[size_t(p)] = int32_t(groupOf(float(categories.GetModalite(p - 1)->Code)));
+    }
+
     for (const int32_t threads : {0, 1, 2, 3, 8}) {
       SCOPED_TRACE(std::to_string(threads) + " threads");
       std::unique_ptr<TWorkerPool> pool = threads > 0 ? std::make_unique<TWorkerPool>(threads) : nullptr;
       ASSERT_EQ(TChunks(examples.Size(), pool.get()).Count() > 1, threads > 1);
-      const TExamplePartition partition = PartitionExamples(examples, *candidate, pool.get());
-      EXPECT_EQ(partition.Fallback, int32_t(fallback));
-      EXPECT_EQ(partition.Uncovered, int32_t(uncovered.size()));
-      ASSERT_EQ(partition.Children.size(), expected.size());
-      for (size_t g = 0; g < expected.size(); ++g) EXPECT_EQ(Entries(partition.Children[g]), expected[g]) << g;
+      std::vector<TExamplePartition> partitions;
+      partitions.push_back(PartitionExamples(examples, *candidate, pool.get()));
+      for (const TColumnRoute& route : routes) partitions.push_back(PartitionExamples(examples, route, pool.get()));
+      for (size_t k = 0; k < partitions.size(); ++k) {
+        SCOPED_TRACE(k == 0 ? "by the premises" : "by route " + std::to_string(k - 1));
+        const TExamplePartition& partition = partitions[k];
+        EXPECT_EQ(partition.Fallback, int32_t(fallback));
+        EXPECT_EQ(partition.Uncovered, int32_t(uncovered.size()));
+        ASSERT_EQ(partition.Children.size(), expected.size());
+        for (size_t g = 0; g < expected.size(); ++g) EXPECT_EQ(Entries(partition.Children[g]), expected[g]) << g;
+      }
     }
   }
 }
