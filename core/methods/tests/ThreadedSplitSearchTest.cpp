@@ -733,20 +733,27 @@ TEST(ThreadedTreeGrowth, SortedColumnsGrowTheTreeOfTheSearchNodeByNode) {
   // split roots of more than 2^17 examples, whose columns go to the other
   // copy: in two or four children (past the caches), then in twelve. With
   // every class known, the sweeps of a column without missing values take
-  // their totals from the nodes' class counts.
+  // their totals from the nodes' class counts. Then with the root's examples
+  // in a shuffled order: equal values sorted in that order, the lists of the
+  // leaves in it.
   ThreadCountGuard guard;
-  const auto check = [](std::unique_ptr<TreeCase> c, size_t rootChildren, bool missingClasses = true) {
+  const auto check = [](std::unique_ptr<TreeCase> c, size_t rootChildren, bool missingClasses = true,
+                        bool shuffled = false) {
     for (int32_t e = 1; e <= c->Count() && missingClasses; ++e)
       if (e % 97 == 5) c->Class->SetValue(e, M);
     c->Set("MaxDepth", "5");
     c->Set("MinSizeAS", "3");
     c->Set("Split", "0.05");
-    const auto grow = [&c, rootChildren](int32_t threads, bool sorted) {
+    TListeIndividus order;
+    for (int32_t k = 0; k < c->Count(); ++k)
+      order.Add(shuffled ? 1 + int32_t(int64_t(k) * 7919 % c->Count()) : k + 1);
+    order.EndAdd();
+    const auto grow = [&c, &order, rootChildren](int32_t threads, bool sorted) {
       SetSplitSearchThreadCount(threads);
       auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
       auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
       nodes.SortsColumns = sorted;
-      learner->Learning(c->All(), nullptr);
+      learner->Learning(order, nullptr);
       EXPECT_EQ(nodes.SortedSplits > 0, sorted) << threads;
       if (rootChildren > 0) {
         EXPECT_EQ(size_t(nodes.Root()->Children.Count()), rootChildren);
@@ -766,6 +773,7 @@ TEST(ThreadedTreeGrowth, SortedColumnsGrowTheTreeOfTheSearchNodeByNode) {
   check(LargeCase(30011), 0);
   check(LargeCase(30011), 0, false);
   check(LargeCase(300007), 0);
+  check(LargeCase(300007), 0, true, true);
   check(ManyWayCase(300007), 12);
 }
 
