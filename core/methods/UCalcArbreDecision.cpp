@@ -73,10 +73,15 @@ void TArbreDecision::ShowTree(TAnalysisGrid* grid) {
 }
 
 void TArbreDecision::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
-  // With threads, the growth and the conclusions run on one set of workers.
+  // With threads, the growth and the conclusions run on one set of workers,
+  // which end without the learning waiting for them.
   struct KeptWorkers {
     TListeNode& Nodes;
-    ~KeptWorkers() { Nodes.Workers.reset(); }
+    ~KeptWorkers() {
+      if (!Nodes.Workers) return;
+      Nodes.Workers->Retire();
+      Nodes.RetiredWorkers = std::move(Nodes.Workers);
+    }
   } kept{*Nodes};
   // They start at once: the tree's first searches need them, and they start
   // while the root is made.

@@ -485,6 +485,9 @@ class TListeNode : public TObjectList {
   // thread working beside them); nullptr otherwise (a split search then
   // starts its own).
   std::unique_ptr<TWorkerPool> Workers;
+  // The workers of the last growth, told to end as it ended and joined with
+  // the next growth's or with the list.
+  std::unique_ptr<TWorkerPool> RetiredWorkers;
   // Workers, for work on the node's examples that may run threaded
   // (TNode::SearchesThreaded); nullptr when it runs on the calling thread.
   TWorkerPool* WorkersFor(const TNode& node) const;

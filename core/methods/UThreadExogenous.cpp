@@ -37,12 +37,16 @@ int32_t ProcessorCount() {
 // -------------------------------------------------------------------- TWorkerPool
 
 TWorkerPool::~TWorkerPool() {
+  Retire();
+  for (std::thread& worker : FWorkers) worker.join();
+}
+
+void TWorkerPool::Retire() {
   {
     const std::lock_guard<std::mutex> lock(FLock);
     FStop = true;
   }
   FWake.notify_all();
-  for (std::thread& worker : FWorkers) worker.join();
 }
 
 void TWorkerPool::TakeJobs() {
@@ -130,11 +134,13 @@ void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job,
   FStarted = 0;
   FErrorJob = -1;
   FError = nullptr;
-  const int32_t wanted = WorkersWanted(jobCount);
+  // A retired pool's runs are the calling thread's alone (FStop is only
+  // written by it).
+  const int32_t wanted = FStop ? 0 : WorkersWanted(jobCount);
   std::string failure;
   StartWorkers(wanted, failure);
   const int32_t set = std::min(wanted, int32_t(FWorkers.size()));
-  const bool callerWorks = FCallerWorks && jobCount > 0;
+  const bool callerWorks = (FCallerWorks || FStop) && jobCount > 0;
   if (set > 0 || callerWorks) {
     {
       const std::lock_guard<std::mutex> lock(FLock);

@@ -90,6 +90,11 @@ class TWorkerPool {
   // not counted).
   int32_t StartedWorkers() const { return FStarted; }
 
+  // Tells the workers to end, without waiting for them; the pool's end
+  // joins them, by then most likely ended. The runs that follow run on the
+  // calling thread.
+  void Retire();
+
  private:
   // Worker `index`: waits for each run, takes part in the ones that want it.
   void Work(int32_t index, uint64_t seen);

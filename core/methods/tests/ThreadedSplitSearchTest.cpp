@@ -278,6 +278,58 @@ TEST(WorkerPool, KeepsItsWorkersFromRunToRunAndAfterAFailure) {
   }
 }
 
+namespace {
+
+// The workers that ran a job of a test, counted again as each one ends.
+std::atomic<int32_t> GEndedWorkers{0};
+struct TEndWatch {
+  bool Ran = false;
+  ~TEndWatch() {
+    if (Ran) GEndedWorkers.fetch_add(1);
+  }
+};
+
+}  // namespace
+
+TEST(WorkerPool, ARetiredPoolsWorkersEndUnwaitedAndItsRunsAreTheCallers) {
+  TWorkerPool pool(3);
+  std::mutex lock;
+  std::set<std::thread::id> workers;
+  pool.Run(30, [&](int32_t) {
+    thread_local TEndWatch watch;
+    watch.Ran = true;
+    const std::lock_guard<std::mutex> guard(lock);
+    workers.insert(std::this_thread::get_id());
+  });
+  ASSERT_FALSE(workers.empty());
+  EXPECT_EQ(workers.count(std::this_thread::get_id()), 0u);
+  GEndedWorkers = 0;
+  pool.Retire();
+  // The workers end on their own, the pool still there.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (GEndedWorkers.load() < int32_t(workers.size()) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(GEndedWorkers.load(), int32_t(workers.size()));
+
+  // A run that follows: every job on the calling thread, the error of the
+  // lowest failing job raised once all have run.
+  std::vector<int32_t> done;
+  std::set<std::thread::id> threads;
+  try {
+    pool.Run(5, [&](int32_t j) {
+      done.push_back(j);
+      threads.insert(std::this_thread::get_id());
+      if (j == 1 || j == 3) throw std::runtime_error("job " + std::to_string(j));
+    });
+    ADD_FAILURE() << "no error raised";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "job 1");
+  }
+  EXPECT_EQ(done, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+  EXPECT_EQ(pool.StartedWorkers(), 0);
+}
+
 TEST(WorkerPool, ACallerThatWorksIsOneOfTheThreadsOfItsRuns) {
   // Three threads: two workers and the caller, all three needed at once by
   // the first three jobs, each of which waits until three threads are in.
