@@ -8,7 +8,8 @@
 // that needs them and wait between runs, so that a pool that runs many small
 // batches (one per tree node) starts its threads once, and the scratch each
 // worker keeps between calls (the sorts' and counts' buffers) stays warm; they
-// end with the pool. The split search below, the growth of a tree
+// end with the pool, or when it retires (Retire), which does not wait for
+// them. The split search below, the growth of a tree
 // (UCalcDescriptionNode.h) and the threaded discriminant analyses
 // (discriminant/) run on it.
 //
