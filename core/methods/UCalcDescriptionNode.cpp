@@ -721,7 +721,11 @@ void TListeNode::DropSortedColumns() {
     static_cast<TNode*>(item)->SortedRanges = {};
     static_cast<TNode*>(item)->SortedClassCounts = {};
   }
-  Columns.reset();
+  // With workers, one of them frees the columns as it ends.
+  if (Workers && Columns)
+    Workers->FreeWhenRetired(std::move(Columns));
+  else
+    Columns.reset();
 }
 
 void TListeNode::StartSortedColumns() {

@@ -503,7 +503,9 @@ class TListeNode : public TObjectList {
   // Plants the columns when the list asks for them (SortsColumns) and they
   // fit its root (TSortedColumns::Fit); otherwise drops any.
   void StartSortedColumns();
-  // Drops the columns and every node's ranges of them.
+  // Drops the columns and every node's ranges of them. With Workers, the
+  // columns are freed by one of them as they retire (the learning's end
+  // does not wait for it).
   void DropSortedColumns();
   // Whether the growth keeps sorted columns when they fit.
   bool SortsColumns = true;

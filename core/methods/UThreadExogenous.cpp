@@ -42,9 +42,12 @@ TWorkerPool::~TWorkerPool() {
 }
 
 void TWorkerPool::Retire() {
+  // Without a worker, what was kept is freed here.
+  std::vector<std::unique_ptr<TKept>> kept;
   {
     const std::lock_guard<std::mutex> lock(FLock);
     FStop = true;
+    if (FWorkers.empty()) kept.swap(FKept);
   }
   FWake.notify_all();
 }
@@ -95,7 +98,13 @@ void TWorkerPool::Work(int32_t index, uint64_t seen) {
     SpinWhile(kSpinMicroseconds, [&] { return FGeneration.load(std::memory_order_acquire) == seen; });
     std::unique_lock<std::mutex> lock(FLock);
     FWake.wait(lock, [&] { return FStop || FGeneration.load(std::memory_order_relaxed) != seen; });
-    if (FStop) return;
+    if (FStop) {
+      // The first worker to end frees what the pool kept.
+      std::vector<std::unique_ptr<TKept>> kept;
+      kept.swap(FKept);
+      lock.unlock();
+      return;
+    }
     seen = FGeneration.load(std::memory_order_relaxed);
     if (index >= FWanted) continue;
     lock.unlock();

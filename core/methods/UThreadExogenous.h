@@ -95,8 +95,27 @@ class TWorkerPool {
   // joins them, by then most likely ended. The runs that follow run on the
   // calling thread.
   void Retire();
+  // Keeps something the calling thread is done with until the pool retires:
+  // one of its workers then frees it as it ends, so that the caller does not
+  // wait for it. Freed by Retire when no worker was started, or by the pool's
+  // end when it is kept after the workers have ended.
+  template <class T>
+  void FreeWhenRetired(T value) {
+    auto kept = std::make_unique<TKeptOf<T>>(std::move(value));
+    const std::lock_guard<std::mutex> lock(FLock);
+    FKept.push_back(std::move(kept));
+  }
 
  private:
+  struct TKept {
+    virtual ~TKept() = default;
+  };
+  template <class T>
+  struct TKeptOf : TKept {
+    explicit TKeptOf(T value) : Value(std::move(value)) {}
+    T Value;
+  };
+
   // Worker `index`: waits for each run, takes part in the ones that want it.
   void Work(int32_t index, uint64_t seen);
   // Takes job numbers until none is left.
@@ -124,6 +143,8 @@ class TWorkerPool {
   int32_t FWanted = 0;
   std::atomic<int32_t> FBusy{0};
   bool FStop = false;
+  // Under FLock: what the pool frees once it retires.
+  std::vector<std::unique_ptr<TKept>> FKept;
   // The run's jobs, set before its workers are woken.
   const std::function<void(int32_t)>* FJob = nullptr;
   int32_t FJobCount = 0;

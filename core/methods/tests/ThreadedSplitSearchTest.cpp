@@ -330,6 +330,46 @@ TEST(WorkerPool, ARetiredPoolsWorkersEndUnwaitedAndItsRunsAreTheCallers) {
   EXPECT_EQ(pool.StartedWorkers(), 0);
 }
 
+namespace {
+
+// Records the thread it is freed on.
+struct TFreedOn {
+  std::atomic<bool>& Freed;
+  std::thread::id& By;
+  ~TFreedOn() {
+    By = std::this_thread::get_id();
+    Freed.store(true, std::memory_order_release);
+  }
+};
+
+}  // namespace
+
+TEST(WorkerPool, WhatARetiringPoolKeepsIsFreedByAWorkerOrWithoutOneByRetire) {
+  // Kept through the runs that follow, then freed by a worker as it ends,
+  // not by the caller; by Retire itself on a pool that never ran.
+  for (const bool started : {true, false}) {
+    SCOPED_TRACE(started ? "workers started" : "no worker");
+    std::atomic<bool> freed{false};
+    std::thread::id by;
+    TWorkerPool pool(3);
+    if (started) pool.Run(6, [](int32_t) {});
+    pool.FreeWhenRetired(std::unique_ptr<TFreedOn>(new TFreedOn{freed, by}));
+    if (started) pool.Run(4, [](int32_t) {});
+    EXPECT_FALSE(freed.load());
+    pool.Retire();
+    if (!started) {
+      EXPECT_TRUE(freed.load());
+      EXPECT_EQ(by, std::this_thread::get_id());
+      continue;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!freed.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(freed.load(std::memory_order_acquire));
+    EXPECT_NE(by, std::this_thread::get_id());
+  }
+}
+
 TEST(WorkerPool, ACallerThatWorksIsOneOfTheThreadsOfItsRuns) {
   // Three threads: two workers and the caller, all three needed at once by
   // the first three jobs, each of which waits until three threads are in.
