@@ -712,7 +712,8 @@ void TListeNode::HandDownColumns(TNode& node) { Columns->Partition(node, Workers
 
 TExamplePartition TListeNode::RouteExamples(const TNode& leaf, const TAttributeChildNode& candidate) {
   if (Columns)
-    if (const auto route = Columns->Router(candidate)) return PartitionExamples(leaf.Examples, *route, WorkersFor(leaf));
+    if (const auto route = Columns->Router(candidate))
+      return PartitionExamples(leaf.Examples, *route, WorkersFor(leaf));
   return PartitionExamples(leaf.Examples, candidate, WorkersFor(leaf));
 }
 

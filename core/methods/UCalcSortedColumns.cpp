@@ -263,21 +263,14 @@ std::optional<TColumnRoute> TSortedColumns::Router(const TAttributeChildNode& ca
   const int32_t a = column ? IndexOf(*column) : -1;
   if (a < 0) return std::nullopt;
   TColumnRoute route;
-  route.Values = column->Values();
   for (int32_t i = 0; i < n; ++i) {
     const TPremisse& premise = *candidate.GetChild(i)->Premise;
     if (premise.Count() != 1 || premise.GetProposition(0)->Attribute != column) return std::nullopt;
     route.Conditions.push_back(premise.GetProposition(0));
   }
-  route.Cut = n == 2 && CutThreshold(*route.Conditions[0], *route.Conditions[1], route.Threshold);
-  // A category's child worked out once per position; -1 for position 0 (a
-  // value of no category), whose value is evaluated.
-  if (!route.Cut && column->IsDiscrete() && Slot[size_t(a)] >= 0 && Built[size_t(a)]) {
-    route.Positions = ByteColumn(Slot[size_t(a)]);
-    route.ByPosition.assign(size_t(column->Categories->Count()) + 1, -1);
-    for (int32_t p = 1; p <= column->Categories->Count(); ++p)
-      route.ByPosition[size_t(p)] = route.FirstCovering(float(column->Categories->GetModalite(p - 1)->Code));
-  }
+  route.On(*column);
+  // A discrete column's categories through its byte column, when built.
+  if (column->IsDiscrete() && Slot[size_t(a)] >= 0 && Built[size_t(a)]) route.Positions = ByteColumn(Slot[size_t(a)]);
   return route;
 }
 

@@ -407,6 +407,19 @@ int32_t TColumnRoute::FirstCovering(float value) const {
   return child;
 }
 
+void TColumnRoute::On(const TDataVar& column) {
+  Values = column.Values();
+  Cut = Conditions.size() == 2 && CutThreshold(*Conditions[0], *Conditions[1], Threshold);
+  ByPosition.clear();
+  if (!column.IsDiscrete()) return;
+  // A category's child worked out once per position; -1 for position 0 (a
+  // value of no category), whose value is evaluated.
+  const TListeModalite& categories = *column.Categories;
+  ByPosition.assign(size_t(categories.Count()) + 1, -1);
+  for (int32_t p = 1; p <= categories.Count(); ++p)
+    ByPosition[size_t(p)] = FirstCovering(float(categories.GetModalite(p - 1)->Code));
+}
+
 TExamplePartition PartitionExamples(const TListeIndividus& examples, const TColumnRoute& route, TWorkerPool* pool) {
   return PartitionBy(examples, int32_t(route.Conditions.size()), route, pool);
 }
@@ -498,17 +511,9 @@ class TRoutingTree {
       step.Route.Conditions.clear();
       return;
     }
-    TColumnRoute& route = step.Route;
-    route.Values = column->Values();
-    if (!column->IsDiscrete()) {
-      route.Cut = n == 2 && CutThreshold(*route.Conditions[0], *route.Conditions[1], route.Threshold);
-      return;
-    }
-    const TListeModalite& categories = *column->Categories;
-    step.Positions = std::make_unique<TCategoryPositions>(categories, step.PositionTable);
-    route.ByPosition.assign(size_t(categories.Count()) + 1, -1);
-    for (int32_t p = 1; p <= categories.Count(); ++p)
-      route.ByPosition[size_t(p)] = route.FirstCovering(float(categories.GetModalite(p - 1)->Code));
+    step.Route.On(*column);
+    if (column->IsDiscrete())
+      step.Positions = std::make_unique<TCategoryPositions>(*column->Categories, step.PositionTable);
   }
 
   // The child of the step's node the example goes to, the number of

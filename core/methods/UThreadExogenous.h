@@ -223,6 +223,10 @@ struct TColumnRoute {
     return FirstCovering(value);
   }
   int32_t FirstCovering(float value) const;
+  // Completes the route of Conditions, all on the column: its values, whether
+  // it is a cut, and for a discrete column each category position's child
+  // (Positions is the caller's to set).
+  void On(const TDataVar& column);
 };
 // The same as the candidate's partition, each example's child given by the
 // candidate's route.
