@@ -228,41 +228,68 @@ size_t SortKnownInto(const float* values, std::span<const int32_t> examples, con
   const auto pair = [values, tags](int32_t e) {
     return KeyedExample{values[e], tags ? int32_t(uint32_t(e) | uint32_t(tags[e]) << 24) : e};
   };
-  // The range of the known values' orders: the bits they share lead every
-  // one of them.
+  if (examples.size() < kRadixFrom) {
+    size_t known = 0;
+    for (const int32_t e : examples)
+      if (!IsUnknownValue(values[e])) out[known++] = pair(e);
+    QuickSortKeyed(out, int32_t(known));
+    return known;
+  }
+  // One pass counts the known values by the top 16 bits of their orders;
+  // the lowest and highest of those give the bits that vary among them
+  // (when they all share those, a second pass finds the range below).
+  constexpr int kTopBits = 16;
+  thread_local std::vector<uint32_t> top, first, place;
+  top.assign(size_t(1) << kTopBits, 0);
   size_t known = 0;
-  uint32_t lowest = ~0u, highest = 0;
   for (const int32_t e : examples) {
     const float value = values[e];
     if (IsUnknownValue(value)) continue;
     ++known;
-    const uint32_t u = KeyOrder(value);
-    lowest = std::min(lowest, u);
-    highest = std::max(highest, u);
+    ++top[KeyOrder(value) >> (32 - kTopBits)];
   }
   if (known < kRadixFrom) {
-    size_t k = 0;
+    known = 0;
     for (const int32_t e : examples)
-      if (!IsUnknownValue(values[e])) out[k++] = pair(e);
+      if (!IsUnknownValue(values[e])) out[known++] = pair(e);
     QuickSortKeyed(out, int32_t(known));
     return known;
   }
-  // Shares by the (at most 12) leading bits that vary, scattered in the
-  // list's order, then each sorted on the bits below.
+  uint32_t lo = 0, hi = (1u << kTopBits) - 1;
+  while (top[lo] == 0) ++lo;
+  while (top[hi] == 0) --hi;
+  int varying = 32 - std::countl_zero((lo ^ hi) << (32 - kTopBits));
+  if (lo == hi) {
+    uint32_t lowest = ~0u, highest = 0;
+    for (const int32_t e : examples)
+      if (const float value = values[e]; !IsUnknownValue(value)) {
+        const uint32_t u = KeyOrder(value);
+        lowest = std::min(lowest, u);
+        highest = std::max(highest, u);
+      }
+    varying = 32 - std::countl_zero(lowest ^ highest);
+  }
+  // Shares by the leading bits that vary, scattered in the list's order,
+  // then each sorted on the bits below: the varying ones among the top 16
+  // when they are at least 12 (their counts are those of the first pass),
+  // else the (at most) 12 leading ones, counted by a pass of their own.
   constexpr int kDigitBits = 12;
-  const int varying = 32 - std::countl_zero(lowest ^ highest);
-  const int digitBits = std::min(varying, kDigitBits);
+  const bool fromTop = varying >= 32 - kTopBits + kDigitBits;
+  const int digitBits = fromTop ? varying - (32 - kTopBits) : std::min(varying, kDigitBits);
   const int below = varying - digitBits;
   const uint32_t mask = (1u << digitBits) - 1;
-  std::array<uint32_t, (1u << kDigitBits) + 1> first{}, place;
-  for (const int32_t e : examples)
-    if (const float value = values[e]; !IsUnknownValue(value)) ++first[((KeyOrder(value) >> below) & mask) + 1];
+  first.assign(size_t(mask) + 2, 0);
+  if (fromTop)
+    for (uint32_t h = lo; h <= hi; ++h) first[size_t(h & mask) + 1] += top[h];
+  else
+    for (const int32_t e : examples)
+      if (const float value = values[e]; !IsUnknownValue(value)) ++first[((KeyOrder(value) >> below) & mask) + 1];
   uint32_t largest = 0;
   for (uint32_t d = 1; d <= mask + 1; ++d) {
     largest = std::max(largest, first[d]);
     first[d] += first[d - 1];
   }
-  std::copy_n(first.begin(), mask + 1, place.begin());
+  place.assign(first.begin(), first.end() - 1);
   for (const int32_t e : examples)
     if (const float value = values[e]; !IsUnknownValue(value))
       out[place[(KeyOrder(value) >> below) & mask]++] = pair(e);
