@@ -38,7 +38,10 @@ int32_t ProcessorCount() {
 
 TWorkerPool::~TWorkerPool() {
   Retire();
-  for (std::thread& worker : FWorkers) worker.join();
+  // The first worker may still be starting the others.
+  FLaunching.wait(true);
+  for (std::thread& worker : FWorkers)
+    if (worker.joinable()) worker.join();
 }
 
 void TWorkerPool::Retire() {
@@ -106,7 +109,10 @@ void TWorkerPool::Work(int32_t index, uint64_t seen) {
       return;
     }
     seen = FGeneration.load(std::memory_order_relaxed);
-    if (index >= FWanted) continue;
+    // A worker that comes after its run's jobs were all taken and done
+    // (late to start, or held off its processor) leaves the run alone.
+    if (index >= FWanted || !FOpen) continue;
+    FBusy.fetch_add(1, std::memory_order_relaxed);
     lock.unlock();
     TakeJobs();
     lock.lock();
@@ -115,11 +121,55 @@ void TWorkerPool::Work(int32_t index, uint64_t seen) {
 }
 
 bool TWorkerPool::StartWorkers(int32_t count, std::string& failure) {
+  // While the first worker starts the others, a run that wants no more
+  // goes on; one that wants more waits for it. What it could not start is
+  // raised by the first run after it is done.
+  const bool launching = FLaunching.load();
+  if (launching && int32_t(FWorkers.size()) >= count) return true;
+  if (launching) FLaunching.wait(true);
+  if (!FLaunchFailure.empty()) {
+    failure = std::exchange(FLaunchFailure, {});
+    return false;
+  }
+  const auto had = int32_t(FWorkers.size());
+  if (had >= count) return true;
+  // A new worker waits for the next run, not the last one.
+  const uint64_t seen = FGeneration.load();
+  if (had == 0 && count > 1) {
+    // Starting a thread takes the system a while: the caller starts the
+    // first worker only, which starts the others before it takes jobs, so
+    // that the caller goes on at once. The slots are all there beforehand
+    // (the vector never moves); a slot whose thread could not start stays
+    // empty, and the next run raises the failure.
+    FWorkers.reserve(size_t(FThreadCount));
+    FWorkers.resize(size_t(count));
+    FLaunching.store(true);
+    try {
+      FWorkers[0] = std::thread([this, count, seen] {
+        for (int32_t index = 1; index < count; ++index) {
+          try {
+            FWorkers[size_t(index)] = std::thread([this, index, seen] { Work(index, seen); });
+          } catch (const std::system_error& e) {
+            FLaunchFailure = e.what();
+            break;
+          }
+        }
+        FLaunching.store(false);
+        FLaunching.notify_all();
+        Work(0, seen);
+      });
+    } catch (const std::system_error& e) {
+      FWorkers.clear();
+      FLaunching.store(false);
+      failure = e.what();
+      return false;
+    }
+    return true;
+  }
   while (int32_t(FWorkers.size()) < count) {
     try {
       const auto index = int32_t(FWorkers.size());
-      // A new worker waits for the next run, not the last one.
-      FWorkers.emplace_back([this, index, seen = FGeneration.load()] { Work(index, seen); });
+      FWorkers.emplace_back([this, index, seen] { Work(index, seen); });
     } catch (const std::system_error& e) {
       failure = e.what();
       return false;
@@ -157,16 +207,22 @@ void TWorkerPool::Run(int32_t jobCount, const std::function<void(int32_t)>& job,
       FJobCount = jobCount;
       FNextJob.store(0, std::memory_order_relaxed);
       FWanted = set;
-      FBusy.store(set);
+      FBusy.store(0);
+      FOpen = true;
       if (set > 0) FGeneration.fetch_add(1);
     }
     if (set > 0) FWake.notify_all();
-    // The caller, when it works, and the started workers take every job
-    // left.
+    // The caller, when it works, and the workers that join the run take
+    // every job; the run ends once every job is taken and the workers that
+    // took part are done, without waiting for the others to come by.
     if (callerWorks) TakeJobs();
-    SpinWhile(kSpinMicroseconds, [this] { return FBusy.load(std::memory_order_acquire) != 0; });
+    const auto over = [this, jobCount] {
+      return FNextJob.load(std::memory_order_acquire) >= jobCount && FBusy.load(std::memory_order_acquire) == 0;
+    };
+    SpinWhile(kSpinMicroseconds, [&] { return !over(); });
     std::unique_lock<std::mutex> lock(FLock);
-    FDone.wait(lock, [this] { return FBusy.load(std::memory_order_relaxed) == 0; });
+    FDone.wait(lock, over);
+    FOpen = false;
     FJob = nullptr;
   }
   FStarted = set;

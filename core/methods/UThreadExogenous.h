@@ -2,10 +2,12 @@
 // and the processor count.
 //
 // TWorkerPool runs numbered jobs on a fixed set of std::threads that take job
-// numbers from an atomic counter while the calling thread waits for all of
-// them; an exception that escapes a job is kept and raised on the calling
-// thread once every job has ended. The workers are started by the first run
-// that needs them and wait between runs, so that a pool that runs many small
+// numbers from an atomic counter while the calling thread waits for the jobs
+// to end (a worker that comes by once they all have stays out of the run);
+// an exception that escapes a job is kept and raised on the calling thread
+// once every job has ended. The workers are started by the first run that
+// needs them (the first worker starting the others, so that the caller goes
+// on at once) and wait between runs, so that a pool that runs many small
 // batches (one per tree node) starts its threads once, and the scratch each
 // worker keeps between calls (the sorts' and counts' buffers) stays warm; they
 // end with the pool, or when it retires (Retire), which does not wait for
@@ -131,6 +133,10 @@ class TWorkerPool {
   bool FCallerWorks = false;
   int32_t FStarted = 0;
   std::vector<std::thread> FWorkers;
+  // While the first worker starts the others, and what it could not start
+  // (written by it before FLaunching falls).
+  std::atomic<bool> FLaunching{false};
+  std::string FLaunchFailure;
   // Under FLock: the run being served, the workers it wants, the ones still
   // at work, and the end of the pool. The run and the workers at work are
   // also read without it, by a worker waiting for the next run and by the
@@ -141,6 +147,8 @@ class TWorkerPool {
   std::condition_variable FWake, FDone;
   std::atomic<uint64_t> FGeneration{0};
   int32_t FWanted = 0;
+  // Whether the run takes workers still, and how many are at its jobs.
+  bool FOpen = false;
   std::atomic<int32_t> FBusy{0};
   bool FStop = false;
   // Under FLock: what the pool frees once it retires.
