@@ -224,7 +224,14 @@ void TNode::ThreadAttributes(TTaskBoard* board) {
   const int32_t n = Attributes ? Attributes->Count() : 0;
   try {
     for (int32_t i = 0; i < n; ++i) manager.AddJob(*this, i, *Attributes->GetAs<TDataVar>(i));
-    manager.Run();
+    // At the root, the sorted columns are built first, each on its own, and
+    // the candidates after them: the threads then end the run on short jobs
+    // (the sweeps, the counts) rather than on whole sorts.
+    if (TSortedColumns* columns = NodeList ? NodeList->Columns.get() : nullptr;
+        pool && !board && columns && columns->BuildsFor(*this))
+      manager.RunByAttribute([columns](int32_t attribute) { columns->Build(attribute); });
+    else
+      manager.Run();
   } catch (...) {
     // The search did not run through: no candidate may look explored.
     Candidates.Truncate(0);

@@ -80,6 +80,13 @@ class TSortedColumns {
   void StartPartition(const TNode& parent, TWorkerPool* pool);
   void PartitionColumn(int32_t attribute);
 
+  // Whether the node's search is the one that builds the columns (the
+  // root's), and the building of the column of the attribute at that index
+  // ahead of its candidates, each from one thread only (nothing when it is
+  // built already or has no column).
+  bool BuildsFor(const TNode& node) const { return &node == &Root; }
+  void Build(int32_t attribute) { HasColumn(Root, attribute); }
+
   // The node's range [first, last) of the attribute's sorted column; {-1,
   // -1} when it has none.
   std::pair<int32_t, int32_t> RangeOf(const TNode& node, int32_t attribute) const;
