@@ -370,6 +370,26 @@ TEST(WorkerPool, WhatARetiringPoolKeepsIsFreedByAWorkerOrWithoutOneByRetire) {
   }
 }
 
+TEST(WorkerPool, RunsAndEndsWhileItsFirstWorkerStillStartsTheOthers) {
+  // Right after Start the first worker may still be starting the others: a
+  // run then has every job run once, by the caller and whichever workers are
+  // up, and the pool's end waits for the starting to finish before it joins
+  // them (a pool that never ran as well).
+  for (int32_t round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    TWorkerPool pool(8, round % 2 == 0);
+    ASSERT_TRUE(pool.Start());
+    if (round % 4 == 3) continue;
+    std::vector<std::atomic<int32_t>> done(64);
+    pool.Run(64, [&](int32_t j) { done[size_t(j)].fetch_add(1); });
+    for (const auto& d : done) EXPECT_EQ(d.load(), 1);
+    EXPECT_EQ(pool.StartedWorkers(), round % 2 == 0 ? 7 : 8);
+    // A second run wants no more workers than were being started.
+    pool.Run(3, [&](int32_t j) { done[size_t(j)].fetch_add(1); });
+    for (int32_t j = 0; j < 3; ++j) EXPECT_EQ(done[size_t(j)].load(), 2);
+  }
+}
+
 TEST(WorkerPool, ACallerThatWorksIsOneOfTheThreadsOfItsRuns) {
   // Three threads: two workers and the caller, all three needed at once by
   // the first three jobs, each of which waits until three threads are in.
