@@ -585,10 +585,7 @@ class TRoutingTree {
       return n;
     }
     const float value = route.Values[example];
-    if (route.Cut) return CutChild(value, route.Threshold);
-    if (step.Positions)
-      if (const int32_t child = route.ByPosition[size_t((*step.Positions)(value))]; child >= 0) return child;
-    return route.FirstCovering(value);
+    return route.ChildOf(value, step.Positions ? (*step.Positions)(value) : -1);
   }
 
   std::vector<TStep> Steps;

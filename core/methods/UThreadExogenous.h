@@ -224,10 +224,13 @@ struct TColumnRoute {
   // The child whose condition first covers the example's value, the number
   // of children when none does.
   int32_t operator()(int32_t example) const {
-    const float value = Values[example];
+    return ChildOf(Values[example], Positions ? int32_t(Positions[example]) : -1);
+  }
+  // The same for a value whose category position is known (-1: not known).
+  int32_t ChildOf(float value, int32_t position) const {
     if (Cut) return CutChild(value, Threshold);
-    if (Positions)
-      if (const int32_t child = ByPosition[Positions[example]]; child >= 0) return child;
+    if (position >= 0)
+      if (const int32_t child = ByPosition[size_t(position)]; child >= 0) return child;
     return FirstCovering(value);
   }
   int32_t FirstCovering(float value) const;

@@ -228,13 +228,15 @@ size_t SortKnownInto(const float* values, std::span<const int32_t> examples, con
   const auto pair = [values, tags](int32_t e) {
     return KeyedExample{values[e], tags ? int32_t(uint32_t(e) | uint32_t(tags[e]) << 24) : e};
   };
-  if (examples.size() < kRadixFrom) {
+  // Few of them: gathered, then sorted by comparison.
+  const auto gatherAndSort = [&] {
     size_t known = 0;
     for (const int32_t e : examples)
       if (!IsUnknownValue(values[e])) out[known++] = pair(e);
     QuickSortKeyed(out, int32_t(known));
     return known;
-  }
+  };
+  if (examples.size() < kRadixFrom) return gatherAndSort();
   // One pass counts the known values by the top 16 bits of their orders;
   // the lowest and highest of those give the bits that vary among them
   // (when they all share those, a second pass finds the range below).
@@ -248,13 +250,7 @@ size_t SortKnownInto(const float* values, std::span<const int32_t> examples, con
     ++known;
     ++top[KeyOrder(value) >> (32 - kTopBits)];
   }
-  if (known < kRadixFrom) {
-    known = 0;
-    for (const int32_t e : examples)
-      if (!IsUnknownValue(values[e])) out[known++] = pair(e);
-    QuickSortKeyed(out, int32_t(known));
-    return known;
-  }
+  if (known < kRadixFrom) return gatherAndSort();
   uint32_t lo = 0, hi = (1u << kTopBits) - 1;
   while (top[lo] == 0) ++lo;
   while (top[hi] == 0) --hi;
