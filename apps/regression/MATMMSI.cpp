@@ -408,6 +408,26 @@ Extended ResidualSumOfSquares(const PManipMatMM& y, const PManipMatMM& x, const 
   return sum;
 }
 
+bool NearlySingularCrossProducts(const PManipMatMM& xtx, PManipMatMM& w) {
+  const int p = xtx.Rows();
+  if (!HasShape(w, p, p) || xtx.Cols() != p) Incompatible();
+  CopyInto(xtx, w);
+  // Symmetric elimination on the upper triangle: the pivot of column i is
+  // what is left of X'X(i, i) once the columns before i are taken out, the
+  // sum of squares of column i's residuals on them.
+  for (int i = 1; i <= p; ++i) {
+    const Extended pivot = w.At(i, i);
+    if (!(pivot > SingularRatio * xtx.At(i, i))) return true;
+    const Extended* wi = w.Row(i);
+    for (int k = i + 1; k <= p; ++k) {
+      const Extended f = wi[k - 1] / pivot;
+      Extended* wk = w.Row(k);
+      for (int l = k; l <= p; ++l) wk[l - 1] -= f * wi[l - 1];
+    }
+  }
+  return false;
+}
+
 Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
                  PManipMatMM& covariance, PManipMatMM& inverseXtX, TOLSWorkspace& work,
                  const char* singularMessage, void (*onStage)(int stage)) {
@@ -431,6 +451,8 @@ Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
   if (n < p) throw EInvalidOperation(singularMessage);
   {
     PManipMatMM w = Copy(work.XtX);
+    if (NearlySingularCrossProducts(work.XtX, w)) throw EInvalidOperation(singularMessage);
+    CopyInto(work.XtX, w);
     if (!GaussJordanInverse(w, inverseXtX)) throw EInvalidOperation(singularMessage);
   }
   faults.Check();

@@ -11,6 +11,12 @@
 namespace varnel {
 
 const char* const ReportConstantLabel = "CONSTANTE";
+const char* const MsgNoExampleLeft =
+    "Aucun exemple sans valeur manquante dans les variables choisies : il n'y a rien à estimer";
+const char* const MsgConstantEndogenous =
+    "La variable endogène est constante : le coefficient de détermination n'est pas défini";
+const char* const MsgPerfectFit =
+    "Ajustement parfait : les résidus sont tous nuls, les écarts-types et les tests ne sont pas définis";
 
 namespace {
 
@@ -81,26 +87,22 @@ std::string Bounds(const TRegressionDescription& d, const PManipMatMM& y, const 
   return out;
 }
 
-std::string Variance(const PManipMatMM& y, const PManipMatMM& x, Extended sigma2, int omitted,
-                     TFloatFaultScope& faults) {
-  const Extended n = y.Rows();
-  const Extended p = x.Cols();
-  const Extended scr = (n - p) * sigma2;
-  const Extended sct = SumOfSquares(y, 1);
-  const Extended sce = sct - scr;
-  const Extended r2 = sce / sct;
-  const Extended r2c = 1.0L - (n - 1.0L) / (n - p) * (1.0L - r2);
-  faults.Check(scr, sct, sce, r2, r2c);
+std::string Variance(const TOLSResult& fit, int omitted) {
+  // A constant Y leaves R2 undefined: the division by SCT = 0 faults.
+  if (!fit.R2Defined) {
+    if (fit.ExplainedSum == 0) throw EInvalidOp();
+    throw EZeroDivide();
+  }
   std::string out = PadRight("Analyse de variance", 20) + PadRight("Somme des carrés", 20) +
                     PadRight("Degré de liberté", 20) + CRLF;
   out += RepeatChar(75, '-') + CRLF;
-  out += PadRight("Expliqués", 25) + F4(sce, 25) + F0(p - 1.0L, 25) + CRLF;
-  out += PadRight("Résiduels", 25) + F4(scr, 25) + F0(n - p, 25) + CRLF;
+  out += PadRight("Expliqués", 25) + F4(fit.ExplainedSum, 25) + F0(fit.ExplainedDf, 25) + CRLF;
+  out += PadRight("Résiduels", 25) + F4(fit.ResidualSum, 25) + F0(fit.ResidualDf, 25) + CRLF;
   out += RepeatChar(75, '-') + CRLF;
-  out += PadRight("Total", 25) + F4(sct, 25) + F0(n - 1.0L, 25) + CRLF;
+  out += PadRight("Total", 25) + F4(fit.TotalSum, 25) + F0(fit.TotalDf, 25) + CRLF;
   out += CRLF;
-  out += PadRight("Coefficient de determination ::: ", 30) + F4(r2, 15) + CRLF;
-  out += PadRight("Coefficient de determination corrigé ::: ", 35) + F4(r2c, 15) + CRLF;
+  out += PadRight("Coefficient de determination ::: ", 30) + F4(fit.R2, 15) + CRLF;
+  out += PadRight("Coefficient de determination corrigé ::: ", 35) + F4(fit.AdjustedR2, 15) + CRLF;
   if (omitted > 0)
     out += PadRight("Exemples écartés (valeur manquante) ::: ", 35) + F0(omitted, 15) + CRLF;
   return out;
@@ -244,24 +246,62 @@ TResidualAutocorrelation ResidualAutocorrelation(const std::vector<Extended>& e,
 
 TOLSResult ComputeOLS(const PManipMatMM& y, const PManipMatMM& x) {
   ArrowAtEnd arrow;
+  const int n = y.Rows();
   const int p = x.Cols();
-  TOLSResult r{PManipMatMM(p, 1), PManipMatMM(p, p), PManipMatMM(p, p), 0.0L};
+  TOLSResult r{PManipMatMM(p, 1), PManipMatMM(p, p), PManipMatMM(p, p)};
   TOLSWorkspace work(p);
   r.ResidualVariance = FitOLS(y, x, r.Coefficients, r.CoefficientCovariance, r.InverseXtX, work,
                               MsgSingularMatrix, ShowStage);
+  r.ExplainedDf = p - 1;
+  r.ResidualDf = n - p;
+  r.TotalDf = n - 1;
+  r.ResidualSum = Extended(r.ResidualDf) * r.ResidualVariance;
+  r.TotalSum = SumOfSquares(y, 1);
+  r.ExplainedSum = r.TotalSum - r.ResidualSum;
+  r.R2Defined = r.TotalSum > 0.0L && r.ResidualDf > 0;
+  if (r.R2Defined) {
+    r.R2 = r.ExplainedSum / r.TotalSum;
+    r.AdjustedR2 = 1.0L - Extended(r.TotalDf) / Extended(r.ResidualDf) * (1.0L - r.R2);
+  }
+  r.FDefined = r.ExplainedDf > 0 && r.ResidualDf > 0 && r.ResidualSum > 0.0L;
+  if (r.FDefined)
+    r.F = (r.ExplainedSum / Extended(r.ExplainedDf)) / (r.ResidualSum / Extended(r.ResidualDf));
   return r;
 }
 
+Extended ZeroResidualBound(const PManipMatMM& y) {
+  Extended largest = 0.0L;
+  for (int i = 1; i <= y.Rows(); ++i) largest = std::max(largest, std::fabs(y.At(i, 1)));
+  return 1e-13L * largest;
+}
+
+bool PerfectFit(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b) {
+  const Extended bound = ZeroResidualBound(y);
+  for (Extended e : RegressionResiduals(y, x, b))
+    if (std::fabs(e) > bound) return false;
+  return true;
+}
+
+TOLSResult EstimateOLS(const PManipMatMM& y, const PManipMatMM& x) {
+  if (y.Rows() == 0) throw EVarnelError(MsgNoExampleLeft);
+  bool constant = true;
+  for (int i = 2; i <= y.Rows() && constant; ++i) constant = y.At(i, 1) == y.At(1, 1);
+  if (constant) throw EVarnelError(MsgConstantEndogenous);
+  TOLSResult fit = ComputeOLS(y, x);
+  if (PerfectFit(y, x, fit.Coefficients)) throw EVarnelError(MsgPerfectFit);
+  return fit;
+}
+
 void WriteRegressionReport(int section, const TRegressionDescription& description,
-                           const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b,
-                           const PManipMatMM& inverseXtX, const PManipMatMM& covariance,
-                           Extended sigma2, TTextBuffer& buffer, int omitted) {
+                           const PManipMatMM& y, const PManipMatMM& x, const TOLSResult& fit,
+                           const PManipMatMM& covariance, TTextBuffer& buffer, int omitted) {
   TFloatFaultScope faults;
+  const PManipMatMM& b = fit.Coefficients;
   std::string text;
   switch (section) {
     case 0: text = Coefficients(description, b, covariance, faults); break;
     case 1: text = Bounds(description, y, x, b, covariance, faults); break;
-    case 2: text = Variance(y, x, sigma2, omitted, faults); break;
+    case 2: text = Variance(fit, omitted); break;
     case 3: text = Normality(y, x, b, faults); break;
     case 4: text = Autocorrelation(y, x, b, faults); break;
     default: return;
@@ -274,8 +314,8 @@ std::string RegressionReport(const TRegressionDescription& description, const PM
   std::string report;
   for (int section = 0; section <= 4; ++section) {
     TTextBuffer buffer;
-    WriteRegressionReport(section, description, y, x, fit.Coefficients, fit.InverseXtX,
-                          fit.CoefficientCovariance, fit.ResidualVariance, buffer, omitted);
+    WriteRegressionReport(section, description, y, x, fit, fit.CoefficientCovariance, buffer,
+                          omitted);
     report += CRLF + buffer;
   }
   return report;
@@ -288,8 +328,7 @@ std::string CorrectedRegressionReport(const std::string& title,
   std::string report = title;
   for (int section = 0; section <= 4; ++section) {
     TTextBuffer buffer;
-    WriteRegressionReport(section, description, y, x, fit.Coefficients, fit.InverseXtX,
-                          covariance, fit.ResidualVariance, buffer);
+    WriteRegressionReport(section, description, y, x, fit, covariance, buffer);
     report += buffer + CRLF;
   }
   return report;

@@ -48,12 +48,6 @@ std::pair<Extended, Extended> AuxiliaryFit(const std::vector<Extended>& v, const
 
 }  // namespace
 
-Extended ZeroResidualBound(const PManipMatMM& y) {
-  Extended largest = 0.0L;
-  for (int i = 1; i <= y.Rows(); ++i) largest = std::max(largest, std::fabs(y.At(i, 1)));
-  return 1e-13L * largest;
-}
-
 void RequireResiduals(const std::vector<Extended>& e, const PManipMatMM& y) {
   Extended largest = 0.0L;
   for (Extended v : e) largest = std::max(largest, std::fabs(v));

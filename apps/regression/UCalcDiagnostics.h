@@ -30,11 +30,8 @@ extern const char* const MsgRhoOutOfRange;          // |rho| >= 1
 extern const char* const MsgZeroRhoStep;            // a Hildreth-Lu step of 0
 extern const char* const MsgNotComputable;          // a probability that cannot be computed
 
-// The size below which a residual of a fit of Y counts as zero: 1e-13 of Y's
-// largest magnitude (what is left of an exact fit after rounding).
-Extended ZeroResidualBound(const PManipMatMM& y);
 // Raises MsgZeroResiduals when every residual is zero next to the scale of
-// Y (ZeroResidualBound): the fit is perfect.
+// Y (ZeroResidualBound, MCO.h): the fit is perfect.
 void RequireResiduals(const std::vector<Extended>& e, const PManipMatMM& y);
 // Raises a message naming the need when there are not more rows than
 // `needed` - 1 (at least `needed` observations are required).

@@ -39,7 +39,7 @@ std::unique_ptr<TCurrentRegression> EstimateRegression(const TRegressionDescript
   auto regression = std::make_unique<TCurrentRegression>();
   regression->Data =
       BuildRegressionMatrices(data, description.Endogenous, description.Exogenous, description.HasConstant);
-  regression->Fit = ComputeOLS(regression->Data.Y, regression->Data.X);
+  regression->Fit = EstimateOLS(regression->Data.Y, regression->Data.X);
   faults.Check(regression->Fit.ResidualVariance);
   regression->Labels.reserve(regression->Data.Examples.size());
   for (int32_t example : regression->Data.Examples) regression->Labels.push_back(data.GetLabel(example));
@@ -53,11 +53,11 @@ TFrmRsltParam::TFrmRsltParam(const TRegressionDescription& description, const TC
   const std::optional<double> level = ConfidenceLevelValue(description.ConfidenceLevel);
   if (!level) throw EVarnelError(SBadConfidenceLevel);
   TFloatFaultScope faults;
-  const PManipMatMM& b = regression.Fit.Coefficients;
-  const PManipMatMM& covariance = regression.Fit.CoefficientCovariance;
-  const int n = regression.N();
+  const TOLSResult& fit = regression.Fit;
+  const PManipMatMM& b = fit.Coefficients;
+  const PManipMatMM& covariance = fit.CoefficientCovariance;
   const int p = regression.P();
-  const Extended df = Extended(n - p);
+  const Extended df = Extended(fit.ResidualDf);
 
   // The labels of the coefficients: the exogenous names, then the constant.
   std::vector<std::string> labels;
@@ -74,16 +74,13 @@ TFrmRsltParam::TFrmRsltParam(const TRegressionDescription& description, const TC
     rows[std::size_t(i - 1)] = {{bi, bi - q * s, bi + q * s, s, t,
                                  2.0L * (1.0L - StudentProbability(std::fabs(t), df))}};
   }
-  const Extended sct = SumOfSquares(regression.Data.Y, 1);
-  const Extended scr = df * regression.Fit.ResidualVariance;
-  const Extended sce = sct - scr;
-  const Extended r2 = sce / sct;
-  const Extended r2c = 1.0L - Extended(n - 1) / df * (1.0L - r2);
-  faults.Check(q, rows, sct, scr, sce, r2, r2c);
+  // The estimation refuses a constant Y: R2 is defined here.
+  if (!fit.R2Defined) throw EVarnelError(MsgConstantEndogenous);
+  faults.Check(q, rows);
 
   PnlEndo = " Variable endogène : " + description.Endogenous;
-  PnlR2 = " Coefficient de détermination : " + FormatDecimals(0, 6, r2);
-  PnlR2C = " Coefficient de détermination corrigé : " + FormatDecimals(0, 6, r2c);
+  PnlR2 = " Coefficient de détermination : " + FormatDecimals(0, 6, fit.R2);
+  PnlR2C = " Coefficient de détermination corrigé : " + FormatDecimals(0, 6, fit.AdjustedR2);
 
   Shape(*Prm, p, 6, 4, {std::begin(PrmHeaders), std::end(PrmHeaders)}, labels);
   for (int i = 1; i <= p; ++i)
@@ -91,14 +88,14 @@ TFrmRsltParam::TFrmRsltParam(const TRegressionDescription& description, const TC
 
   Shape(*ZPZM1, p, p, 6, labels, labels);
   for (int i = 1; i <= p; ++i)
-    for (int j = 1; j <= p; ++j) ZPZM1->PutValue(j, i, float(regression.Fit.InverseXtX.Get(i, j)));
+    for (int j = 1; j <= p; ++j) ZPZM1->PutValue(j, i, float(fit.InverseXtX.Get(i, j)));
 
-  // The analysis of variance; F is the ratio of the two mean squares as the
-  // table holds them (32-bit values).
+  // The fit's analysis of variance; F is the ratio of the two mean squares as
+  // the table holds them (32-bit values), as the window always showed it.
   Shape(*Anova, 3, 5, 4, {std::begin(AnovaHeaders), std::end(AnovaHeaders)},
         {std::begin(AnovaRows), std::end(AnovaRows)});
-  const Extended sums[3] = {sce, scr, sct};
-  const int dfs[3] = {p - 1, n - p, n - 1};
+  const Extended sums[3] = {fit.ExplainedSum, fit.ResidualSum, fit.TotalSum};
+  const int dfs[3] = {fit.ExplainedDf, fit.ResidualDf, fit.TotalDf};
   for (int r = 1; r <= 3; ++r) {
     Anova->PutValue(1, r, float(sums[r - 1]));
     Anova->PutValue(2, r, float(dfs[r - 1]));
@@ -113,8 +110,7 @@ TFrmRsltParam::TFrmRsltParam(const TRegressionDescription& description, const TC
     Anova->PutValue(5, 1, float(pValue));
   }
 
-  Report = RegressionReport(description, regression.Data.Y, regression.Data.X, regression.Fit,
-                            regression.Data.Omitted);
+  Report = RegressionReport(description, regression.Data.Y, regression.Data.X, fit, regression.Data.Omitted);
 }
 
 bool TFrmRsltParam::SaveReport() const {

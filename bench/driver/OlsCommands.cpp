@@ -6,7 +6,10 @@
 // digits (the coefficient lines with D, up to 21, to compare them with a
 // reference finer than a double); --report adds the five sections of the regression report;
 // --diagnostics adds every statistic of the diagnostics windows, one
-// "name value" line each (see DiagnosticsLines).
+// "name value" line each (see DiagnosticsLines). What the program refuses
+// to estimate (a singular or nearly singular X'X, no example left, a constant
+// Y, a perfect fit) prints its message on standard error and exits with 1, as
+// does running out of memory.
 // sur: seemingly unrelated regressions over B consecutive blocks.
 //   varnel-bench sur FILE --y NAME --x A,B,... --blocks B [--no-constant]
 // prints "coef BLOCK NAME B SE T" per coefficient of every block (BLOCK from
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -79,11 +83,14 @@ struct TDiagnosticsOptions {
   std::string Groups;      // two halves when empty
 };
 
-// Runs a computation; a refusal becomes a "# name: message" line.
+// Runs a computation; a refusal becomes a "# name: message" line. Running out
+// of memory is no refusal: it ends the command with its error.
 template <class F>
 void Try(std::string& out, const char* name, F&& f) {
   try {
     f();
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception& e) {
     out += std::string("# ") + name + ": " + e.what() + "\n";
   }
@@ -247,7 +254,7 @@ int OlsCommand(const Args& args) {
   const TRegressionData data =
       BuildRegressionMatrices(*dataset, desc.Endogenous, desc.Exogenous, desc.HasConstant);
   const auto start = std::chrono::steady_clock::now();
-  const TOLSResult ols = ComputeOLS(data.Y, data.X);
+  const TOLSResult ols = EstimateOLS(data.Y, data.X);
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
@@ -261,10 +268,8 @@ int OlsCommand(const Args& args) {
     const Extended se = std::sqrt(ols.CoefficientCovariance.Get(i, i));
     out += "coef " + name + " " + Number(b, digits) + " " + Number(se, digits) + " " + Number(b / se, digits) + "\n";
   }
-  const Extended sct = SumOfSquares(data.Y, 1);
-  const Extended r2 = (sct - Extended(n - p) * ols.ResidualVariance) / sct;
   out += "sigma2 " + Number(ols.ResidualVariance) + "\n";
-  out += "r2 " + Number(r2) + "\n";
+  out += "r2 " + Number(ols.R2) + "\n";
   out += "ols_ms " + Number(ms) + "\n";
   if (report) out += RegressionReport(desc, data.Y, data.X, ols, data.Omitted);
   if (diagnostics.Wanted) out += DiagnosticsLines(desc, *dataset, data, ols, diagnostics);

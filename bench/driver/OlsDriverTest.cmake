@@ -1,6 +1,7 @@
 # Runs varnel-bench ols on public datasets: the summary lines against R's lm
 # (testdata/regression/ols_reference.csv), the report, a model without
-# constant, an example left out for a missing value, and the refusals.
+# constant, an example left out for a missing value, the refusals and the
+# regressions that cannot be estimated.
 # (execute_process hands the output over with CR LF turned into LF.)
 #   cmake -DBENCH=<varnel-bench> -DDATA=<testdata/regression> -P OlsDriverTest.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
@@ -56,6 +57,16 @@ expect("^n 5\np 2\ncoef x 0\\.(59999999999999|6)[0-9]* ")
 expect("\nExemples écartés \\(valeur manquante\\) ::: 1              \n")
 
 refused("Variable introuvable : zz" ols ${DATA}/cpu.arff --y class --x MYCT,zz)
+# What cannot be estimated is refused by name with a non-zero exit, whatever
+# else is asked (degenerate.arff: c = 2a - 3b, d = 0.1a + 0.3b in 32 bits,
+# exact = 1 + 2a - b, k constant, gap missing everywhere).
+refused("Matrice singulière" ols ${DATA}/degenerate.arff --y y --x a,b,c)
+refused("Matrice singulière" ols ${DATA}/degenerate.arff --y y --x a,b,d --report)
+refused("Ajustement parfait : les résidus sont tous nuls" ols ${DATA}/degenerate.arff --y exact --x a,b --diagnostics)
+refused("La variable endogène est constante" ols ${DATA}/degenerate.arff --y k --x a,b)
+refused("Aucun exemple sans valeur manquante" ols ${DATA}/degenerate.arff --y y --x a,gap)
+ols(${DATA}/degenerate.arff --y y --x a,b --report)
+expect("^n 10\np 3\n")
 refused("Matrice singulière" ols ${DATA}/cpu.arff --y class --x MYCT,MYCT)
 refused("--y NAME and --x A,B,... are required" ols ${DATA}/cpu.arff --x MYCT --report --no-constant --report)
 refused("unknown argument" ols ${DATA}/cpu.arff --y class --x MYCT --robust)
@@ -86,3 +97,16 @@ ols(${DATA}/hetero.arff --y y --x x,z --diagnostics --gq-size 60 --groups 10,20)
 expect("\n# goldfeld_quandt: Taille des sous-échantillons inadéquate")
 expect("\n# bartlett: Paramètres inadéquats\n")
 expect("\nhat 100 ${num}\n")
+
+# Out of memory, the diagnostics end the command with an error and a non-zero
+# exit, never with a "# influence: std::bad_alloc" line and exit 0: 30,000
+# examples, whose diagnostics' lines need more than the 40 MB the process may
+# take here.
+string(REPLACE " " "\n" block "9,3,2 16,7,5 0,1,9 22,8,1 3,2,6 20,9,3 5,4,8 15,6,4 7,5,7 22,10,2 ")
+string(REPEAT "${block}" 3000 rows)
+file(WRITE ${WORK}/large.arff "@relation large\n@attribute y numeric\n@attribute a numeric\n@attribute b numeric\n@data\n${rows}")
+execute_process(COMMAND sh -c "ulimit -v 40000 && exec \"$0\" \"$@\"" ${BENCH} ols ${WORK}/large.arff --y y --x a,b --diagnostics
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0 OR out MATCHES "\n# [a-z_]+: std::bad_alloc")
+  message(FATAL_ERROR "out of memory, ols --diagnostics exited with ${rc}: ${err}")
+endif()

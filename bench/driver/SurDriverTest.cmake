@@ -41,3 +41,7 @@ refused("Le nombre de blocs ne peut pas dépasser le nombre d'individus : 180" s
 refused("Chaque bloc doit compter plus d'individus que de coefficients" sur ${DATA}/sur.arff --y y --x x1,x2 --blocks 60)
 refused("Variable introuvable : zz" sur ${DATA}/sur.arff --y y --x zz --blocks 2)
 refused("--blocks B are required" sur ${DATA}/sur.arff --y y --x x1 --no-constant --y y)
+# Collinear regressors make each block's X'X singular: c = 2a - 3b exactly,
+# d = 0.1a + 0.3b as far as 32-bit values carry it.
+refused("Matrice singulière" sur ${DATA}/degenerate.arff --y y --x a,b,c --blocks 2)
+refused("Matrice singulière" sur ${DATA}/degenerate.arff --y y --x a,b,d --blocks 2)

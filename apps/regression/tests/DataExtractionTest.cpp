@@ -70,8 +70,7 @@ TEST(DataExtractionTest, LeftOutExamplesDoNotEnterTheEstimate) {
   desc.Endogenous = "y";
   desc.Exogenous = {"b"};
   desc.HasConstant = false;
-  WriteRegressionReport(2, desc, r.Y, r.X, ols.Coefficients, ols.InverseXtX,
-                        ols.CoefficientCovariance, ols.ResidualVariance, buffer, r.Omitted);
+  WriteRegressionReport(2, desc, r.Y, r.X, ols, ols.CoefficientCovariance, buffer, r.Omitted);
   EXPECT_NE(buffer.find("Exemples écartés (valeur manquante) ::: 1 "), std::string::npos) << buffer;
 }
 

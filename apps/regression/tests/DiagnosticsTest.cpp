@@ -78,9 +78,16 @@ class Diagnostics : public ::testing::Test {
     ReadArff(std::string(VARNEL_TEST_DATA) + "/regression/cpu.arff", *data);
     Use(std::move(data), Describe("class", std::move(x), constant));
   }
-  // y = 1 + 2 x exactly: every residual is 0.
+  // y = 1 + 2 x exactly: every residual is 0. The estimation refuses it; the
+  // windows get the fit by hand, and refuse it too.
   void UsePerfectFit() {
-    Use(Columns({"y", "x"}, {{3, 5, 7, 9, 11, 13}, {1, 2, 3, 4, 5, 6}}), Describe("y", {"x"}));
+    Data = Columns({"y", "x"}, {{3, 5, 7, 9, 11, 13}, {1, 2, 3, 4, 5, 6}});
+    Description = Describe("y", {"x"});
+    ExpectRefused([&] { EstimateRegression(Description, *Data); }, MsgPerfectFit);
+    Regression = std::make_unique<TCurrentRegression>();
+    Regression->Data = BuildRegressionMatrices(*Data, "y", {"x"}, true);
+    Regression->Fit = ComputeOLS(Regression->Data.Y, Regression->Data.X);
+    Regression->Labels.assign(6, "");
   }
 
   bool Init = (InitDataModule(), true);

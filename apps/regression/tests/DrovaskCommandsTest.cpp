@@ -229,7 +229,7 @@ TEST_F(DrovaskCommands, AFailingEstimationShowsItsMessageAndKeepsNothing) {
        SEndogenousAlsoExogenous},
       {"every example missing a value", names,
        {{1, 3, 2, 5}, {MissingValue, MissingValue, MissingValue, MissingValue}, {1, 2, 3, 4}, {2, 1, 4, 3}},
-       desc("y", {"x"}), "Matrice singulière"},
+       desc("y", {"x"}), MsgNoExampleLeft},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -541,16 +541,36 @@ TEST_F(DrovaskCommands, TheSeeminglyUnrelatedRegressionsOpenTheirWindow) {
   }
 }
 
-TEST_F(DrovaskCommands, APerfectFitSaysItsResidualsAreAllZeroAfterTheEstimation) {
-  Grid.ReplaceDataset(Columns({"y", "x"}, {{3, 5, 7, 9, 11}, {1, 2, 3, 4, 5}}));
-  Answer("y", {"x"});
+// The regressions of degenerate.arff that cannot be estimated say why, in
+// the program's language, and leave nothing behind.
+TEST_F(DrovaskCommands, TheRegressionsThatCannotBeEstimatedSayWhy) {
+  Load("degenerate.arff");
+  const struct {
+    const char* Endogenous;
+    std::vector<std::string> Exogenous;
+    std::string Message;
+  } cases[] = {
+      {"y", {"a", "b", "c"}, "Matrice singulière"},  // c = 2a - 3b
+      {"y", {"a", "b", "d"}, "Matrice singulière"},  // d = 0.1a + 0.3b in 32 bits
+      {"exact", {"a", "b"}, MsgPerfectFit},
+      {"k", {"a", "b"}, MsgConstantEndogenous},
+      {"y", {"a", "gap"}, MsgNoExampleLeft},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Endogenous + (" on " + c.Exogenous.back()));
+    Port.Messages.clear();
+    Answer(c.Endogenous, c.Exogenous);
+    Commands.Essai1Click();
+    EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{c.Message});
+    EXPECT_TRUE(Port.Results.empty());
+    ExpectEdition();
+  }
+  // The sound regression of the same file is estimated.
+  Port.Messages.clear();
+  Answer("y", {"a", "b"});
   Commands.Essai1Click();
   ExpectAnalysis();
-  ASSERT_EQ(Port.Results.size(), 1u);  // the result window only
-  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{MsgZeroResiduals});
-  Commands.Execute(D::NormalityTest);
-  EXPECT_EQ(Port.MessageTexts().size(), 2u);
-  EXPECT_EQ(Commands.Singleton(TSingletonWindow::Normality), nullptr);
+  ASSERT_NE(ResultWindow(), nullptr);
 }
 
 // cpu.arff, class on the six others with a constant, against R:

@@ -46,8 +46,7 @@ TRegressionDescription Describe(std::vector<std::string> exogenous, bool constan
 std::string Report(const TRegressionDescription& desc, const Data& d, const TOLSResult& r,
                    int section, int omitted = 0) {
   TTextBuffer buffer;
-  WriteRegressionReport(section, desc, d.Y, d.X, r.Coefficients, r.InverseXtX,
-                        r.CoefficientCovariance, r.ResidualVariance, buffer, omitted);
+  WriteRegressionReport(section, desc, d.Y, d.X, r, r.CoefficientCovariance, buffer, omitted);
   return buffer;
 }
 
@@ -66,6 +65,18 @@ TEST(OlsTest, ComputeOLSOnAWorkedExample) {
       EXPECT_NEAR(double(r.InverseXtX.Get(i, j)), inv[i - 1][j - 1], 1e-16);
       EXPECT_NEAR(double(r.CoefficientCovariance.Get(i, j)), cov[i - 1][j - 1], 2e-16);
     }
+  // The analysis of variance is the fit's, computed once.
+  EXPECT_EQ(r.ExplainedDf, 1);
+  EXPECT_EQ(r.ResidualDf, 3);
+  EXPECT_EQ(r.TotalDf, 4);
+  EXPECT_NEAR(double(r.ResidualSum), 2.4, 1e-16);
+  EXPECT_NEAR(double(r.TotalSum), 6.0, 1e-16);
+  EXPECT_NEAR(double(r.ExplainedSum), 3.6, 1e-16);
+  ASSERT_TRUE(r.R2Defined);
+  EXPECT_NEAR(double(r.R2), 0.6, 1e-16);
+  EXPECT_NEAR(double(r.AdjustedR2), 1 - 4.0 / 3 * 0.4, 1e-16);
+  ASSERT_TRUE(r.FDefined);
+  EXPECT_NEAR(double(r.F), 3.6 / (2.4 / 3), 1e-15);
   // The ten stages show the progress cursors, then the arrow.
   std::vector<Cursor> expected;
   for (int k = 0; k < 10; ++k) expected.push_back(Cursor(int(Cursor::Progress1) + k));
@@ -139,6 +150,79 @@ TEST(OlsTest, DegenerateModelsEndWithAnError) {
   EXPECT_NO_THROW(ComputeOLS(d.Y, d.X));
 }
 
+// What a user's regression is refused with: a singular or nearly singular
+// X'X whatever the scale of its columns, no example, a constant endogenous
+// variable, a perfect fit; each by name, nothing returned. A column that is
+// only close to the others' span is estimated.
+TEST(OlsTest, DegenerateRegressionsAreRefusedByName) {
+  platform::ScopedScriptedPort port;
+  const std::vector<Extended> a = {3, 7, 1, 8, 2, 9, 4, 6, 5, 10};
+  const std::vector<Extended> b = {2, 5, 9, 1, 6, 3, 8, 4, 7, 2};
+  const std::vector<Extended> y = {2.2f, 2.8f, -1.1f, 4.3f, 0.7f, 4.8f, 0.3f, 2.9f, 1.3f, 5.4f};
+  // Columns made from a and b: k a + l b + m (each value rounded to 32 bits
+  // when asked), plus `wobble` times a value that varies without pattern.
+  auto combine = [&](Extended k, Extended l, Extended m, bool round32, Extended wobble = 0) {
+    std::vector<Extended> c(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      c[i] = k * a[i] + l * b[i] + m + wobble * std::sin(Extended(i * i));
+      if (round32) c[i] = float(c[i]);
+    }
+    return c;
+  };
+  auto scaled = [](std::vector<Extended> v, Extended f) {
+    for (Extended& e : v) e *= f;
+    return v;
+  };
+  const std::vector<Extended> zero(a.size(), 0);
+  struct Case {
+    const char* Name;
+    Data D;
+    const char* Message;  // nullptr: estimated
+  };
+  const Case cases[] = {
+      {"c = 2a - 3b", MakeData(y, {a, b, combine(2, -3, 0, false)}, true), "Matrice singulière"},
+      {"d = 0.1a + 0.3b in 32 bits", MakeData(y, {a, b, combine(0.1L, 0.3L, 0, true)}, true),
+       "Matrice singulière"},
+      {"the same, its columns scaled by 1e-12 and 1e12",
+       MakeData(y, {scaled(a, 1e-12L), b, scaled(combine(0.1L, 0.3L, 0, true), 1e12L)}, true),
+       "Matrice singulière"},
+      {"a column that is the constant's multiple", MakeData(y, {a, combine(0, 0, 7, false)}, true),
+       "Matrice singulière"},
+      {"a column of zeros", MakeData(y, {a, zero}, true), "Matrice singulière"},
+      {"without the constant, a - b + 1 beside a, b and 1",
+       MakeData(y, {a, b, combine(0, 0, 1, false), combine(1, -1, 1, false)}, false), "Matrice singulière"},
+      {"no example", MakeData({}, {{}, {}}, true), MsgNoExampleLeft},
+      {"a constant endogenous variable", MakeData(std::vector<Extended>(10, 5), {a, b}, true),
+       MsgConstantEndogenous},
+      {"the same without the constant", MakeData(std::vector<Extended>(10, 5), {a, b}, false),
+       MsgConstantEndogenous},
+      {"a perfect fit 1 + 2a - b", MakeData(combine(2, -1, 1, false), {a, b}, true), MsgPerfectFit},
+      {"1 + 2a - b scaled down, rounded to 32 bits: close, not perfect",
+       MakeData(combine(0.2L, -0.1L, 0.1L, true), {a, b}, true), nullptr},
+      // Sound but ill-conditioned: 0.1a + 0.3b moved by a thousandth.
+      {"d moved by 1e-3", MakeData(y, {a, b, combine(0.1L, 0.3L, 0, true, 1e-3L)}, true), nullptr},
+      {"a column scaled by 1e-15", MakeData(y, {scaled(a, 1e-15L), b}, true), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!c.Message) {
+      const TOLSResult r = EstimateOLS(c.D.Y, c.D.X);
+      EXPECT_TRUE(r.R2Defined);
+      for (int i = 1; i <= r.Coefficients.Rows(); ++i) {
+        EXPECT_TRUE(std::isfinite(r.Coefficients.Get(i, 1)));
+        EXPECT_GT(r.CoefficientCovariance.Get(i, i), 0.0L);
+      }
+      continue;
+    }
+    try {
+      EstimateOLS(c.D.Y, c.D.X);
+      ADD_FAILURE() << "estimated";
+    } catch (const EVarnelError& e) {
+      EXPECT_STREQ(e.what(), c.Message);
+    }
+  }
+}
+
 TEST(OlsTest, ReportSectionsToTheCharacter) {
   platform::ScopedScriptedPort port;
   const Data d = Small();
@@ -195,8 +279,7 @@ TEST(OlsTest, ReportSectionsToTheCharacter) {
   EXPECT_EQ(Report(desc, d, r, 5), "");
   // Sections append to what the buffer holds.
   TTextBuffer buffer = "before\r\n";
-  WriteRegressionReport(0, desc, d.Y, d.X, r.Coefficients, r.InverseXtX, r.CoefficientCovariance,
-                        r.ResidualVariance, buffer);
+  WriteRegressionReport(0, desc, d.Y, d.X, r, r.CoefficientCovariance, buffer);
   EXPECT_EQ(buffer.rfind("before\r\nVariables", 0), 0u);
 }
 
@@ -313,14 +396,14 @@ TEST(OlsTest, LagCountIsCappedAt36) {
 TEST(OlsTest, DegenerateSectionsRaiseAndAppendNothing) {
   platform::ScopedScriptedPort port;
   // A constant-only model of a constant: every residual is exactly 0, so the
-  // standard deviation and Q are 0.
+  // standard deviation and Q are 0, and so is the total sum of squares.
   const Data d = MakeData({2, 2, 2, 2}, {}, true);
   const TOLSResult r = ComputeOLS(d.Y, d.X);
   ASSERT_EQ(r.ResidualVariance, 0.0L);
-  for (int section : {3, 4}) {
+  EXPECT_FALSE(r.R2Defined);
+  for (int section : {2, 3, 4}) {
     TTextBuffer buffer = "kept";
-    EXPECT_THROW(WriteRegressionReport(section, Describe({}), d.Y, d.X, r.Coefficients,
-                                       r.InverseXtX, r.CoefficientCovariance, r.ResidualVariance,
+    EXPECT_THROW(WriteRegressionReport(section, Describe({}), d.Y, d.X, r, r.CoefficientCovariance,
                                        buffer),
                  EMathError)
         << section;
