@@ -1,6 +1,7 @@
 #include "apps/regression/ui/UFrmMainDrovask.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -181,6 +182,12 @@ void TFrmMainDrovask::ReleaseChildWindows() {
 }
 
 void TFrmMainDrovask::CloseMainWindow() { close(); }
+
+void TFrmMainDrovask::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  if (!event->isAccepted()) return;
+  if (TFrmHelpDrovask* help = DrovaskHelpWindow()) help->close();
+}
 
 void TFrmMainDrovask::ShowHelp(int32_t context) { ShowDrovaskHelp(context); }
 

@@ -13,6 +13,7 @@
 #include "apps/regression/UFrmMainDrovaskCommands.h"
 
 class QAction;
+class QCloseEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -60,6 +61,11 @@ class TFrmMainDrovask : public QMainWindow, public TDrovaskHost {
   void ReleaseChildWindows() override;
   void CloseMainWindow() override;
   void ShowHelp(int32_t context) override;
+
+ protected:
+  // The program ends with its main window: the help window, a window of its
+  // own beside it, closes with it.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildMenu();
