@@ -14,9 +14,9 @@
 #include "apps/assoc/miners/UAssocAPriori.h"
 #include "apps/assoc/miners/UMSCalcAssocObject.h"
 #include "apps/assoc/miners/UWSCalcAssocRule.h"
-#include "apps/assoc/tests/MiniArff.h"
 #include "apps/assoc/UCalcZSAssocRule.h"
 #include "core/data/counting/UListeIndividus.h"
+#include "core/data/files/UArffFile.h"
 #include "core/data/model/UListeVariable.h"
 #include "platform/Random.h"
 
@@ -30,7 +30,11 @@ std::string DataFolder() {
 }
 
 const TListeVariable& Supermarket() {
-  static std::unique_ptr<TListeVariable> dataset = miniarff::ReadArff(DataFolder() + "/supermarket.arff");
+  static std::unique_ptr<TListeVariable> dataset = [] {
+    auto d = std::make_unique<TListeVariable>();
+    ReadArff(DataFolder() + "/supermarket.arff", *d);
+    return d;
+  }();
   return *dataset;
 }
 

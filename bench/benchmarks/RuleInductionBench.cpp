@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "apps/assoc/tests/MiniArff.h"
 #include "bench/benchmarks/SyntheticLearningSet.h"
+#include "core/data/files/UArffFile.h"
 #include "core/methods/rules/UFrmDlgRuleInduction.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/ScriptedPort.h"
@@ -46,7 +46,8 @@ TLearningSet CreditG() {
     const std::string file = std::string(folder ? folder : "/work/shared/data") + "/credit-g.arff";
     if (!std::filesystem::exists(file)) return std::unique_ptr<TData>();
     auto d = std::make_unique<TData>();
-    d->Columns = miniarff::ReadArff(file);
+    d->Columns = std::make_unique<TListeVariable>();
+    ReadArff(file, *d->Columns);
     d->Attributes.OwnsItems = false;
     const int32_t p = d->Columns->Count();
     for (int32_t i = 0; i < p - 1; ++i) d->Attributes.Add(d->Columns->GetVariable(i));

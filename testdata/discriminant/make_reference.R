@@ -14,7 +14,8 @@
 # the learner's are (qda refuses glass: some classes have fewer examples than
 # attributes). Lines: dataset, method, priors, example number, predicted
 # class position, class position, posterior probability (positions in the
-# order the ARFF file declares the classes).
+# order the program's reader gives the classes: their first appearance in the
+# data, a declared class without examples having none).
 suppressMessages({
   library(MASS)
   library(foreign)
@@ -34,17 +35,10 @@ emit <- function(name, method, priors, posterior, levels) {
                            posterior[e, ]))
 }
 
-# The class's categories in the order the file declares them (read.arff
-# sorts them).
-declared <- function(file) {
-  header <- grep("^@attribute", readLines(file), ignore.case = TRUE, value = TRUE)
-  values <- sub("^[^{]*\\{(.*)\\}.*$", "\\1", header[length(header)])
-  gsub("^\\s*'?|'?\\s*$", "", strsplit(values, ",")[[1]])
-}
-
 for (name in names(files)) {
   d <- read.arff(files[[name]])
-  y <- factor(as.character(d[[ncol(d)]]), levels = declared(files[[name]]))
+  # the class's categories in order of first appearance (read.arff sorts them)
+  y <- factor(as.character(d[[ncol(d)]]), levels = unique(as.character(d[[ncol(d)]])))
   x <- as.matrix(as.data.frame(lapply(d[-ncol(d)], float32)))
   present <- droplevels(y)
   for (priors in if (name == "glass") "class" else c("class", "equal")) {

@@ -12,7 +12,7 @@
 #include "apps/assoc/miners/UMSCalcAssocObject.h"
 #include "apps/assoc/miners/UWSCalcAssocRule.h"
 #include "apps/assoc/tests/AssocFixtures.h"
-#include "apps/assoc/tests/MiniArff.h"
+#include "core/data/testing/DataFiles.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;
@@ -106,7 +106,7 @@ void ExpectFourMinersAgree(const SourceTable& table, int32_t supportPercent, int
 }
 
 std::unique_ptr<TListeVariable> Arff(const char* name) {
-  return miniarff::ReadArff(std::string(VARNEL_TEST_DATA) + "/" + name);
+  return test_support::ReadArffFile(std::string(VARNEL_TEST_DATA) + "/" + name);
 }
 
 }  // namespace

@@ -11,11 +11,11 @@
 
 #include "apps/assoc/files/UAssocExports.h"
 #include "apps/assoc/tests/AssocFixtures.h"
-#include "apps/assoc/tests/MiniArff.h"
 #include "apps/assoc/UDlgSelectAttributes.h"
 #include "apps/assoc/UFrmPalvornCommands.h"
 #include "apps/assoc/UPalvornGrid.h"
 #include "core/data/dialogs/UFrmSelectActiveSample.h"
+#include "core/data/testing/DataFiles.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;
@@ -47,7 +47,7 @@ struct PalvornCommands : ::testing::Test {
     Commands.SetGrid(&Grid);
     Commands.SetProgressDialog(&Watch);
   }
-  void LoadWeather() { Load(miniarff::ReadArff(std::string(VARNEL_TEST_DATA) + "/weather.nominal.arff")); }
+  void LoadWeather() { Load(test_support::ReadArffFile(std::string(VARNEL_TEST_DATA) + "/weather.nominal.arff")); }
   // The picker answered by choosing the attributes at these positions.
   void Choose(std::vector<int32_t> positions) {
     Port.Dialogs.push_back([positions](platform::DialogRequest& r) {
@@ -586,7 +586,7 @@ struct PumpingPort : platform::ScopedScriptedPort {
 TEST(PalvornAPrioriRun, ItsReportLinesLetMessagesRunButNothingChangesTheRun) {
   PumpingPort port;
   TPalvornGrid grid;
-  grid.ReplaceDataset(miniarff::ReadArff(std::string(VARNEL_TEST_DATA) + "/weather.nominal.arff"));
+  grid.ReplaceDataset(test_support::ReadArffFile(std::string(VARNEL_TEST_DATA) + "/weather.nominal.arff"));
   for (int32_t k = 0; k < grid.GetDataset().Count(); ++k) grid.PredictiveAttributes.Add(grid.GetDataset().GetVariable(k));
   TRecordingHost host;
   TPalvornCommands commands(host);

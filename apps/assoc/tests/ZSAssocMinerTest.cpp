@@ -5,8 +5,8 @@
 #include <set>
 
 #include "apps/assoc/tests/AssocFixtures.h"
-#include "apps/assoc/tests/MiniArff.h"
 #include "core/data/model/UExceptions.h"
+#include "core/data/testing/DataFiles.h"
 
 using namespace varnel;
 using namespace assoctest;
@@ -95,14 +95,14 @@ TEST(ZSMinerEnumeration, RandomTablesGiveEveryRuleAndMeasureOfTheExhaustiveEnume
 TEST(ZSMinerEnumeration, PublicDatasetsGiveEveryRuleOfTheExhaustiveEnumeration) {
   for (const char* file : {"weather.nominal.arff", "contact-lenses.arff"}) {
     SCOPED_TRACE(file);
-    const SourceTable table = FromDataset(*miniarff::ReadArff(std::string(VARNEL_TEST_DATA) + "/" + file));
+    const SourceTable table = FromDataset(*test_support::ReadArffFile(std::string(VARNEL_TEST_DATA) + "/" + file));
     ASSERT_EQ(table.Attributes.size(), 5u);
     for (const TZSAssocParameters& p : kParameterGrid) ExpectMinerMatchesEnumeration(table, p);
   }
 }
 
 TEST(ZSMinerEnumeration, WeatherAtTheDialogDefaultsFindsTheWellKnownRules) {
-  const auto dataset = miniarff::ReadArff(std::string(VARNEL_TEST_DATA) + "/weather.nominal.arff");
+  const auto dataset = test_support::ReadArffFile(std::string(VARNEL_TEST_DATA) + "/weather.nominal.arff");
   const MinedRun run = Mine(*dataset, Params(0.1, 0.8, 4, 1));
   // outlook=overcast holds in 4 of the 14 days, all of them with play=yes
   const TZSRule* found = nullptr;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -11,6 +10,7 @@
 
 #include "apps/regression/ManipDATA.h"
 #include "apps/regression/MCO.h"
+#include "core/data/testing/DataFiles.h"
 
 namespace varnel {
 namespace {
@@ -23,54 +23,6 @@ std::vector<std::string> Split(const std::string& text, char sep) {
   std::string part;
   while (std::getline(s, part, sep)) parts.push_back(part);
   return parts;
-}
-
-std::string Trim(std::string s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-  std::size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-  return s.substr(i);
-}
-
-// Just enough ARFF for these files: the numeric attributes become continuous
-// columns, the others are skipped.
-std::unique_ptr<TListeVariable> LoadNumericArff(const std::string& file) {
-  std::ifstream in(Dir + file);
-  std::string line;
-  std::vector<std::string> names;
-  std::vector<bool> numeric;
-  std::vector<std::vector<std::string>> rows;
-  bool data = false;
-  while (std::getline(in, line)) {
-    line = Trim(line);
-    if (line.empty() || line[0] == '%') continue;
-    std::string lower = line;
-    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-    if (data) {
-      rows.push_back(Split(line, ','));
-    } else if (lower.rfind("@attribute", 0) == 0) {
-      std::istringstream s(line.substr(10));
-      std::string name, type;
-      s >> name >> type;
-      name.erase(std::remove(name.begin(), name.end(), '\''), name.end());
-      std::transform(type.begin(), type.end(), type.begin(), ::tolower);
-      names.push_back(name);
-      numeric.push_back(type == "numeric" || type == "real" || type == "integer");
-    } else if (lower.rfind("@data", 0) == 0) {
-      data = true;
-    }
-  }
-  auto dataset = std::make_unique<TListeVariable>();
-  const int n = int(rows.size());
-  dataset->Init(n, int(std::count(numeric.begin(), numeric.end(), true)));
-  int col = 0;
-  for (std::size_t j = 0; j < names.size(); ++j) {
-    if (!numeric[j]) continue;
-    TDataVar* v = dataset->GetVariable(col++);
-    v->Name = names[j];
-    for (int i = 1; i <= n; ++i) v->SetValue(i, std::stof(rows[std::size_t(i - 1)][j]));
-  }
-  return dataset;
 }
 
 struct Expected {
@@ -97,7 +49,7 @@ TEST(OlsReferenceTest, CoefficientsAndErrorsAgreeWithR) {
     const auto f = Split(line, ',');
     const std::string id = f[0];
     SCOPED_TRACE(id);
-    const auto dataset = LoadNumericArff(f[1]);
+    const auto dataset = test_support::ReadArffFile(Dir + f[1]);
     ASSERT_GT(dataset->ExampleCount, 100);
     TRegressionDescription desc;
     desc.Endogenous = f[2];

@@ -12,9 +12,9 @@
 #include <tuple>
 #include <vector>
 
-#include "apps/assoc/tests/MiniArff.h"
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/counting/UVecteur.h"
+#include "core/data/testing/DataFiles.h"
 #include "core/methods/discriminant/UCalcLinearDA.h"
 #include "core/methods/discriminant/UCalcQuadraticDA.h"
 #include "platform/ScriptedPort.h"
@@ -59,7 +59,7 @@ const std::map<std::string, std::string> Files = {{"iris", "intervals/iris.arff"
 // A dataset whose last column is the class attribute.
 struct Dataset {
   explicit Dataset(const std::string& name)
-      : Data(miniarff::ReadArff(std::string(VARNEL_TEST_DATA) + "/" + Files.at(name))) {
+      : Data(test_support::ReadArffFile(std::string(VARNEL_TEST_DATA) + "/" + Files.at(name))) {
     Attributes.OwnsItems = false;
     for (int32_t i = 0; i + 1 < Data->Count(); ++i) Attributes.Add(Data->GetVariable(i));
     Class = Data->GetVariable(Data->Count() - 1);

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "apps/assoc/tests/MiniArff.h"
 #include "core/data/counting/UTableauCroise.h"
 #include "core/data/grid/statgrid.h"
+#include "core/data/testing/DataFiles.h"
 #include "core/methods/UAllMethods.h"
 #include "core/methods/UCalcArbreDecision.h"
 #include "core/methods/UCalcChAID.h"
@@ -42,7 +42,7 @@ inline std::string DataFile(const std::string& name) {
 struct Dataset {
   explicit Dataset(const std::string& name) : Dataset(DataFile(name), name) {}
   // The file at `path`, the grid named `name`.
-  Dataset(const std::string& path, const std::string& name) : Data(miniarff::ReadArff(path)), Grid(*Data, name) {
+  Dataset(const std::string& path, const std::string& name) : Data(test_support::ReadArffFile(path)), Grid(*Data, name) {
     const int32_t p = Data->Count();
     Grid.SetClassAttribute(Data->GetVariable(p - 1));
     for (int32_t i = 0; i < p - 1; ++i) Grid.GetPredictiveAttributes().Add(Data->GetVariable(i));
@@ -157,7 +157,7 @@ class TreeWindowOnGrid : public TreeLearnersOnData {
     InitDataModule();
     Folder = std::filesystem::temp_directory_path() / ("treegrid_" + std::to_string(::getpid()));
     std::filesystem::create_directories(Folder);
-    Grid.ReplaceDataset(miniarff::ReadArff(DataFile("vote.arff")));
+    Grid.ReplaceDataset(test_support::ReadArffFile(DataFile("vote.arff")));
     Grid.SetFileName((Folder / "vote.fvm").string());
     Analysis = std::make_unique<TDatasetAnalysisGrid>(Grid.GetDataset(), "vote.fvm");
     const int32_t p = Grid.GetDataset().Count();

@@ -15,6 +15,7 @@
 #include "core/methods/neighbours/UCalcClassifGeoRNG.h"
 #include "core/methods/neighbours/UFrmDlgNeighbours.h"
 #include "core/methods/oblivious/UFrmDlgObliviousTree.h"
+#include "core/data/testing/DataFiles.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
 
 using namespace varnel;
@@ -59,7 +60,7 @@ TEST(NearestNeighbourOnData, PredictsWhatAnIndependentBruteForceKnnPredictsOnGla
   int32_t checked = 0;
   for (const char* name : {"glass.arff", "diabetes.arff"})
     for (int k : {1, 3, 7}) {
-      auto data = miniarff::ReadArff(std::string(VARNEL_TEST_DATA "/regression/") + name);
+      auto data = test_support::ReadArffFile(std::string(VARNEL_TEST_DATA "/regression/") + name);
       TObjectList attributes;
       attributes.OwnsItems = false;
       for (int32_t i = 0; i + 1 < data->Count(); ++i) attributes.Add(data->GetVariable(i));

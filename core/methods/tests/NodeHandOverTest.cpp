@@ -32,7 +32,7 @@ class NodeHandOver : public TreeLearnersOnData {
     ASSERT_NE(Tree, nullptr);
     ASSERT_GT(Tree->Nodes->Count(), 3);
     // The grid shows the learning dataset, read from vote.fvm in the folder.
-    Grid.ReplaceDataset(miniarff::ReadArff(DataFile("vote.arff")));
+    Grid.ReplaceDataset(test_support::ReadArffFile(DataFile("vote.arff")));
     Grid.SetFileName((Folder / "vote.fvm").string());
   }
   void TearDown() override {

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "apps/assoc/tests/MiniArff.h"
 #include "core/data/counting/UTableauCroise.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
 #include "core/methods/UAllMethods.h"

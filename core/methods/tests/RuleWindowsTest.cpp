@@ -28,7 +28,7 @@ class RuleWindows : public RulesOnData {
   void SetUp() override {
     RulesOnData::SetUp();
     InitDataModule();
-    Grid.ReplaceDataset(miniarff::ReadArff(TestData("contact-lenses.arff")));
+    Grid.ReplaceDataset(test_support::ReadArffFile(TestData("contact-lenses.arff")));
     Analysis = std::make_unique<TDatasetAnalysisGrid>(Grid.GetDataset(), "contact-lenses.fvm");
     const int32_t p = Grid.GetDataset().Count();
     Analysis->SetClassAttribute(Grid.GetDataset().GetVariable(p - 1));
@@ -82,9 +82,10 @@ TEST_F(RuleWindows, TheRuleBaseListsEveryRuleAndTheDefaultCounts) {
                                                         FormatFloatFixed(first.Accuracy, 3),
                                                         FormatFloatFixed(first.LiftMeasure, 3)}));
   const TVecteur& d = w->RuleBase->DefaultRule->Distribution;
-  // The classes in their category order.
-  EXPECT_EQ(w->BottomText, " Default rule : [soft:" + FormatFloatFixed(d.GetValue(1), 0) + " , hard:" +
-                               FormatFloatFixed(d.GetValue(2), 0) + " , none:" + FormatFloatFixed(d.GetValue(3), 0) +
+  // The classes in their category order: the order of their first examples
+  // in the file.
+  EXPECT_EQ(w->BottomText, " Default rule : [none:" + FormatFloatFixed(d.GetValue(1), 0) + " , soft:" +
+                               FormatFloatFixed(d.GetValue(2), 0) + " , hard:" + FormatFloatFixed(d.GetValue(3), 0) +
                                "]");
 }
 
@@ -184,7 +185,7 @@ TEST_F(RuleWindows, TheDecisionListShowsCopiesSavesAndCutsItsRules) {
   w->PruneRulesHere(0);
   EXPECT_EQ(w->RuleList->Count(), 0);
   ASSERT_EQ(w->Nodes.size(), 1u);
-  EXPECT_EQ(w->RuleList->DefaultRule->Distribution.Data, (std::vector<float>{24, 5, 4, 15}));
+  EXPECT_EQ(w->RuleList->DefaultRule->Distribution.Data, (std::vector<float>{24, 15, 5, 4}));
   EXPECT_EQ(w->RuleList->DefaultRule->ConcludedCategory()->Label, "none");
 }
 
