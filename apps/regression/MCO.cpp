@@ -15,6 +15,8 @@ const char* const MsgNoExampleLeft =
     "Aucun exemple sans valeur manquante dans les variables choisies : il n'y a rien à estimer";
 const char* const MsgConstantEndogenous =
     "La variable endogène est constante : le coefficient de détermination n'est pas défini";
+const char* const MsgNoResidualDegree =
+    "Autant d'exemples que de coefficients : il ne reste aucun degré de liberté pour les résidus";
 const char* const MsgPerfectFit =
     "Ajustement parfait : les résidus sont tous nuls, les écarts-types et les tests ne sont pas définis";
 
@@ -287,6 +289,7 @@ TOLSResult EstimateOLS(const PManipMatMM& y, const PManipMatMM& x) {
   bool constant = true;
   for (int i = 2; i <= y.Rows() && constant; ++i) constant = y.At(i, 1) == y.At(1, 1);
   if (constant) throw EVarnelError(MsgConstantEndogenous);
+  if (y.Rows() == x.Cols()) throw EVarnelError(MsgNoResidualDegree);
   TOLSResult fit = ComputeOLS(y, x);
   if (PerfectFit(y, x, fit.Coefficients)) throw EVarnelError(MsgPerfectFit);
   return fit;

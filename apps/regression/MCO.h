@@ -58,6 +58,7 @@ TOLSResult ComputeOLS(const PManipMatMM& y, const PManipMatMM& x);
 extern const char* const MsgNoExampleLeft;       // no example without a missing value
 extern const char* const MsgConstantEndogenous;  // every value of Y the same
 extern const char* const MsgPerfectFit;          // every residual zero
+extern const char* const MsgNoResidualDegree;    // as many examples as coefficients
 
 // The size below which a residual of a fit of Y counts as zero: 1e-13 of Y's
 // largest magnitude (what is left of an exact fit after rounding).
@@ -67,7 +68,8 @@ bool PerfectFit(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b
 
 // The estimation of a regression the user asked for: ComputeOLS, refused
 // with a message naming the case when no example is left (MsgNoExampleLeft),
-// when Y is constant (MsgConstantEndogenous) and when the fit is perfect
+// when Y is constant (MsgConstantEndogenous), when there are as many examples
+// as coefficients (MsgNoResidualDegree) and when the fit is perfect
 // (MsgPerfectFit), where the standard errors, the tests and the residuals'
 // statistics are not defined.
 TOLSResult EstimateOLS(const PManipMatMM& y, const PManipMatMM& x);

@@ -8,7 +8,7 @@
 // --diagnostics adds every statistic of the diagnostics windows, one
 // "name value" line each (see DiagnosticsLines). What the program refuses
 // to estimate (a singular or nearly singular X'X, no example left, a constant
-// Y, a perfect fit) prints its message on standard error and exits with 1, as
+// Y, as many examples as coefficients, a perfect fit) prints its message on standard error and exits with 1, as
 // does running out of memory.
 // sur: seemingly unrelated regressions over B consecutive blocks.
 //   varnel-bench sur FILE --y NAME --x A,B,... --blocks B [--no-constant]

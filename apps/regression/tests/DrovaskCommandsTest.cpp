@@ -220,8 +220,8 @@ TEST_F(DrovaskCommands, AFailingEstimationShowsItsMessageAndKeepsNothing) {
   const Case cases[] = {
       {"a column that repeats another", names, four, desc("y", {"x", "w"}), "Matrice singulière"},
       {"a name no column bears", names, four, desc("y", {"x", "zz"}), "Variable introuvable : zz"},
-      {"as many examples as coefficients (0 / 0)", names, {{1, 3}, {1, 2}, {1, 2}, {2, 1}}, desc("y", {"x"}),
-       "Invalid floating point operation"},
+      {"as many examples as coefficients", names, {{1, 3}, {1, 2}, {1, 2}, {2, 1}}, desc("y", {"x"}),
+       MsgNoResidualDegree},
       {"a level of 0", names, four, desc("y", {"x"}, "0"), SBadConfidenceLevel},
       {"a level of 100", names, four, desc("y", {"x"}, "100"), SBadConfidenceLevel},
       {"a level that is no number", names, four, desc("y", {"x"}, "9x"), SBadConfidenceLevel},

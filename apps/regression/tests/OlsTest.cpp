@@ -196,6 +196,8 @@ TEST(OlsTest, DegenerateRegressionsAreRefusedByName) {
        MsgConstantEndogenous},
       {"the same without the constant", MakeData(std::vector<Extended>(10, 5), {a, b}, false),
        MsgConstantEndogenous},
+      {"as many examples as coefficients", MakeData({1, 3, 2}, {{1, 2, 4}, {2, 1, 1}}, true),
+       MsgNoResidualDegree},
       {"a perfect fit 1 + 2a - b", MakeData(combine(2, -1, 1, false), {a, b}, true), MsgPerfectFit},
       {"1 + 2a - b scaled down, rounded to 32 bits: close, not perfect",
        MakeData(combine(0.2L, -0.1L, 0.1L, true), {a, b}, true), nullptr},
