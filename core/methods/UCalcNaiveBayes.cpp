@@ -90,6 +90,7 @@ void TNaiveBayes::DetachPremises() {
 
 void TNaiveBayes::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
   const int32_t k = ClassAttribute->Categories->Count();
+  ForgetClassificationModel();
   ComputePriors(examples);
   Tables.FreeAll();
   // The class of every example, found once for all the attributes.
@@ -105,7 +106,34 @@ void TNaiveBayes::Learning(const TListeIndividus& examples, TAnalysisGrid* grid)
       SmoothProbabilities(*table);
       Tables.AddNew(std::make_unique<TTableProba>(attribute.Name, std::move(table), std::move(premises)));
     }
+  BuildClassificationModel();
   ShowModel(grid);
+}
+
+void TNaiveBayes::BuildClassificationModel() {
+  const int32_t k = ClassAttribute->Categories->Count();
+  LogPriors.assign(size_t(std::max(k, 0)), 0.0);
+  for (int32_t c = 1; c <= k; ++c) LogPriors[size_t(c - 1)] = std::log(double(Priors.GetValue(c)));
+  const int32_t tableCount = Tables.Count();
+  ClassifyModel.clear();
+  ClassifyModel.resize(size_t(tableCount));
+  for (int32_t t = 0; t < tableCount; ++t) {
+    TTableProba& table = *GetTable(t);
+    TClassifyTable& model = ClassifyModel[size_t(t)];
+    const TTableauCroise& probabilities = *table.Probabilities;
+    const int32_t p = probabilities.C;
+    model.Column = -1;
+    model.Logs.clear();
+    if (!table.Premisses || table.Premisses->Count() != p || probabilities.R != k) continue;
+    model.Logs.assign(size_t(p) * size_t(k), 0.0);
+    for (int32_t j = 1; j <= p; ++j)
+      for (int32_t c = 1; c <= k; ++c)
+        model.Logs[size_t(j - 1) * size_t(k) + size_t(c - 1)] = std::log(double(probabilities.GetValue(c, j)));
+    if (Attributes)
+      if (const TDataVar* column = PremisesByCode(*table.Premisses, *Attributes, model.Codes, model.CodeEntries))
+        model.Column = Attributes->IndexOf(column);
+  }
+  ClassifyModelBuilt = true;
 }
 
 void TNaiveBayes::ShowModel(TAnalysisGrid* grid) {
@@ -125,21 +153,43 @@ void TNaiveBayes::Classify(const TObjectList& attributes, int32_t example, TModa
   const int32_t k = classes.Count();
   if (distribution.K != k) distribution.SetSize(k);
   distribution.SetValue(0, 0);
+  if (!ClassifyModelBuilt) BuildClassificationModel();
 
   const int32_t tableCount = Tables.Count();
   Covering.resize(size_t(tableCount));
-  for (int32_t t = 0; t < tableCount; ++t) Covering[size_t(t)] = GetTable(t)->Premisses->FirstCovering(attributes, example);
+  for (int32_t t = 0; t < tableCount; ++t) {
+    const TClassifyTable& model = ClassifyModel[size_t(t)];
+    int32_t j = -1;
+    if (model.Column >= 0 && model.Column < attributes.Count())
+      j = model.Codes.OfExactCode(attributes.GetAs<TDataVar>(model.Column)->GetValue(example));
+    // A value of no code of the table (unknown, outside, a fraction) is
+    // tried against the premises themselves.
+    if (j < 0) j = GetTable(t)->Premisses->FirstCovering(attributes, example);
+    Covering[size_t(t)] = j;
+  }
+
+  // Each class's sum, the tables' terms added in table order: ln 0 is minus
+  // infinity, so that a class of prior 0 is never predicted.
+  Sums.assign(LogPriors.begin(), LogPriors.end());
+  double* sums = Sums.data();
+  for (int32_t t = 0; t < tableCount; ++t) {
+    const int32_t j = Covering[size_t(t)];
+    if (j <= 0) continue;
+    const std::vector<double>& logs = ClassifyModel[size_t(t)].Logs;
+    if (logs.empty()) {
+      const TTableauCroise& probabilities = *GetTable(t)->Probabilities;
+      for (int32_t c = 0; c < k; ++c) sums[c] += std::log(double(probabilities.GetValue(c + 1, j)));
+      continue;
+    }
+    const double* row = logs.data() + size_t(j - 1) * size_t(k);
+    for (int32_t c = 0; c < k; ++c) sums[c] += row[c];
+  }
 
   const int32_t n = attributes.Count();
   double best = -1.7e308;
   int32_t predicted = 0;
   for (int32_t c = 1; c <= k; ++c) {
-    // ln 0 is minus infinity: a class of prior 0 is never predicted.
-    double s = std::log(double(Priors.GetValue(c)));
-    for (int32_t t = 0; t < tableCount; ++t) {
-      const int32_t j = Covering[size_t(t)];
-      if (j > 0) s += std::log(double(GetTable(t)->Probabilities->GetValue(c, j)));
-    }
+    const double s = sums[c - 1];
     if (s > best) {
       best = s;
       predicted = c;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/counting/UPremiseCodes.h"
 #include "core/data/counting/UProposition.h"
 #include "core/data/counting/UTableauCroise.h"
 #include "core/data/counting/UVecteur.h"
@@ -107,6 +108,11 @@ class TNaiveBayes : public TLearning {
   // predicted; a class whose prior is 0 never is. Distribution(k) :=
   // exp(sum / n) (n the number of attributes in the list; 0 when n is 0),
   // then normalised; entry 0 := 1; confidence := the predicted class's entry.
+  // The logarithms are taken once per model (at the end of learning, or at
+  // the first classification after the tables changed otherwise), and a
+  // table of discrete premises on one column finds its covering premise by
+  // the example's category code; the sums are those of the definition, term
+  // by term in table order.
   void Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,
                 double& confidence) override;
 
@@ -121,9 +127,31 @@ class TNaiveBayes : public TLearning {
   void ShowModel(TAnalysisGrid* grid);
   // Frees the premise lists still attached to the input attributes.
   void DetachPremises();
+  // Forgets what classification keeps of the model: the next classification
+  // takes it anew from Priors and Tables.
+  void ForgetClassificationModel() { ClassifyModelBuilt = false; }
 
  private:
+  // What classification reads of one table, taken once per model.
+  struct TClassifyTable {
+    // The column of `attributes` whose category code gives the covering
+    // premise (Codes), or -1: the premises are evaluated.
+    int32_t Column = -1;
+    TCodeTable Codes;
+    std::vector<int32_t> CodeEntries;  // Codes' entries
+    // ln of the probability of premise j (1..P) given class c (1..K) at
+    // [(j - 1) x K + c - 1]; empty for a table whose rows are not the
+    // classes or whose columns not its premises, read as it is.
+    std::vector<double> Logs;
+  };
+  // Builds LogPriors and ClassifyModel from Priors and Tables.
+  void BuildClassificationModel();
+
+  std::vector<double> LogPriors;               // ln prior of class c at c - 1
+  std::vector<TClassifyTable> ClassifyModel;   // one per table
+  bool ClassifyModelBuilt = false;
   std::vector<int32_t> Covering;  // classification scratch: the premise of each table
+  std::vector<double> Sums;       // and each class's sum
 };
 
 }  // namespace varnel

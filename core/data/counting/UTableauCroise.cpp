@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "core/data/counting/UListeIndividus.h"
+#include "core/data/counting/UPremiseCodes.h"
 #include "core/data/counting/UProposition.h"
 #include "core/data/counting/UVecteur.h"
 #include "core/data/model/UCategoryPosition.h"
@@ -73,80 +74,6 @@ std::vector<uint32_t>& CountPairs(int32_t r, int32_t c, int64_t n, int32_t examp
 }
 
 constexpr auto kNoPrefetch = [](int32_t) {};
-
-// An entry per category code of a discrete column, from its first category
-// code to its last, found from a stored value by one subtraction: codes
-// from 0 to 2^24 only, where a float holds every code exactly and a value's
-// code is its integer part. Values outside (unknown ones among them) are the
-// caller's to resolve, as -1.
-class TCodeTable {
- public:
-  // Sizes the table for the categories' codes; false when they are not in
-  // 0..2^24 or span too many codes.
-  bool Span(const TListeModalite& categories, std::vector<int32_t>& table) {
-    if (categories.Count() == 0) return false;
-    const int64_t first = categories.GetModalite(0)->Code;
-    const int64_t span = int64_t(categories.GetModalite(categories.Count() - 1)->Code) - first + 1;
-    if (first < 0 || span <= 0 || span > kMaxSpan || first + span > (int64_t{1} << 24)) return false;
-    table.assign(size_t(span), 0);
-    First = first;
-    Entries = table.data();
-    Count = span;
-    FirstValue = float(first);
-    CountValue = float(span);
-    return true;
-  }
-  int64_t Code(int64_t offset) const { return First + offset; }
-
-  int32_t operator()(float value) const {
-    const float offset = value - FirstValue;
-    return offset >= 0 && offset < CountValue ? Entries[int32_t(offset)] : -1;
-  }
-
-  int32_t* Entries = nullptr;
-  int64_t Count = 0;
-
- private:
-  static constexpr int64_t kMaxSpan = 1 << 16;
-  int64_t First = 0;
-  float FirstValue = 0;
-  float CountValue = 0;
-};
-
-// The premise that first covers a value of a discrete column, by category
-// code. When every condition of every premise is discrete and reads the same
-// column of `attributes`, which premise covers an example depends on its
-// code alone: Build evaluates the premises once on each code of the
-// column's range and keeps the 1-based position (0 for none). Any other
-// premise list leaves it unbuilt.
-const TDataVar* PremisesByCode(TListePremisse& premises, const TObjectList& attributes, TCodeTable& codes,
-                               std::vector<int32_t>& table) {
-  int32_t index = -1;
-  for (int32_t i = 0; i < premises.Count(); ++i) {
-    TPremisse& premise = *premises.GetPremisse(i);
-    if (premise.Count() == 0) return nullptr;
-    if (premise.GetProposition(0)->AttributeIndex == -1) premise.ResolveAttributes(attributes);
-    for (int32_t j = 0; j < premise.Count(); ++j) {
-      const TProposition* condition = premise.GetProposition(j);
-      if (!dynamic_cast<const TDiscreteProposition*>(condition)) return nullptr;
-      if (index == -1) index = condition->AttributeIndex;
-      if (condition->AttributeIndex != index) return nullptr;
-    }
-  }
-  if (index < 0 || index >= attributes.Count()) return nullptr;
-  const auto* column = attributes.GetAs<TDataVar>(index);
-  if (!codes.Span(*column->Categories, table)) return nullptr;
-  for (int64_t offset = 0; offset < codes.Count; ++offset) {
-    const auto value = float(codes.Code(offset));
-    for (int32_t i = 0; i < premises.Count() && codes.Entries[offset] == 0; ++i) {
-      const TPremisse& premise = *premises.GetPremisse(i);
-      bool covers = true;
-      for (int32_t j = 0; j < premise.Count() && covers; ++j) covers = premise.GetProposition(j)->Evaluate(value);
-      if (covers) codes.Entries[offset] = i + 1;
-    }
-  }
-  return column;
-}
 
 // CountPairs over the category positions of two discrete columns.
 template <class ExampleAt>

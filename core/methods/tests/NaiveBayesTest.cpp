@@ -226,6 +226,60 @@ TEST(NaiveBayes, AContinuousAttributeEntersAsSupervisedIntervals) {
   EXPECT_NEAR(r.Distribution.GetValue(1), 7.0 / 12, 1e-6);
 }
 
+TEST(NaiveBayes, ClassifiesAsThePremisesThemselvesSayBitForBit) {
+  // The sums of the definition, the premises evaluated for every example
+  // and the logarithms taken anew, against Classify's code tables and
+  // logarithms taken once: the same prediction, shares and confidence to
+  // the last bit. Three classes; a discrete attribute with missing values,
+  // one whose codes leave a gap (3 is no category), a continuous one; the
+  // examples after the eighteenth hold what learning never saw: codes
+  // outside, a fraction, a negative value, values beyond the intervals.
+  platform::ScopedScriptedPort port;
+  TreeCase c("yynnyynnyynnyynnyyynnyyn");
+  c.Class->Categories->AddCategory(3, "maybe");
+  for (int32_t e : {3, 7, 11, 15, 19, 22}) c.Class->SetValue(e, 3);
+  c.Add(Discrete("a", {"p", "q", "r"},
+                 {1, 2, 3, 1, 2, 3, 1, M, 3, 1, 2, 3, 1, 1, 2, 2, 3, 3, 4, 1.5f, -0.5f, M, 2, 0}));
+  TDataVar& b = c.Add(Discrete("b", {"s"}, {1, 1, 4, 4, 1, 4, 1, 4, 4, 1, 1, 4, 4, 1, M, 4, 1, 4, 3, 4, 5, 3, 1, 2}));
+  b.Categories->AddCategory(4, "t");  // codes 1 and 4
+  c.Add(Continuous("x", {1, 2, 8, 9, 1.5f, 2.5f, 8.5f, 9.5f, 1, 3, 7, 10, 2, 2, 9, 9, 1, 8, 0, 50, M, 5, 8, 2}));
+  for (const char* priors : {"2", "1"}) {
+    c.Set("Priors", priors);
+    auto bayes = c.Learner<TNaiveBayes>();
+    bayes->Learning(Range(1, 18), nullptr);
+    ASSERT_EQ(bayes->Tables.Count(), 3);
+    for (int32_t e = 1; e <= 24; ++e) {
+      // The definition.
+      double sums[3];
+      for (int32_t k = 1; k <= 3; ++k) {
+        double s = std::log(double(bayes->Priors.GetValue(k)));
+        for (int32_t t = 0; t < 3; ++t) {
+          const int32_t j = bayes->GetTable(t)->Premisses->FirstCovering(c.Attributes, e);
+          if (j > 0) s += std::log(double(bayes->GetTable(t)->Probabilities->GetValue(k, j)));
+        }
+        sums[k - 1] = s;
+      }
+      int32_t best = 1;
+      for (int32_t k = 2; k <= 3; ++k)
+        if (sums[k - 1] > sums[best - 1]) best = k;
+      float shares[3], total = 0;
+      for (int32_t k = 0; k < 3; ++k) {
+        shares[k] = float(std::exp(sums[k] / 3));
+        total += shares[k];
+      }
+      TModalite* prediction = nullptr;
+      TVecteur distribution(3);
+      double confidence = 0;
+      bayes->Classify(c.Attributes, e, prediction, distribution, confidence);
+      ASSERT_NE(prediction, nullptr);
+      EXPECT_EQ(prediction->Code, best) << "example " << e << ", priors " << priors;
+      for (int32_t k = 1; k <= 3; ++k)
+        EXPECT_EQ(distribution.GetValue(k), shares[k - 1] / total) << "example " << e << ", class " << k;
+      EXPECT_EQ(confidence, double(distribution.GetValue(best)));
+    }
+  }
+}
+
 TEST(NaiveBayes, LearningAgainReplacesTheTables) {
   platform::ScopedScriptedPort port;
   auto c = WorkedCase();
