@@ -1,6 +1,6 @@
 # Sourced by ./run and ./test: installs the Debian packages the build needs.
 PACKAGES="g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-charts-dev qt6-svg-dev qt6-qpa-plugins
-libgl-dev libqt6opengl6-dev libalglib-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libgoogle-perftools-dev"
+libgl-dev libqt6opengl6-dev libalglib-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libgoogle-perftools-dev libnanoflann-dev"
 
 # varnel_install_packages [extra packages...]
 varnel_install_packages() {

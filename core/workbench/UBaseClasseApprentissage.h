@@ -123,6 +123,13 @@ class TLearning : public TObject {
   // which holds the same columns as Attributes at learning, in the same order.
   virtual void Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction,
                         TVecteur& distribution, double& confidence) = 0;
+  // Before the examples of the list are classified one after the other
+  // from these attributes (a prediction column, a test): a learner may do
+  // ahead, over threads, what their classifications need, as long as each
+  // Classify that follows gives what it would give alone. Nothing here.
+  virtual void PrepareClassification(const TObjectList& /*attributes*/, const TListeIndividus& /*examples*/) {}
+  // After them: what the preparation kept may go.
+  virtual void EndClassification() {}
   // Whether learners of this class, each built on the same attributes, may
   // learn and classify at the same time on worker threads: while they do,
   // none writes to the columns (nor to their premise lists) or to a

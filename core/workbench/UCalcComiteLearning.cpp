@@ -103,6 +103,16 @@ std::unique_ptr<TDataVar> TComiteLearning::Predict(const TListeIndividus& exampl
 
   std::unique_ptr<TDataVar> column = NewPredictionColumn(*ClassAttribute, rowCount);
 
+  struct TPrepared {
+    TComiteLearning& Owner;
+    ~TPrepared() { Owner.EndClassification(); }
+  } prepared{*this};
+  try {
+    PrepareClassification(*used, examples);
+  } catch (...) {
+    // Each example is then classified on its own, and fails on its own.
+    EndClassification();
+  }
   int32_t i = 0;
   for (const int32_t example : examples) {
     ++i;

@@ -81,6 +81,12 @@ class TComiteLearning : public TObjectList {
   // attribute, nullptr when none), read from `attributes`.
   virtual void ClassifyExample(const TObjectList& attributes, int32_t example, TModalite*& prediction,
                                double& confidence) = 0;
+  // Around the classification of a list of examples one after the other
+  // (Predict): the members' PrepareClassification and EndClassification
+  // (TLearning), where the strategy classifies through them unchanged.
+  // Nothing here.
+  virtual void PrepareClassification(const TObjectList& /*attributes*/, const TListeIndividus& /*examples*/) {}
+  virtual void EndClassification() {}
   // Builds and trains the members on the examples.
   virtual void Learn(const TListeIndividus& examples, TAnalysisGrid* grid) = 0;
   // Classifies the examples (Predict) and counts the confusion matrix of

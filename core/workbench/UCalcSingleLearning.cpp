@@ -18,6 +18,14 @@ void TSingleLearning::ClassifyExample(const TObjectList& attributes, int32_t exa
   GetMember(0)->Classify(attributes, example, prediction, Scores, confidence);
 }
 
+void TSingleLearning::PrepareClassification(const TObjectList& attributes, const TListeIndividus& examples) {
+  if (Count() > 0) GetMember(0)->PrepareClassification(attributes, examples);
+}
+
+void TSingleLearning::EndClassification() {
+  if (Count() > 0) GetMember(0)->EndClassification();
+}
+
 void TSingleLearning::Learn(const TListeIndividus& examples, TAnalysisGrid* grid) {
   // The constructed examples exist only while learning.
   struct ExamplesRelease {

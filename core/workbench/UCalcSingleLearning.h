@@ -20,6 +20,9 @@ class TSingleLearning : public TComiteLearning {
   // nothing was learned.
   void ClassifyExample(const TObjectList& attributes, int32_t example, TModalite*& prediction,
                        double& confidence) override;
+  // The member's.
+  void PrepareClassification(const TObjectList& attributes, const TListeIndividus& examples) override;
+  void EndClassification() override;
   // Applies the attribute construction, builds the member (a member built
   // before is freed) and lets it learn on the constructed examples. A failure
   // of the learning itself is written to the analysis report and the trace log

@@ -1,5 +1,7 @@
 #include "core/methods/neighbours/U1nn.h"
 
+#include <cmath>
+
 #include "core/data/model/UListeVariable.h"
 #include "core/methods/neighbours/UFrmCanvasNote.h"
 #include "platform/Random.h"
@@ -21,6 +23,12 @@ void TListKppvDecision::Finish() {
   std::sort_heap(Entries.begin(), Entries.end(), Farther);
   Neighbours.SetSize(int32_t(Entries.size()));
   for (size_t i = 0; i < Entries.size(); ++i) Neighbours.Put(int32_t(i) + 1, Entries[i].Example);
+}
+
+void TListKppvDecision::Assign(const TKppvExample* entries, int32_t count) {
+  Entries.assign(entries, entries + count);
+  Neighbours.SetSize(count);
+  for (int32_t i = 0; i < count; ++i) Neighbours.Put(i + 1, entries[i].Example);
 }
 
 TModalite* TListKppvDecision::Decide(const TDataVar& classAttribute) {
@@ -51,26 +59,102 @@ T1NN::T1NN(const TLearningArgs& args) : TLearning(args) {
 void T1NN::CreateResultForm() { ResultForm = std::make_shared<TFrmCanvasNote>(); }
 
 void T1NN::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
+  EndClassification();
+  Tree.Clear();
   Examples = std::make_unique<TListeIndividus>();
   Examples->CopyFrom(examples);
   if (Attributes)
     Points.Load(*Attributes, *Examples);
   else
     Points.Clear();
+  if (TNeighbourTree::Suits(Points)) Tree.Build(Points);
   if (auto* note = dynamic_cast<TFrmCanvasNote*>(ResultForm.get())) {
     note->WriteText(50, 50, std::to_string(Examples->Size()) + SExamplesToLearn);
     platform::Port().ProcessMessages();
   }
 }
 
+namespace {
+
+// Whether a point has no unknown nor infinite value.
+bool AllFinite(const float* point, int32_t p) {
+  for (int32_t j = 0; j < p; ++j)
+    if (!std::isfinite(point[j])) return false;
+  return true;
+}
+
+}  // namespace
+
 void T1NN::FindNeighbours(const float* point, bool incomplete, TListKppvDecision& decision) const {
   decision.Clear();
   const int32_t n = Points.Count(), p = Points.Dimension();
+  if (Search == TNeighbourSearch::Automatic && Tree.Built() && !incomplete && AllFinite(point, p)) {
+    // Every learning example up to the k-th distance, in learning order.
+    thread_local std::vector<TNeighbourCandidate> found;
+    Tree.Search(point, decision.Capacity(), found);
+    for (const TNeighbourCandidate& c : found) decision.Offer(Examples->Get(c.Row + 1), c.Distance, c.Row);
+    decision.Finish();
+    return;
+  }
   // The whole sum for every example: a loop the compiler vectorises beats
   // leaving it early past the farthest kept distance.
   for (int32_t i = 0; i < n; ++i)
     decision.Offer(Examples->Get(i + 1), SquaredDistance(Points.Row(i), Points.Incomplete(i), point, incomplete, p), i);
   decision.Finish();
+}
+
+void T1NN::PrepareClassification(const TObjectList& attributes, const TListeIndividus& examples) {
+  EndClassification();
+  if (SearchThreads <= 1 || !Examples || Examples->Size() == 0 || attributes.Count() != Points.Dimension()) return;
+  // The examples every column holds, each once.
+  const int32_t p = Points.Dimension();
+  int32_t rows = INT32_MAX;
+  for (int32_t j = 0; j < p; ++j) rows = std::min(rows, attributes.GetAs<TDataVar>(j)->Count());
+  int32_t last = 0;
+  for (const int32_t e : examples)
+    if (e >= 1 && e <= rows) last = std::max(last, e);
+  if (last == 0) return;
+  BatchSlot.assign(size_t(last) + 1, -1);
+  std::vector<int32_t> order;
+  for (const int32_t e : examples)
+    if (e >= 1 && e <= rows && BatchSlot[size_t(e)] < 0) {
+      BatchSlot[size_t(e)] = int32_t(order.size());
+      order.push_back(e);
+    }
+  // Their values, read here: the columns are read by this thread only.
+  const auto m = int32_t(order.size());
+  std::vector<float> values(size_t(m) * size_t(p));
+  std::vector<uint8_t> incomplete(static_cast<size_t>(m));
+  for (int32_t i = 0; i < m; ++i)
+    incomplete[size_t(i)] =
+        TNeighbourPoints::ReadRow(attributes, order[size_t(i)], values.data() + size_t(i) * size_t(p));
+
+  BatchEntries.assign(size_t(m) * size_t(K), TKppvExample{});
+  BatchCount.assign(size_t(m), 0);
+  if (!Pool || Pool->ThreadCount() != SearchThreads) Pool = std::make_unique<TWorkerPool>(SearchThreads, true);
+  // Chunks of consecutive examples, several per thread so that they even out.
+  const int32_t chunks = std::min(m, SearchThreads * 8);
+  Pool->Run(
+      chunks,
+      [&](int32_t c) {
+        TListKppvDecision decision(K);
+        const int32_t first = int32_t(int64_t(m) * c / chunks), end = int32_t(int64_t(m) * (c + 1) / chunks);
+        for (int32_t i = first; i < end; ++i) {
+          FindNeighbours(values.data() + size_t(i) * size_t(p), incomplete[size_t(i)] != 0, decision);
+          TKppvExample* slot = BatchEntries.data() + size_t(i) * size_t(K);
+          for (int32_t j = 0; j < decision.Count(); ++j) slot[j] = decision.Get(j);
+          BatchCount[size_t(i)] = decision.Count();
+        }
+      },
+      "T1NN.PrepareClassification");
+  BatchAttributes = &attributes;
+}
+
+void T1NN::EndClassification() {
+  BatchAttributes = nullptr;
+  BatchSlot.clear();
+  BatchEntries.clear();
+  BatchCount.clear();
 }
 
 void T1NN::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,
@@ -83,9 +167,15 @@ void T1NN::Classify(const TObjectList& attributes, int32_t example, TModalite*& 
   if (!Examples || Examples->Size() == 0) return;
 
   if (attributes.Count() != Points.Dimension()) throw ELearningError(SKnnOtherAttributes);
-  Scratch.resize(size_t(Points.Dimension()));
-  const bool incomplete = TNeighbourPoints::ReadRow(attributes, example, Scratch.data());
-  FindNeighbours(Scratch.data(), incomplete, Decision);
+  if (&attributes == BatchAttributes && example >= 0 && size_t(example) < BatchSlot.size() &&
+      BatchSlot[size_t(example)] >= 0) {
+    const int32_t slot = BatchSlot[size_t(example)];
+    Decision.Assign(BatchEntries.data() + size_t(slot) * size_t(K), BatchCount[size_t(slot)]);
+  } else {
+    Scratch.resize(size_t(Points.Dimension()));
+    const bool incomplete = TNeighbourPoints::ReadRow(attributes, example, Scratch.data());
+    FindNeighbours(Scratch.data(), incomplete, Decision);
+  }
   prediction = Decision.Decide(*ClassAttribute);
 
   const float votes = Decision.Votes.GetValue(0);

@@ -4,8 +4,16 @@
 // UNeighbourPoints.h). An example is classified by a majority vote among its
 // k nearest learning examples under the squared Euclidean distance over the
 // input attributes. The k best are kept in a bounded heap while the learning
-// examples are scanned: among equal distances the later learning examples
-// come first and are kept. A vote tie between classes is broken at random
+// examples are offered in their order: among equal distances the later
+// learning examples come first and are kept. When no learning example has an
+// unknown value, learning also builds an exact kd-tree over them
+// (UNeighbourTree.h), and the neighbours of an example without unknown value
+// are found through it: it gathers every learning example up to the k-th
+// distance, ties included, which are offered in their order as the scan
+// would; where unknown values make the distance other than Euclidean, every
+// learning example is measured. A batch of examples classified one after the
+// other (Predict, a test) has its neighbours searched ahead over a worker
+// pool; the votes are still taken one example at a time, in order. A vote tie between classes is broken at random
 // from the process-wide generator: each later tied class replaces the current
 // choice with probability 0.5.
 //
@@ -23,7 +31,9 @@
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/counting/UVecteur.h"
+#include "core/methods/UThreadExogenous.h"
 #include "core/methods/neighbours/UNeighbourPoints.h"
+#include "core/methods/neighbours/UNeighbourTree.h"
 #include "core/workbench/UBaseClasseApprentissage.h"
 #include "core/workbench/UMethodSettings.h"
 
@@ -81,6 +91,9 @@ class TListKppvDecision : public TObject {
   // The entries in list order: increasing distance, the later learning
   // example first among equal distances; Neighbours gets their numbers.
   void Finish();
+  // The entries of a finished list (Get(0)..Get(count - 1)) as this list's,
+  // finished.
+  void Assign(const TKppvExample* entries, int32_t count);
   const TKppvExample& Get(int32_t i) const { return Entries[size_t(i)]; }
 
   // Votes := the class counts of Neighbours (unknown classes not counted);
@@ -104,6 +117,11 @@ class TListKppvDecision : public TObject {
   std::vector<TKppvExample> Entries;
 };
 
+// How T1NN finds neighbours: through the kd-tree where learning built one and
+// the point has no unknown value (Automatic), or by measuring every learning
+// example (BruteForce). The tests compare the two.
+enum class TNeighbourSearch { Automatic, BruteForce };
+
 class T1NN : public TLearning {
  public:
   // Reads "k" (default 1; a value below 1 counts as 1).
@@ -112,8 +130,15 @@ class T1NN : public TLearning {
 
   // The model window shows the number of learning examples.
   void CreateResultForm() override;
-  // Keeps a copy of the examples and their values.
+  // Keeps a copy of the examples and their values, and builds the kd-tree
+  // when none of them has an unknown (or infinite) value.
   void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
+  // With more than one search thread: the neighbours of every example of
+  // the list that the attributes hold, found over the worker pool and kept
+  // for the Classify calls with the same attribute list that follow, until
+  // EndClassification or the next learning.
+  void PrepareClassification(const TObjectList& attributes, const TListeIndividus& examples) override;
+  void EndClassification() override;
   // The class of the vote of the k nearest learning examples; the
   // distribution is the votes' shares (all 0 when no neighbour has a known
   // class), the confidence the chosen class's share. nullptr before
@@ -126,14 +151,29 @@ class T1NN : public TLearning {
   // only what learning left: threads may call it at once, each with its own
   // list.
   void FindNeighbours(const float* point, bool incomplete, TListKppvDecision& decision) const;
+  // Whether learning built the kd-tree.
+  bool HasTree() const { return Tree.Built(); }
 
   int32_t K = 1;
   std::unique_ptr<TListeIndividus> Examples;  // nullptr before learning
   TListKppvDecision Decision;
   TNeighbourPoints Points;  // the learning examples' values, in Examples' order
+  TNeighbourSearch Search = TNeighbourSearch::Automatic;
+  // The threads of PrepareClassification's search (1: none ahead); the
+  // machine's processors unless set.
+  int32_t SearchThreads = ProcessorCount();
 
  private:
   std::vector<float> Scratch;
+  TNeighbourTree Tree;
+  std::unique_ptr<TWorkerPool> Pool;
+  // The neighbours found ahead: the attribute list they were read from, the
+  // slot of each example number (-1 for none), and each slot's finished
+  // entries (K places) and their count.
+  const TObjectList* BatchAttributes = nullptr;
+  std::vector<int32_t> BatchSlot;
+  std::vector<TKppvExample> BatchEntries;
+  std::vector<int32_t> BatchCount;
 };
 
 }  // namespace varnel

@@ -50,17 +50,22 @@ class TNeighbourPoints {
   std::vector<uint8_t> Partial;  // 1 for a row with an unknown value
 };
 
+// The squared Euclidean distance of two rows of p known values: the terms
+// added in attribute order (the kd-tree, UNeighbourTree.h, measures so too).
+inline double CompleteSquaredDistance(const float* a, const float* b, int32_t p) {
+  double s = 0;
+  for (int32_t j = 0; j < p; ++j) {
+    const double d = double(a[j]) - double(b[j]);
+    s += d * d;
+  }
+  return s;
+}
+
 // The squared Euclidean distance of two rows of p values; either row may hold
 // unknown values when its flag says so (see the top of the file).
 inline double SquaredDistance(const float* a, bool aIncomplete, const float* b, bool bIncomplete, int32_t p) {
+  if (!aIncomplete && !bIncomplete) return CompleteSquaredDistance(a, b, p);
   double s = 0;
-  if (!aIncomplete && !bIncomplete) {
-    for (int32_t j = 0; j < p; ++j) {
-      const double d = double(a[j]) - double(b[j]);
-      s += d * d;
-    }
-    return s;
-  }
   int32_t known = 0;
   for (int32_t j = 0; j < p; ++j) {
     if (IsUnknownValue(a[j]) || IsUnknownValue(b[j])) continue;
