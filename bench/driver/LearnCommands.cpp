@@ -1,7 +1,7 @@
 // learn: a learning method through the workbench's analysis object.
 //   varnel-bench learn FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2]
 //                     [--pmml OUT] [--threads N] [--cv K [--stratified]] [--bootstrap B] [--seed S]
-//                     [--bias-variance POOL,ITERATIONS] [--model]
+//                     [--bias-variance POOL,ITERATIONS] [--model] [--time-test]
 //                     [--aggregate CLASSNAME [--set Global.KEY=VALUE ...]] [--construction CLASSNAME]
 // The store's "Parameters" section gets the start-up values of the method's
 // dialog (the dialog whose OK writes CLASSNAME as "MethodClassName"), then
@@ -21,6 +21,8 @@
 //   <actual label> <counts>        (one line per class)
 //   error E
 //   model ... end model            (with --model: ModelText of the learned model)
+//   test_ms T                      (with --time-test: the time of the test's
+//                                  classification of its examples)
 // the confusion matrix and error on the learning examples, or on FILE2's
 // examples with --test. FILE2 is matched to FILE by attribute name (its
 // other columns are ignored) and its categories take FILE's codes by label:
@@ -208,7 +210,7 @@ int LearnCommand(const Args& args) {
   std::vector<std::pair<std::string, std::string>> settings;
   int threads = 0;
   int64_t folds = 0, replicates = 0;
-  bool stratified = false, model = false;
+  bool stratified = false, model = false, timeTest = false;
   int64_t bvPool = 0, bvIterations = 0;
   std::optional<uint64_t> seed;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -234,6 +236,8 @@ int LearnCommand(const Args& args) {
         throw std::runtime_error("--bias-variance needs 2 to 1000000 iterations");
     } else if (args[i] == "--model") {
       model = true;
+    } else if (args[i] == "--time-test") {
+      timeTest = true;
     } else if (args[i] == "--stratified") {
       stratified = true;
     } else if (args[i] == "--class" && i + 1 < args.size()) {
@@ -342,8 +346,11 @@ int LearnCommand(const Args& args) {
   const TListeIndividus examples = AllExamples(*tested);
   double error = 1;
   std::unique_ptr<TTableauCroise> confusion;
+  const auto testStart = std::chrono::steady_clock::now();
   analysis->Test(examples, *tested->GetClassAttribute(), nullptr, error, examples.Size(), confusion,
                  tested->GetPredictiveAttributes());
+  const double testMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - testStart).count();
 
   const TListeModalite& classes = *tested->GetClassAttribute()->Categories;
   const TListeModalite& predicted = *grid.GetClassAttribute()->Categories;
@@ -357,6 +364,7 @@ int LearnCommand(const Args& args) {
   }
   out += "error " + Number(error) + "\n";
   if (model) out += "model\n" + ModelText(*analysis->GetMember(0)) + "end model\n";
+  if (timeTest) out += "test_ms " + Number(testMs) + "\n";
   std::fputs(out.c_str(), stdout);
   std::fflush(stdout);
   analysis.reset();

@@ -8,11 +8,14 @@
 # times taken on different runs.
 #   bench/scripts/peers.sh [BUILD_DIR] [N]
 # N examples (default 1,000,000) for the trees, naive Bayes, the native file
-# and least squares; N/10 for the cross-validations; Weka's J48 only when N is
+# and least squares; N/10 for the cross-validations and k-NN's learning
+# examples (N/100 tested); Weka's J48 only when N is
 # at most 200,000 (it takes minutes beyond). Times: the learning alone on both
 # sides (data already in memory), as each program reports it or as Python's
 # clock measures around fit/solve; the native load against reading the file's
-# bytes (cat to /dev/null). The load, the reading and the two ChAID learnings
+# bytes (cat to /dev/null); naive Bayes's and k-NN's predictions (the driver's
+# test_ms, with k-NN's learn_ms: its kd-tree) against the peer's predict
+# (with its fit for k-NN). The load, the reading and the two ChAID learnings
 # are the fastest of three runs each: their times swing with how quickly the
 # system hands out fresh memory, which a single run mistakes for the code's.
 set -euo pipefail
@@ -86,6 +89,35 @@ d = np.load('$WORK/discrete.npz'); X = d['X'].astype(np.int64) - 1; t = time.per
 CategoricalNB().fit(X, d['y'])
 print((time.perf_counter() - t) * 1000)")
   ratio "TNaiveBayes vs sklearn CategoricalNB" "$ours" "$sk"
+fi
+
+# ---- naive Bayes classifying its N learning examples (the test alone)
+if [ $have_sklearn = 1 ]; then
+  ours=$("$BENCH" learn "$WORK/discrete.fvm" --class class --method TNaiveBayes --time-test | field test_ms)
+  sk=$($PY -c "
+import time, numpy as np
+from sklearn.naive_bayes import CategoricalNB
+d = np.load('$WORK/discrete.npz'); X = d['X'].astype(np.int64) - 1; m = CategoricalNB().fit(X, d['y'])
+t = time.perf_counter(); m.predict(X)
+print((time.perf_counter() - t) * 1000)")
+  ratio "TNaiveBayes prediction vs sklearn CategoricalNB" "$ours" "$sk"
+fi
+
+# ---- k-NN (k = 5): N/10 learning examples x 10 continuous, N/100 tested;
+# the learning (our kd-tree's build) and the test on both sides
+if [ $have_sklearn = 1 ]; then
+  $PY "$HERE/make_knn_set.py" "$WORK/knn" "$((N / 10))"
+  for f in knn_learn knn_test; do "$BENCH" convert "$WORK/$f.arff" "$WORK/$f.fvm" >/dev/null; done
+  out=$("$BENCH" learn "$WORK/knn_learn.fvm" --class class --method T1NN --set k=5 --test "$WORK/knn_test.fvm" --time-test)
+  ours=$(awk -v a="$(echo "$out" | field learn_ms)" -v b="$(echo "$out" | field test_ms)" 'BEGIN { print a + b }')
+  knn() { $PY -c "
+import time, numpy as np
+from sklearn.neighbors import KNeighborsClassifier
+d = np.load('$WORK/knn.npz'); t = time.perf_counter()
+KNeighborsClassifier(n_neighbors=5, algorithm='$1', n_jobs=$2).fit(d['Xl'], d['yl']).predict(d['Xt'])
+print((time.perf_counter() - t) * 1000)"; }
+  ratio "T1NN k=5 vs sklearn kd-tree (1 thread)" "$ours" "$(knn kd_tree 1)"
+  ratio "T1NN k=5 vs sklearn brute force (8 threads)" "$ours" "$(knn brute 8)"
 fi
 
 # ---- the native plain file against reading its bytes
