@@ -99,13 +99,13 @@ expect("\n# bartlett: Paramètres inadéquats\n")
 expect("\nhat 100 ${num}\n")
 
 # Out of memory, the diagnostics end the command with an error and a non-zero
-# exit, never with a "# influence: std::bad_alloc" line and exit 0: 30,000
-# examples, whose diagnostics' lines need more than the 40 MB the process may
+# exit, never with a "# influence: std::bad_alloc" line and exit 0: 60,000
+# examples, whose diagnostics' lines need more than the 46 MB the process may
 # take here.
 string(REPLACE " " "\n" block "9,3,2 16,7,5 0,1,9 22,8,1 3,2,6 20,9,3 5,4,8 15,6,4 7,5,7 22,10,2 ")
-string(REPEAT "${block}" 3000 rows)
+string(REPEAT "${block}" 6000 rows)
 file(WRITE ${WORK}/large.arff "@relation large\n@attribute y numeric\n@attribute a numeric\n@attribute b numeric\n@data\n${rows}")
-execute_process(COMMAND sh -c "ulimit -v 40000 && exec \"$0\" \"$@\"" ${BENCH} ols ${WORK}/large.arff --y y --x a,b --diagnostics
+execute_process(COMMAND sh -c "ulimit -v 46000 && exec \"$0\" \"$@\"" ${BENCH} ols ${WORK}/large.arff --y y --x a,b --diagnostics
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0 OR out MATCHES "\n# [a-z_]+: std::bad_alloc")
   message(FATAL_ERROR "out of memory, ols --diagnostics exited with ${rc}: ${err}")
