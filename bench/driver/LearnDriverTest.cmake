@@ -125,6 +125,16 @@ expect("\nnone 12 1 2\nsoft 0 5 0\nhard 0 0 4\nerror 0\\.125\n")
 learn(${DATA}/contact-lenses.arff --class contact-lenses --method TMVODTree --set UseDepth=1 --set MaxDepth=1)
 expect("\nnone 12 3 0\nsoft 0 5 0\nhard 0 4 0\n")
 
+# Their models as text: the binary tree's tests are premises, each with the
+# class probabilities of the examples it covers and of the others; the
+# multi-valued tree's are attributes, each with its premises' table.
+run(learn ${DATA}/vote.arff --class Class --method TODTree --model)
+expect("\nerror ${num}\nmodel\npriors 1 ${num} ${num}\n")
+expect("\nphysician-fee-freeze in \\[[ny]\\]\n  covered 0\\.[0-9]+ 0\\.[0-9]+ 0\\.[0-9]+\n  not covered 0\\.[0-9]+ 0\\.[0-9]+ 0\\.[0-9]+\n")
+expect("\n  not covered [^\n]+\nend model\n")
+run(learn ${DATA}/vote.arff --class Class --method TMVODTree --model)
+expect("\nmodel\npriors 1 ${num} ${num}\nphysician-fee-freeze\n  physician-fee-freeze in \\[y\\] ${num} ${num} ${num}\n")
+
 # ASSISTANT 86 puts overcast against the two other outlooks (14 x 0.226 bits
 # reach the suitability 3); GID3 at its dialog's level 0.001 makes no split,
 # at 0.05 the split of ID3.

@@ -5,6 +5,7 @@
 #include "core/data/counting/UProposition.h"
 #include "core/methods/UCalcArbreDecision.h"
 #include "core/methods/UCalcNaiveBayes.h"
+#include "core/methods/oblivious/UCalcObliviousTree.h"
 
 namespace varnel::bench {
 
@@ -63,6 +64,16 @@ std::string ModelText(const TLearning& learner) {
     out += "priors";
     for (int32_t c = 0; c <= bayes->Priors.K; ++c) out += " " + Exact(bayes->Priors.GetValue(c));
     out += "\n";
+    if (const auto* oblivious = dynamic_cast<const TODTree*>(bayes))
+      for (int32_t t = 0; t < oblivious->TestCount(); ++t) {
+        out += PremiseText(oblivious->Test(t)) + "\n";
+        const TTableauCroise& p = oblivious->TestTable(t);
+        for (int32_t j = 1; j <= p.C; ++j) {
+          out += j == 1 ? "  covered" : "  not covered";
+          for (int32_t k = 0; k <= p.R; ++k) out += " " + Exact(p.GetValue(k, j));
+          out += "\n";
+        }
+      }
     for (int32_t t = 0; t < bayes->Tables.Count(); ++t) {
       const TTableProba& table = *bayes->GetTable(t);
       out += table.AttributeName + "\n";

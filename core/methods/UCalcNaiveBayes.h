@@ -22,7 +22,7 @@
 #include "core/data/counting/UProposition.h"
 #include "core/data/counting/UTableauCroise.h"
 #include "core/data/counting/UVecteur.h"
-#include "core/data/model/UObjectList.h"
+#include "core/data/model/UObjectListOf.h"
 #include "core/workbench/UBaseClasseApprentissage.h"
 #include "core/workbench/UMethodSettings.h"
 
@@ -116,11 +116,13 @@ class TNaiveBayes : public TLearning {
   void Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,
                 double& confidence) override;
 
-  TTableProba* GetTable(int32_t i) const { return Tables.GetAs<TTableProba>(i); }
+  TTableProba* GetTable(int32_t i) const { return Tables.Item(i); }
 
   int32_t PriorsMode = PriorsClassDistribution;
-  TVecteur Priors;     // K entries; entry 0 is 1 after learning
-  TObjectList Tables;  // owning; one TTableProba per input attribute
+  TVecteur Priors;  // K entries; entry 0 is 1 after learning
+  // Owning; one per input attribute (per selected attribute in TMVODTree;
+  // empty in TODTree, whose tests have tables of their own).
+  TObjectListOf<TTableProba> Tables;
 
  protected:
   // Hands Priors and Tables to the model window, if any.

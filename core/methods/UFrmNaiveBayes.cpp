@@ -38,7 +38,8 @@ void TFrmNaiveBayes::ShowModel(TObject* model, TDataVar* classAttribute, TAnalys
   TreeNaive.push_back({SPredictiveAttributesRoot, -1, nullptr, 0});
   if (Tables)
     for (int32_t t = 0; t < Tables->Count(); ++t) {
-      auto* table = Tables->GetAs<TTableProba>(t);
+      auto* table = dynamic_cast<TTableProba*>(Tables->Get(t));
+      if (!table) continue;
       const auto node = int32_t(TreeNaive.size());
       TreeNaive.push_back({table->AttributeName, 0, table, 0});
       ++TreeNaive[0].ChildCount;

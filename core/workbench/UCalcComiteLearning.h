@@ -31,7 +31,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/data/model/UObjectList.h"
+#include "core/data/model/UObjectListOf.h"
 #include "core/workbench/UBaseClasseApprentissage.h"
 #include "core/workbench/UCalcBaseFeatureConstruction.h"
 #include "core/workbench/UToolClassFactory.h"
@@ -64,7 +64,8 @@ struct TComiteLearningArgs {
   TDataVar* ClassAttribute = nullptr;     // not owned, required
 };
 
-class TComiteLearning : public TObjectList {
+// The members are learners: anything else is refused as it comes in.
+class TComiteLearning : public TObjectListOf<TLearning> {
  public:
   // Stores the arguments and reads [Global] "NbDemande" (default 1). A missing
   // store, class attribute or attribute list raises ELearningError.
@@ -74,7 +75,7 @@ class TComiteLearning : public TObjectList {
   ~TComiteLearning() override;
   std::string_view ClassName() const override { return "TComiteLearning"; }
 
-  TLearning* GetMember(int32_t index) const { return GetAs<TLearning>(index); }
+  TLearning* GetMember(int32_t index) const { return Item(index); }
 
   // ---- virtual operations, in slot order -----------------------------------
   // The committee's prediction for one example (a category of the class

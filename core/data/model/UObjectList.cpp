@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "core/data/model/UObjectListOf.h"
 #include "platform/CodePage.h"
 
 namespace varnel {
@@ -44,6 +45,10 @@ void TObjectList::Reserve(int32_t n) {
   FHeap.reset(new TObject*[size_t(FCapacity)]);
   std::memcpy(FHeap.get(), FInline, sizeof(TObject*) * size_t(FCount));
   FItems = FHeap.get();
+}
+
+void ThrowWrongItemClass(const TObject& item) {
+  throw EListError("List entry of the wrong class: " + std::string(item.ClassName()));
 }
 
 int32_t TObjectList::Add(TObject* item) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/data/model/UObjectList.h"
+#include "core/data/model/UObjectListOf.h"
 #include "core/data/model/UStringFastHash.h"
 #include "core/data/tests/ErrorText.h"
 
@@ -303,6 +303,43 @@ TEST_F(StreamFormTest, ListRoundTripAndExactBytes) {
   target.LoadFromStream(t);
   EXPECT_EQ(target.Duplicates, TSortedObjectList::dupAccept);
   EXPECT_EQ(Keys(target), (std::vector<int>{1, 2, 2, 3}));
+}
+
+TEST_F(StreamFormTest, ATypedListRefusesAnEntryOfAnotherClassWhereverItComesIn) {
+  class TOther : public TObject {
+   public:
+    std::string_view ClassName() const override { return "TOther"; }
+  };
+  int freed = 0;
+  TObjectListOf<TItem> typed;
+  typed.AddNew(std::make_unique<TItem>(4));
+  typed.Add(nullptr);  // nil stays allowed
+  EXPECT_EQ(typed.Item(0)->Key, 4);
+  EXPECT_EQ(ErrorText([&] { typed.AddNew(std::make_unique<TOther>()); }),
+            "List entry of the wrong class: TOther");  // freed with its unique_ptr
+  TOther other;
+  EXPECT_THROW(typed.Insert(0, &other), EListError);
+  EXPECT_THROW(typed.Put(1, &other), EListError);
+  TObjectList mixed;
+  mixed.OwnsItems = false;
+  mixed.Add(&other);
+  TObjectListOf<TItem> copy;
+  copy.OwnsItems = false;
+  EXPECT_THROW(copy.CopyFrom(mixed), EListError);
+  EXPECT_EQ(copy.Count(), 0);
+  typed.FreeAll();
+  typed.AddNew(std::make_unique<TItem>(5, &freed));
+  EXPECT_EQ(Keys(typed), (std::vector<int>{5}));
+  // From a stream, entries of its class.
+  TObjectList plain;
+  plain.AddNew(std::make_unique<TItem>(6));
+  TMemoryStream s;
+  plain.SaveToStream(s);
+  s.SetPosition(0);
+  typed.LoadFromStream(s);
+  EXPECT_EQ(Keys(typed), (std::vector<int>{5, 6}));
+  typed.FreeAll();
+  EXPECT_EQ(freed, 1);
 }
 
 TEST_F(StreamFormTest, CorruptStreamsRaiseAndKeepWhatWasRead) {

@@ -147,7 +147,9 @@ void TODTree::StartModel(const TListeIndividus& examples) {
   ComputePriors(examples);
   Candidates.Clear();
   Selected.Clear();
+  Tests.clear();
   Tables.FreeAll();
+  TestTables.FreeAll();
   PremiseLists.FreeAll();
 }
 
@@ -188,7 +190,9 @@ void TODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
   selection.Run(n, classes, covered, words);
 
   for (int32_t q : selection.Chosen) {
-    Selected.Add(Candidates.Get(q - 1));
+    auto* premise = Candidates.GetAs<TPremisse>(q - 1);
+    Selected.Add(premise);
+    Tests.push_back(premise);
     auto table = std::make_unique<TTableauCroise>(k, 2);
     const uint64_t* bits = covered.data() + size_t(q - 1) * words;
     for (int32_t e = 0; e < n; ++e) {
@@ -199,20 +203,20 @@ void TODTree::Learning(const TListeIndividus& examples, TAnalysisGrid*) {
         for (int32_t col : {column, 0}) table->SetValue(row, col, table->GetValue(row, col) + 1);
     }
     SmoothProbabilities(*table);
-    Tables.AddNew(std::move(table));
+    TestTables.AddNew(std::move(table));
   }
   ShowModelInWindow(&Selected, nullptr);
 }
 
 void TODTree::Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,
                        double& confidence) {
-  const int32_t tests = Selected.Count();
+  const int32_t tests = TestCount();
   Outcomes.resize(size_t(tests));
   for (int32_t t = 0; t < tests; ++t)
-    Outcomes[size_t(t)] = Selected.GetAs<TPremisse>(t)->CoversIfResolvable(attributes, example) ? 1 : 2;
+    Outcomes[size_t(t)] = Tests[size_t(t)]->CoversIfResolvable(attributes, example) ? 1 : 2;
   ClassifyByProducts(prediction, distribution, confidence, [&](int32_t c) {
     double p = Priors.GetValue(c);
-    for (int32_t t = 0; t < tests; ++t) p *= Tables.GetAs<TTableauCroise>(t)->GetValue(c, Outcomes[size_t(t)]);
+    for (int32_t t = 0; t < tests; ++t) p *= TestTables.Item(t)->GetValue(c, Outcomes[size_t(t)]);
     return p;
   });
 }

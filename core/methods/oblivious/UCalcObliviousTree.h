@@ -86,6 +86,14 @@ class TODTree : public TNaiveBayes {
   void Classify(const TObjectList& attributes, int32_t example, TModalite*& prediction, TVecteur& distribution,
                 double& confidence) override;
 
+  // The binary tests of the model, in order of choice: the chosen premise
+  // and its K x 2 table of smoothed probabilities (column 1 covered, 2 not).
+  // None in TMVODTree, whose tests are whole attributes with a TTableProba
+  // each in Tables.
+  int32_t TestCount() const { return TestTables.Count(); }
+  const TPremisse& Test(int32_t t) const { return *Tests.at(size_t(t)); }
+  const TTableauCroise& TestTable(int32_t t) const { return *TestTables.Item(t); }
+
   TObjectList Candidates;  // not owning: every premise of every input attribute
   TObjectList Selected;    // not owning: the chosen premises (attributes for TMVODTree)
 
@@ -103,6 +111,8 @@ class TODTree : public TNaiveBayes {
   std::vector<int32_t> Outcomes;  // classification scratch: each selected test's column
 
  private:
+  std::vector<TPremisse*> Tests;             // the premises of Selected, typed
+  TObjectListOf<TTableauCroise> TestTables;  // owning: one per test
   std::vector<double> Products;  // classification scratch
 };
 

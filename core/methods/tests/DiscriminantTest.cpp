@@ -267,8 +267,8 @@ TEST(DiscriminantAnalyses, UserPriorsAreKeptAndAZeroPriorLeavesTheClassOut) {
       TSingleLearning analysis(args);
       analysis.Learn(Range(1, 6), nullptr);
       TLearning& member = *analysis.GetMember(0);
-      const TVecteur& kept = learner == std::string("TLinearDA") ? static_cast<TLinearDA&>(member).Priors
-                                                                 : static_cast<TQuadraticDA&>(member).Priors;
+      const TVecteur& kept = learner == std::string("TLinearDA") ? dynamic_cast<TLinearDA&>(member).Priors
+                                                                 : dynamic_cast<TQuadraticDA&>(member).Priors;
       EXPECT_FLOAT_EQ(kept.GetValue(1), 0.25f);
       EXPECT_FLOAT_EQ(kept.GetValue(2), 0.75f);
     }

@@ -89,7 +89,7 @@ TEST(NaiveBayes, UserDefinedPriorsComeFromTheAnalysisObjectNormalised) {
     priors.SetValue(2, r.No);
     TSingleLearning analysis(args);
     analysis.Learn(c.All(), nullptr);
-    auto& bayes = static_cast<TNaiveBayes&>(*analysis.GetMember(0));
+    auto& bayes = dynamic_cast<TNaiveBayes&>(*analysis.GetMember(0));
     EXPECT_FLOAT_EQ(bayes.Priors.GetValue(1), r.ExpectedYes);
     EXPECT_FLOAT_EQ(bayes.Priors.GetValue(2), r.ExpectedNo);
     EXPECT_EQ(bayes.Priors.GetValue(0), 1.0f);
@@ -101,7 +101,7 @@ TEST(NaiveBayes, UserDefinedPriorsComeFromTheAnalysisObjectNormalised) {
   {
     TSingleLearning analysis(args);
     analysis.Learn(c.All(), nullptr);
-    const Classified r = Classify(static_cast<TNaiveBayes&>(*analysis.GetMember(0)), c.Attributes, 1);
+    const Classified r = Classify(dynamic_cast<TNaiveBayes&>(*analysis.GetMember(0)), c.Attributes, 1);
     ASSERT_NE(r.Prediction, nullptr);
     EXPECT_EQ(r.Prediction->Label, "no");
     EXPECT_EQ(r.Distribution.GetValue(1), 0);
@@ -298,7 +298,7 @@ TEST(NaiveBayesWindow, ShowsThePriorsTheAttributeTreeAndTheChosenTable) {
   auto c = WorkedCase();
   auto bayes = c->Learner<TNaiveBayes>(true);
   ASSERT_EQ(port.Results.size(), 1u);
-  auto& window = static_cast<TFrmNaiveBayes&>(*port.Results[0]);
+  auto& window = dynamic_cast<TFrmNaiveBayes&>(*port.Results[0]);
   EXPECT_EQ(window.WindowClass(), "TFrmNaiveBayes");
   EXPECT_EQ(window.Caption(), "Naive Bayes");
   EXPECT_EQ(window.CurrentTable, nullptr);

@@ -135,10 +135,11 @@ TEST(ObliviousTree, TheBinaryTreeClassifiesWithTheSmoothedTablesOfItsPremises) {
   auto tree = c.Learner<TODTree>(true);
   tree->Learning(Range(1, 8), nullptr);
   ASSERT_EQ(tree->Selected.Count(), 1);
-  EXPECT_EQ(tree->Selected.GetAs<TPremisse>(0)->GetText(), "a in [p]");
-  ASSERT_EQ(tree->Tables.Count(), 1);
+  ASSERT_EQ(tree->TestCount(), 1);
+  EXPECT_EQ(tree->Test(0).GetText(), "a in [p]");
+  EXPECT_EQ(tree->Tables.Count(), 0);  // the attribute tables of naive Bayes are not its tests'
   // (count + 1) / (row total + 2): yes 5/6 covered, no 1/6.
-  const TTableauCroise& t = *tree->Tables.GetAs<TTableauCroise>(0);
+  const TTableauCroise& t = tree->TestTable(0);
   EXPECT_FLOAT_EQ(t.GetValue(1, 1), 5.0f / 6);
   EXPECT_FLOAT_EQ(t.GetValue(1, 2), 1.0f / 6);
   EXPECT_FLOAT_EQ(t.GetValue(2, 1), 1.0f / 6);

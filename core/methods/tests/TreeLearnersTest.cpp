@@ -406,7 +406,7 @@ FailedLearning LearnUntilTheGrowthFails(TreeCase& c) {
   } catch (const EVarnelError& e) {
     result.Error = e.what();
   }
-  result.Shown = static_cast<TFrmShowDecisionGraph&>(*tree->ResultForm).Nodes;
+  result.Shown = dynamic_cast<TFrmShowDecisionGraph&>(*tree->ResultForm).Nodes;
   result.Tree = std::move(tree);
   return result;
 }

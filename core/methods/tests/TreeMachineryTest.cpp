@@ -200,7 +200,7 @@ TEST(TreeMachinery, TheTreeTextIndentsChildrenUnderTheirParent) {
   ASSERT_EQ(port.Results.size(), 1u);
   EXPECT_EQ(port.Results[0]->WindowClass(), "TFrmShowDecisionGraph");
   EXPECT_EQ(port.Results[0]->Caption(), "Decision tree...");
-  EXPECT_EQ(static_cast<TFrmShowDecisionGraph&>(*port.Results[0]).Nodes, tree->Nodes.get());
+  EXPECT_EQ(dynamic_cast<TFrmShowDecisionGraph&>(*port.Results[0]).Nodes, tree->Nodes.get());
 }
 
 TEST(TreeMachinery, TheRuleBaseHasOneRuleOfTheWholePathPerLeaf) {

@@ -208,7 +208,7 @@ TEST_F(Learning, BuildsTheAnalysisObjectFromTheStoreAndTheGrid) {
   EXPECT_EQ(analysis->ShowResults, 0);
   EXPECT_EQ(analysis->Count(), 0);
   EXPECT_EQ(analysis->FeatureConstruction, nullptr);
-  EXPECT_EQ(static_cast<TSingleLearning&>(*analysis).Scores.K, 2);
+  EXPECT_EQ(dynamic_cast<TSingleLearning&>(*analysis).Scores.K, 2);
   EXPECT_TRUE(Port.Messages.empty());
 }
 
