@@ -1,6 +1,7 @@
 # Runs varnel-bench select on the synthetic set of 20 binary attributes whose
 # class a04, a11 and a17 write in binary: every method puts those three
-# first; the output's lines; the refusals.
+# first; the output's lines; the refusals; on iris, subsets of equal errors
+# whose estimates differ by their rounding.
 #   cmake -DBENCH=<varnel-bench> -DDATA=<testdata> -P SelectDriverTest.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
 
@@ -25,6 +26,15 @@ select(--method stepwise --set folds=5 --set tolerance=0)
 expect("\nchosen ${three},${three},${three}\n")
 select(--method wrapper-backward --set folds=2 --set estimation=multiple-cv --set runs=1)
 expect("^${step}a01,a02,")
+
+# Iris: the first step's petalwidth errs on 7 of 150 examples, and so does the
+# third step's subset of three, its fold rates summed in another order
+# (0.04666666666666667 and 0.04666666666666666): equal errors, the first
+# subset stays the best.
+run(select ${DATA}/../examples/iris.fvm --class class --method wrapper-forward --seed 1)
+expect("^step 1 0.04666666666666667 petalwidth\n")
+expect("\nstep 3 0.04666666666666666 petalwidth,sepallength,sepalwidth\n")
+expect("\nchosen petalwidth\n")
 
 # The filters: the three first by weight, step or choice.
 foreach(method relieff mifs)

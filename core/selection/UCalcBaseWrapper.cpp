@@ -1,5 +1,7 @@
 #include "core/selection/UCalcBaseWrapper.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/data/counting/UListeIndividus.h"
@@ -58,6 +60,11 @@ void ReportFailure(const std::string& names, const std::string& message) {
 
 }  // namespace
 
+bool ErrorBelow(double error, double than) {
+  constexpr double kRounding = 1e-12;
+  return error < than && than - error > kRounding * std::max(std::fabs(error), std::fabs(than));
+}
+
 TFSWrapper::TFSWrapper(TAnalysisGrid* grid, const TAttributeList& inputs, TDataVar* classAttribute,
                        const TWrapperEstimation& estimation)
     : TBaseSelectVar(grid, inputs, classAttribute), Estimation(estimation) {}
@@ -100,7 +107,7 @@ void TFSWrapper::RecordSolution(const TAttributeList& subset, double error) {
   solution->Error = error;
   solution->Attributes = subset;
   Solutions.Add(std::move(solution));
-  if (error < BestError) {
+  if (ErrorBelow(error, BestError)) {
     BestError = error;
     Solutions.BestIndex = Solutions.Count() - 1;
   }
@@ -139,7 +146,7 @@ int32_t TFSWrapper::BestAddition(const TListeIndividus& examples, const TAttribu
     TAttributeList subset = Current;
     subset.push_back(remaining[i]);
     const double error = Evaluate(examples, subset);
-    if (error < StepBestError) {
+    if (ErrorBelow(error, StepBestError)) {
       StepBestError = error;
       chosen = static_cast<int32_t>(i);
     }
@@ -154,7 +161,7 @@ int32_t TFSWrapper::BestRemoval(const TListeIndividus& examples) {
     TAttributeList subset = Current;
     subset.erase(subset.begin() + static_cast<std::ptrdiff_t>(p));
     const double error = Evaluate(examples, subset);
-    if (error < StepBestError) {
+    if (ErrorBelow(error, StepBestError)) {
       StepBestError = error;
       chosen = static_cast<int32_t>(p);
     }

@@ -30,6 +30,14 @@ struct TWrapperEstimation {
 inline constexpr const char* SWrapperTestLine = "test (%s) ::: %6.4f";
 inline constexpr const char* SWrapperTestFailed = "test (%s) ::: evaluation failed (error taken as 1.0) : %s";
 
+// Whether an error estimate is below another one by more than the rounding
+// of its sums: estimates that stand for the same errors (7/150 summed over
+// the folds in two orders gives 0.04666666666666667 and 0.04666666666666666)
+// compare equal, so that a larger subset never wins on rounding alone. The
+// two must differ by more than 1e-12 of the larger; every real difference
+// of errors (one example of a fold, one unit of cost) is far larger.
+bool ErrorBelow(double error, double than);
+
 class TFSWrapper : public TBaseSelectVar {
  public:
   TFSWrapper(TAnalysisGrid* grid, const TAttributeList& inputs, TDataVar* classAttribute,
@@ -46,7 +54,7 @@ class TFSWrapper : public TBaseSelectVar {
   // to the report; a fold whose learner cannot be built (the box shown) ends
   // the search as well. The analysis object of the workbench is not touched.
   virtual double EvaluateSubset(const TListeIndividus& examples, const TAttributeList& subset);
-  // A new solution; the best when its error is strictly below BestError.
+  // A new solution; the best when its error is below BestError (ErrorBelow).
   void RecordSolution(const TAttributeList& subset, double error);
 
   TWrapperEstimation Estimation;
@@ -62,8 +70,9 @@ class TFSWrapper : public TBaseSelectVar {
   // One evaluation of a search: counted, the window told, the error returned.
   double Evaluate(const TListeIndividus& examples, const TAttributeList& subset);
   // The index of the best addition to Current among the remaining attributes
-  // (strictly lowest error, ties to the earlier), or -1 when none scores below
-  // 1.0 or the user stopped; StepBestError its error.
+  // (lowest error, ties to the earlier: a later candidate must be below by
+  // ErrorBelow), or -1 when none scores below 1.0 or the user stopped;
+  // StepBestError its error.
   int32_t BestAddition(const TListeIndividus& examples, const TAttributeList& remaining);
   // The same for the removal of one position of Current.
   int32_t BestRemoval(const TListeIndividus& examples);

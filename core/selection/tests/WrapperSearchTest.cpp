@@ -4,6 +4,7 @@
 // workbench's analysis object, the stop).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <regex>
@@ -93,6 +94,36 @@ TEST_F(ABC, StepwiseRemovesAnAttributeThatNoLongerHelps) {
   w.Run(&examples, false, false);
   EXPECT_EQ(Recorded(w), (Pairs{{"a", .3}, {"a,b", .2}, {"a,b,c", .15}, {"b,c", .1}}));
   EXPECT_EQ(JoinNames(*w.Selected, ","), "b,c");
+}
+
+TEST_F(ABC, ErrorsThatDifferOnlyByTheRoundingOfTheirSumsAreEqual) {
+  // 7 errors in 150 examples, the fold rates summed in two orders.
+  const double high = 0.04666666666666667, low = std::nextafter(high, 0.0);
+  ASSERT_LT(low, high);
+  ASSERT_GT(low, 7.0 / 150 - 1e-16);
+  // Forward: the first step's subset stays the best when the full set comes
+  // back with the same errors; within a step the earlier candidate keeps an
+  // equal error against a later one.
+  Scripted<TFSWrapper> forward({{"a", high}, {"b", low}, {"c", .3}, {"a,b", .06}, {"a,c", .08}, {"a,b,c", low}},
+                               &set.Grid, set.Candidates(), set.Grid.GetClassAttribute(), TWrapperEstimation{});
+  forward.Run(&examples, false, false);
+  EXPECT_EQ(Recorded(forward), (Pairs{{"a", high}, {"a,b", .06}, {"a,b,c", low}}));
+  EXPECT_EQ(forward.Solutions.BestIndex, 0);
+  ASSERT_NE(forward.Selected, nullptr);
+  EXPECT_EQ(JoinNames(*forward.Selected, ","), "a");
+  // Backward: the full set stays the best against a smaller subset of the
+  // same errors; an earlier position wins an equal removal.
+  Scripted<TBEWrapper> backward({{"a,b,c", high}, {"b,c", .2}, {"a,c", low}, {"a,b", low}, {"c", .3}, {"a", .4}},
+                                &set.Grid, set.Candidates(), set.Grid.GetClassAttribute(), TWrapperEstimation{});
+  backward.Run(&examples, false, false);
+  EXPECT_EQ(Recorded(backward), (Pairs{{"a,b,c", high}, {"a,c", low}, {"c", .3}}));
+  EXPECT_EQ(backward.Solutions.BestIndex, 0);
+  // Real differences still count, however small against the errors.
+  EXPECT_TRUE(ErrorBelow(7.0 / 150, 7.0 / 150 + 1e-9));
+  EXPECT_TRUE(ErrorBelow(0, 1e-300));
+  EXPECT_FALSE(ErrorBelow(high, low));
+  EXPECT_FALSE(ErrorBelow(low, high));
+  EXPECT_FALSE(ErrorBelow(1.0, 1.0));
 }
 
 TEST_F(ABC, SearchesWithNothingToOfferEndKeepTheirSolutionsAndLeaveTheGridAlone) {
