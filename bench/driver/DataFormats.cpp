@@ -20,13 +20,20 @@ namespace {
 
 const TTextReadOptions TextRead{true, '\t', true};
 
-void LoadText(TListeVariable& dataset, const std::string& path) { ReadTextTyped(path, dataset, TextRead); }
+// The names and labels a reader cut, on standard error.
+void WarnCut(const std::string& path, const std::vector<TCutText>& cut) {
+  if (!cut.empty()) std::fprintf(stderr, "varnel-bench: warning: %s\n", CutTextsWarning(FileSource(path), cut).c_str());
+}
+
+void LoadText(TListeVariable& dataset, const std::string& path) {
+  WarnCut(path, ReadTextTyped(path, dataset, TextRead));
+}
 
 void SaveText(const TListeVariable& dataset, const std::string& path) {
   WriteText(path, dataset, {true, true, '\t', AllAttributesChosen(dataset)});
 }
 
-void LoadArff(TListeVariable& dataset, const std::string& path) { ReadArff(path, dataset); }
+void LoadArff(TListeVariable& dataset, const std::string& path) { WarnCut(path, ReadArff(path, dataset)); }
 
 void SaveArff(const TListeVariable& dataset, const std::string& path) { WriteArff(path, dataset); }
 

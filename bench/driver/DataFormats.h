@@ -33,7 +33,8 @@ std::string KnownFormats();
 
 // Throw std::runtime_error when the path's format cannot be read (written).
 // A save to a Windows-1252 format that cannot hold some names or labels
-// prints a warning naming them on standard error and goes on.
+// prints a warning naming them on standard error and goes on; so does a read
+// that cuts names or labels longer than 25 characters.
 void LoadDataset(TListeVariable& dataset, const std::string& path);
 void SaveDataset(const TListeVariable& dataset, const std::string& path);
 // Fails before anything is read when the output cannot be written.

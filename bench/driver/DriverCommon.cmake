@@ -9,7 +9,8 @@ function(expect pattern)
 endfunction()
 
 # A fresh scratch folder ${WORK} when the test has one; run(ARGS...) runs
-# ${BENCH} ARGS... and leaves its output in the caller's `out`; refused(EXPECTED
+# ${BENCH} ARGS... and leaves its output in the caller's `out` (its standard
+# error in `err`); refused(EXPECTED
 # ARGS...) expects it to fail with an error message matching EXPECTED.
 if(DEFINED WORK)
   file(REMOVE_RECURSE ${WORK})
@@ -22,6 +23,7 @@ function(run)
     message(FATAL_ERROR "varnel-bench ${ARGN} failed (${rc}): ${err}")
   endif()
   set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
 endfunction()
 
 function(refused expected)

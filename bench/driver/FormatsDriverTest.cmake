@@ -2,7 +2,8 @@
 # data goes from ARFF through delimited text, the older ".dat" files, the
 # block-compressed native file and back to ARFF, dumping the same dataset at
 # each step; a sparse text file is read; an HTML table is written; a read-only
-# or write-only format is refused the other way.
+# or write-only format is refused the other way; names and labels longer than
+# the dataset keeps are cut apart, with a warning.
 #   cmake -DBENCH=<varnel-bench> -DDATA=<testdata> -DWORK=<scratch folder> -P FormatsDriverTest.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -52,6 +53,24 @@ endforeach()
 execute_process(COMMAND ${BENCH} convert ${WORK}/g.arff ${WORK}/h.arff RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
   message(FATAL_ERROR "convert to ARFF warned (${rc}): ${err}")
+endif()
+
+# Names longer than 25 characters: a read tells on standard error which were
+# cut and how each is kept; two that meet in their first 25 characters keep
+# apart, and so do two long labels of an attribute.
+run(dump ${DATA}/vote.arff)
+if(NOT err MATCHES "^varnel-bench: warning: Some names or labels of \"[^\n]*vote.arff\" are longer than 25 characters and were cut[^\n]*\n  attribute name \"water-project-cost-sharing\" kept as \"water-project-cost-sharin\"\n  attribute name [^\n]*\n  attribute name [^\n]*\n  attribute name [^\n]*\n  attribute name \"export-administration-act-south-africa\" kept as \"export-administration-act\"\n$")
+  message(FATAL_ERROR "reading vote.arff did not warn of the names cut: ${err}")
+endif()
+file(WRITE ${WORK}/long.txt "\tsynfuels-corporation-cutback-1\tsynfuels-corporation-cutback-2\n1\ta label longer than twenty-five 1\t1\n2\ta label longer than twenty-five 2\t2\n")
+run(dump ${WORK}/long.txt)
+if(NOT out MATCHES "^\tsynfuels-corporation-cu~1\tsynfuels-corporation-cu~2\n1\ta label longer than twe~1\t1\n2\ta label longer than twe~2\t2\n$"
+   OR NOT err MATCHES "kept as \"a label longer than twe~2\" in attribute \"synfuels-corporation-cu~1\"\n$")
+  message(FATAL_ERROR "the long names and labels of a text file did not keep apart:\n${out}${err}")
+endif()
+run(dump ${DATA}/weather.nominal.arff)
+if(NOT err STREQUAL "")
+  message(FATAL_ERROR "a file without long names warned: ${err}")
 endif()
 
 refused("is not written" convert ${DATA}/weather.nominal.arff ${WORK}/x.data)

@@ -96,15 +96,15 @@ TTextReadOptions TFrmAskOptionsText::Options() const {
   return options;
 }
 
-bool ImportTextFile(const std::string& path, TListeVariable& dataset, platform::ProgressSink& progress) {
+bool ImportTextFile(const std::string& path, TListeVariable& dataset, platform::ProgressSink& progress,
+                    std::vector<TCutText>* cut) {
   TFrmAskOptionsText dialog;
   dialog.LoadPreview(path);
   if (!platform::Port().RunDialog(dialog)) return false;
   const uint32_t start = platform::TickCount();
-  if (dialog.Categorical)
-    ReadTextTyped(path, dataset, dialog.Options(), progress);
-  else
-    ReadTextNumeric(path, dataset, dialog.Options(), progress);
+  std::vector<TCutText> texts = dialog.Categorical ? ReadTextTyped(path, dataset, dialog.Options(), progress)
+                                                   : ReadTextNumeric(path, dataset, dialog.Options(), progress);
+  if (cut) *cut = std::move(texts);
   ShowDataExecTime(platform::TickCount() - start);
   return true;
 }

@@ -70,8 +70,10 @@ class TFrmAskOptionsText : public platform::DialogRequest {
 // The text import: the options dialog on the file, then the typed reader
 // (categorical) or the numbers-only reader into the dataset, then
 // "Exec.Time : %d ms." in the main window's status bar. False, reading
-// nothing, when the dialog is cancelled. Read errors reach the caller.
+// nothing, when the dialog is cancelled. Read errors reach the caller. cut,
+// when given, gets the names and labels the reader cut.
 bool ImportTextFile(const std::string& path, TListeVariable& dataset,
-                    platform::ProgressSink& progress = platform::SilentProgress());
+                    platform::ProgressSink& progress = platform::SilentProgress(),
+                    std::vector<TCutText>* cut = nullptr);
 
 }  // namespace varnel

@@ -15,8 +15,6 @@ namespace varnel {
 
 namespace {
 
-constexpr size_t kMaxChars = 25;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
@@ -111,7 +109,7 @@ void Declare(std::string_view line, TBuildColumn& column, size_t position) {
   }
   const std::string_view type = Trim(rest.substr(i));
   // a quoted name is the text between the quotes, the empty one too
-  column.Name = name.empty() && !quoted ? "VAR_" + std::to_string(position) : std::string(CutChars(name, kMaxChars));
+  column.Name = name.empty() && !quoted ? "VAR_" + std::to_string(position) : std::string(name);
   column.Named = true;
   column.Discrete = (!type.empty() && type[0] == '{') || StartsWithNoCase(type, "string") ||
                     StartsWithNoCase(type, "date");
@@ -139,7 +137,7 @@ void AppendArffText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-void ReadArff(const std::string& path, TListeVariable& dataset, platform::ProgressSink& progress) {
+std::vector<TCutText> ReadArff(const std::string& path, TListeVariable& dataset, platform::ProgressSink& progress) {
   const uint32_t start = platform::TickCount();
   TTextLineReader reader(path);
   progress.ResetAbort();
@@ -194,7 +192,7 @@ void ReadArff(const std::string& path, TListeVariable& dataset, platform::Progre
       if (!quoted && value == "?") {
         ++missing[k];
       } else if (column.Discrete) {
-        v = static_cast<float>(column.CodeOf(CutChars(value, kMaxChars)));
+        v = static_cast<float>(column.CodeOf(value));
       } else if (!ReadFloatField(value, v)) {
         v = MissingValue;
         ++missing[k];
@@ -212,7 +210,7 @@ void ReadArff(const std::string& path, TListeVariable& dataset, platform::Progre
   if (phase != Data)
     FailAtLine(path, reader.LineNumber(), columns.empty() ? "no attribute is declared" : "no @data line");
 
-  BuildDataset(dataset, n, columns);
+  std::vector<TCutText> cut = BuildDataset(dataset, n, columns);
   auto& port = platform::Port();
   port.AppendReport(">> begin post traitement import de " + path);
   for (size_t j = 0; j < missing.size(); ++j)
@@ -223,6 +221,7 @@ void ReadArff(const std::string& path, TListeVariable& dataset, platform::Progre
   const uint32_t elapsed = platform::TickCount() - start;
   port.AppendReport("durée importation = " + std::to_string(elapsed) + " ms.");
   ShowDataExecTime(elapsed);
+  return cut;
 }
 
 void WriteArff(const std::string& path, const TListeVariable& dataset) {

@@ -11,8 +11,10 @@
 // values separated by "," (outside quotes), blanks around a value ignored,
 // quotes around it removed, a "%" outside quotes beginning a comment; an
 // unquoted "?" is missing for both kinds; a continuous value that does not
-// read as a number ("." as decimal point) is missing. Labels and names are cut
-// to 25 characters. Files are UTF-8 (Windows-1252 when not valid UTF-8).
+// read as a number ("." as decimal point) is missing. Names and labels are
+// cut to 25 characters, each apart from the others (two long names or two
+// long labels of an attribute never become the same); the reader returns
+// what it cut. Files are UTF-8 (Windows-1252 when not valid UTF-8).
 // Reading writes the report lines ">> begin post traitement import de " +
 // path, "%s importation, %d missing data" per attribute with missing values,
 // "<< end post traitement import" and "durée importation = %d ms.", and
@@ -27,7 +29,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/data/files/UTextFiles.h"
 #include "core/data/model/UListeVariable.h"
 #include "platform/Progress.h"
 
@@ -39,9 +43,10 @@ namespace varnel {
 // "@data" or without "@data", or a sparse data line raise an error (EReadError
 // naming the line and the reason); the dataset is then left as it was. A
 // "@data" line before any attribute gives a dataset without attributes nor
-// examples. An abort keeps the examples read so far.
-void ReadArff(const std::string& path, TListeVariable& dataset,
-              platform::ProgressSink& progress = platform::SilentProgress());
+// examples. An abort keeps the examples read so far. Returns the names and
+// labels cut (BuildDataset).
+std::vector<TCutText> ReadArff(const std::string& path, TListeVariable& dataset,
+                               platform::ProgressSink& progress = platform::SilentProgress());
 // Writes the dataset as ARFF (temporary name, renamed over the target when
 // complete). A dataset without attributes is written as its "@relation" and
 // "@data" lines only, which read back as a dataset without attributes nor

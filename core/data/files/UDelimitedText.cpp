@@ -13,8 +13,6 @@ namespace varnel {
 
 namespace {
 
-constexpr size_t kMaxNameChars = 25;
-
 // The two readers' common work: lines cut into fields, fields into columns.
 class TDelimitedBuilder {
  public:
@@ -51,14 +49,14 @@ class TDelimitedBuilder {
     if (Options.LabelColumn && LabelEnds.size() < static_cast<size_t>(Rows)) LabelEnds.push_back(LabelBytes.size());
   }
 
-  // Replaces the dataset's contents.
-  void Finish(TListeVariable& dataset) {
+  // Replaces the dataset's contents; what was cut.
+  std::vector<TCutText> Finish(TListeVariable& dataset) {
     const int32_t n = Rows;
     if (!Typed)
       for (TBuildColumn& column : Columns)
         for (char& ch : column.Name)
           if (ch == ' ') ch = '_';
-    BuildDataset(dataset, n, Columns);
+    std::vector<TCutText> cut = BuildDataset(dataset, n, Columns);
     if (Options.LabelColumn) {
       size_t begin = 0;
       for (int32_t i = 1; i <= n; ++i) {
@@ -67,6 +65,7 @@ class TDelimitedBuilder {
         begin = end;
       }
     }
+    return cut;
   }
 
  private:
@@ -83,7 +82,7 @@ class TDelimitedBuilder {
   void NameField(int32_t c, std::string_view field) {
     if (c < 1) return;
     TBuildColumn& column = ColumnAt(c);
-    column.Name = CutChars(field, kMaxNameChars);
+    column.Name = field;
     column.Named = true;
   }
 
@@ -107,7 +106,7 @@ class TDelimitedBuilder {
       if (field.empty() || field == "?")
         value = MissingValue;
       else if (column.Discrete)
-        value = static_cast<float>(column.CodeOf(CutChars(field, kMaxNameChars)));
+        value = static_cast<float>(column.CodeOf(field));
       else
         value = isNumber ? number : MissingValue;
     }
@@ -123,7 +122,7 @@ class TDelimitedBuilder {
   std::vector<size_t> LabelEnds;  // end of label i in LabelBytes at [i - 1]
 };
 
-void ReadDelimited(TTextLineReader& reader, TListeVariable& dataset, const TTextReadOptions& options, bool typed,
+std::vector<TCutText> ReadDelimited(TTextLineReader& reader, TListeVariable& dataset, const TTextReadOptions& options, bool typed,
                    platform::ProgressSink& progress) {
   TDelimitedBuilder builder(options, typed);
   progress.ResetAbort();
@@ -136,7 +135,7 @@ void ReadDelimited(TTextLineReader& reader, TListeVariable& dataset, const TText
     builder.Line(reader.LineToUtf8(line, scratch));
     progress.SetPosition(reader.Position());
   }
-  builder.Finish(dataset);
+  return builder.Finish(dataset);
 }
 
 void AppendShortestFloat(std::string& out, float value) {
@@ -156,21 +155,22 @@ void AppendField(std::string& out, std::string_view text, char separator) {
 
 }  // namespace
 
-void ReadTextTyped(const std::string& path, TListeVariable& dataset, const TTextReadOptions& options,
-                   platform::ProgressSink& progress) {
+std::vector<TCutText> ReadTextTyped(const std::string& path, TListeVariable& dataset,
+                                    const TTextReadOptions& options, platform::ProgressSink& progress) {
   TTextLineReader reader(path);
-  ReadDelimited(reader, dataset, options, true, progress);
+  return ReadDelimited(reader, dataset, options, true, progress);
 }
 
-void ReadTextNumeric(const std::string& path, TListeVariable& dataset, const TTextReadOptions& options,
-                     platform::ProgressSink& progress) {
+std::vector<TCutText> ReadTextNumeric(const std::string& path, TListeVariable& dataset,
+                                      const TTextReadOptions& options, platform::ProgressSink& progress) {
   TTextLineReader reader(path);
-  ReadDelimited(reader, dataset, options, false, progress);
+  return ReadDelimited(reader, dataset, options, false, progress);
 }
 
-void ReadTextTypedFromString(std::string_view text, TListeVariable& dataset, const TTextReadOptions& options) {
+std::vector<TCutText> ReadTextTypedFromString(std::string_view text, TListeVariable& dataset,
+                                              const TTextReadOptions& options) {
   TTextLineReader reader(text);
-  ReadDelimited(reader, dataset, options, true, platform::SilentProgress());
+  return ReadDelimited(reader, dataset, options, true, platform::SilentProgress());
 }
 
 std::string AllAttributesChosen(const TListeVariable& dataset) { return std::string(static_cast<size_t>(dataset.Count()), '1'); }

@@ -8,6 +8,8 @@
 // - two separators in a row give an empty field; a separator at the end of a
 //   line adds no field;
 // - names (first row) and labels (first field) are cut to 25 characters;
+//   names and category labels apart from the others (two long names, or two
+//   long labels of one attribute, never become the same: BuildDataset);
 // - a file holds Windows-1252 (the writer's code page), also where its
 //   bytes would form UTF-8, unless it begins with a UTF-8 byte order mark; a
 //   text in memory (the clipboard's) is UTF-8;
@@ -42,7 +44,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/data/files/UTextFiles.h"
 #include "core/data/model/UListeVariable.h"
 #include "platform/Progress.h"
 
@@ -59,14 +63,18 @@ struct TTextReadOptions {
 };
 
 // Both readers replace the dataset's contents (its column class is kept) with
-// what the file holds. A file that cannot be opened raises EFOpenError; the
-// dataset is then left as it was.
-void ReadTextTyped(const std::string& path, TListeVariable& dataset, const TTextReadOptions& options,
-                   platform::ProgressSink& progress = platform::SilentProgress());
-void ReadTextNumeric(const std::string& path, TListeVariable& dataset, const TTextReadOptions& options,
-                     platform::ProgressSink& progress = platform::SilentProgress());
+// what the file holds, and return the names and category labels they cut.
+// A file that cannot be opened raises EFOpenError; the dataset is then left
+// as it was.
+std::vector<TCutText> ReadTextTyped(const std::string& path, TListeVariable& dataset,
+                                    const TTextReadOptions& options,
+                                    platform::ProgressSink& progress = platform::SilentProgress());
+std::vector<TCutText> ReadTextNumeric(const std::string& path, TListeVariable& dataset,
+                                      const TTextReadOptions& options,
+                                      platform::ProgressSink& progress = platform::SilentProgress());
 // The typed reader on a text in memory (UTF-8), such as the clipboard's.
-void ReadTextTypedFromString(std::string_view text, TListeVariable& dataset, const TTextReadOptions& options);
+std::vector<TCutText> ReadTextTypedFromString(std::string_view text, TListeVariable& dataset,
+                                              const TTextReadOptions& options);
 
 struct TTextWriteOptions {
   bool NamesRow = false;     // a first line of names ("Label" above the label column)

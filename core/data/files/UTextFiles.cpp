@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 
 #include "core/data/files/UNumberFormat.h"
 #include "core/data/model/UExceptions.h"
@@ -279,16 +280,80 @@ void ReserveColumns(std::vector<TBuildColumn>& columns, size_t needed) {
   if (needed > columns.capacity()) columns.reserve(std::max(needed, 2 * columns.capacity()));
 }
 
-void BuildDataset(TListeVariable& dataset, int32_t n, std::vector<TBuildColumn>& columns) {
+std::vector<std::pair<size_t, std::string>> CutApart(std::vector<std::string>& texts, size_t maxChars) {
+  std::vector<std::pair<size_t, std::string>> cut;
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (CutChars(texts[i], maxChars).size() < texts[i].size()) cut.emplace_back(i, texts[i]);
+  if (cut.empty()) return cut;
+  // The texts kept as they are, and how many cut texts give each cut form.
+  std::unordered_set<std::string, TStringHash, std::equal_to<>> taken;
+  std::unordered_map<std::string, int32_t, TStringHash, std::equal_to<>> cutTo;
+  for (size_t i = 0, c = 0; i < texts.size(); ++i) {
+    if (c < cut.size() && cut[c].first == i)
+      ++cutTo[std::string(CutChars(cut[c++].second, maxChars))];
+    else
+      taken.insert(texts[i]);
+  }
+  // The cut texts that meet none of the others keep their cut form; the
+  // others take a number each, counted per cut form.
+  std::vector<size_t> numbered;
+  for (const auto& [i, whole] : cut) {
+    std::string head(CutChars(whole, maxChars));
+    if (cutTo[head] == 1 && !taken.count(head)) {
+      taken.insert(head);
+      texts[i] = std::move(head);
+    } else {
+      numbered.push_back(i);
+    }
+  }
+  std::unordered_map<std::string, int32_t, TStringHash, std::equal_to<>> numbers;  // the last one given
+  for (size_t i : numbered) {
+    const std::string& whole = texts[i];
+    int32_t& number = numbers[std::string(CutChars(whole, maxChars))];
+    std::string kept;
+    do {
+      const std::string suffix = "~" + std::to_string(++number);
+      kept = std::string(CutChars(whole, maxChars > suffix.size() ? maxChars - suffix.size() : 0)) + suffix;
+    } while (taken.count(kept));
+    taken.insert(kept);
+    texts[i] = std::move(kept);
+  }
+  return cut;
+}
+
+std::string CutTextsWarning(const std::string& source, const std::vector<TCutText>& cut) {
+  constexpr size_t kShown = 10;
+  std::string text = "Some names or labels of " + source + " are longer than " + std::to_string(kMaxNameChars) +
+                     " characters and were cut (a cut one that became the same as another ends with \"~\" and a "
+                     "number):";
+  for (size_t k = 0; k < cut.size() && k < kShown; ++k) {
+    const TCutText& c = cut[k];
+    text += "\n  " + std::string(c.Category ? "category \"" : "attribute name \"") + c.Original + "\" kept as \"" +
+            c.Kept + "\"";
+    if (c.Category) text += " in attribute \"" + c.Attribute + "\"";
+  }
+  if (cut.size() > kShown) text += "\n  ... and " + std::to_string(cut.size() - kShown) + " more";
+  return text;
+}
+
+std::vector<TCutText> BuildDataset(TListeVariable& dataset, int32_t n, std::vector<TBuildColumn>& columns) {
+  std::vector<TCutText> cutTexts;
+  std::vector<std::string> names(columns.size());
+  for (size_t j = 0; j < columns.size(); ++j)
+    names[j] = columns[j].Named ? std::move(columns[j].Name) : "Var_" + std::to_string(j + 1);
+  for (auto& [j, whole] : CutApart(names)) cutTexts.push_back({names[j], false, std::move(whole), names[j]});
   dataset.Init(n, 0);
   dataset.SetCapacity(static_cast<int32_t>(std::min<size_t>(columns.size(), TObjectList::MaxListSize)));
   for (size_t j = 0; j < columns.size(); ++j) {
     TBuildColumn& b = columns[j];
-    auto column = dataset.NewColumn(b.Named ? b.Name : "Var_" + std::to_string(j + 1), n, b.Discrete ? 1 : 0);
+    auto column = dataset.NewColumn(names[j], n, b.Discrete ? 1 : 0);
     column->Decimals = static_cast<uint8_t>(std::clamp(b.Decimals, 0, 255));
-    if (b.Categories)
-      for (size_t k = 0; k < b.Categories->Labels.size(); ++k)
-        column->Categories->AddCategory(static_cast<int32_t>(k + 1), b.Categories->Labels[k]);
+    if (b.Categories) {
+      std::vector<std::string>& labels = b.Categories->Labels;
+      for (auto& [k, whole] : CutApart(labels)) cutTexts.push_back({names[j], true, std::move(whole), labels[k]});
+      for (size_t k = 0; k < labels.size(); ++k)
+        column->Categories->AddCategory(static_cast<int32_t>(k + 1), labels[k]);
+    }
     b.Values.resize(static_cast<size_t>(n), MissingValue);
     if (float* values = column->Values()) {
       if (n > 0) std::memcpy(values + 1, b.Values.data(), sizeof(float) * static_cast<size_t>(n));
@@ -299,6 +364,7 @@ void BuildDataset(TListeVariable& dataset, int32_t n, std::vector<TBuildColumn>&
     b.Categories.reset();
     dataset.AddVariable(std::move(column));
   }
+  return cutTexts;
 }
 
 // ---- paths ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/data/files/UStreams.h"
@@ -135,9 +136,37 @@ struct TBuildCategories {
   std::unordered_map<std::string, int32_t, TStringHash, std::equal_to<>> Codes;
 };
 
+// The number of characters a dataset keeps of an attribute's name and of a
+// category's label.
+inline constexpr size_t kMaxNameChars = 25;
+
+// Cuts every text of the list longer than maxChars characters to maxChars,
+// keeping the list's texts apart: a cut text that would be the same as
+// another text of the list (one that was not cut, or one cut to the same
+// characters) gets its last characters replaced by "~" and a number, the
+// first such "~1", the next "~2" (the texts that were not cut stay as they
+// are). Returns the texts cut, in order: their positions and whole texts.
+std::vector<std::pair<size_t, std::string>> CutApart(std::vector<std::string>& texts,
+                                                     size_t maxChars = kMaxNameChars);
+
+// A name or label of a file that the dataset holds cut: as the file gave it
+// and as it is kept.
+struct TCutText {
+  std::string Attribute;  // the attribute's name as kept
+  bool Category = false;  // one of its category labels; else its name
+  std::string Original, Kept;
+};
+
+// The warning that tells the user which names and labels of a file were
+// cut (at most a screenful of them, then how many more); source names the
+// file (quoted) or "the clipboard".
+std::string CutTextsWarning(const std::string& source, const std::vector<TCutText>& cut);
+// The source of the warning for a file: its path between double quotes.
+inline std::string FileSource(const std::string& path) { return "\"" + path + "\""; }
+
 // One attribute as a reader builds it before the dataset is made. It is kept
 // small (a wide file holds a million of them): the categories come with the
-// first label.
+// first label. Name and labels are kept whole until the dataset is made.
 struct TBuildColumn {
   std::string Name;
   bool Named = false;     // Name is set
@@ -159,9 +188,12 @@ void ReserveColumns(std::vector<TBuildColumn>& columns, size_t needed);
 // Replaces the dataset's contents (its column classes kept) with n examples
 // labelled 1..n and the built columns, in order: a column without a name is
 // "Var_" + its position from 1; missing values fill a column shorter than n.
-// The dataset's column list is sized once for all the columns; the columns'
-// value arrays are released on the way.
-void BuildDataset(TListeVariable& dataset, int32_t n, std::vector<TBuildColumn>& columns);
+// Names longer than 25 characters are cut apart from the other names, and
+// labels apart from the other labels of their attribute (CutApart); what was
+// cut is returned, names first, in dataset order. The dataset's column list
+// is sized once for all the columns; the columns' value arrays are released
+// on the way.
+std::vector<TCutText> BuildDataset(TListeVariable& dataset, int32_t n, std::vector<TBuildColumn>& columns);
 
 // The path's extension in lower case, with its dot ("" when none).
 std::string LowerExtension(const std::string& path);

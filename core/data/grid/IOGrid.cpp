@@ -237,6 +237,11 @@ void ShowTextOutOfMemory(const std::string& path) {
 // A read gave a dataset worth replacing the grid's with.
 bool HoldsData(const TListeVariable& dataset) { return dataset.Count() > 0 && dataset.ExampleCount > 0; }
 
+// Names and labels that a read had to cut: the user is told which.
+void ShowCutTexts(const std::string& source, const std::vector<TCutText>& cut) {
+  if (!cut.empty()) platform::ShowWarning(CutTextsWarning(source, cut));
+}
+
 }  // namespace
 
 void TIOGrid::OpenFile() {
@@ -276,17 +281,22 @@ bool TIOGrid::ReadIntoGrid(const std::string& path,
 
 void TIOGrid::ReadChosenFile(const std::string& path, int32_t filterIndex) {
   using Reader = std::function<bool(TListeVariable&, platform::ProgressSink&)>;
-  // A dataset read from another format is a new one, not yet saved.
+  std::vector<TCutText> cut;
+  // A dataset read from another format takes the file's name with the
+  // native extension, as an import does: a save never writes over the file
+  // it came from.
   auto readNew = [&](const Reader& read) {
-    if (ReadIntoGrid(path, read)) SetFileName(SNewFileName);
+    if (!ReadIntoGrid(path, read)) return;
+    SetFileName(ChangeExtension(path, ".FVM"));
+    ShowCutTexts(FileSource(path), cut);
   };
   const std::string extension = UpperExtension(path);
   if (filterIndex == kOpenSparseFilter) {
     readNew([&](TListeVariable& d, platform::ProgressSink& p) { return ReadSparseText(path, d, p), true; });
   } else if (extension == ".TXT") {
-    readNew([&](TListeVariable& d, platform::ProgressSink& p) { return ImportTextFile(path, d, p); });
+    readNew([&](TListeVariable& d, platform::ProgressSink& p) { return ImportTextFile(path, d, p, &cut); });
   } else if (extension == ".ARFF") {
-    readNew([&](TListeVariable& d, platform::ProgressSink& p) { return ReadArff(path, d, p), true; });
+    readNew([&](TListeVariable& d, platform::ProgressSink& p) { return cut = ReadArff(path, d, p), true; });
   } else {
     FProgress->ProgressSize = platform::FileSize(path);
     {
@@ -330,15 +340,16 @@ void TIOGrid::Import() {
     Port().ProcessMessages();
     const std::string& file = *path;
     bool replaced = false;
+    std::vector<TCutText> cut;
     switch (request.FilterIndex) {
       case 1:
-        replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return ImportTextFile(file, d, p); });
+        replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return ImportTextFile(file, d, p, &cut); });
         break;
       case 2:
         replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return ReadLegacyDat(file, d, p), true; });
         break;
       case 3:
-        replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return ReadArff(file, d, p), true; });
+        replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return cut = ReadArff(file, d, p), true; });
         break;
       case 4:  // sparse text is read, as the Open command's sixth choice does
         replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return ReadSparseText(file, d, p), true; });
@@ -347,6 +358,7 @@ void TIOGrid::Import() {
     }
     if (replaced) SetFileName(ChangeExtension(*path, ".FVM"));
     Invalidate();
+    if (replaced) ShowCutTexts(FileSource(file), cut);
   } catch (const std::bad_alloc&) {
     ShowTextOutOfMemory(*path);
   } catch (const std::exception& e) {
@@ -563,9 +575,10 @@ bool TIOGrid::ReadClipboard(const std::string& keyword) {
   options.Separator = '\t';
   options.LabelColumn = false;
   auto fresh = std::make_unique<TListeVariable>(GetColumnClass());
-  ReadTextTypedFromString(text, *fresh, options);
+  const std::vector<TCutText> cut = ReadTextTypedFromString(text, *fresh, options);
   if (!HoldsData(*fresh)) return false;
   ReplaceDataset(std::move(fresh));
+  ShowCutTexts("the clipboard", cut);
   return true;
 }
 

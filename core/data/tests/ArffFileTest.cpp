@@ -87,6 +87,87 @@ TEST(ArffReader, QuestionMarkIsMissingForBothKindsAndIsReported) {
   EXPECT_EQ(port.StatusTexts[1][0].rfind("Exec.Time : ", 0), 0u);
 }
 
+TEST(LongTexts, CutApartKeepsEveryTextOfTheListDistinct) {
+  const std::string a25 = "abcdefghijklmnopqrstuvwxy";  // 25 characters
+  struct Case {
+    std::vector<std::string> Texts, Kept;
+    std::vector<size_t> Cut;
+  } cases[] = {
+      // short texts stay; a long one that meets nothing is only cut
+      {{"a", a25, a25 + "z1"}, {"a", a25, "abcdefghijklmnopqrstuvw~1"}, {2}},
+      {{"a", a25 + "z1"}, {"a", a25}, {1}},
+      // two long texts cut to the same characters: a number each, in order
+      {{a25 + "z1", "b", a25 + "z2"}, {"abcdefghijklmnopqrstuvw~1", "b", "abcdefghijklmnopqrstuvw~2"}, {0, 2}},
+      // a number that a text of the list already has is passed over
+      {{a25 + "z1", "abcdefghijklmnopqrstuvw~1", a25 + "z2"},
+       {"abcdefghijklmnopqrstuvw~2", "abcdefghijklmnopqrstuvw~1", "abcdefghijklmnopqrstuvw~3"},
+       {0, 2}},
+      // characters, not bytes: each "é" is one character of two bytes
+      {{std::string(30, 'x'), "\xC3\xA9" + std::string(26, 'y')},
+       {std::string(25, 'x'), "\xC3\xA9" + std::string(24, 'y')},
+       {0, 1}},
+  };
+  for (Case& c : cases) {
+    const std::vector<std::string> whole = c.Texts;
+    const auto cut = CutApart(c.Texts);
+    EXPECT_EQ(c.Texts, c.Kept) << whole[0];
+    ASSERT_EQ(cut.size(), c.Cut.size()) << whole[0];
+    for (size_t k = 0; k < cut.size(); ++k) {
+      EXPECT_EQ(cut[k].first, c.Cut[k]);
+      EXPECT_EQ(cut[k].second, whole[c.Cut[k]]);
+    }
+  }
+}
+
+TEST(ArffReader, LongNamesAndLabelsAreCutApartAndReturned) {
+  ScratchFolder dir("ar-long");
+  platform::ScopedScriptedPort port;
+  const std::string name = "synfuels-corporation-cutback";
+  const std::string label = "a label longer than the twenty-five kept";
+  TListeVariable d;
+  const auto cut = ReadArff(dir.Write("long.arff", "@attribute " + name + "-1 {u,v}\n@attribute " + name +
+                                                       "-2 numeric\n@attribute short {a,b}\n@data\n"
+                                                       "u,1,'" + label + " 1'\nv,2,'" + label + " 2'\nv,3,a\n"),
+                            d);
+  // The two names meet in their first 25 characters: a number each.
+  ASSERT_EQ(d.Count(), 3);
+  EXPECT_EQ(d.GetVariable(0)->Name, "synfuels-corporation-cu~1");
+  EXPECT_EQ(d.GetVariable(1)->Name, "synfuels-corporation-cu~2");
+  // The two labels stay two categories.
+  EXPECT_EQ(CategoryList(*d.GetVariable(2)),
+            (std::vector<std::string>{"1=a label longer than the~1", "2=a label longer than the~2", "3=a"}));
+  EXPECT_EQ(Snapshot(d).Rows[1][2], "a label longer than the~2");
+  ASSERT_EQ(cut.size(), 4u);
+  EXPECT_FALSE(cut[0].Category);
+  EXPECT_EQ(cut[0].Original, name + "-1");
+  EXPECT_EQ(cut[0].Kept, "synfuels-corporation-cu~1");
+  EXPECT_TRUE(cut[3].Category);
+  EXPECT_EQ(cut[3].Attribute, "short");
+  EXPECT_EQ(cut[3].Original, label + " 2");
+  EXPECT_EQ(CutTextsWarning("\"long.arff\"", cut),
+            "Some names or labels of \"long.arff\" are longer than 25 characters and were cut (a cut one that "
+            "became the same as another ends with \"~\" and a number):\n"
+            "  attribute name \"synfuels-corporation-cutback-1\" kept as \"synfuels-corporation-cu~1\"\n"
+            "  attribute name \"synfuels-corporation-cutback-2\" kept as \"synfuels-corporation-cu~2\"\n"
+            "  category \"a label longer than the twenty-five kept 1\" kept as \"a label longer than the~1\" in "
+            "attribute \"short\"\n"
+            "  category \"a label longer than the twenty-five kept 2\" kept as \"a label longer than the~2\" in "
+            "attribute \"short\"");
+
+  // The public vote file: five names cut, each still its own, no label.
+  TListeVariable vote;
+  const auto voteCut = ReadArff(std::string(VARNEL_TEST_DATA) + "/vote.arff", vote);
+  std::vector<std::string> kept;
+  for (const TCutText& c : voteCut) kept.push_back(c.Original + " -> " + c.Kept);
+  EXPECT_EQ(kept, (std::vector<std::string>{
+                      "water-project-cost-sharing -> water-project-cost-sharin",
+                      "adoption-of-the-budget-resolution -> adoption-of-the-budget-re",
+                      "religious-groups-in-schools -> religious-groups-in-schoo",
+                      "synfuels-corporation-cutback -> synfuels-corporation-cutb",
+                      "export-administration-act-south-africa -> export-administration-act",
+                  }));
+}
+
 TEST(ArffReader, MalformedFilesRaiseAnErrorNamingTheLineAndLeaveTheDataset) {
   ScratchFolder dir("ar3");
   platform::ScopedScriptedPort port;

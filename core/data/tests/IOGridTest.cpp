@@ -5,6 +5,7 @@
 // clipboard hand-over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -705,12 +706,13 @@ TEST_F(IOGridTest, OpenChoosesTheReaderByFilterAndExtension) {
   EXPECT_TRUE(Grid.Visible());
   EXPECT_EQ(Port.Results.back()->WindowClass(), "TFrmAbortImportText");
   EXPECT_FALSE(Grid.Progress().Running());
+  EXPECT_EQ(Grid.GetFileName(), PathOf("data.FVM"));
   // The options dialog cancelled: the dataset read before stays.
   ChooseFile(PathOf("data.txt"), 4);
   Grid.OpenFile();
   EXPECT_EQ(Grid.GetExampleCount(), 2);
   EXPECT_EQ(Grid.GetVariableCount(), 2);
-  EXPECT_EQ(Grid.GetFileName(), "NEW.FVM");
+  EXPECT_EQ(Grid.GetFileName(), PathOf("data.FVM"));
   // ".arff" whatever the filter.
   ChooseFile(std::string(VARNEL_TEST_DATA) + "/weather.nominal.arff", 1);
   Grid.OpenFile();
@@ -738,6 +740,70 @@ TEST_F(IOGridTest, OpenAndImportReadSparseText) {
   EXPECT_EQ(Grid.GetVariableCount(), 4);
   EXPECT_EQ(Grid.GetExampleCount(), 2);
   EXPECT_EQ(Grid.GetFileName(), PathOf("data.FVM"));
+}
+
+TEST_F(IOGridTest, OpenAndImportNameTheDatasetAfterItsFileAndListTheNamesAndLabelsCut) {
+  const std::string vote = std::string(VARNEL_TEST_DATA) + "/vote.arff";
+  const std::string voteNative = (fs::path(VARNEL_TEST_DATA) / "vote.FVM").string();
+  WriteFile("long.txt", "a name longer than twenty-five 1;a name longer than twenty-five 2\r\n"
+                        "a label longer than twenty-five 1;1\r\na label longer than twenty-five 2;2\r\n");
+  WriteFile("short.arff", "@attribute x numeric\n@data\n1\n");
+  struct Case {
+    std::string Path;
+    int Filter;
+    bool Import;
+    std::string FileName;
+    size_t Cut;
+  } cases[] = {
+      {vote, 1, false, voteNative, 5},
+      {vote, 3, true, voteNative, 5},
+      {PathOf("long.txt"), 4, false, PathOf("long.FVM"), 4},
+      {PathOf("long.txt"), 1, true, PathOf("long.FVM"), 4},
+      {PathOf("short.arff"), 5, false, PathOf("short.FVM"), 0},
+  };
+  for (const Case& c : cases) {
+    Port.Messages.clear();
+    Grid.New(1, 1);
+    if (fs::path(c.Path).extension() == ".txt")
+      Port.Dialogs.push_back(TextOptions(TFrmAskOptionsText::TDelimiter::Other, ";", true));
+    ChooseFile(c.Path, c.Filter);
+    if (c.Import)
+      Grid.Import();
+    else
+      Grid.OpenFile();
+    // The file's name, with the native extension: a save never writes over
+    // the file read.
+    EXPECT_EQ(Grid.GetFileName(), c.FileName) << c.Path;
+    if (c.Cut == 0) {
+      EXPECT_TRUE(Port.Messages.empty()) << c.Path;
+      continue;
+    }
+    ASSERT_EQ(Port.Messages.size(), 1u) << c.Path;
+    EXPECT_EQ(Port.Messages[0].Kind, platform::MessageKind::Warning);
+    const std::string& text = Port.Messages[0].Text;
+    EXPECT_EQ(text.rfind("Some names or labels of \"" + c.Path + "\" are longer than 25 characters", 0), 0u)
+        << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<std::ptrdiff_t>(c.Cut)) << text;
+  }
+  // The text file's two names and two labels are cut apart.
+  EXPECT_EQ(Grid.GetCell(1, 0), "x");
+  Port.Dialogs.push_back(TextOptions(TFrmAskOptionsText::TDelimiter::Other, ";", true));
+  ChooseFile(PathOf("long.txt"), 4);
+  Grid.OpenFile();
+  EXPECT_EQ(Grid.GetCell(1, 0), "a name longer than twen~1");
+  EXPECT_EQ(Grid.GetCell(2, 0), "a name longer than twen~2");
+  EXPECT_EQ(Grid.GetCellLabel(1, 2), "a label longer than twe~2");
+  EXPECT_NE(Port.Messages.back().Text.find(
+                "  category \"a label longer than twenty-five 1\" kept as \"a label longer than twe~1\" in attribute "
+                "\"a name longer than twen~1\""),
+            std::string::npos);
+  // From the clipboard likewise.
+  Port.Messages.clear();
+  Port.SetClipboardText("a name longer than twenty-five characters\tb\r\n1\t2\r\n");
+  Grid.ProcessCommandLine({"spreadsheet_speaking"});
+  EXPECT_EQ(Grid.GetCell(1, 0), "a name longer than twenty");
+  ASSERT_EQ(Port.Messages.size(), 1u);
+  EXPECT_EQ(Port.Messages[0].Text.rfind("Some names or labels of the clipboard are longer", 0), 0u);
 }
 
 TEST_F(IOGridTest, ImportNamesTheDatasetAfterTheFileAndAbortKeepsWhatWasRead) {

@@ -219,6 +219,12 @@ TEST(NewUserRoad, IrisThenCreditGThroughTheMenus) {
   editor->ItemAction(TEditorItem::OpenFile)->trigger();
   ASSERT_EQ(grid.GetExampleCount(), 1000);
   ASSERT_EQ(grid.GetVariableCount(), 21);
+  // One label is longer than the 25 characters kept: the user is told.
+  ASSERT_EQ(port.Messages.size(), 1u);
+  EXPECT_NE(port.Messages[0].find("  category \"critical/other existing credit\" kept as \"critical/other existing c\""),
+            std::string::npos)
+      << port.Messages[0];
+  port.Messages.clear();
   EXPECT_EQ(grid.ClassAttribute, nullptr);
   EXPECT_EQ(grid.GetLearningExamples().Size(), 0);
   defineClass();
