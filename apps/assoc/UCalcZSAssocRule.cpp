@@ -1,8 +1,14 @@
 #include "apps/assoc/UCalcZSAssocRule.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <fstream>
+#include <new>
 #include <stdexcept>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "apps/assoc/UBufString.h"
 #include "core/data/counting/UListeIndividus.h"
@@ -69,6 +75,13 @@ TMSItem* TZSItemset::ItemAt(int32_t index) const {
 // ---------------------------------------------------------------- support memo
 
 TSupportMemo::TSupportMemo() : Slots(1024) {}
+
+void TSupportMemo::Release() {
+  std::vector<Slot>().swap(Slots);
+  std::vector<KeyPlace>().swap(Keys);
+  std::vector<int32_t>().swap(KeyPool);
+  Slots.resize(1024);
+}
 
 uint32_t TSupportMemo::Hash(const int32_t* key, int32_t length) {
   uint64_t h = 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(length);
@@ -147,9 +160,70 @@ double TZSRule::FMeasure() const {
   return FMeasureOf(Confidence, Recall, RuleBase != nullptr ? RuleBase->Beta : 1.0);
 }
 
-void TZSRuleBase::Add(std::unique_ptr<TZSRule> rule) {
+TZSRuleBase::~TZSRuleBase() {
+  for (TZSRule* block : Blocks) platform::FreeArray(block, kBlockBytes);
+  for (const TextBlock& block : TextBlocks) platform::FreeArray(block.Data, block.Size);
+  Blocks.clear();
+  TextBlocks.clear();
+  std::vector<TextEntry>().swap(TextIndex);
+  // The freed blocks are the system's again; so is what the heap keeps free
+  // (a run leaves its support memo's pages there).
+  GiveFreeMemoryBack();
+}
+
+char* TZSRuleBase::TextPlace(size_t bytes) {
+  if (TextBlocks.empty() || TextUsed + bytes > TextBlocks.back().Size) {
+    const size_t size = std::max(kTextBlockBytes, bytes);
+    TextBlocks.push_back({static_cast<char*>(platform::AllocateArray(size)), size});
+    TextUsed = 0;
+    TextBytes += size;
+  }
+  char* place = TextBlocks.back().Data + TextUsed;
+  TextUsed += bytes;
+  return place;
+}
+
+std::string_view TZSRuleBase::Intern(std::string_view text) {
+  if ((TextCount + 1) * 2 > TextIndex.size()) {
+    std::vector<TextEntry> grown(std::max<size_t>(1024, TextIndex.size() * 2));
+    const size_t mask = grown.size() - 1;
+    for (const TextEntry& e : TextIndex) {
+      if (e.Data == nullptr) continue;
+      size_t s = e.Hash & mask;
+      while (grown[s].Data != nullptr) s = (s + 1) & mask;
+      grown[s] = e;
+    }
+    TextIndex.swap(grown);
+  }
+  const auto hash = static_cast<uint32_t>(std::hash<std::string_view>{}(text));
+  const size_t mask = TextIndex.size() - 1;
+  size_t s = hash & mask;
+  for (; TextIndex[s].Data != nullptr; s = (s + 1) & mask) {
+    const TextEntry& e = TextIndex[s];
+    if (e.Hash == hash && std::string_view(e.Data, e.Size) == text) return {e.Data, e.Size};
+  }
+  // (an empty text has a place of its own too: its data is never nullptr)
+  char* copy = TextPlace(std::max<size_t>(text.size(), 1));
+  std::copy(text.begin(), text.end(), copy);
+  TextIndex[s] = TextEntry{copy, static_cast<uint32_t>(text.size()), hash};
+  ++TextCount;
+  return {copy, text.size()};
+}
+
+TZSRule& TZSRuleBase::Add(const TZSRule& fields, std::string_view antecedent, std::string_view consequent) {
+  const size_t index = static_cast<size_t>(FCount);
+  if ((index >> kBlockShift) >= Blocks.size()) {
+    Blocks.reserve(Blocks.size() + 1);
+    Blocks.push_back(static_cast<TZSRule*>(platform::AllocateArray(kBlockBytes)));
+  }
+  const std::string_view a = Intern(antecedent);
+  const std::string_view c = Intern(consequent);
+  TZSRule* rule = new (&Blocks[index >> kBlockShift][index & (kBlockRules - 1)]) TZSRule(fields);
+  rule->Antecedent = a;
+  rule->Consequent = c;
   rule->RuleBase = this;
-  Rules.push_back(std::move(rule));
+  ++FCount;
+  return *rule;
 }
 
 namespace {
@@ -175,10 +249,9 @@ struct TTextKey {
   uint16_t Length;  // the text's length, at most kPrefixBytes + 1
   uint32_t Index;
   uint64_t Prefix[kPrefixWords];
-  const TZSRule* Rule;
 };
 
-void PackText(const std::string& text, TTextKey& key) {
+void PackText(std::string_view text, TTextKey& key) {
   std::fill(std::begin(key.Prefix), std::end(key.Prefix), 0);
   const size_t n = std::min(text.size(), kPrefixBytes);
   for (size_t i = 0; i < n; ++i)
@@ -189,13 +262,13 @@ void PackText(const std::string& text, TTextKey& key) {
 }  // namespace
 
 void TZSRuleBase::Sort(int32_t key) {
-  const size_t n = Rules.size();
+  const size_t n = static_cast<size_t>(FCount);
+  auto at = [this](size_t i) -> const TZSRule& { return Rule(static_cast<int32_t>(i)); };
   std::vector<uint32_t> order(n);
   if (key == 0 || (key >= 3 && key <= 9)) {
     std::vector<TNumberKey> keys(n);
     for (size_t i = 0; i < n; ++i) {
-      if (i + 16 < n) __builtin_prefetch(Rules[i + 16].get());  // rules lie all over the heap
-      const TZSRule& r = *Rules[i];
+      const TZSRule& r = at(i);
       double v = 0;
       switch (key) {
         case 0: v = r.Id; break;
@@ -224,17 +297,15 @@ void TZSRuleBase::Sort(int32_t key) {
     // any other: consequent, antecedent length, antecedent (ordinal texts).
     const bool byDefault = key != 1 && key != 2;
     std::vector<TTextKey> keys(n);
-    // The rules and their texts lie all over the heap: each is asked for a
-    // few rules ahead.
-    auto textOf = [key](const TZSRule& r) -> const std::string& { return key == 1 ? r.Antecedent : r.Consequent; };
+    // The texts lie in their pool in the order the rules were made: each is
+    // asked for a few rules ahead.
+    auto textOf = [key](const TZSRule& r) -> std::string_view { return key == 1 ? r.Antecedent : r.Consequent; };
     for (size_t i = 0; i < n; ++i) {
-      if (i + 16 < n) __builtin_prefetch(Rules[i + 16].get());
-      if (i + 8 < n) __builtin_prefetch(textOf(*Rules[i + 8]).data());
-      const TZSRule& r = *Rules[i];
+      if (i + 8 < n) __builtin_prefetch(textOf(at(i + 8)).data());
+      const TZSRule& r = at(i);
       TTextKey& k = keys[i];
       k.Group = static_cast<int16_t>(key == 1 ? r.AntecedentLength : key == 2 ? r.ConsequentLength : 0);
       k.Index = static_cast<uint32_t>(i);
-      k.Rule = &r;
       PackText(textOf(r), k);
     }
     // First by the keys alone, from the key array; then each run of keys that
@@ -251,14 +322,13 @@ void TZSRuleBase::Sort(int32_t key) {
       if (a.Length != b.Length) return a.Length < b.Length;
       return a.Index < b.Index;
     });
-    auto wholeTexts = [key, byDefault](const TTextKey& a, const TTextKey& b) {
-      const TZSRule& x = *a.Rule;
-      const TZSRule& y = *b.Rule;
+    auto wholeTexts = [key, byDefault, &at](const TTextKey& a, const TTextKey& b) {
+      const TZSRule& x = at(a.Index);
+      const TZSRule& y = at(b.Index);
       if (a.Length > kPrefixBytes) {
-        const std::string& tx = key == 1 ? x.Antecedent : x.Consequent;
-        const std::string& ty = key == 1 ? y.Antecedent : y.Consequent;
-        if (int c = tx.compare(kPrefixBytes, std::string::npos, ty, kPrefixBytes, std::string::npos); c != 0)
-          return c < 0;
+        const std::string_view tx = key == 1 ? x.Antecedent : x.Consequent;
+        const std::string_view ty = key == 1 ? y.Antecedent : y.Consequent;
+        if (int c = tx.substr(kPrefixBytes).compare(ty.substr(kPrefixBytes)); c != 0) return c < 0;
       }
       if (byDefault) {
         if (x.AntecedentLength != y.AntecedentLength) return x.AntecedentLength < y.AntecedentLength;
@@ -278,9 +348,20 @@ void TZSRuleBase::Sort(int32_t key) {
     }
     for (size_t i = 0; i < n; ++i) order[i] = keys[i].Index;
   }
-  std::vector<std::unique_ptr<TZSRule>> sorted(n);
-  for (size_t i = 0; i < n; ++i) sorted[i] = std::move(Rules[order[i]]);
-  Rules.swap(sorted);
+  // The rules move along the cycles of the order, in place: rule i takes
+  // the place of rule order[i].
+  for (size_t start = 0; start < n; ++start) {
+    if (order[start] == start || order[start] == UINT32_MAX) continue;
+    const TZSRule first = at(start);
+    size_t to = start;
+    for (size_t from = order[start]; from != start; from = order[to]) {
+      Rule(static_cast<int32_t>(to)) = at(from);
+      order[to] = UINT32_MAX;
+      to = from;
+    }
+    Rule(static_cast<int32_t>(to)) = first;
+    order[to] = UINT32_MAX;
+  }
 }
 
 // ---------------------------------------------------------------- rule generation
@@ -318,6 +399,7 @@ void TTabItemset::Move(int32_t p) {
     LookupSupport(Consequent);
     Miner.RuleCount.fetch_add(1, std::memory_order_relaxed);
     Miner.KeepRule(*this);
+    Miner.CheckMemory();
     // Moving a further item cannot raise the confidence: only a kept rule
     // is extended.
     for (int32_t q = K - 1; q >= 0; --q) Move(q);
@@ -340,36 +422,35 @@ void TTabItemset::LookupSupport(TTabItem& part) {
   part.SupportCount = Miner.LookupCount(filled.data(), static_cast<int32_t>(filled.size()), *part.Bits);
 }
 
-std::string TTabItemset::PartText(const TTabItem& part) const {
-  std::vector<const std::string*> labels;
-  labels.reserve(static_cast<size_t>(part.Count));
+void TTabItemset::PartText(const TTabItem& part, std::string& text) const {
+  std::vector<const std::string*>& labels = Miner.LabelScratch;
+  labels.clear();
   for (const TMSItem* item : part.Slots)
     if (item != nullptr) labels.push_back(&item->Label);
   std::sort(labels.begin(), labels.end(),
             [](const std::string* a, const std::string* b) { return LabelLess(*a, *b); });
-  std::string text;
+  text.clear();
   for (size_t i = 0; i < labels.size(); ++i) {
     if (i > 0) text += kItemSeparator;
     text += *labels[i];
   }
-  return text;
 }
 
 void TTabItemset::MakeRule() {
-  auto rule = std::make_unique<TZSRule>();
-  rule->Antecedent = PartText(Antecedent);
-  rule->Consequent = PartText(Consequent);
-  rule->AntecedentLength = Antecedent.Count;
-  rule->ConsequentLength = Consequent.Count;
-  rule->Length = Antecedent.Count + Consequent.Count;
+  TZSRule rule;
+  PartText(Antecedent, Miner.AntecedentText);
+  PartText(Consequent, Miner.ConsequentText);
+  rule.AntecedentLength = Antecedent.Count;
+  rule.ConsequentLength = Consequent.Count;
+  rule.Length = Antecedent.Count + Consequent.Count;
   const TRuleMeasures m =
       ComputeRuleMeasures(Itemset.Count, Antecedent.SupportCount, Consequent.SupportCount, ExampleCount);
-  rule->Support = m.Support;
-  rule->Confidence = m.Confidence;
-  rule->Recall = m.Recall;
-  rule->Lift = m.Lift;
-  rule->Conviction = m.Conviction;
-  Miner.RuleBase->Add(std::move(rule));
+  rule.Support = m.Support;
+  rule.Confidence = m.Confidence;
+  rule.Recall = m.Recall;
+  rule.Lift = m.Lift;
+  rule.Conviction = m.Conviction;
+  Miner.RuleBase->Add(rule, Miner.AntecedentText, Miner.ConsequentText);
 }
 
 // ---------------------------------------------------------------- the miner
@@ -407,9 +488,61 @@ void TZSAssocLearning::Run(const TListeIndividus& examples) {
   Examples = &examples;
   FrequentItemsetCount = 0;
   RuleCount.store(0, std::memory_order_relaxed);
+  FPhase.store(TPhase::Mining, std::memory_order_relaxed);
   BuildItems();
-  ExploreItemsets();
+  try {
+    ExploreItemsets();
+  } catch (const std::bad_alloc&) {
+    // The budget is checked after each rule; what it does not see (another
+    // part of the process, a tighter system) ends the search the same way.
+    FMemoryExhausted.store(true, std::memory_order_relaxed);
+    RequestStop();
+  }
+  // The rule base's count is the rules kept (one may have been counted and
+  // not kept when memory ran out).
+  if (KeepsRules) RuleCount.store(RuleBase->Count(), std::memory_order_relaxed);
+  // The memo is not needed any more: its memory goes to the sort.
+  SupportMemo.Release();
+  std::vector<TSupport>().swap(SupportStore);
+  FPhase.store(TPhase::Sorting, std::memory_order_relaxed);
   SortAndNumberRules();
+  FPhase.store(TPhase::Done, std::memory_order_relaxed);
+}
+
+size_t TZSAssocLearning::MemoryBytes() const {
+  const size_t rules = RuleBase ? RuleBase->MemoryBytes() + RuleBase->Count() * TZSRuleBase::kSortBytesPerRule : 0;
+  return rules + SupportMemo.MemoryBytes() + SupportStore.capacity() * sizeof(TSupport);
+}
+
+size_t TZSAssocLearning::DefaultMemoryBudget() {
+  size_t available = platform::PhysicalMemoryBytes();
+  if (available == 0) available = size_t{1} << 31;
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+      available = std::min<size_t>(available, limit.rlim_cur);
+  }
+  return available / 2;
+}
+
+void TZSAssocLearning::CheckMemory() {
+  if (MemoryBudget == 0 || FMemoryExhausted.load(std::memory_order_relaxed)) return;
+  // What the next rules may take at once stays within the budget too: a new
+  // block, the text index or the support memo grown to twice their size.
+  const size_t headroom = RuleBase->GrowthBytes() + SupportMemo.MemoryBytes();
+  if (MemoryBytes() + headroom <= MemoryBudget) return;
+  FMemoryExhausted.store(true, std::memory_order_relaxed);
+  RequestStop();
+}
+
+std::string NotEnoughMemoryText(int32_t rules) {
+  return "Not enough memory: the run stopped after " + std::to_string(rules) + " rules";
+}
+
+void GiveFreeMemoryBack() {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
 }
 
 void CategoryBits(const TDataVar& attribute, const TListeIndividus& examples, std::vector<TBitArray>& bits,

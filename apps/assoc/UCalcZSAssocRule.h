@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -108,6 +109,12 @@ struct TSupport {
 class TSupportMemo {
  public:
   TSupportMemo();
+  // Bytes held.
+  size_t MemoryBytes() const {
+    return Slots.capacity() * sizeof(Slot) + Keys.capacity() * sizeof(KeyPlace) + KeyPool.capacity() * sizeof(int32_t);
+  }
+  // Empties the memo and gives its memory back.
+  void Release();
   // The record stored under the key, or -1.
   int32_t Find(const int32_t* key, int32_t length) const;
   // Stores the key as the next record; returns its number.
@@ -166,7 +173,8 @@ class TTabItemset {
 
  private:
   void LookupSupport(TTabItem& part);
-  std::string PartText(const TTabItem& part) const;
+  // The labels of the filled slots, sorted, joined by " & ".
+  void PartText(const TTabItem& part, std::string& text) const;
 
   TZSAssocLearning& Miner;
   int32_t K;
@@ -174,14 +182,18 @@ class TTabItemset {
 
 class TZSRuleBase;
 
+// A rule of a rule base. The rule base keeps its rules side by side in large
+// blocks and their texts in a pool of its own, each text once (the rules of a
+// run share few antecedents and fewer consequents): the texts are views into
+// it, valid while the rule base lives (a rule is made by TZSRuleBase::Add).
 class TZSRule {
  public:
   int32_t Id = 0;          // rank after the final sort, from 1
-  std::string Antecedent;  // labels in ascending case-insensitive order, joined by " & "
-  std::string Consequent;
   int32_t AntecedentLength = 0;
   int32_t ConsequentLength = 0;
   int32_t Length = 0;
+  std::string_view Antecedent;  // labels in ascending case-insensitive order, joined by " & "
+  std::string_view Consequent;
   double Support = 0;      // c(XY) / n
   double Confidence = 0;   // c(XY) / c(X)
   double Recall = 0;       // c(XY) / c(Y)
@@ -203,15 +215,61 @@ double FMeasureOf(double confidence, double recall, double beta);
 class TZSRuleBase {
  public:
   explicit TZSRuleBase(double beta) : Beta(beta) {}
-  void Add(std::unique_ptr<TZSRule> rule);
-  int32_t Count() const { return static_cast<int32_t>(Rules.size()); }
-  TZSRule& Rule(int32_t index) const { return *Rules[static_cast<size_t>(index)]; }
+  // Gives the blocks back to the system.
+  ~TZSRuleBase();
+  TZSRuleBase(const TZSRuleBase&) = delete;
+  TZSRuleBase& operator=(const TZSRuleBase&) = delete;
+
+  // Appends a rule with the fields given (its texts and rule base aside) and
+  // copies of the two texts.
+  TZSRule& Add(const TZSRule& fields, std::string_view antecedent, std::string_view consequent);
+  int32_t Count() const { return FCount; }
+  TZSRule& Rule(int32_t index) const {
+    return Blocks[static_cast<size_t>(index) >> kBlockShift][static_cast<size_t>(index) & (kBlockRules - 1)];
+  }
   // Orders the rules by a viewer column (0..9), any other key the default order
   // of a run: consequent text, then antecedent length, then antecedent text.
   void Sort(int32_t key);
 
-  std::vector<std::unique_ptr<TZSRule>> Rules;
+  // Bytes the rules and their texts hold.
+  size_t MemoryBytes() const {
+    return Blocks.size() * kBlockBytes + TextBytes + TextIndex.capacity() * sizeof(TextEntry);
+  }
+  // The most the next rule may add: a block of rules, a block of texts and
+  // the text index grown.
+  size_t GrowthBytes() const {
+    return kBlockBytes + kTextBlockBytes + TextIndex.capacity() * sizeof(TextEntry);
+  }
+  // Bytes a sort needs beside them, per rule.
+  static constexpr size_t kSortBytesPerRule = 32;
+
   double Beta;
+
+ private:
+  static constexpr size_t kBlockShift = 14;
+  static constexpr size_t kBlockRules = size_t{1} << kBlockShift;
+  static constexpr size_t kBlockBytes = kBlockRules * sizeof(TZSRule);
+  static constexpr size_t kTextBlockBytes = size_t{2} << 20;
+  struct TextBlock {
+    char* Data;
+    size_t Size;
+  };
+  char* TextPlace(size_t bytes);
+  // The pool's copy of a text, made when it has none.
+  std::string_view Intern(std::string_view text);
+  struct TextEntry {
+    const char* Data = nullptr;  // nullptr: an empty slot
+    uint32_t Size = 0;
+    uint32_t Hash = 0;
+  };
+
+  std::vector<TZSRule*> Blocks;
+  int32_t FCount = 0;
+  std::vector<TextBlock> TextBlocks;
+  size_t TextUsed = 0;  // in the last text block
+  size_t TextBytes = 0;
+  std::vector<TextEntry> TextIndex;  // open addressing, at most half full
+  size_t TextCount = 0;
 };
 
 // The miner. Made on one thread, run once (possibly on a worker thread while
@@ -229,8 +287,25 @@ class TZSAssocLearning {
 
   // Builds the items from the examples (EInvalidArgument unless there are
   // ExampleCount of them),
-  // explores the itemsets and sorts and numbers the rules.
+  // explores the itemsets and sorts and numbers the rules. When the rule base
+  // and the support memo would take more than the memory budget (or memory
+  // runs out), the search stops as if Stop had been pressed: the rules found
+  // so far are sorted and numbered and MemoryExhausted tells why.
   void Run(const TListeIndividus& examples);
+
+  // What a run is doing; readable from any thread.
+  enum class TPhase : uint8_t { Mining, Sorting, Done };
+  TPhase Phase() const { return FPhase.load(std::memory_order_relaxed); }
+  // The search stopped for want of memory; readable from any thread.
+  bool MemoryExhausted() const { return FMemoryExhausted.load(std::memory_order_relaxed); }
+  // Bytes the run's rules, their texts, the support memo and the final sort
+  // take (the figure held against MemoryBudget).
+  size_t MemoryBytes() const;
+  // A share of the machine's memory: half of the physical memory or of the
+  // process's address-space or data limit, whichever is lowest.
+  static size_t DefaultMemoryBudget();
+  // Bytes the rules may take (0: no limit); set before Run.
+  size_t MemoryBudget = DefaultMemoryBudget();
 
   // Ends the search at the next itemset extension; callable from any thread.
   void RequestStop() { StopRequested.store(1, std::memory_order_relaxed); }
@@ -255,6 +330,8 @@ class TZSAssocLearning {
   std::unique_ptr<TZSRuleBase> RuleBase;
   // Continuous attributes give no item (the memory-safe extractor's rule).
   bool DiscreteOnly = false;
+  // The rules go to the rule base (the memory-safe extractor writes them).
+  bool KeepsRules = true;
   // Called now and then while the search goes on (the GUI thread's runs let
   // window messages run there).
   std::function<void()> Progress;
@@ -276,10 +353,22 @@ class TZSAssocLearning {
   int32_t LookupCount(const TMSItem* const* items, int32_t count, TBitArray& scratch);
   void Remember(const int32_t* key, int32_t length, int32_t supportCount);
 
+  // Called after each rule kept: the search stops when the budget is spent.
+  void CheckMemory();
+
   std::vector<int32_t> KeyScratch;
   std::vector<TMSItem*> ItemScratch;
+  std::vector<const std::string*> LabelScratch;
+  std::string AntecedentText, ConsequentText;
   uint32_t ExtendCalls = 0;
+  std::atomic<TPhase> FPhase{TPhase::Mining};
+  std::atomic<bool> FMemoryExhausted{false};
 };
+
+// "Not enough memory: the run stopped after N rules".
+std::string NotEnoughMemoryText(int32_t rules);
+// Lets the heap give the pages it keeps free back to the system.
+void GiveFreeMemoryBack();
 
 // How often (in itemset extensions) a miner's Progress hook is called.
 inline constexpr uint32_t ProgressInterval = 4096;

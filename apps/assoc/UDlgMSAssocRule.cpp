@@ -1,10 +1,20 @@
 #include "apps/assoc/UDlgMSAssocRule.h"
 
+#include <filesystem>
+
+#include "apps/assoc/files/UMSRuleFile.h"
 #include "platform/System.h"
 
 namespace varnel {
 
 std::string TfrmMSAssocRuleParameter::Refusal() const { return FileName.empty() ? SNoRuleFileName : std::string(); }
+
+bool TfrmMSAssocRuleParameter::ConfirmReplacing() {
+  std::error_code error;
+  ReplaceConfirmed = !AskBeforeReplacing || !std::filesystem::exists(FileName, error) ||
+                     platform::Confirm(ReplaceRuleFileQuestion(FileName));
+  return ReplaceConfirmed;
+}
 
 std::string TdlgPrmAPriori::Refusal() const { return Support <= 0 ? SAPrioriSupportZero : std::string(); }
 

@@ -37,10 +37,19 @@ struct TfrmMSAssocRuleParameter : platform::DialogRequest {
   int32_t Depth = 4;        // spinDepth "Max Depth :", 2..10
   std::string FileName;     // fileSave "Rulebase name :"
   bool LoadRules = true;    // chkLoad "Visualize rules"
+  // The rule file is about to be written: OK asks before an existing file
+  // is replaced (the item transaction file's command does not).
+  bool AskBeforeReplacing = false;
+  // OK was given for the file as it is named (the dialog asked, or there was
+  // nothing to replace); the command asks itself otherwise.
+  bool ReplaceConfirmed = false;
 
   static constexpr int32_t MinPercent = 1, MaxPercent = 100, MinDepth = 2, MaxDepth = 10;
   // Why OK is refused (an empty file name); empty when acceptable.
   std::string Refusal() const;
+  // OK for the file named: true when nothing is to be replaced or the user
+  // agrees to replace it (asked through the port).
+  bool ConfirmReplacing();
 };
 
 struct TdlgPrmAPriori : platform::DialogRequest {

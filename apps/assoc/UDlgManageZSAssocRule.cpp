@@ -9,9 +9,29 @@ namespace varnel {
 
 std::string TZSAssocRuleResult::Caption() const { return ViewerCaption(Beta); }
 
-std::string RunInformation(int32_t frequentItemsets, int32_t rules, int64_t milliseconds) {
-  return "Frequent itemsets = " + std::to_string(frequentItemsets) + ", Rules = " + std::to_string(rules) +
-         ", Calculation time = " + std::to_string(milliseconds) + " ms.";
+std::string RunInformation(int32_t frequentItemsets, int32_t rules, int64_t milliseconds, bool memoryExhausted) {
+  std::string text = "Frequent itemsets = " + std::to_string(frequentItemsets) + ", Rules = " +
+                     std::to_string(rules) + ", Calculation time = " + std::to_string(milliseconds) + " ms.";
+  if (memoryExhausted) text += " " + NotEnoughMemoryText(rules);
+  return text;
+}
+
+std::string SortingAfterStopText(int32_t rules) {
+  return "Stop taken: sorting the " + std::to_string(rules) + " rules found so far...";
+}
+
+std::string SortingText(int32_t rules) { return "Sorting the " + std::to_string(rules) + " rules..."; }
+
+std::string SortingAfterMemoryText(int32_t rules) { return NotEnoughMemoryText(rules) + "; sorting them..."; }
+
+std::string TZSAssocWatch::StateText() const {
+  if (!Thread) return {};
+  const TZSAssocLearning& miner = Thread->Learner();
+  const int32_t rules = miner.RulesSoFar();
+  const bool sorting = miner.Phase() != TZSAssocLearning::TPhase::Mining;
+  if (miner.MemoryExhausted()) return sorting ? SortingAfterMemoryText(rules) : NotEnoughMemoryText(rules);
+  if (StopPressed) return sorting ? SortingAfterStopText(rules) : SStopTaken;
+  return sorting ? SortingText(rules) : std::string();
 }
 
 TZSAssocWatch::~TZSAssocWatch() { StopAndWait(); }
@@ -20,6 +40,7 @@ void TZSAssocWatch::StartWatching(std::shared_ptr<TZSThreadAssoc> thread, std::f
   if (Thread) throw std::logic_error("The progress dialog watches a run already");
   Thread = std::move(thread);
   Finished = std::move(finished);
+  StopPressed = false;
   Thread->OnTerminate = [this](TZSThreadAssoc& t) { FinishWatching(t); };
   try {
     Thread->Resume();
@@ -39,7 +60,9 @@ int64_t TZSAssocWatch::ElapsedMilliseconds() const {
 int32_t TZSAssocWatch::RulesSoFar() const { return Thread ? Thread->Learner().RulesSoFar() : 0; }
 
 void TZSAssocWatch::Stop() {
-  if (Thread) Thread->Terminate();
+  if (!Thread) return;
+  StopPressed = true;
+  Thread->Terminate();
 }
 
 void TZSAssocWatch::StopAndWait() {
@@ -61,8 +84,11 @@ void TZSAssocWatch::FinishWatching(TZSThreadAssoc& thread) {
     TZSAssocLearning& miner = thread.Learner();
     std::unique_ptr<TZSRuleBase> rules = miner.TakeRuleBase();
     const int32_t count = rules->Count();
+    const bool memoryExhausted = miner.MemoryExhausted();
     platform::Port().ShowResult(std::make_shared<TZSAssocRuleResult>(
-        std::move(rules), RunInformation(miner.FrequentItemsetCount, count, elapsed)));
+        std::move(rules), RunInformation(miner.FrequentItemsetCount, count, elapsed, memoryExhausted)));
+    // The viewer shows what was found; the box says why there is no more.
+    if (memoryExhausted) platform::ShowWarning(NotEnoughMemoryText(count));
   } catch (const std::exception& e) {
     platform::ShowError(e.what());
   }

@@ -35,8 +35,11 @@ struct TZSAssocRuleResult : platform::ResultObject {
   double Beta;  // the rule base's, for the caption
 };
 
-// "Frequent itemsets = %d, Rules = %d, Calculation time = %d ms."
-std::string RunInformation(int32_t frequentItemsets, int32_t rules, int64_t milliseconds);
+// "Frequent itemsets = %d, Rules = %d, Calculation time = %d ms.", then,
+// after a run stopped for want of memory, " Not enough memory: the run
+// stopped after N rules".
+std::string RunInformation(int32_t frequentItemsets, int32_t rules, int64_t milliseconds,
+                           bool memoryExhausted = false);
 
 class TZSAssocWatch {
  public:
@@ -58,6 +61,12 @@ class TZSAssocWatch {
   // The timer's tick: milliseconds since the start and rules made so far.
   int64_t ElapsedMilliseconds() const;
   int32_t RulesSoFar() const;
+  // What the run is doing once it no longer only searches: the stop taken
+  // (by "Stop process" or for want of memory) and the rules being sorted;
+  // empty while the search goes on.
+  std::string StateText() const;
+  // "Stop process" was pressed for the run watched.
+  bool StopTaken() const { return StopPressed; }
 
   // "Stop process": the miner ends its search at its next itemset extension.
   void Stop();
@@ -75,6 +84,13 @@ class TZSAssocWatch {
   std::shared_ptr<TZSThreadAssoc> Thread;
   std::function<void()> Finished;
   uint32_t StartTick = 0;
+  bool StopPressed = false;
 };
+
+// The progress dialog's state lines.
+inline constexpr const char* SStopTaken = "Stop taken: the search ends";
+std::string SortingAfterStopText(int32_t rules);    // "Stop taken: sorting the N rules found so far..."
+std::string SortingText(int32_t rules);             // "Sorting the N rules..."
+std::string SortingAfterMemoryText(int32_t rules);  // "Not enough memory: ... N rules; sorting them..."
 
 }  // namespace varnel

@@ -158,13 +158,40 @@ bool TPalvornCommands::Execute(TPalvornItem item) {
   }
 }
 
-void TPalvornCommands::SelectAttributes() {
-  if (!Grid || RefusedWhileRunning()) return;
-  if (!varnel::SelectAttributes(*Grid)) return;
+void TPalvornCommands::SetGrid(TPalvornGrid* grid) {
+  if (Grid) Grid->OnSelectionChanged = nullptr;
+  Grid = grid;
+  if (Grid) Grid->OnSelectionChanged = [this] { SelectionChanged(); };
+}
+
+void TPalvornCommands::SelectionChanged() {
+  // The engine's items and rules name the columns that go.
+  APrioriEngine.reset();
+  // The next rule file is named after the dataset now in the grid.
+  MSParameterDialog.FileName.clear();
+  RefreshAttributes();
+  RefreshExamples();
+}
+
+bool TPalvornCommands::SelectionReady() {
+  Grid->FitSelectionToDataset();
+  if (Grid->PredictiveAttributes.Count() > 0) return true;
+  platform::ShowError(SSelectAttributesFirst);
+  return false;
+}
+
+void TPalvornCommands::RefreshAttributes() {
+  if (!Grid) return;
   std::vector<std::string> names;
   for (int32_t i = 0; i < Grid->PredictiveAttributes.Count(); ++i)
     names.push_back(Grid->PredictiveAttributes.GetAs<TDataVar>(i)->Name);
   Host.ShowSelectedAttributes(names);
+}
+
+void TPalvornCommands::SelectAttributes() {
+  if (!Grid || RefusedWhileRunning()) return;
+  if (!varnel::SelectAttributes(*Grid)) return;
+  RefreshAttributes();
 }
 
 void TPalvornCommands::SelectExamples() {
@@ -180,11 +207,7 @@ void TPalvornCommands::RefreshExamples() {
 }
 
 void TPalvornCommands::StartAnalysis() {
-  if (!Grid || RefusedWhileRunning()) return;
-  if (Grid->PredictiveAttributes.Count() == 0) {
-    platform::ShowError(SSelectAttributesFirst);
-    return;
-  }
+  if (!Grid || RefusedWhileRunning() || !SelectionReady()) return;
   if (!Watch) throw std::logic_error("The progress dialog does not exist");
   if (Grid->GetLearningExamples().Size() == 0) {
     Grid->SelectAll();
@@ -201,6 +224,7 @@ void TPalvornCommands::StartAnalysis() {
   auto thread = std::make_shared<TZSThreadAssoc>();
   thread->FreeOnTerminate = true;
   thread->SetupLearner(std::move(attributes), std::move(parameters), examples.Size());
+  if (MemoryBudget != 0) thread->Learner().MemoryBudget = MemoryBudget;
   thread->SetExamples(examples);
 
   // The worker reads the dataset, the attributes and the examples until its
@@ -270,7 +294,7 @@ void TPalvornCommands::APrioriParameters() {
 }
 
 void TPalvornCommands::StartAPriori() {
-  if (!Grid || RefusedWhileRunning()) return;
+  if (!Grid || RefusedWhileRunning() || !SelectionReady()) return;
   if (APrioriSupport <= 0) {
     platform::ShowError(SAPrioriSupportZero);
     return;
@@ -302,13 +326,17 @@ void TPalvornCommands::StartAPriori() {
 void TPalvornCommands::StopAPriori() { APrioriEngine.reset(); }
 
 void TPalvornCommands::RunMemorySafe(bool ms2) {
-  if (!Grid || RefusedWhileRunning()) return;
+  if (!Grid || RefusedWhileRunning() || !SelectionReady()) return;
   MSParameterDialog.FileName = DefaultRuleFileName(MSParameterDialog.FileName, Grid->GetFileName());
+  MSParameterDialog.AskBeforeReplacing = true;
+  MSParameterDialog.ReplaceConfirmed = false;
   if (!platform::Port().RunDialog(MSParameterDialog)) return;
   if (const std::string refusal = MSParameterDialog.Refusal(); !refusal.empty()) {
     platform::ShowError(refusal);
     return;
   }
+  // A dialog that did not ask is held to the same rule.
+  if (!MSParameterDialog.ReplaceConfirmed && !MSParameterDialog.ConfirmReplacing()) return;
   const TfrmMSAssocRuleParameter& prm = MSParameterDialog;
   Host.ShowAnalysisReport();
   platform::Port().AppendReport(SReportStart);
@@ -361,6 +389,8 @@ void TPalvornCommands::RunMemorySafe(bool ms2) {
 
 void TPalvornCommands::WriteItemTransactions() {
   if (!Grid || RefusedWhileRunning()) return;
+  Grid->FitSelectionToDataset();
+  MSParameterDialog.AskBeforeReplacing = false;
   if (!platform::Port().RunDialog(MSParameterDialog)) return;
   if (const std::string refusal = MSParameterDialog.Refusal(); !refusal.empty()) {
     platform::ShowError(refusal);
@@ -377,6 +407,7 @@ void TPalvornCommands::WriteItemTransactions() {
 
 void TPalvornCommands::ExportSASFormat() {
   if (!Grid) return;
+  Grid->FitSelectionToDataset();
   if (!ExportSAS(*Grid)) platform::ShowInformation(SSetAttributesAndExamples);
 }
 

@@ -122,8 +122,8 @@ class TPalvornHost {
   virtual void ShowAnalysisReport() {}
   // A panel of the report window's status bar.
   virtual void SetReportStatus(int panel, const std::string& text) {}
-  // "Visualize rules": the report's editor loads the rule file (its content
-  // replaced) and the window is maximised.
+  // "Visualize rules": the report's editor shows the rule file's head (its
+  // content replaced, RuleFileHead) and the window is maximised.
   virtual void ShowRuleFile(const std::string& path) {}
 };
 
@@ -140,7 +140,10 @@ class TPalvornCommands {
   ~TPalvornCommands();
 
   // The editor's grid (not owned) and the progress dialog's watch (not owned).
-  void SetGrid(TPalvornGrid* grid) { Grid = grid; }
+  // When the grid's selections go with its dataset, the left panel shows
+  // them again, the A PRIORI engine made on that dataset is freed and the
+  // rule file's name offered next follows the new dataset.
+  void SetGrid(TPalvornGrid* grid);
   TPalvornGrid* LearningGrid() const { return Grid; }
   void SetProgressDialog(TZSAssocWatch* watch) { Watch = watch; }
 
@@ -158,6 +161,8 @@ class TPalvornCommands {
   void StartAnalysis();
   // The example list: learning and idle counts.
   void RefreshExamples();
+  // The attribute list: the grid's predictive attributes.
+  void RefreshAttributes();
   // "About": the about box, modally.
   void ShowAboutBox();
   // The parameter list of the hidden A PRIORI command.
@@ -192,6 +197,9 @@ class TPalvornCommands {
   TPalvornMenuState Menu;
   // The parameter dialog, made once: the values typed last stay.
   TdlgPrmZSAssoc ParameterDialog;
+  // The memory the ZS run's rules may take; 0 for the miner's default (a
+  // share of the machine's memory).
+  size_t MemoryBudget = 0;
   // The hidden A PRIORI command's thresholds, in percent.
   int32_t APrioriSupport = 33;
   int32_t APrioriConfidence = 75;
@@ -206,6 +214,12 @@ class TPalvornCommands {
  private:
   // True, after the message, while a run is going.
   bool RefusedWhileRunning();
+  // A miner's start: the selections are made to fit the grid's dataset
+  // (they never name another dataset's columns or examples); false, after
+  // "Select attributes before mining", when no attribute is left.
+  bool SelectionReady();
+  // The selections went with the dataset (the grid's notice).
+  void SelectionChanged();
   void RunEnded();
   // Every example becomes a learning example when none is.
   void LearnOnAllWhenNone();

@@ -25,8 +25,8 @@ const std::array<TRuleColumn, RuleColumnCount>& RuleColumns() {
 std::string RuleCellText(const TZSRule& rule, int column) {
   switch (column) {
     case 0: return std::to_string(rule.Id);
-    case 1: return rule.Antecedent;
-    case 2: return rule.Consequent;
+    case 1: return std::string(rule.Antecedent);
+    case 2: return std::string(rule.Consequent);
     case 3: return std::to_string(rule.Length);
     case 4: return FormatFloatFixed(rule.Support, 4);
     case 5: return FormatFloatFixed(rule.Confidence, 4);

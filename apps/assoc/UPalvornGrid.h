@@ -3,10 +3,12 @@
 // the dataset, the chosen attributes and the learning examples, so that,
 // besides the editing commands the lock already refuses, every command that
 // replaces the dataset or changes the example selection is refused with a
-// message.
+// message. Replacing the dataset (or deleting what the selections name)
+// clears the selections that refer to it, and the main window is told.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -22,6 +24,19 @@ class TPalvornGrid : public TApprentissageGrid {
   // True, after the message, while a run is going.
   bool MiningRefused();
 
+  // Called once the attribute and example selections went with the dataset
+  // they referred to (it is being replaced) or lost what it no longer holds
+  // (columns or examples deleted): the main window shows them again.
+  std::function<void()> OnSelectionChanged;
+  // Makes the selections fit the dataset: attributes that are not its
+  // columns are dropped, example lists that do not split its examples
+  // emptied. True when they fitted already; else OnSelectionChanged runs.
+  bool FitSelectionToDataset();
+
+  void DeleteVariables() override;
+  void DeleteExamples() override;
+  void DeleteExampleRange(int32_t first, int32_t last) override;
+
   void New(int32_t n, int32_t p) override;
   void LoadFromFile(const std::string& path) override;
   void NewFile() override;
@@ -34,6 +49,12 @@ class TPalvornGrid : public TApprentissageGrid {
   void SelectRandom(int32_t percent) override;
   void SelectByPremisses(TListePremisse& premises) override;
   void SelectStratified(const TDataVar& attribute, std::span<int32_t> sizes) override;
+
+ protected:
+  void DatasetReplacing() override;
+
+ private:
+  void SelectionChanged();
 };
 
 }  // namespace varnel

@@ -72,7 +72,10 @@ void PrintRules(const TZSRuleBase& rules, double elapsed, bool quiet) {
   std::string out;
   for (int32_t i = 0; i < rules.Count(); ++i) {
     const TZSRule& r = rules.Rule(i);
-    out += "rule\t" + r.Antecedent + "\t" + r.Consequent;
+    out += "rule\t";
+    out += r.Antecedent;
+    out += '\t';
+    out += r.Consequent;
     for (double v : {r.Support, r.Confidence, r.Recall, r.Lift, r.Conviction, r.FMeasure()})
       out += "\t" + NumberText(v);
     out += '\n';
@@ -136,7 +139,7 @@ int MineOther(const std::string& miner, const std::vector<const TDataVar*>& attr
 
 int AssocCommand(const Args& args) {
   std::string file, attributeNames, miner = "zs", rulesFile;
-  std::string support, confidence, length, consequent, beta = "1";
+  std::string support, confidence, length, consequent, beta = "1", memoryBudget;
   bool quiet = false;
   for (size_t a = 0; a < args.size(); ++a) {
     const std::string& arg = args[a];
@@ -152,6 +155,7 @@ int AssocCommand(const Args& args) {
                           : arg == "--beta"       ? &beta
                           : arg == "--miner"      ? &miner
                           : arg == "--rules"      ? &rulesFile
+                          : arg == "--memory-budget" ? &memoryBudget
                                                   : nullptr;
     if (target != nullptr) {
       if (a + 1 >= args.size()) throw std::runtime_error(arg + " needs a value");
@@ -199,9 +203,17 @@ int AssocCommand(const Args& args) {
 
   const auto start = std::chrono::steady_clock::now();
   TZSAssocLearning zs(attributes, dataset->ExampleCount, std::move(parameters));
+  if (!memoryBudget.empty()) zs.MemoryBudget = ParseNumber<size_t>("--memory-budget", memoryBudget);
   zs.Run(examples);
   const double elapsed = MillisecondsSince(start);
-  PrintRules(*zs.TakeRuleBase(), elapsed, quiet);
+  const std::unique_ptr<TZSRuleBase> rules = zs.TakeRuleBase();
+  PrintRules(*rules, elapsed, quiet);
+  // A run stopped for want of memory keeps its rules and says why.
+  if (zs.MemoryExhausted()) {
+    std::fflush(stdout);
+    std::printf("%s\n", NotEnoughMemoryText(rules->Count()).c_str());
+    std::fprintf(stderr, "%s\n", NotEnoughMemoryText(rules->Count()).c_str());
+  }
   return 0;
 }
 

@@ -17,8 +17,8 @@ const Command Commands[] = {
     {"convert", "IN OUT", 2, 2, ConvertCommand},
     {"assoc",
      "FILE [--attributes A,B,...] --support S --confidence C --length K --consequent M [--beta B] "
-     "[--miner zs|apriori|ms1|ms2] [--rules OUT] [--quiet]",
-     1, 18, AssocCommand},
+     "[--miner zs|apriori|ms1|ms2] [--rules OUT] [--memory-budget BYTES] [--quiet]",
+     1, 20, AssocCommand},
     {"export-assoc", "FILE --format sas|spad|transactions OUT", 4, 4, ExportAssocCommand},
     {"learn",
      "FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2] [--pmml OUT] [--threads N] "

@@ -1,6 +1,9 @@
 #include "apps/assoc/files/UMSRuleFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,8 +17,16 @@ std::string CannotWriteFileMessage(const std::string& path) { return "Cannot wri
 
 TCrLfFile::TCrLfFile(const std::string& path) : FPath(path) {
   if (!path.empty()) File = std::fopen(path.c_str(), "wb");
-  if (File == nullptr) throw std::runtime_error(CannotCreateFileMessage(path));
+  if (File == nullptr) {
+    FReason = path.empty() ? "No file name" : std::strerror(errno);
+    throw std::runtime_error(CannotCreateFileMessage(path));
+  }
   std::setvbuf(File, Buffer, _IOFBF, sizeof Buffer);
+}
+
+void TCrLfFile::Fail() {
+  if (!Failed) FReason = std::strerror(errno);
+  Failed = true;
 }
 
 TCrLfFile::~TCrLfFile() {
@@ -25,19 +36,44 @@ TCrLfFile::~TCrLfFile() {
 void TCrLfFile::Line(std::string_view text) {
   if (File == nullptr || Failed) return;
   if (std::fwrite(text.data(), 1, text.size(), File) != text.size() || std::fwrite("\r\n", 1, 2, File) != 2)
-    Failed = true;
+    Fail();
 }
 
 void TCrLfFile::Close() {
   if (File == nullptr) return;
+  errno = 0;
   const bool flushed = std::fflush(File) == 0 && !std::ferror(File);
+  if (!flushed) Fail();
   const bool closed = std::fclose(File) == 0;
+  if (!closed) Fail();
   File = nullptr;
   if (Failed || !flushed || !closed) throw std::runtime_error(CannotWriteFileMessage(FPath));
 }
 
-TRuleFileWriter::TRuleFileWriter(const std::string& path, int decimals) : File(path), Decimals(decimals) {
-  File.Line(SRuleFileHeader);
+// ---------------------------------------------------------------- rule file
+
+std::unique_ptr<platform::AtomicFile> TRuleFileWriter::Begin(const std::string& path) {
+  if (path.empty()) throw std::runtime_error(CannotCreateFileMessage(path) + ". No file name");
+  return std::make_unique<platform::AtomicFile>(path);
+}
+
+TRuleFileWriter::TRuleFileWriter(const std::string& path, int decimals)
+    : Target(path), Atomic(Begin(path)), Decimals(decimals) {
+  try {
+    File = std::make_unique<TCrLfFile>(Atomic->TempName().string());
+  } catch (const std::runtime_error&) {
+    throw std::runtime_error(CannotCreateFileMessage(path) + ". " + std::strerror(errno));
+  }
+  File->Line(SRuleFileHeader);
+}
+
+void TRuleFileWriter::Close() {
+  try {
+    File->Close();
+  } catch (const std::runtime_error&) {
+    throw std::runtime_error(CannotWriteFileMessage(Target) + ". " + File->Reason());
+  }
+  Atomic->Commit();
 }
 
 void TRuleFileWriter::Rule(std::string_view antecedent, std::string_view consequent, double support,
@@ -52,15 +88,17 @@ void TRuleFileWriter::Rule(std::string_view antecedent, std::string_view consequ
     LineText += '\t';
     LineText += FormatFloatFixed(v * 100.0, Decimals);
   }
-  File.Line(LineText);
+  File->Line(LineText);
+  // A failed write ends the run at once: the rules to come have nowhere to go.
+  if (!File->Reason().empty()) throw std::runtime_error(CannotWriteFileMessage(Target) + ". " + File->Reason());
 }
 
 void TRuleFileWriter::Trailer(int32_t transactions, int32_t frequentItemsets, int32_t rules, bool stopped) {
-  File.Line(SRuleFileCount);
-  File.Line("TRANSACTIONS = " + std::to_string(transactions));
-  File.Line("FREQUENT ITEMSETS = " + std::to_string(frequentItemsets));
-  File.Line("RULES = " + std::to_string(rules));
-  if (stopped) File.Line(SRuleFileStopped);
+  File->Line(SRuleFileCount);
+  File->Line("TRANSACTIONS = " + std::to_string(transactions));
+  File->Line("FREQUENT ITEMSETS = " + std::to_string(frequentItemsets));
+  File->Line("RULES = " + std::to_string(rules));
+  if (stopped) File->Line(SRuleFileStopped);
 }
 
 std::string WithExtension(const std::string& path, const std::string& extension) {
@@ -77,6 +115,63 @@ std::string DefaultRuleFileName(const std::string& chosen, const std::string& da
   const std::string reserved = platform::CreateTempFile("vrn");
   std::filesystem::remove(reserved, error);
   return WithExtension(reserved, SRuleFileExtension);
+}
+
+}  // namespace varnel
+
+namespace varnel {
+
+std::string ReplaceRuleFileQuestion(const std::string& path) {
+  return "The rule file \"" + path + "\" already exists. Do you want to replace it?";
+}
+
+std::string RuleFileHeadLine(int32_t shown, int64_t total, const std::string& path) {
+  return "Only the first " + std::to_string(shown) + " of the " + (total >= 0 ? std::to_string(total) + " " : "") +
+         "rules are shown; the whole rule base is in \"" + path + "\"";
+}
+
+namespace {
+
+// The count of the trailer's "RULES = N" line among the file's last bytes;
+// -1 when there is none.
+int64_t TrailerRuleCount(std::ifstream& in) {
+  in.clear();
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  const std::streamoff tail = std::min<std::streamoff>(size, 256);
+  in.seekg(size - tail);
+  std::string text(static_cast<size_t>(tail), '\0');
+  in.read(text.data(), tail);
+  const std::string key = std::string("\r\n") + "RULES = ";
+  const size_t at = text.rfind(key);
+  if (at == std::string::npos) return -1;
+  int64_t count = 0;
+  size_t i = at + key.size();
+  if (i >= text.size() || text[i] < '0' || text[i] > '9') return -1;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) count = count * 10 + (text[i] - '0');
+  return count;
+}
+
+}  // namespace
+
+std::string RuleFileHead(const std::string& path, int32_t maxRules) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot open file \"" + path + "\"");
+  std::string text, line;
+  int32_t rules = 0;
+  while (std::getline(in, line)) {
+    const bool rule = line.starts_with("(");
+    if (rule && rules == maxRules) {
+      // One rule more than shown: the rest stays in the file.
+      text += RuleFileHeadLine(maxRules, TrailerRuleCount(in), path);
+      text += "\r\n";
+      return text;
+    }
+    rules += rule ? 1 : 0;
+    text += line;
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace varnel

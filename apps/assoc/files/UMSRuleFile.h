@@ -14,12 +14,20 @@
 // two decimals (MS.1) or one (MS.2). A run that was stopped ends its file
 // with one more line, "[STOPPED]", so that a stopped file never looks
 // complete.
+//
+// A rule file is written to a temporary file beside its target while the run
+// goes on and renamed over the target when the run ends or is stopped: a run
+// that fails (a full disk, a folder that cannot be written) leaves the
+// previous file as it was.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/System.h"
 
 namespace varnel {
 
@@ -47,31 +55,45 @@ class TCrLfFile {
   void Line(std::string_view text);
   void Close();
   const std::string& Path() const { return FPath; }
+  // The system's reason for the first failure ("" while none).
+  const std::string& Reason() const { return FReason; }
 
  private:
+  void Fail();
+
   std::string FPath;
   std::FILE* File = nullptr;
   bool Failed = false;
+  std::string FReason;
   char Buffer[16384];
 };
 
 class TRuleFileWriter {
  public:
-  // Creates the file and writes the header line.
+  // Creates the temporary file beside the target and writes the header line;
+  // throws std::runtime_error "Cannot create file "<path>". <reason>".
   TRuleFileWriter(const std::string& path, int decimals);
 
   // One rule: "(" antecedent ") --> (" consequent ")" and the three measures
-  // (fractions; written multiplied by 100).
+  // (fractions; written multiplied by 100). Throws "Cannot write file ..."
+  // once a write has failed.
   void Rule(std::string_view antecedent, std::string_view consequent, double support, double confidence,
             double lift);
   // "[COUNT]", "TRANSACTIONS = %d", "FREQUENT ITEMSETS = %d", "RULES = %d",
   // then "[STOPPED]" for a stopped run.
   void Trailer(int32_t transactions, int32_t frequentItemsets, int32_t rules, bool stopped);
-  // Throws when a write failed.
-  void Close() { File.Close(); }
+  // Closes the temporary file and renames it over the target; throws
+  // std::runtime_error "Cannot write file "<path>". <reason>" when a write,
+  // the sync or the rename failed, the target then left as it was. A writer
+  // destroyed without Close removes its temporary file.
+  void Close();
 
  private:
-  TCrLfFile File;
+  static std::unique_ptr<platform::AtomicFile> Begin(const std::string& path);
+
+  std::string Target;
+  std::unique_ptr<platform::AtomicFile> Atomic;
+  std::unique_ptr<TCrLfFile> File;  // the temporary file
   int Decimals;
   std::string LineText;
 };
@@ -83,5 +105,20 @@ class TRuleFileWriter {
 std::string DefaultRuleFileName(const std::string& chosen, const std::string& datasetFile);
 // The file name with its extension replaced ("C.rules" -> "C.dat").
 std::string WithExtension(const std::string& path, const std::string& extension);
+
+// "The rule file "<path>" already exists. Do you want to replace it?"
+std::string ReplaceRuleFileQuestion(const std::string& path);
+
+// The rules "Visualize rules" shows at most.
+inline constexpr int32_t kShownRules = 10000;
+// What "Visualize rules" shows of a rule file: the whole file when it holds
+// at most maxRules rules; else its header line, its first maxRules rules and
+// a last line saying how many rules the file holds and where it is. Reads no
+// more of the file than it shows (and its last bytes, where the count is).
+// Throws std::runtime_error "Cannot open file ..." when it cannot be read.
+std::string RuleFileHead(const std::string& path, int32_t maxRules = kShownRules);
+// "Only the first N of the M rules are shown; the whole rule base is in
+// "<path>"" (M unknown: "... of the rules ...").
+std::string RuleFileHeadLine(int32_t shown, int64_t total, const std::string& path);
 
 }  // namespace varnel

@@ -19,19 +19,17 @@ std::string JoinSorted(std::vector<std::string> labels) {
 
 void AddRule(TZSRuleBase& rules, std::vector<std::string> antecedent, std::vector<std::string> consequent,
              int32_t countXY, int32_t countX, int32_t countY, int32_t n) {
-  auto rule = std::make_unique<TZSRule>();
-  rule->AntecedentLength = static_cast<int32_t>(antecedent.size());
-  rule->ConsequentLength = static_cast<int32_t>(consequent.size());
-  rule->Length = rule->AntecedentLength + rule->ConsequentLength;
-  rule->Antecedent = JoinSorted(std::move(antecedent));
-  rule->Consequent = JoinSorted(std::move(consequent));
+  TZSRule rule;
+  rule.AntecedentLength = static_cast<int32_t>(antecedent.size());
+  rule.ConsequentLength = static_cast<int32_t>(consequent.size());
+  rule.Length = rule.AntecedentLength + rule.ConsequentLength;
   const TRuleMeasures m = ComputeRuleMeasures(countXY, countX, countY, n);
-  rule->Support = m.Support;
-  rule->Confidence = m.Confidence;
-  rule->Recall = m.Recall;
-  rule->Lift = m.Lift;
-  rule->Conviction = m.Conviction;
-  rules.Add(std::move(rule));
+  rule.Support = m.Support;
+  rule.Confidence = m.Confidence;
+  rule.Recall = m.Recall;
+  rule.Lift = m.Lift;
+  rule.Conviction = m.Conviction;
+  rules.Add(rule, JoinSorted(std::move(antecedent)), JoinSorted(std::move(consequent)));
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ TWSAssocLearning::TWSAssocLearning(std::vector<const TDataVar*> attributes, std:
     : TZSAssocLearning(std::move(attributes), exampleCount, WSParameters(depth, minConfidence, minSupport)),
       FileName(std::move(fileName)) {
   DiscreteOnly = true;
+  KeepsRules = false;
 }
 
 TWSAssocLearning::~TWSAssocLearning() = default;

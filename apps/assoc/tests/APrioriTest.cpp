@@ -102,7 +102,8 @@ TEST(APriori, ItemsetKeysAreItemIndicesNotLabels) {
   SourceTable table{{Column("a", {{0, "1,2"}, {1, "1"}}, {0, 0, 0, 1, 1, 1, 1, 1}),
                      Column("b", {{0, "3"}, {1, "2,3"}}, {0, 0, 0, 0, 1, 1, 1, 1})}};
   const Mined m = MineAPriori(table, 10, 10);
-  const TZSRuleBase rules = std::move(*RuleBaseOf(*m.Engine, 8));
+  const std::unique_ptr<TZSRuleBase> base = RuleBaseOf(*m.Engine, 8);
+  const TZSRuleBase& rules = *base;
   const SourceTable copy = table;
   const Enumeration all = EnumerateAll(copy, Params(0.1, 0.1, 2, 1));
   EXPECT_EQ(rules.Count(), static_cast<int32_t>(all.Rules.size()));

@@ -1,11 +1,20 @@
 // The memory-safe extractors MS.1 and MS.2 and their rule file: the file
 // byte for byte on a worked example (lift 1.25 written 125.00 and 125.0),
 // the order in which MS.1 tries consequents, the depth, a run without items,
-// a stopped run's trailer, the tree's memory bound and the file errors.
+// a stopped run's trailer, the tree's memory bound and the file errors: a
+// run that cannot write its file leaves the previous one as it was.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "apps/assoc/files/UMSRuleFile.h"
@@ -161,7 +170,7 @@ TEST(MemorySafeExtractors, MS1FreesTheChildrenOfAVisitedNode) {
   std::filesystem::remove(path);
 }
 
-TEST(MemorySafeExtractors, AFileThatCannotBeCreatedOrWrittenIsAnError) {
+TEST(MemorySafeExtractors, AFileThatCannotBeCreatedIsAnError) {
   const auto dataset = MakeDataset(LiftExample());
   TListeIndividus examples(dataset->ExampleCount);
   examples.FillAll();
@@ -170,20 +179,127 @@ TEST(MemorySafeExtractors, AFileThatCannotBeCreatedOrWrittenIsAnError) {
     TMSAssocLearning ms1(AllAttributes(*dataset), path, 2, 0.5, 0.1);
     EXPECT_THROW(
         try { ms1.Run(examples); } catch (const std::runtime_error& e) {
-          EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\"");
+          // The system's reason follows the file's name.
+          EXPECT_TRUE(std::string(e.what()).starts_with("Cannot create file \"" + path + "\". ")) << e.what();
           throw;
         },
         std::runtime_error);
   }
-  if (std::filesystem::exists("/dev/full")) {
-    TWSAssocLearning ms2(AllAttributes(*dataset), "/dev/full", examples.Size(), 2, 0.5, 0.1);
-    EXPECT_THROW(
-        try { ms2.Run(examples); } catch (const std::runtime_error& e) {
-          EXPECT_EQ(std::string(e.what()), "Cannot write file \"/dev/full\"");
-          throw;
-        },
-        std::runtime_error);
+}
+
+namespace {
+
+// Writes on the calling process are cut at a size while it lives: the disk
+// looks full past it.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &Saved);
+    PreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit cut = Saved;
+    cut.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &cut);
   }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, PreviousHandler);
+  }
+
+ private:
+  rlimit Saved{};
+  void (*PreviousHandler)(int) = SIG_DFL;
+};
+
+// The names in a folder.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// A rule file is written beside its target and renamed when the run ends:
+// on a full disk or in a folder that cannot be written, the previous rule
+// file stays byte for byte, no temporary file is left, and the message
+// gives the file and the system's reason. A stopped run still replaces it.
+TEST(MemorySafeExtractors, AFailedRunLeavesThePreviousRuleFile) {
+  const auto dataset = MakeDataset(RandomTable(3, 300, 10));
+  TListeIndividus examples(dataset->ExampleCount);
+  examples.FillAll();
+  const std::filesystem::path folder = TestFile("rule-file-faults");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "previous.rules").string();
+  const std::string previous = "RULES\tSupport\tConfidence\tLift\r\n(old) --> (rule)\t1.00\t2.00\t3.00\r\n";
+  auto run = [&](bool ms2, const std::function<void(TZSAssocLearning*, TMSAssocLearning*)>& setup = {}) {
+    if (ms2) {
+      TWSAssocLearning miner(AllAttributes(*dataset), path, examples.Size(), 4, 0.3, 0.02);
+      if (setup) setup(&miner, nullptr);
+      miner.Run(examples);
+    } else {
+      TMSAssocLearning miner(AllAttributes(*dataset), path, 4, 0.3, 0.02);
+      if (setup) setup(nullptr, &miner);
+      miner.Run(examples);
+    }
+  };
+  struct Fault {
+    const char* Name;
+    std::function<std::function<void()>()> Make;  // sets the fault up, returns its undoing
+    const char* Message;                            // how the message starts
+    const char* Reason;                             // what it ends with
+  };
+  const std::vector<Fault> faults = {
+      {"full disk",
+       [] {
+         auto limit = std::make_shared<FileSizeLimit>(4096);
+         return [limit]() mutable { limit.reset(); };
+       },
+       "Cannot write file \"", std::strerror(EFBIG)},
+      {"read-only folder",
+       [&folder] {
+         std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         return [&folder] { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); };
+       },
+       "Cannot create file \"", std::strerror(EACCES)},
+  };
+  for (const Fault& fault : faults) {
+    // Whoever may write anywhere is not stopped by the folder's mode.
+    if (std::string(fault.Name) == "read-only folder" && ::geteuid() == 0) continue;
+    for (bool ms2 : {false, true}) {
+      SCOPED_TRACE(std::string(fault.Name) + (ms2 ? ", MS.2" : ", MS.1"));
+      std::ofstream(path, std::ios::binary) << previous;
+      std::string message;
+      {
+        const std::function<void()> undo = fault.Make();
+        try {
+          run(ms2);
+        } catch (const std::runtime_error& e) {
+          message = e.what();
+        }
+        undo();
+      }
+      EXPECT_TRUE(message.starts_with(fault.Message + path + "\". ")) << message;
+      EXPECT_TRUE(message.ends_with(fault.Reason)) << message;
+      EXPECT_EQ(ReadBytes(path), previous);
+      EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"previous.rules"});
+    }
+  }
+  // Stopped from its progress hook, a run replaces the file with what it
+  // found, marked stopped.
+  for (bool ms2 : {false, true}) {
+    std::ofstream(path, std::ios::binary) << previous;
+    run(ms2, [](TZSAssocLearning* zs, TMSAssocLearning* ms) {
+      if (zs) static_cast<TWSAssocLearning*>(zs)->OnRule = [zs](const TMSFoundRule&) { zs->RequestStop(); };
+      if (ms) ms->OnRule = [ms](const TMSFoundRule&) { ms->RequestStop(); };
+    });
+    const std::string written = ReadBytes(path);
+    EXPECT_TRUE(written.starts_with("RULES\tSupport\tConfidence\tLift\r\n(")) << ms2;
+    EXPECT_TRUE(written.ends_with("\r\n[STOPPED]\r\n")) << ms2;
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"previous.rules"});
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(MemorySafeExtractors, TheDefaultRuleFileName) {
@@ -197,4 +313,40 @@ TEST(MemorySafeExtractors, TheDefaultRuleFileName) {
   EXPECT_TRUE(temporary.ends_with(".rules"));
   EXPECT_NE(temporary, DefaultRuleFileName("", data));
   EXPECT_EQ(WithExtension(folder + "C.rules", ".dat"), folder + "C.dat");
+}
+
+// "Visualize rules" shows a bounded head of a big rule file: its header, its
+// first rules and a line with the count the trailer gives and the file's
+// name; a file within the bound is shown whole.
+TEST(MemorySafeExtractors, OnlyTheHeadOfABigRuleFileIsShown) {
+  const auto dataset = MakeDataset(RandomTable(3, 300, 8));
+  TListeIndividus examples(dataset->ExampleCount);
+  examples.FillAll();
+  const std::string path = TestFile("head.rules");
+  TMSAssocLearning miner(AllAttributes(*dataset), path, 3, 0.2, 0.05);
+  miner.OnRule = [&miner](const TMSFoundRule&) {
+    if (miner.RulesSoFar() == 40) miner.RequestStop();
+  };
+  miner.Run(examples);
+  const std::string file = ReadBytes(path);
+  // The itemset under way gives its last rules.
+  const int32_t count = miner.RulesSoFar();
+  ASSERT_GE(count, 40);
+  ASSERT_TRUE(file.ends_with("\r\nRULES = " + std::to_string(count) + "\r\n[STOPPED]\r\n"));
+
+  const std::string head = RuleFileHead(path, 25);
+  const std::vector<std::string> lines = RuleLines(head);
+  ASSERT_EQ(lines.size(), 25u);
+  const std::vector<std::string> all = RuleLines(file);
+  EXPECT_EQ(lines, std::vector<std::string>(all.begin(), all.begin() + 25));
+  EXPECT_TRUE(head.starts_with("RULES\tSupport\tConfidence\tLift\r\n"));
+  EXPECT_TRUE(head.ends_with("\r\n" + RuleFileHeadLine(25, count, path) + "\r\n")) << head;
+  EXPECT_EQ(RuleFileHeadLine(25, 40, path),
+            "Only the first 25 of the 40 rules are shown; the whole rule base is in \"" + path + "\"");
+  EXPECT_EQ(head.find("[COUNT]"), std::string::npos);
+  // Within the bound, the whole file.
+  EXPECT_EQ(RuleFileHead(path, count), file);
+  EXPECT_EQ(RuleFileHead(path), file);
+  std::filesystem::remove(path);
+  EXPECT_THROW(RuleFileHead(path), std::runtime_error);
 }

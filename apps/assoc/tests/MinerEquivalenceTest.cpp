@@ -30,7 +30,7 @@ std::vector<Rule> Sorted(const TZSRuleBase& rules, int32_t maxLength) {
   std::vector<Rule> out;
   for (int32_t i = 0; i < rules.Count(); ++i) {
     const TZSRule& r = rules.Rule(i);
-    if (r.Length <= maxLength) out.push_back({r.Antecedent, r.Consequent, r.Support, r.Confidence, r.Lift});
+    if (r.Length <= maxLength) out.push_back({std::string(r.Antecedent), std::string(r.Consequent), r.Support, r.Confidence, r.Lift});
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -72,7 +72,7 @@ void ExpectFourMinersAgree(const SourceTable& table, int32_t supportPercent, int
       [&] {
         const Enumeration all = EnumerateAll(table, Params(support, confidence, depth, depth - 1));
         std::vector<Rule> out;
-        for (const ExpectedRule& r : all.Rules) out.push_back({r.Antecedent, r.Consequent, r.Support, r.Confidence, r.Lift});
+        for (const ExpectedRule& r : all.Rules) out.push_back({std::string(r.Antecedent), std::string(r.Consequent), r.Support, r.Confidence, r.Lift});
         std::sort(out.begin(), out.end());
         return out;
       }();

@@ -3,6 +3,8 @@
 // learning-set grid, through the scripted port.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <thread>
 
 #include "apps/assoc/files/UAssocExports.h"
+#include "apps/assoc/files/UMSRuleFile.h"
 #include "apps/assoc/tests/AssocFixtures.h"
 #include "apps/assoc/UDlgSelectAttributes.h"
 #include "apps/assoc/UFrmPalvornCommands.h"
@@ -320,6 +323,61 @@ TEST_F(PalvornCommands, ARunRefusesEveryChangeOfWhatTheWorkerReadsAndASecondRun)
 
 // Closing the main window during a run stops the miner and joins its worker
 // before anything it reads goes; no viewer opens and the grid is free again.
+// Replacing the dataset clears the attribute and example selections that
+// named it and shows them again, frees the A PRIORI engine made on it and
+// lets the next rule file follow the new dataset; no miner then runs on the
+// old selection. A selection that no longer fits the dataset (a column gone
+// without the grid's notice) is made to fit when a miner starts.
+TEST_F(PalvornCommands, ReplacingTheDatasetClearsItsSelectionsAndNoMinerRunsOnThem) {
+  LoadWeather();
+  Choose({0, 1, 2, 3, 4});
+  Grid.SelectRange(2, 6);
+  Commands.RefreshExamples();
+  Commands.Execute(TPalvornItem::StartAPriori);
+  ASSERT_NE(Commands.APrioriEngine, nullptr);
+  MSDialog(TestFile("weather.rules"));
+  Commands.Execute(TPalvornItem::MS1Extractor);
+  EXPECT_EQ(Commands.MSParameterDialog.FileName, TestFile("weather.rules"));
+  ASSERT_EQ(Host.Attributes.size(), 5u);
+  ASSERT_EQ(Host.Examples, (std::vector<std::string>{"5 examples - learning set", "9 examples - idle"}));
+
+  Grid.ReplaceDataset(test_support::ReadArffFile(std::string(VARNEL_TEST_DATA) + "/contact-lenses.arff"));
+  EXPECT_TRUE(Host.Attributes.empty());
+  EXPECT_EQ(Host.Examples, (std::vector<std::string>{"0 examples - learning set", "0 examples - idle"}));
+  EXPECT_EQ(Grid.PredictiveAttributes.Count(), 0);
+  EXPECT_EQ(Commands.APrioriEngine, nullptr);
+  EXPECT_TRUE(Commands.MSParameterDialog.FileName.empty());
+
+  // Every miner refuses to start without attributes of this dataset.
+  Port.Messages.clear();
+  const size_t dialogs = Port.DialogClasses.size();
+  for (TPalvornItem miner : {TPalvornItem::StartAnalysis, TPalvornItem::MS1Extractor, TPalvornItem::MS2Extractor,
+                             TPalvornItem::StartAPriori})
+    Commands.Execute(miner);
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>(4, SSelectAttributesFirst));
+  EXPECT_EQ(Port.DialogClasses.size(), dialogs);
+  EXPECT_FALSE(Commands.Running());
+
+  // Attributes that are not the dataset's columns are dropped at a start.
+  Choose({0, 4});
+  Grid.SelectRange(1, 3);
+  TDataVar stranger;
+  Grid.PredictiveAttributes.Add(&stranger);
+  Grid.GetIdleExamples().SetSize(0);  // the lists no longer split the examples
+  Parameters("0.2", "0.5", 3, 1);
+  Commands.Execute(TPalvornItem::StartAnalysis);
+  WaitForTheViewer();
+  EXPECT_EQ(Grid.PredictiveAttributes.Count(), 2);
+  EXPECT_EQ(Host.Attributes, (std::vector<std::string>{"age", "contact-lenses"}));
+  EXPECT_EQ(Grid.GetLearningExamples().Size(), 24);
+  ASSERT_FALSE(Port.Results.empty());
+  const TZSRuleBase& rules = *Viewer(Port.Results.size() - 1).Rules;
+  ASSERT_GT(rules.Count(), 0);
+  for (int32_t i = 0; i < rules.Count(); ++i)
+    EXPECT_TRUE(rules.Rule(i).Antecedent.starts_with("age=") || rules.Rule(i).Antecedent.starts_with("contact-lenses="))
+        << rules.Rule(i).Antecedent;
+}
+
 TEST_F(PalvornCommands, ClosingDuringARunStopsAndJoinsTheWorker) {
   Load(MakeDataset(RandomTable(9, 300, 12)));
   Choose({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
@@ -406,15 +464,32 @@ TEST_F(PalvornCommands, TheExtractorsFlowFromTheDialogToTheRuleFile) {
 
   // A name the user chooses is offered again at the next run, not replaced.
   const std::string chosen = folder + "chosen-by-the-user.rules";
+  std::filesystem::remove(chosen);
   MSDialog(chosen);
   Commands.Execute(TPalvornItem::MS2Extractor);
   EXPECT_TRUE(Port.ReportLines[4].starts_with("<<MS.2>> [")) << Port.ReportLines[4];
-  MSDialog(chosen);
-  Commands.Execute(TPalvornItem::MS2Extractor);
-  EXPECT_EQ(OfferedNames.back(), chosen);
+  EXPECT_TRUE(Port.MessageTexts().empty());
   const std::string ms2File = ReadBytes(chosen);
   const auto ruleLines = std::count(ms2File.begin(), ms2File.end(), '>');
   EXPECT_TRUE(EndsWith(ms2File, "\r\nRULES = " + std::to_string(ruleLines) + "\r\n")) << ms2File;
+  // The file exists now: the next run asks before replacing it; "No" leaves
+  // it and the report as they were, "Yes" writes it again.
+  const size_t before = Port.ReportLines.size();
+  MSDialog(chosen);
+  Port.Answers.push_back(platform::Answer::No);
+  Commands.Execute(TPalvornItem::MS1Extractor);
+  EXPECT_EQ(OfferedNames.back(), chosen);
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{ReplaceRuleFileQuestion(chosen)});
+  EXPECT_EQ(Port.ReportLines.size(), before);
+  EXPECT_EQ(ReadBytes(chosen), ms2File);
+  Port.Messages.clear();
+  MSDialog(chosen);
+  Port.Answers.push_back(platform::Answer::Yes);
+  Commands.Execute(TPalvornItem::MS1Extractor);
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{ReplaceRuleFileQuestion(chosen)});
+  EXPECT_TRUE(Port.ReportLines[before + 1].starts_with("<<MS.1>> [")) << Port.ReportLines[before + 1];
+  EXPECT_NE(ReadBytes(chosen), ms2File);
+  Port.Messages.clear();
 
   // An empty name is refused.
   const size_t lines = Port.ReportLines.size();
@@ -434,7 +509,10 @@ TEST_F(PalvornCommands, ARuleFileThatCannotBeCreatedIsToldAndTheReportCloses) {
   const std::string path = TestFile("no-such-folder/rules.rules");
   MSDialog(path);
   Commands.Execute(TPalvornItem::MS1Extractor);
-  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"Cannot create file \"" + path + "\""});
+  ASSERT_EQ(Port.MessageTexts().size(), 1u);
+  // The system's reason follows the name.
+  EXPECT_TRUE(Port.MessageTexts()[0].starts_with("Cannot create file \"" + path + "\". ")) << Port.MessageTexts()[0];
+  EXPECT_TRUE(EndsWith(Port.MessageTexts()[0], std::strerror(ENOENT))) << Port.MessageTexts()[0];
   ASSERT_FALSE(Port.ReportLines.empty());
   EXPECT_EQ(Port.ReportLines.back(), "...END");
   EXPECT_EQ(Port.ReportLines.size(), 2u);

@@ -14,7 +14,7 @@ using namespace assoctest;
 namespace {
 
 ExpectedRule AsExpected(const TZSRule& r) {
-  return {r.Antecedent, r.Consequent, r.AntecedentLength, r.ConsequentLength,
+  return {std::string(r.Antecedent), std::string(r.Consequent), r.AntecedentLength, r.ConsequentLength,
           r.Support,    r.Confidence, r.Recall,           r.Lift,
           r.Conviction};
 }

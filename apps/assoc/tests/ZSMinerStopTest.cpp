@@ -1,13 +1,16 @@
 // Stopping the miner, and the counters other threads read while it runs on a
 // worker thread. The ThreadSanitizer build (./test --tsan) runs these tests too.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <thread>
 #include <tuple>
 
 #include "apps/assoc/tests/AssocFixtures.h"
+#include "platform/System.h"
 
 using namespace varnel;
 using namespace assoctest;
@@ -21,7 +24,7 @@ void ExpectSortedSubsetOf(const TZSRuleBase& rules, const TZSRuleBase& full) {
   for (int32_t i = 0; i < rules.Count(); ++i) {
     const TZSRule& r = rules.Rule(i);
     EXPECT_EQ(r.Id, i + 1);
-    EXPECT_TRUE(all.count({r.Antecedent, r.Consequent})) << r.Antecedent << " -> " << r.Consequent;
+    EXPECT_TRUE(all.count({std::string(r.Antecedent), std::string(r.Consequent)})) << r.Antecedent << " -> " << r.Consequent;
     if (i > 0) {
       const TZSRule& q = rules.Rule(i - 1);
       ASSERT_LE(std::tie(q.Consequent, q.AntecedentLength, q.Antecedent),
@@ -111,4 +114,43 @@ TEST(ZSMinerStop, ReadersOfTheRuleCountSeeItGrowAndOneOfThemStopsTheWorker) {
   EXPECT_GE(rules.Count(), 200);
   EXPECT_LT(rules.Count(), full.Rules->Count());
   ExpectSortedSubsetOf(rules, *full.Rules);
+}
+
+// A run whose rules would take more than its memory budget stops by itself as
+// if Stop had been pressed: the rules found so far are kept, sorted and
+// numbered, within the budget, and the miner says why.
+TEST(ZSMinerStop, ARunStopsBeforeItsRulesOutgrowTheMemoryBudget) {
+  const auto dataset = MakeDataset(RandomTable(9, 300, 12));
+  const TZSAssocParameters p = Params(0.02, 0.0, 5, 2);
+  const MinedRun full = Mine(*dataset, p);
+
+  TListeIndividus examples(dataset->ExampleCount);
+  examples.FillAll();
+  TZSAssocLearning miner(AllAttributes(*dataset), dataset->ExampleCount, std::make_unique<TZSAssocParameters>(p));
+  constexpr size_t budget = size_t{12} << 20;
+  miner.MemoryBudget = budget;
+  miner.Run(examples);
+  EXPECT_TRUE(miner.MemoryExhausted());
+  EXPECT_EQ(miner.Phase(), TZSAssocLearning::TPhase::Done);
+  const TZSRuleBase& rules = *miner.RuleBase;
+  EXPECT_EQ(rules.Count(), miner.RulesSoFar());
+  EXPECT_GT(rules.Count(), 1000);
+  EXPECT_LT(rules.Count(), full.Rules->Count());
+  EXPECT_LE(rules.MemoryBytes() + rules.Count() * TZSRuleBase::kSortBytesPerRule, budget);
+  ExpectSortedSubsetOf(rules, *full.Rules);
+  EXPECT_EQ(NotEnoughMemoryText(rules.Count()),
+            "Not enough memory: the run stopped after " + std::to_string(rules.Count()) + " rules");
+}
+
+// The default budget is a share of what the process may take: never more
+// than half the machine's memory or half of the process's limits.
+TEST(ZSMinerStop, TheDefaultMemoryBudgetIsHalfOfTheLowestLimit) {
+  const size_t budget = TZSAssocLearning::DefaultMemoryBudget();
+  EXPECT_GT(budget, 0u);
+  if (const size_t physical = platform::PhysicalMemoryBytes()) EXPECT_LE(budget, physical / 2);
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+      EXPECT_LE(budget, size_t(limit.rlim_cur / 2));
+  }
 }

@@ -26,19 +26,17 @@ std::unique_ptr<TZSRuleBase> TwoRules() {
   auto rules = std::make_unique<TZSRuleBase>(1.0);
   auto add = [&](int32_t id, std::string x, std::string y, int32_t nx, double s, double c, double r, double l,
                  double v) {
-    auto rule = std::make_unique<TZSRule>();
-    rule->Id = id;
-    rule->Antecedent = std::move(x);
-    rule->Consequent = std::move(y);
-    rule->AntecedentLength = nx;
-    rule->ConsequentLength = 1;
-    rule->Length = nx + 1;
-    rule->Support = s;
-    rule->Confidence = c;
-    rule->Recall = r;
-    rule->Lift = l;
-    rule->Conviction = v;
-    rules->Add(std::move(rule));
+    TZSRule rule;
+    rule.Id = id;
+    rule.AntecedentLength = nx;
+    rule.ConsequentLength = 1;
+    rule.Length = nx + 1;
+    rule.Support = s;
+    rule.Confidence = c;
+    rule.Recall = r;
+    rule.Lift = l;
+    rule.Conviction = v;
+    rules->Add(rule, x, y);
   };
   add(1, "a=x & b=y", "c=z", 2, 0.25, 0.8, 0.5, 1.6, 2.5);
   add(2, "d", "c=w", 1, 0.125, 1.0, 0.25, 1.0, 1.75);
@@ -80,22 +78,22 @@ TEST(ZSRuleTable, EverySortKeyIsAStableSortByItsOrder) {
   };
   TZSRuleBase rules(2.0);
   for (int i = 1; i <= 3000; ++i) {
-    auto r = std::make_unique<TZSRule>();
-    r->Id = (i * 7919) % 3001;
-    r->Antecedent = text();
-    r->Consequent = (i % 3 == 0) ? "c" : text();
-    r->AntecedentLength = 1 + static_cast<int32_t>(gen() % 3);
-    r->ConsequentLength = 1 + static_cast<int32_t>(gen() % 2);
-    r->Length = r->AntecedentLength + r->ConsequentLength;
-    r->Support = (gen() % 10) / 10.0;
-    r->Confidence = (i == 17) ? std::nan("") : (gen() % 7) / 7.0;
-    r->Recall = (gen() % 5) / 5.0;
-    r->Lift = (gen() % 13) / 3.0;
-    r->Conviction = (gen() % 11) / 2.0;
-    rules.Add(std::move(r));
+    TZSRule r;
+    r.Id = (i * 7919) % 3001;
+    const std::string antecedent = text();
+    const std::string consequent = (i % 3 == 0) ? "c" : text();
+    r.AntecedentLength = 1 + static_cast<int32_t>(gen() % 3);
+    r.ConsequentLength = 1 + static_cast<int32_t>(gen() % 2);
+    r.Length = r.AntecedentLength + r.ConsequentLength;
+    r.Support = (gen() % 10) / 10.0;
+    r.Confidence = (i == 17) ? std::nan("") : (gen() % 7) / 7.0;
+    r.Recall = (gen() % 5) / 5.0;
+    r.Lift = (gen() % 13) / 3.0;
+    r.Conviction = (gen() % 11) / 2.0;
+    rules.Add(r, antecedent, consequent);
   }
   using R = TZSRule;
-  auto text3 = [](const R& a, const R& b, int32_t la, int32_t lb, const std::string& ta, const std::string& tb) {
+  auto text3 = [](const R& a, const R& b, int32_t la, int32_t lb, std::string_view ta, std::string_view tb) {
     return la != lb ? la < lb : ta < tb;
   };
   auto desc = [](double a, double b) { return a > b || (a == a && b != b); };
@@ -118,12 +116,18 @@ TEST(ZSRuleTable, EverySortKeyIsAStableSortByItsOrder) {
   };
   for (int32_t key = 0; key <= 10; ++key) {
     rules.Sort(key == 3 ? 1 : 4);  // from another order
-    std::vector<const R*> expected;
-    for (int32_t i = 0; i < rules.Count(); ++i) expected.push_back(&rules.Rule(i));
-    std::stable_sort(expected.begin(), expected.end(),
-                     [&](const R* a, const R* b) { return less[key](*a, *b); });
+    // The rules move in place: a rule is known by its Id (all different).
+    std::vector<R> expected;
+    for (int32_t i = 0; i < rules.Count(); ++i) expected.push_back(rules.Rule(i));
+    std::stable_sort(expected.begin(), expected.end(), [&](const R& a, const R& b) { return less[key](a, b); });
     rules.Sort(key == 10 ? -1 : key);
-    for (int32_t i = 0; i < rules.Count(); ++i) ASSERT_EQ(&rules.Rule(i), expected[static_cast<size_t>(i)]) << "key " << key << " at " << i;
+    for (int32_t i = 0; i < rules.Count(); ++i) {
+      const R& got = rules.Rule(i);
+      const R& want = expected[static_cast<size_t>(i)];
+      ASSERT_EQ(got.Id, want.Id) << "key " << key << " at " << i;
+      ASSERT_EQ(got.Antecedent, want.Antecedent);
+      ASSERT_EQ(got.Consequent, want.Consequent);
+    }
   }
 }
 

@@ -47,8 +47,8 @@ void PumpUntil(platform::ScriptedPort& port, Done done) {
 std::vector<std::string> RuleTexts(const TZSRuleBase& rules) {
   std::vector<std::string> texts;
   for (int32_t i = 0; i < rules.Count(); ++i)
-    texts.push_back(std::to_string(rules.Rule(i).Id) + " " + rules.Rule(i).Antecedent + " -> " +
-                    rules.Rule(i).Consequent);
+    texts.push_back(std::to_string(rules.Rule(i).Id) + " " + std::string(rules.Rule(i).Antecedent) + " -> " +
+                    std::string(rules.Rule(i).Consequent));
   return texts;
 }
 

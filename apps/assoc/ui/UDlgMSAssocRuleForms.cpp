@@ -111,6 +111,11 @@ void TfrmMSAssocRuleParameterForm::accept() {
     platform::ShowError(refusal);
     return;
   }
+  // An existing rule file is replaced only when the user says so; else the
+  // dialog stays for another name.
+  typed.AskBeforeReplacing = AskBeforeReplacing;
+  if (!typed.ConfirmReplacing()) return;
+  ReplaceConfirmed = typed.ReplaceConfirmed;
   QDialog::accept();
 }
 
@@ -120,8 +125,13 @@ bool TfrmMSAssocRuleParameterForm::Execute(TfrmMSAssocRuleParameter& request) {
   Depth->setValue(request.Depth);
   FileName->setText(ToQ(request.FileName));
   Load->setChecked(request.LoadRules);
+  AskBeforeReplacing = request.AskBeforeReplacing;
+  ReplaceConfirmed = false;
   const bool ok = exec() == QDialog::Accepted;
-  if (ok) Store(request);
+  if (ok) {
+    Store(request);
+    request.ReplaceConfirmed = ReplaceConfirmed;
+  }
   return ok;
 }
 

@@ -48,6 +48,8 @@ class TfrmMSAssocRuleParameterForm : public QDialog {
   QLineEdit* FileName;
   QPushButton* Browse;
   QCheckBox* Load;
+  bool AskBeforeReplacing = false;
+  bool ReplaceConfirmed = false;
 };
 
 class TdlgPrmAPrioriForm : public QDialog {

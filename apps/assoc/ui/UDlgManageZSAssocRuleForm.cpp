@@ -20,6 +20,10 @@ TdlgZSAssoc::TdlgZSAssoc(QWidget* parent)
     l->setMinimumWidth(80);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
+  State = new QLabel(this);
+  State->setObjectName(QStringLiteral("labelState"));
+  State->setWordWrap(true);
+  State->setMinimumWidth(320);
   Stop = new QPushButton(QStringLiteral("Stop process"), this);
   Stop->setObjectName(QStringLiteral("BitBtn1"));
   Stop->setAutoDefault(false);
@@ -32,11 +36,18 @@ TdlgZSAssoc::TdlgZSAssoc(QWidget* parent)
   layout->addWidget(Nombre, 0, 1);
   layout->addWidget(new QLabel(QStringLiteral("Current calculation time (in ms.) :"), this), 1, 0);
   layout->addWidget(Seconds, 1, 1);
-  layout->addWidget(Stop, 2, 0, 1, 2, Qt::AlignHCenter);
+  layout->addWidget(State, 2, 0, 1, 2);
+  layout->addWidget(Stop, 3, 0, 1, 2, Qt::AlignHCenter);
 
   connect(Timer, &QTimer::timeout, this, &TdlgZSAssoc::TimerSuiviTimer);
-  connect(Stop, &QPushButton::clicked, this, [this] { FWatch.Stop(); });
+  connect(Stop, &QPushButton::clicked, this, [this] {
+    FWatch.Stop();
+    // Shown at once, not at the next tick: the stop is taken.
+    TimerSuiviTimer();
+  });
   FWatch.OnStart = [this] {
+    State->clear();
+    Stop->setEnabled(true);
     Timer->start();
     show();
     raise();
@@ -56,6 +67,10 @@ TdlgZSAssoc::~TdlgZSAssoc() {
 void TdlgZSAssoc::TimerSuiviTimer() {
   Seconds->setText(QString::number(FWatch.ElapsedMilliseconds()));
   Nombre->setText(QString::number(FWatch.RulesSoFar()));
+  const std::string state = FWatch.StateText();
+  State->setText(QString::fromStdString(state));
+  // Once the stop is taken there is nothing more to stop.
+  Stop->setEnabled(state.empty());
 }
 
 }  // namespace varnel::assoc

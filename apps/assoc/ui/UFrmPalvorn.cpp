@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
 #include <QTextEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +16,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "apps/assoc/files/UMSRuleFile.h"
 #include "apps/assoc/ui/UDlgAbout.h"
 #include "apps/assoc/ui/UDlgManageZSAssocRuleForm.h"
 #include "core/workbench/ui/UFrmEditor.h"
@@ -221,12 +221,15 @@ void TFrmMainForm::SetReportStatus(int panel, const std::string& text) {
 
 void TFrmMainForm::ShowRuleFile(const std::string& path) {
   if (!Report) return;
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    platform::ShowError("Cannot open file \"" + path + "\"");
+  // A bounded head of the file: a stopped run's file may hold millions of rules.
+  std::string head;
+  try {
+    head = RuleFileHead(path);
+  } catch (const std::exception& e) {
+    platform::ShowError(e.what());
     return;
   }
-  if (auto* editor = Report->findChild<QTextEdit*>()) editor->setPlainText(QString::fromUtf8(file.readAll()));
+  if (auto* editor = Report->findChild<QTextEdit*>()) editor->setPlainText(QString::fromUtf8(head));
   if (QMdiSubWindow* frame = FrameOf(Report)) frame->showMaximized();
 }
 

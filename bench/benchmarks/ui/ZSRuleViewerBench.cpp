@@ -38,24 +38,28 @@ std::unique_ptr<TZSRuleBase> MillionRules() {
     for (const auto& p : parts) joined += (joined.empty() ? "" : " & ") + p;
     return joined;
   };
-  auto rules = std::make_unique<TZSRuleBase>(1.0);
-  rules->Rules.reserve(kRules);
+  struct Drawn {
+    TZSRule Fields;
+    std::string Antecedent, Consequent;
+  };
+  std::vector<Drawn> drawn(static_cast<size_t>(kRules));
   for (int32_t i = 0; i < kRules; ++i) {
-    auto r = std::make_unique<TZSRule>();
-    r->Id = i + 1;
-    r->AntecedentLength = 1 + static_cast<int32_t>(gen() % 3);
-    r->ConsequentLength = 1 + static_cast<int32_t>(gen() % 2);
-    r->Length = r->AntecedentLength + r->ConsequentLength;
-    r->Antecedent = text(r->AntecedentLength);
-    r->Consequent = text(r->ConsequentLength);
-    r->Support = unit(gen) * 0.5;
-    r->Confidence = 0.5 + unit(gen) * 0.5;
-    r->Recall = unit(gen);
-    r->Lift = 0.5 + unit(gen) * 2;
-    r->Conviction = 0.5 + unit(gen) * 3;
-    rules->Add(std::move(r));
+    TZSRule& r = drawn[static_cast<size_t>(i)].Fields;
+    r.Id = i + 1;
+    r.AntecedentLength = 1 + static_cast<int32_t>(gen() % 3);
+    r.ConsequentLength = 1 + static_cast<int32_t>(gen() % 2);
+    r.Length = r.AntecedentLength + r.ConsequentLength;
+    drawn[static_cast<size_t>(i)].Antecedent = text(r.AntecedentLength);
+    drawn[static_cast<size_t>(i)].Consequent = text(r.ConsequentLength);
+    r.Support = unit(gen) * 0.5;
+    r.Confidence = 0.5 + unit(gen) * 0.5;
+    r.Recall = unit(gen);
+    r.Lift = 0.5 + unit(gen) * 2;
+    r.Conviction = 0.5 + unit(gen) * 3;
   }
-  std::shuffle(rules->Rules.begin(), rules->Rules.end(), gen);
+  std::shuffle(drawn.begin(), drawn.end(), gen);
+  auto rules = std::make_unique<TZSRuleBase>(1.0);
+  for (const Drawn& d : drawn) rules->Add(d.Fields, d.Antecedent, d.Consequent);
   return rules;
 }
 
@@ -63,8 +67,7 @@ std::unique_ptr<TZSRuleBase> MillionRules() {
 // their base follows the copy).
 std::unique_ptr<TZSRuleBase> CopyOf(const TZSRuleBase& rules) {
   auto copy = std::make_unique<TZSRuleBase>(rules.Beta);
-  copy->Rules.reserve(rules.Rules.size());
-  for (const auto& r : rules.Rules) copy->Add(std::make_unique<TZSRule>(*r));
+  for (int32_t i = 0; i < rules.Count(); ++i) copy->Add(rules.Rule(i), rules.Rule(i).Antecedent, rules.Rule(i).Consequent);
   return copy;
 }
 

@@ -18,10 +18,12 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "apps/assoc/files/UMSRuleFile.h"
 #include "apps/assoc/ui/tests/PalvornMainFixture.h"
 #include "apps/assoc/ui/tests/PalvornTestPort.h"
 #include "apps/assoc/ui/UDlgMSAssocRuleForms.h"
@@ -83,6 +85,7 @@ class PalvornMinerWindows : public palvorntest::PalvornMainTest {
   std::string Data;
   std::vector<int> Offered;
   QString OfferedName;
+  bool StayedOpen = false;
 };
 
 }  // namespace
@@ -109,11 +112,71 @@ TEST_F(PalvornMinerWindows, MS1FromItsHiddenItemToTheRuleFileInTheReport) {
   auto* control = Main().findChild<TdlgControlExecution*>();
   ASSERT_NE(control, nullptr);
   EXPECT_FALSE(control->isVisible());
-  // The name chosen is offered again at the next run.
+  // The name chosen is offered again at the next run; OK asks before the
+  // file is replaced, and "No" keeps the dialog open for another name.
+  const std::string other = (Folder / "other.rules").string();
   AnswerMSDialog(20, 80, 3);
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TfrmMSAssocRuleParameterForm*>(QApplication::activeModalWidget());
+    if (!d) return;
+    StayedOpen = d->isVisible();
+    d->FileSave().setText(QString::fromStdString(other));
+    d->accept();
+  });
+  Port->Answers.push_back(platform::Answer::No);
   Main().Action(TPalvornItem::MS2Extractor)->trigger();
   EXPECT_EQ(OfferedName.toStdString(), rules);
   EXPECT_EQ(Offered, (std::vector<int>{20, 80, 3}));
+  EXPECT_EQ(Port->Messages, std::vector<std::string>{ReplaceRuleFileQuestion(rules)});
+  EXPECT_TRUE(StayedOpen);
+  EXPECT_EQ(ReadFile(rules), file);
+  EXPECT_TRUE(ReadFile(other).starts_with("RULES\tSupport\tConfidence\tLift\r\n"));
+}
+
+// A stopped MS.1 run with "Visualize rules" shows the head of its rule file
+// and a line that says how many rules the file holds and where it is, not
+// the whole file.
+TEST_F(PalvornMinerWindows, AStoppedMS1RunShowsTheHeadOfItsRuleFile) {
+  const std::string data = (Folder / "random.arff").string();
+  {
+    std::ofstream out(data);
+    out << "@relation random\n";
+    for (int k = 0; k < 12; ++k) out << "@attribute a" << k << " {x,y,z}\n";
+    out << "@data\n";
+    uint32_t state = 11;
+    for (int r = 0; r < 400; ++r)
+      for (int k = 0; k < 12; ++k) {
+        state = state * 1103515245u + 12345u;
+        out << "xyz"[(state >> 16) % 3] << (k == 11 ? "\n" : ",");
+      }
+  }
+  Port->Files.push_back(data);
+  Editor().ItemAction(TEditorItem::OpenFile)->trigger();
+  for (int32_t k = 0; k < Grid().GetDataset().Count(); ++k) Grid().PredictiveAttributes.Add(Grid().GetDataset().GetVariable(k));
+  auto* control = Main().findChild<TdlgControlExecution*>();
+  ASSERT_NE(control, nullptr);
+  const std::string path = (Folder / "many.rules").string();
+  AnswerMSDialog(1, 1, 6, QString::fromStdString(path), true);
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!control->isVisible() || Main().Commands().Execution.RulesSoFar() < 2 * kShownRules) return;
+    watch.stop();
+    control->AbortButton().click();
+  });
+  watch.start();
+  Main().Action(TPalvornItem::MS1Extractor)->trigger();
+  const std::string file = ReadFile(path);
+  ASSERT_TRUE(file.ends_with("\r\n[STOPPED]\r\n"));
+  const auto rulesInFile = std::count(file.begin(), file.end(), '>');
+  ASSERT_GT(rulesInFile, 2 * kShownRules);
+  const QString shown = Report().TextEditor()->toPlainText();
+  EXPECT_EQ(shown.count(QStringLiteral("-->")), kShownRules);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("RULES\tSupport")));
+  EXPECT_TRUE(shown.trimmed().endsWith(
+      QString::fromStdString(RuleFileHeadLine(kShownRules, rulesInFile, path))))
+      << shown.right(300).toStdString();
+  EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(Report().parentWidget())->isMaximized());
 }
 
 TEST_F(PalvornMinerWindows, AbortOfTheExecutionControlStopsMS2) {

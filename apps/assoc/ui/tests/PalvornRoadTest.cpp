@@ -14,6 +14,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QCheckBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -28,7 +30,9 @@
 
 #include "apps/assoc/ui/tests/PalvornMainFixture.h"
 #include "apps/assoc/ui/tests/PalvornTestPort.h"
+#include "apps/assoc/miners/UAssocRuleCollect.h"
 #include "apps/assoc/ui/UDlgManageZSAssocRuleForm.h"
+#include "apps/assoc/ui/UDlgMSAssocRuleForms.h"
 #include "apps/assoc/ui/UDlgPrmZSAssocRuleForm.h"
 #include "apps/assoc/ui/UDlgSelectAttributesForm.h"
 #include "apps/assoc/ui/UFrmPalvorn.h"
@@ -330,4 +334,170 @@ TEST_F(PalvornRoad, TheExampleSelectionSurvivesViewersOpeningAndClosing) {
   EXPECT_EQ(Grid().GetLearningExamples().Size(), 3);
   EXPECT_EQ(Grid().GetIdleExamples().Size(), 11);
   EXPECT_TRUE(Port->Messages.empty());
+}
+
+namespace {
+
+class PalvornOpenThenMine : public PalvornRoad {
+ protected:
+  void SetUp() override {
+    PalvornRoad::SetUp();
+    Folder = fs::path(::testing::TempDir()) /
+             ("palvorn-open-then-mine-" + std::to_string(QCoreApplication::applicationPid()));
+    fs::create_directories(Folder);
+  }
+  void TearDown() override {
+    PalvornRoad::TearDown();
+    fs::remove_all(Folder);
+  }
+  QStringList PanelLines(QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+  }
+  // Runs a miner from its menu item; the extractors' dialog is answered with
+  // a fresh rule file, whose text is returned; the A PRIORI rules and the ZS
+  // viewer's rules come back as their texts.
+  std::string Mine(TPalvornItem miner, bool answered) {
+    const size_t viewers = Viewers().size();
+    std::string rules;
+    if (miner == TPalvornItem::StartAnalysis) {
+      if (!answered) {
+        Main().Action(miner)->trigger();
+        return {};
+      }
+      StartRun("0.3", "0.8", 3, 1);
+      if (!WaitUntil([&] { return Viewers().size() > viewers; })) return "no viewer";
+      const TZSRuleBase& base = Viewers().back()->RuleBase();
+      for (int32_t i = 0; i < base.Count(); ++i) {
+        rules += base.Rule(i).Antecedent;
+        rules += " -> ";
+        rules += base.Rule(i).Consequent;
+        rules += '\n';
+      }
+      return rules;
+    }
+    const std::string file = (Folder / ("rules-" + std::to_string(++Runs) + ".rules")).string();
+    if (answered && miner != TPalvornItem::StartAPriori)
+      QTimer::singleShot(0, [file] {
+        auto* d = qobject_cast<TfrmMSAssocRuleParameterForm*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->FileSave().setText(QString::fromStdString(file));
+        d->SpinSupport().setValue(30);
+        d->SpinDepth().setValue(3);
+        d->ChkLoad().setChecked(false);
+        d->accept();
+      });
+    Main().Action(miner)->trigger();
+    if (miner != TPalvornItem::StartAPriori) return ReadFile(file);
+    if (!Main().Commands().APrioriEngine) return {};
+    const std::unique_ptr<TZSRuleBase> base = RuleBaseOf(*Main().Commands().APrioriEngine, Grid().GetExampleCount());
+    for (int32_t i = 0; i < base->Count(); ++i) {
+      rules += base->Rule(i).Antecedent;
+      rules += " -> ";
+      rules += base->Rule(i).Consequent;
+      rules += '\n';
+    }
+    return rules;
+  }
+
+  fs::path Folder;
+  int Runs = 0;
+};
+
+}  // namespace
+
+// A dataset opened after a run replaces the selections of the previous one:
+// the left panel empties, every miner refuses to run without attributes of
+// the new dataset (instead of reading the columns that went), and, once they
+// are chosen, mines the new dataset. Each of the four miners in turn.
+TEST_F(PalvornOpenThenMine, OpeningAnotherDatasetLeavesNoMinerOnTheOldSelection) {
+  const std::string vote = VARNEL_TEST_DATA "/vote.arff";
+  const std::string weather = VARNEL_TEST_DATA "/weather.nominal.arff";
+  for (TPalvornItem miner : {TPalvornItem::StartAnalysis, TPalvornItem::MS1Extractor, TPalvornItem::MS2Extractor,
+                             TPalvornItem::StartAPriori}) {
+    SCOPED_TRACE(PalvornMenuEntry(miner).Caption);
+    Open(vote);
+    PickEveryAttribute();
+    ASSERT_EQ(Main().LstSelectedAttributes()->count(), 17);
+    const std::string onVote = Mine(TPalvornItem::StartAnalysis, true);
+    ASSERT_NE(onVote.find("physician-fee-freeze="), std::string::npos);
+
+    Open(weather);
+    ASSERT_EQ(Grid().GetExampleCount(), 14);
+    EXPECT_EQ(Main().LstSelectedAttributes()->count(), 0);
+    EXPECT_EQ(PanelLines(Main().LstSelectedExamples()),
+              (QStringList{"0 examples - learning set", "0 examples - idle"}));
+    Port->Messages.clear();
+    EXPECT_TRUE(Mine(miner, false).empty());
+    EXPECT_EQ(Port->Messages, std::vector<std::string>{SSelectAttributesFirst});
+
+    PickEveryAttribute();
+    Port->Messages.clear();
+    const std::string onWeather = Mine(miner, true);
+    EXPECT_NE(onWeather.find("play="), std::string::npos) << onWeather;
+    EXPECT_EQ(onWeather.find("physician"), std::string::npos);
+    // (the ZS dialog's refusal of a support that is not a number aside)
+    std::erase_if(Port->Messages, [](const std::string& m) { return m.find("ten percent") != std::string::npos; });
+    EXPECT_TRUE(Port->Messages.empty()) << Port->Messages.front();
+    EXPECT_EQ(PanelLines(Main().LstSelectedExamples()),
+              (QStringList{"14 examples - learning set", "0 examples - idle"}));
+  }
+}
+
+// The supermarket baskets at a support that gives rules without end, after
+// a run on another dataset: the run stops by itself before its rules outgrow
+// the memory budget (a small one here), keeps and shows what it found, and
+// says why. A run stopped by "Stop process" shows that the stop was taken
+// while its rules are sorted.
+TEST_F(PalvornOpenThenMine, ALowSupportRunStopsBeforeItsRulesOutgrowTheMemory) {
+  const std::string data = SharedData("supermarket.arff");
+  if (!fs::exists(data)) GTEST_SKIP() << "no " << data;
+  Open(VARNEL_TEST_DATA "/vote.arff");
+  PickEveryAttribute();
+  ASSERT_FALSE(Mine(TPalvornItem::StartAnalysis, true).empty());
+  Open(data);
+  ASSERT_EQ(Grid().GetVariableCount(), 217);
+  EXPECT_EQ(Main().LstSelectedAttributes()->count(), 0);
+  PickEveryAttribute();
+
+  Main().Commands().MemoryBudget = size_t{24} << 20;
+  const size_t viewers = Viewers().size();
+  Port->Messages.clear();
+  StartRun("0.01", "0.5", 6, 1);
+  ASSERT_TRUE(WaitUntil([&] { return Viewers().size() > viewers; }));
+  TfrmZSAssocRule* viewer = Viewers().back();
+  const TZSRuleBase& rules = viewer->RuleBase();
+  ASSERT_GT(rules.Count(), 1000);
+  EXPECT_LE(rules.MemoryBytes(), size_t{24} << 20);
+  for (int32_t i = 0; i < rules.Count(); ++i) ASSERT_EQ(rules.Rule(i).Id, i + 1);
+  const std::string why = NotEnoughMemoryText(rules.Count());
+  ASSERT_FALSE(Port->Messages.empty());
+  EXPECT_EQ(Port->Messages.back(), why);
+  EXPECT_TRUE(viewer->PanelInfo().text().endsWith(QString::fromStdString(" " + why)))
+      << viewer->PanelInfo().text().toStdString();
+  EXPECT_EQ(viewer->Model().rowCount(), rules.Count());
+  EXPECT_TRUE(Grid().IsEditing());
+
+  // Stopped by the user: the stop is shown as taken at once, and while the
+  // rules found so far are sorted.
+  QPointer<TfrmZSAssocRule> closed = viewer;
+  viewer->parentWidget()->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(closed);
+  Main().Commands().MemoryBudget = 0;
+  StartRun("0.01", "0.5", 6, 1);
+  ASSERT_TRUE(WaitUntil([this] { return Progress().LabelNombre().text() != QStringLiteral("0000000"); }));
+  EXPECT_TRUE(Progress().LabelState().text().isEmpty());
+  Progress().StopButton().click();
+  EXPECT_TRUE(Progress().LabelState().text().startsWith(QStringLiteral("Stop taken: "))) << Progress().LabelState().text().toStdString();
+  EXPECT_FALSE(Progress().StopButton().isEnabled());
+  QStringList states;
+  ASSERT_TRUE(WaitUntil([&] {
+    if (states.isEmpty() || states.back() != Progress().LabelState().text()) states << Progress().LabelState().text();
+    return !Progress().Watch().Watching();
+  }));
+  for (const QString& state : states)
+    EXPECT_TRUE(state.startsWith(QStringLiteral("Stop taken: ")) || state.isEmpty()) << state.toStdString();
+  EXPECT_EQ(SortingAfterStopText(12), "Stop taken: sorting the 12 rules found so far...");
 }

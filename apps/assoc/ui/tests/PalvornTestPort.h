@@ -1,6 +1,7 @@
 // The Qt port of the program's tests: dialogs, windows, the clipboard and the
-// event loop are Qt's, while message boxes, file dialogs and input boxes are
-// answered from queues and recorded, so that a test drives the real forms
+// event loop are Qt's, while message boxes (the first button unless an answer
+// is queued), file dialogs and input boxes are answered from queues and
+// recorded, so that a test drives the real forms
 // without a modal box waiting for a user.
 #pragma once
 
@@ -21,10 +22,18 @@ namespace palvorntest {
 
 class TTestPort : public varnel::platform::qt::QtPort {
  public:
+  // Answered from Answers, else with the first button (Ok or Yes).
   varnel::platform::Answer Message(varnel::platform::MessageKind, const std::string&, const std::string& text,
-                                   varnel::platform::Buttons) override {
+                                   varnel::platform::Buttons buttons) override {
     Messages.push_back(text);
-    return varnel::platform::Answer::Ok;
+    if (!Answers.empty()) {
+      const varnel::platform::Answer answer = Answers.front();
+      Answers.pop_front();
+      return answer;
+    }
+    using varnel::platform::Buttons;
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? varnel::platform::Answer::Yes
+                                                                        : varnel::platform::Answer::Ok;
   }
   std::optional<std::string> OpenFile(varnel::platform::FileRequest& request) override { return Next(Files); }
   std::optional<std::string> SaveFile(varnel::platform::FileRequest& request) override {
@@ -36,6 +45,7 @@ class TTestPort : public varnel::platform::qt::QtPort {
     return Next(Texts);
   }
 
+  std::deque<varnel::platform::Answer> Answers;
   std::deque<std::optional<std::string>> Files;
   std::deque<std::optional<std::string>> Texts;
   std::vector<std::string> Messages;

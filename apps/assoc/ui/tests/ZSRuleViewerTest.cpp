@@ -32,19 +32,18 @@ namespace {
 std::unique_ptr<TZSRuleBase> Rules(int n) {
   auto rules = std::make_unique<TZSRuleBase>(1.0);
   for (int i = 1; i <= n; ++i) {
-    auto r = std::make_unique<TZSRule>();
-    r->Id = i;
-    r->Antecedent = std::string(1, static_cast<char>('a' + (i * 7) % n)) + "=t";
-    r->Consequent = std::string(1, static_cast<char>('A' + (i * 3) % n)) + "=t";
-    r->AntecedentLength = 1 + i % 2;
-    r->ConsequentLength = 1;
-    r->Length = r->AntecedentLength + 1;
-    r->Support = 0.01 * ((i * 5) % n + 1);
-    r->Confidence = 0.5 + 0.01 * ((i * 3) % n);
-    r->Recall = 0.02 * ((i * 2) % n + 1);
-    r->Lift = 1.0 + 0.1 * ((i * 9) % n);
-    r->Conviction = 1.0 + 0.05 * ((i * 4) % n);
-    rules->Add(std::move(r));
+    TZSRule r;
+    r.Id = i;
+    r.AntecedentLength = 1 + i % 2;
+    r.ConsequentLength = 1;
+    r.Length = r.AntecedentLength + 1;
+    r.Support = 0.01 * ((i * 5) % n + 1);
+    r.Confidence = 0.5 + 0.01 * ((i * 3) % n);
+    r.Recall = 0.02 * ((i * 2) % n + 1);
+    r.Lift = 1.0 + 0.1 * ((i * 9) % n);
+    r.Conviction = 1.0 + 0.05 * ((i * 4) % n);
+    rules->Add(r, std::string(1, static_cast<char>('a' + (i * 7) % n)) + "=t",
+               std::string(1, static_cast<char>('A' + (i * 3) % n)) + "=t");
   }
   return rules;
 }
