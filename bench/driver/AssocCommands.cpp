@@ -137,36 +137,18 @@ int MineOther(const std::string& miner, const std::vector<const TDataVar*>& attr
 
 }  // namespace
 
-int AssocCommand(const Args& args) {
-  std::string file, attributeNames, miner = "zs", rulesFile;
-  std::string support, confidence, length, consequent, beta = "1", memoryBudget;
-  bool quiet = false;
-  for (size_t a = 0; a < args.size(); ++a) {
-    const std::string& arg = args[a];
-    if (arg == "--quiet") {
-      quiet = true;
-      continue;
-    }
-    std::string* target = arg == "--attributes"   ? &attributeNames
-                          : arg == "--support"    ? &support
-                          : arg == "--confidence" ? &confidence
-                          : arg == "--length"     ? &length
-                          : arg == "--consequent" ? &consequent
-                          : arg == "--beta"       ? &beta
-                          : arg == "--miner"      ? &miner
-                          : arg == "--rules"      ? &rulesFile
-                          : arg == "--memory-budget" ? &memoryBudget
-                                                  : nullptr;
-    if (target != nullptr) {
-      if (a + 1 >= args.size()) throw std::runtime_error(arg + " needs a value");
-      *target = args[++a];
-    } else if (arg.rfind("--", 0) == 0 || !file.empty()) {
-      throw std::runtime_error("unexpected argument \"" + arg + "\"");
-    } else {
-      file = arg;
-    }
-  }
-  if (file.empty()) throw std::runtime_error("no data file");
+int AssocCommand(const TOptions& options) {
+  const std::string& file = options.Files[0];
+  const std::string attributeNames = options.Text("--attributes");
+  const std::string miner = options.Text("--miner", "zs");
+  const std::string rulesFile = options.Text("--rules");
+  const std::string support = options.Text("--support");
+  const std::string confidence = options.Text("--confidence");
+  const std::string length = options.Text("--length");
+  const std::string consequent = options.Text("--consequent");
+  const std::string beta = options.Text("--beta", "1");
+  const std::string memoryBudget = options.Text("--memory-budget");
+  const bool quiet = options.Has("--quiet");
   if (miner != "zs" && miner != "apriori" && miner != "ms1" && miner != "ms2")
     throw std::runtime_error("--miner: one of zs, apriori, ms1, ms2, not \"" + miner + "\"");
   // A PRIORI has no depth; the extractors no consequent limit.
@@ -217,11 +199,10 @@ int AssocCommand(const Args& args) {
   return 0;
 }
 
-int ExportAssocCommand(const Args& args) {
-  if (args.size() != 4 || args[1] != "--format") throw std::runtime_error("expected FILE --format FORMAT OUT");
-  const std::string& format = args[2];
-  const std::string& out = args[3];
-  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(args[0]);
+int ExportAssocCommand(const TOptions& options) {
+  const std::string format = options.Text("--format");
+  const std::string& out = options.Files[1];
+  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(options.Files[0]);
   TListeIndividus examples(dataset->ExampleCount);
   examples.FillAll();
   const std::vector<const TDataVar*> attributes = ChosenAttributes(*dataset, "");

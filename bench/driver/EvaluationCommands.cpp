@@ -46,25 +46,16 @@ TDataVar& Attribute(const TListeVariable& dataset, const std::string& name, cons
 
 }  // namespace
 
-int RocCommand(const Args& args) {
-  std::string className, positive, score;
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--class" && i + 1 < args.size())
-      className = args[++i];
-    else if (args[i] == "--positive" && i + 1 < args.size())
-      positive = args[++i];
-    else if (args[i] == "--score" && i + 1 < args.size())
-      score = args[++i];
-    else
-      throw std::runtime_error("unknown argument \"" + args[i] + "\"");
-  }
-  if (className.empty() || positive.empty() || score.empty())
-    throw std::runtime_error("--class NAME, --positive LABEL and --score ATTRIBUTE are required");
+int RocCommand(const TOptions& options) {
+  const std::string& file = options.Files[0];
+  const std::string className = options.Text("--class");
+  const std::string positive = options.Text("--positive");
+  const std::string score = options.Text("--score");
   TListeVariable dataset;
-  LoadDataset(dataset, args[0]);
-  const TDataVar& classAttribute = Attribute(dataset, className, args[0]);
+  LoadDataset(dataset, file);
+  const TDataVar& classAttribute = Attribute(dataset, className, file);
   if (!classAttribute.IsDiscrete()) throw std::runtime_error("the class attribute \"" + className + "\" is not discrete");
-  const TDataVar& scoreColumn = Attribute(dataset, score, args[0]);
+  const TDataVar& scoreColumn = Attribute(dataset, score, file);
   if (!scoreColumn.IsContinuous()) throw std::runtime_error("the score attribute \"" + score + "\" is not continuous");
   const int32_t code = classAttribute.Categories->CodeOfLabel(positive);
   if (!classAttribute.Categories->HasCode(code))

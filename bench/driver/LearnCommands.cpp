@@ -149,15 +149,6 @@ void MatchAnalysis(TDatasetAnalysisGrid& testGrid, TListeVariable& testDataset, 
     testGrid.GetPredictiveAttributes().Add(match(*predictive.GetAs<TDataVar>(i)));
 }
 
-// A whole number option's value.
-int64_t WholeNumber(const std::string& option, const std::string& text) {
-  int64_t value = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size())
-    throw std::runtime_error(option + " needs a whole number, not \"" + text + "\"");
-  return value;
-}
-
 double Milliseconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -203,156 +194,142 @@ void Reseed(const std::optional<uint64_t>& seed) {
     platform::RandomizeFromClock();
 }
 
-}  // namespace
+// What a learn command line asks for, its values checked.
+struct TLearnRun {
+  std::string File, ClassName, Method, TestFile, PmmlFile, Aggregate, Construction;
+  std::vector<std::pair<std::string, std::string>> Settings;  // the method's
+  std::vector<std::pair<std::string, std::string>> Global;    // the strategy's ("Global.KEY")
+  int Threads = 0;
+  int64_t Folds = 0, Replicates = 0, BvPool = 0, BvIterations = 0;
+  bool Stratified = false, Model = false, TimeTest = false;
+  std::optional<uint64_t> Seed;
+};
 
-int LearnCommand(const Args& args) {
-  std::string className, method, testFile, pmmlFile, aggregate, construction;
-  std::vector<std::pair<std::string, std::string>> settings;
-  int threads = 0;
-  int64_t folds = 0, replicates = 0;
-  bool stratified = false, model = false, timeTest = false;
-  int64_t bvPool = 0, bvIterations = 0;
-  std::optional<uint64_t> seed;
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--cv" && i + 1 < args.size()) {
-      folds = WholeNumber("--cv", args[++i]);
-      if (folds < 2) throw std::runtime_error("--cv needs at least 2 folds, not " + args[i]);
-    } else if (args[i] == "--bootstrap" && i + 1 < args.size()) {
-      replicates = WholeNumber("--bootstrap", args[++i]);
-      if (replicates < 1) throw std::runtime_error("--bootstrap needs at least 1 replicate, not " + args[i]);
-      if (replicates > 1'000'000) throw std::runtime_error("--bootstrap allows at most 1000000 replicates");
-    } else if (args[i] == "--seed" && i + 1 < args.size()) {
-      const int64_t value = WholeNumber("--seed", args[++i]);
-      if (value < 0) throw std::runtime_error("--seed needs a number from 0 on, not " + args[i]);
-      seed = static_cast<uint64_t>(value);
-    } else if (args[i] == "--bias-variance" && i + 1 < args.size()) {
-      const std::string& text = args[++i];
-      const size_t comma = text.find(',');
-      if (comma == std::string::npos) throw std::runtime_error("--bias-variance needs POOL,ITERATIONS, not \"" + text + "\"");
-      bvPool = WholeNumber("--bias-variance", text.substr(0, comma));
-      bvIterations = WholeNumber("--bias-variance", text.substr(comma + 1));
-      if (bvPool < 1 || bvPool > INT32_MAX) throw std::runtime_error("--bias-variance needs a pool of at least 1 example");
-      if (bvIterations < 2 || bvIterations > 1'000'000)
-        throw std::runtime_error("--bias-variance needs 2 to 1000000 iterations");
-    } else if (args[i] == "--model") {
-      model = true;
-    } else if (args[i] == "--time-test") {
-      timeTest = true;
-    } else if (args[i] == "--stratified") {
-      stratified = true;
-    } else if (args[i] == "--class" && i + 1 < args.size()) {
-      className = args[++i];
-    } else if (args[i] == "--method" && i + 1 < args.size()) {
-      method = args[++i];
-    } else if (args[i] == "--test" && i + 1 < args.size()) {
-      testFile = args[++i];
-    } else if (args[i] == "--pmml" && i + 1 < args.size()) {
-      pmmlFile = args[++i];
-    } else if (args[i] == "--threads" && i + 1 < args.size()) {
-      const std::string& text = args[++i];
-      const auto r = std::from_chars(text.data(), text.data() + text.size(), threads);
-      if (r.ec != std::errc() || r.ptr != text.data() + text.size() || threads < 1 || threads > 16)
-        throw std::runtime_error("--threads needs a number from 1 to 16, not \"" + text + "\"");
-    } else if (args[i] == "--aggregate" && i + 1 < args.size()) {
-      aggregate = args[++i];
-    } else if (args[i] == "--construction" && i + 1 < args.size()) {
-      construction = args[++i];
-    } else if (args[i] == "--set" && i + 1 < args.size()) {
-      const std::string& setting = args[++i];
-      const size_t eq = setting.find('=');
-      if (eq == std::string::npos || eq == 0) throw std::runtime_error("--set needs KEY=VALUE, not \"" + setting + "\"");
-      settings.emplace_back(setting.substr(0, eq), setting.substr(eq + 1));
-    } else {
-      throw std::runtime_error("unknown argument \"" + args[i] + "\"");
-    }
+TLearnRun ReadRun(const TOptions& options) {
+  TLearnRun run;
+  run.File = options.Files[0];
+  run.ClassName = options.Text("--class");
+  run.Method = options.Text("--method");
+  run.TestFile = options.Text("--test");
+  run.PmmlFile = options.Text("--pmml");
+  run.Aggregate = options.Text("--aggregate");
+  run.Construction = options.Text("--construction");
+  run.Model = options.Has("--model");
+  run.TimeTest = options.Has("--time-test");
+  run.Stratified = options.Has("--stratified");
+  run.Folds = options.Whole("--cv", 0);
+  if (options.Has("--cv") && run.Folds < 2)
+    throw std::runtime_error("--cv needs at least 2 folds, not " + options.Text("--cv"));
+  run.Replicates = options.Whole("--bootstrap", 0);
+  if (options.Has("--bootstrap") && run.Replicates < 1)
+    throw std::runtime_error("--bootstrap needs at least 1 replicate, not " + options.Text("--bootstrap"));
+  if (run.Replicates > 1'000'000) throw std::runtime_error("--bootstrap allows at most 1000000 replicates");
+  if (options.Has("--seed")) {
+    const int64_t value = options.Whole("--seed", 0);
+    if (value < 0) throw std::runtime_error("--seed needs a number from 0 on, not " + options.Text("--seed"));
+    run.Seed = static_cast<uint64_t>(value);
   }
-  if (className.empty() || method.empty()) throw std::runtime_error("--class NAME and --method CLASSNAME are required");
-  if (stratified && folds == 0) throw std::runtime_error("--stratified goes with --cv K");
+  if (options.Has("--bias-variance")) {
+    const std::string text = options.Text("--bias-variance");
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) throw std::runtime_error("--bias-variance needs POOL,ITERATIONS, not \"" + text + "\"");
+    run.BvPool = ParseWhole("--bias-variance", text.substr(0, comma));
+    run.BvIterations = ParseWhole("--bias-variance", text.substr(comma + 1));
+    if (run.BvPool < 1 || run.BvPool > INT32_MAX) throw std::runtime_error("--bias-variance needs a pool of at least 1 example");
+    if (run.BvIterations < 2 || run.BvIterations > 1'000'000)
+      throw std::runtime_error("--bias-variance needs 2 to 1000000 iterations");
+  }
+  if (options.Has("--threads")) {
+    const std::string text = options.Text("--threads");
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), run.Threads);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || run.Threads < 1 || run.Threads > 16)
+      throw std::runtime_error("--threads needs a number from 1 to 16, not \"" + text + "\"");
+  }
+  for (const std::string& setting : options.All("--set")) {
+    const size_t eq = setting.find('=');
+    if (eq == std::string::npos || eq == 0) throw std::runtime_error("--set needs KEY=VALUE, not \"" + setting + "\"");
+    auto& to = setting.rfind("Global.", 0) == 0 ? run.Global : run.Settings;
+    const size_t from = &to == &run.Global ? 7 : 0;
+    to.emplace_back(setting.substr(from, eq - from), setting.substr(eq + 1));
+  }
+  if (run.Stratified && run.Folds == 0) throw std::runtime_error("--stratified goes with --cv K");
+  return run;
+}
 
+// The store's "Parameters" and "Global" sections as the method's, the
+// strategy's and the construction's dialogs leave them, then the settings given.
+void ChooseMethod(const TLearnRun& run) {
   InitCalcParameters(TProgramKind::Workbench);
   RegisterLearningFramework();
   RegisterAllMethods();
-  if (!LearningClasses().Contains(method)) throw std::runtime_error("no learner class \"" + method + "\"");
-  // "Global.KEY" settings are the aggregation strategy's.
-  std::vector<std::pair<std::string, std::string>> global;
-  for (auto it = settings.begin(); it != settings.end();) {
-    if (it->first.rfind("Global.", 0) != 0) {
-      ++it;
-      continue;
-    }
-    const std::string key = it->first.substr(7);
+  if (!LearningClasses().Contains(run.Method)) throw std::runtime_error("no learner class \"" + run.Method + "\"");
+  for (const auto& [key, value] : run.Global) {
     const auto& known = StrategyKeys();
     if (std::find(known.begin(), known.end(), key) == known.end())
       throw std::runtime_error("the strategies have no setting \"" + key + "\"; theirs: NbDemande, NbGroups, "
                                "MaxIter, Precision, SampleSize, SampleMethod");
-    global.emplace_back(key, it->second);
-    it = settings.erase(it);
   }
-  CheckSettings(method, settings);
-  ChooseMethodByClassName(method);
-  if (threads > 0)
-    if (const TMethodUnit* unit = FindMethodByLearnerClass(method); unit && unit->Find(DANbThreads.Key))
-      AlgoParameters().Store.WriteInteger(SectionParameters, DANbThreads.Key, threads);
-  for (const auto& [key, value] : settings) AlgoParameters().Store.WriteString(SectionParameters, key, value);
+  CheckSettings(run.Method, run.Settings);
+  ChooseMethodByClassName(run.Method);
+  if (run.Threads > 0)
+    if (const TMethodUnit* unit = FindMethodByLearnerClass(run.Method); unit && unit->Find(DANbThreads.Key))
+      AlgoParameters().Store.WriteInteger(SectionParameters, DANbThreads.Key, run.Threads);
+  for (const auto& [key, value] : run.Settings) AlgoParameters().Store.WriteString(SectionParameters, key, value);
   try {
-    if (!aggregate.empty()) ChooseStrategyByClassName(aggregate);
-    if (!construction.empty()) ChooseConstructionByClassName(construction);
+    if (!run.Aggregate.empty()) ChooseStrategyByClassName(run.Aggregate);
+    if (!run.Construction.empty()) ChooseConstructionByClassName(run.Construction);
   } catch (const std::invalid_argument& e) {
     throw std::runtime_error(e.what());
   }
-  for (const auto& [key, value] : global) AlgoParameters().Store.WriteString(SectionGlobal, key, value);
+  for (const auto& [key, value] : run.Global) AlgoParameters().Store.WriteString(SectionGlobal, key, value);
   // After the dialogs, whose OK may set it too.
-  if (threads > 0) SetSplitSearchThreadCount(threads);
+  if (run.Threads > 0) SetSplitSearchThreadCount(run.Threads);
+}
 
-  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(args[0]);
-  TDatasetAnalysisGrid grid(*dataset, args[0]);
-  DefineAnalysis(grid, *dataset, className, args[0]);
-  const int32_t exampleCount = grid.GetClassAttribute()->Count();
-  if (folds > exampleCount)
-    throw std::runtime_error("--cv " + std::to_string(folds) + " asks for more folds than the " +
-                             std::to_string(exampleCount) + " examples of " + args[0]);
+// The model learned on every example of the grid, and its lines: the time,
+// the thread count, the tree's size (the tree written as PMML with --pmml).
+struct TLearned {
+  std::unique_ptr<TComiteLearning> Analysis;
+  std::string Lines;
+};
+
+TLearned Learn(const TLearnRun& run, TAnalysisGrid& grid) {
   std::unique_ptr<TComiteLearning> analysis = BuildAnalysisObject(grid, false);
   if (!analysis) throw std::runtime_error(SBuildLearningError);
-
   const TListeIndividus learning = AllExamples(grid);
   // A learner that draws (initial weights, a random split) learns the same
   // model at every run with --seed.
-  if (seed) platform::RandomSeed(*seed);
+  if (run.Seed) platform::RandomSeed(*run.Seed);
   const auto start = std::chrono::steady_clock::now();
   analysis->Learn(learning, &grid);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  if (!pmmlFile.empty() && !dynamic_cast<const TArbreDecision*>(analysis->GetMember(0)))
-    throw std::runtime_error("--pmml writes a tree; " + method + " is not a tree learner");
+  const double ms = Milliseconds(start);
+  if (!run.PmmlFile.empty() && !dynamic_cast<const TArbreDecision*>(analysis->GetMember(0)))
+    throw std::runtime_error("--pmml writes a tree; " + run.Method + " is not a tree learner");
   std::string out = "learn_ms " + Number(ms) + "\n";
-  if (threads > 0) out += "threads " + std::to_string(SplitSearchThreadCount()) + "\n";
+  if (run.Threads > 0) out += "threads " + std::to_string(SplitSearchThreadCount()) + "\n";
   if (const auto* tree = dynamic_cast<const TArbreDecision*>(analysis->GetMember(0))) {
     const TNode* root = tree->Nodes->Root();
     std::string rootName = "-";
     if (root && !root->IsLeaf()) rootName = root->GetChild(0)->SplitPremise->GetProposition(0)->Attribute->Name;
     out += "nodes " + std::to_string(tree->Nodes->Count()) + "\nleaves " + std::to_string(tree->Nodes->Leaves.Count()) +
            "\nroot " + rootName + "\n";
-    if (!pmmlFile.empty()) WritePMMLFile(*tree->Nodes, pmmlFile);
+    if (!run.PmmlFile.empty()) WritePMMLFile(*tree->Nodes, run.PmmlFile);
   }
+  return {std::move(analysis), out};
+}
 
-  std::unique_ptr<TListeVariable> testDataset;
-  std::unique_ptr<TDatasetAnalysisGrid> testGrid;
-  TAnalysisGrid* tested = &grid;
-  if (!testFile.empty()) {
-    testDataset = LoadDatasetFile(testFile);
-    testGrid = std::make_unique<TDatasetAnalysisGrid>(*testDataset, testFile);
-    MatchAnalysis(*testGrid, *testDataset, grid, args[0], testFile);
-    tested = testGrid.get();
-  }
-  const TListeIndividus examples = AllExamples(*tested);
+// The model's confusion matrix and error on the examples tested (and the
+// model's text with --model).
+std::string TestLines(const TLearnRun& run, TComiteLearning& analysis, TAnalysisGrid& grid, TAnalysisGrid& tested,
+                      const TListeIndividus& examples) {
+  std::string out;
   double error = 1;
   std::unique_ptr<TTableauCroise> confusion;
   const auto testStart = std::chrono::steady_clock::now();
-  analysis->Test(examples, *tested->GetClassAttribute(), nullptr, error, examples.Size(), confusion,
-                 tested->GetPredictiveAttributes());
-  const double testMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - testStart).count();
-
-  const TListeModalite& classes = *tested->GetClassAttribute()->Categories;
+  analysis.Test(examples, *tested.GetClassAttribute(), nullptr, error, examples.Size(), confusion,
+                tested.GetPredictiveAttributes());
+  const double testMs = Milliseconds(testStart);
+  const TListeModalite& classes = *tested.GetClassAttribute()->Categories;
   const TListeModalite& predicted = *grid.GetClassAttribute()->Categories;
   out += "confusion";
   for (int32_t c = 0; c < predicted.Count(); ++c) out += " " + predicted.GetModalite(c)->Label;
@@ -363,23 +340,24 @@ int LearnCommand(const Args& args) {
     out += "\n";
   }
   out += "error " + Number(error) + "\n";
-  if (model) out += "model\n" + ModelText(*analysis->GetMember(0)) + "end model\n";
-  if (timeTest) out += "test_ms " + Number(testMs) + "\n";
-  std::fputs(out.c_str(), stdout);
-  std::fflush(stdout);
-  analysis.reset();
+  if (run.Model) out += "model\n" + ModelText(*analysis.GetMember(0)) + "end model\n";
+  if (run.TimeTest) out += "test_ms " + Number(testMs) + "\n";
+  return out;
+}
 
-  // The estimates run on fresh analysis objects built from the same store.
+// The cross-validation, bootstrap and bias-variance lines asked for, each on
+// fresh analysis objects built from the same store.
+void PrintEstimates(const TLearnRun& run, TAnalysisGrid& grid, TAnalysisGrid& tested, const TListeIndividus& examples) {
   const TListeIndividus all = AllExamples(grid);
-  if (folds > 0) {
+  if (run.Folds > 0) {
     TResamplingOptions options;
-    options.FoldCount = static_cast<int32_t>(folds);
-    options.Sampling = stratified ? 1 : 0;
+    options.FoldCount = static_cast<int32_t>(run.Folds);
+    options.Sampling = run.Stratified ? 1 : 0;
     options.StratificationAttribute1 = grid.GetClassAttribute();
-    options.ThreadCount = threads;
+    options.ThreadCount = run.Threads;
     TCrossValidation cv(nullptr, options, grid);
     TObjectList records;
-    Reseed(seed);
+    Reseed(run.Seed);
     const auto cvStart = std::chrono::steady_clock::now();
     const double cvError = cv.Run(all, grid.GetExampleCount(), grid, records);
     const double cvMs = Milliseconds(cvStart);
@@ -388,12 +366,12 @@ int LearnCommand(const Args& args) {
     std::fputs(lines.c_str(), stdout);
     std::fflush(stdout);
   }
-  if (replicates > 0) {
+  if (run.Replicates > 0) {
     TResamplingOptions options;
-    options.ReplicationCount = static_cast<int32_t>(replicates);
+    options.ReplicationCount = static_cast<int32_t>(run.Replicates);
     TBothBootstraps bootstrap(nullptr, options, grid);
     TObjectList records;
-    Reseed(seed);
+    Reseed(run.Seed);
     const auto bootStart = std::chrono::steady_clock::now();
     const double plain = bootstrap.Run(all, grid.GetExampleCount(), grid, records);
     const double bootMs = Milliseconds(bootStart);
@@ -404,10 +382,43 @@ int LearnCommand(const Args& args) {
                               "\nbootstrap_ms " + Number(bootMs) + "\n";
     std::fputs(lines.c_str(), stdout);
   }
-  if (bvPool > 0) {
-    Reseed(seed);
-    PrintBiasVariance(grid, all, *tested, examples, static_cast<int32_t>(bvPool), static_cast<int32_t>(bvIterations));
+  if (run.BvPool > 0) {
+    Reseed(run.Seed);
+    PrintBiasVariance(grid, all, tested, examples, static_cast<int32_t>(run.BvPool),
+                      static_cast<int32_t>(run.BvIterations));
   }
+}
+
+}  // namespace
+
+int LearnCommand(const TOptions& options) {
+  const TLearnRun run = ReadRun(options);
+  ChooseMethod(run);
+
+  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(run.File);
+  TDatasetAnalysisGrid grid(*dataset, run.File);
+  DefineAnalysis(grid, *dataset, run.ClassName, run.File);
+  const int32_t exampleCount = grid.GetClassAttribute()->Count();
+  if (run.Folds > exampleCount)
+    throw std::runtime_error("--cv " + std::to_string(run.Folds) + " asks for more folds than the " +
+                             std::to_string(exampleCount) + " examples of " + run.File);
+  TLearned learned = Learn(run, grid);
+
+  std::unique_ptr<TListeVariable> testDataset;
+  std::unique_ptr<TDatasetAnalysisGrid> testGrid;
+  TAnalysisGrid* tested = &grid;
+  if (!run.TestFile.empty()) {
+    testDataset = LoadDatasetFile(run.TestFile);
+    testGrid = std::make_unique<TDatasetAnalysisGrid>(*testDataset, run.TestFile);
+    MatchAnalysis(*testGrid, *testDataset, grid, run.File, run.TestFile);
+    tested = testGrid.get();
+  }
+  const TListeIndividus examples = AllExamples(*tested);
+  const std::string out = learned.Lines + TestLines(run, *learned.Analysis, grid, *tested, examples);
+  std::fputs(out.c_str(), stdout);
+  std::fflush(stdout);
+  learned.Analysis.reset();
+  PrintEstimates(run, grid, *tested, examples);
   return 0;
 }
 

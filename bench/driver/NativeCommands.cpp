@@ -47,10 +47,10 @@ bool AsCode(float v, int32_t& code) {
 
 }  // namespace
 
-int LoadCommand(const Args& args) {
+int LoadCommand(const TOptions& options) {
   TListeVariable dataset;
   const auto start = std::chrono::steady_clock::now();
-  LoadDataset(dataset, args[0]);
+  LoadDataset(dataset, options.Files[0]);
   const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
   std::printf("examples %d\nattributes %d\n", dataset.ExampleCount, dataset.Count());
@@ -70,9 +70,9 @@ int LoadCommand(const Args& args) {
   return 0;
 }
 
-int DumpCommand(const Args& args) {
+int DumpCommand(const TOptions& options) {
   TListeVariable dataset;
-  LoadDataset(dataset, args[0]);
+  LoadDataset(dataset, options.Files[0]);
   Output out;
   for (int32_t j = 0; j < dataset.Count(); ++j) {
     out.Put('\t');
@@ -100,11 +100,11 @@ int DumpCommand(const Args& args) {
   return 0;
 }
 
-int ConvertCommand(const Args& args) {
-  CheckWritable(args[1]);  // an unknown or read-only output format fails before reading
+int ConvertCommand(const TOptions& options) {
+  CheckWritable(options.Files[1]);  // an unknown or read-only output format fails before reading
   TListeVariable dataset;
-  LoadDataset(dataset, args[0]);
-  SaveDataset(dataset, args[1]);
+  LoadDataset(dataset, options.Files[0]);
+  SaveDataset(dataset, options.Files[1]);
   return 0;
 }
 

@@ -56,18 +56,15 @@ std::vector<std::string> SplitNames(const std::string& list) {
   return names;
 }
 
-// --y NAME, --x A,B,... and --no-constant at args[i] (i moves past a value);
-// false for another argument.
-bool ModelArgument(const Args& args, std::size_t& i, TRegressionDescription& desc) {
-  if (args[i] == "--y" && i + 1 < args.size())
-    desc.Endogenous = args[++i];
-  else if (args[i] == "--x" && i + 1 < args.size())
-    desc.Exogenous = SplitNames(args[++i]);
-  else if (args[i] == "--no-constant")
-    desc.HasConstant = false;
-  else
-    return false;
-  return true;
+// The model of --y NAME, --x A,B,... and --no-constant.
+TRegressionDescription Model(const TOptions& options) {
+  TRegressionDescription desc;
+  desc.Endogenous = options.Text("--y");
+  desc.Exogenous = SplitNames(options.Text("--x"));
+  desc.HasConstant = !options.Has("--no-constant");
+  if (desc.Endogenous.empty() || desc.Exogenous.empty())
+    throw std::runtime_error("--y NAME and --x A,B,... are required");
+  return desc;
 }
 
 std::string Semicolons(std::string list) {
@@ -224,33 +221,20 @@ std::string DiagnosticsLines(const TRegressionDescription& desc, const TListeVar
 
 }  // namespace
 
-int OlsCommand(const Args& args) {
-  TRegressionDescription desc;
-  bool report = false;
+int OlsCommand(const TOptions& options) {
+  const TRegressionDescription desc = Model(options);
+  const bool report = options.Has("--report");
   TDiagnosticsOptions diagnostics;
-  int digits = 17;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (ModelArgument(args, i, desc))
-      continue;
-    else if (args[i] == "--report")
-      report = true;
-    else if (args[i] == "--digits" && i + 1 < args.size())
-      digits = std::clamp(std::stoi(args[++i]), 1, 21);
-    else if (args[i] == "--diagnostics")
-      diagnostics.Wanted = true;
-    else if (args[i] == "--gq-variable" && i + 1 < args.size())
-      diagnostics.GqVariable = args[++i];
-    else if (args[i] == "--gq-size" && i + 1 < args.size())
-      diagnostics.GqSize = std::stoi(args[++i]);
-    else if (args[i] == "--groups" && i + 1 < args.size())
-      diagnostics.Groups = args[++i];  // the sizes as the prompt takes them, "," for ";"
-    else
-      throw std::runtime_error("unknown argument \"" + args[i] + "\"");
-  }
-  if (desc.Endogenous.empty() || desc.Exogenous.empty())
-    throw std::runtime_error("--y NAME and --x A,B,... are required");
+  diagnostics.Wanted = options.Has("--diagnostics");
+  diagnostics.GqVariable = options.Text("--gq-variable");
+  const int64_t gqSize = options.Whole("--gq-size", 0);
+  if (gqSize < 0 || gqSize > INT32_MAX)
+    throw std::runtime_error("--gq-size needs a number from 0 on, not \"" + options.Text("--gq-size") + "\"");
+  diagnostics.GqSize = static_cast<int>(gqSize);
+  diagnostics.Groups = options.Text("--groups");  // the sizes as the prompt takes them, "," for ";"
+  const int digits = static_cast<int>(std::clamp<int64_t>(options.Whole("--digits", 17), 1, 21));
 
-  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(args[0]);
+  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(options.Files[0]);
   const TRegressionData data =
       BuildRegressionMatrices(*dataset, desc.Endogenous, desc.Exogenous, desc.HasConstant);
   const auto start = std::chrono::steady_clock::now();
@@ -277,23 +261,13 @@ int OlsCommand(const Args& args) {
   return 0;
 }
 
-int SurCommand(const Args& args) {
-  TRegressionDescription desc;
-  int blocks = 0;
-  bool blocksGiven = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (ModelArgument(args, i, desc))
-      continue;
-    if (args[i] == "--blocks" && i + 1 < args.size()) {
-      blocks = std::stoi(args[++i]);
-      blocksGiven = true;
-    } else
-      throw std::runtime_error("unknown argument \"" + args[i] + "\"");
-  }
-  if (desc.Endogenous.empty() || desc.Exogenous.empty() || !blocksGiven)
-    throw std::runtime_error("--y NAME, --x A,B,... and --blocks B are required");
+int SurCommand(const TOptions& options) {
+  const TRegressionDescription desc = Model(options);
+  // The engine refuses a count below 1 in its own words; one beyond every
+  // whole number it could hold is as far out of range.
+  const int blocks = static_cast<int>(std::clamp<int64_t>(options.Whole("--blocks", 0), 0, INT32_MAX));
 
-  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(args[0]);
+  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(options.Files[0]);
   const TResultCalculSURList r =
       ComputeSUR(blocks, *dataset, desc.HasConstant, desc.Exogenous, desc.Endogenous);
   std::string out;

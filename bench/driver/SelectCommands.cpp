@@ -119,40 +119,32 @@ std::shared_ptr<TFSWrapper> MakeWrapper(const std::string& method, TSettings& se
 
 }  // namespace
 
-int SelectCommand(const Args& args) {
-  std::string className, method;
-  std::map<std::string, std::string> given;
-  bool seeded = false;
+int SelectCommand(const TOptions& options) {
+  const std::string className = options.Text("--class");
+  const std::string method = options.Text("--method");
+  const bool seeded = options.Has("--seed");
   uint64_t seed = 0;
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--class" && i + 1 < args.size()) {
-      className = args[++i];
-    } else if (args[i] == "--method" && i + 1 < args.size()) {
-      method = args[++i];
-    } else if (args[i] == "--seed" && i + 1 < args.size()) {
-      const std::string& text = args[++i];
-      const auto r = std::from_chars(text.data(), text.data() + text.size(), seed);
-      if (r.ec != std::errc() || r.ptr != text.data() + text.size())
-        throw std::runtime_error("--seed needs a number from 0 on, not \"" + text + "\"");
-      seeded = true;
-    } else if (args[i] == "--set" && i + 1 < args.size()) {
-      const std::string& setting = args[++i];
-      const size_t eq = setting.find('=');
-      if (eq == std::string::npos || eq == 0) throw std::runtime_error("--set needs KEY=VALUE, not \"" + setting + "\"");
-      given[setting.substr(0, eq)] = setting.substr(eq + 1);
-    } else {
-      throw std::runtime_error("unknown argument \"" + args[i] + "\"");
-    }
+  if (seeded) {
+    const std::string text = options.Text("--seed");
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+      throw std::runtime_error("--seed needs a number from 0 on, not \"" + text + "\"");
   }
-  if (className.empty() || method.empty()) throw std::runtime_error("--class NAME and --method METHOD are required");
+  std::map<std::string, std::string> given;
+  for (const std::string& setting : options.All("--set")) {
+    const size_t eq = setting.find('=');
+    if (eq == std::string::npos || eq == 0) throw std::runtime_error("--set needs KEY=VALUE, not \"" + setting + "\"");
+    given[setting.substr(0, eq)] = setting.substr(eq + 1);
+  }
+  const std::string& file = options.Files[0];
 
   InitCalcParameters(TProgramKind::Workbench);
   RegisterLearningFramework();
   RegisterAllMethods();
-  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(args[0]);
-  TDatasetAnalysisGrid grid(*dataset, args[0]);
+  const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(file);
+  TDatasetAnalysisGrid grid(*dataset, file);
   TDataVar* cls = dataset->FindVariable(className);
-  if (!cls || !cls->IsDiscrete()) throw std::runtime_error("no discrete attribute \"" + className + "\" in " + args[0]);
+  if (!cls || !cls->IsDiscrete()) throw std::runtime_error("no discrete attribute \"" + className + "\" in " + file);
   grid.SetClassAttribute(cls);
   grid.GetPredictiveAttributes().OwnsItems = false;
   TAttributeList candidates;

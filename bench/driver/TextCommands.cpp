@@ -17,7 +17,7 @@
 namespace varnel::bench {
 
 // stem: words one a line on standard input, "word<TAB>stem" for each.
-int StemCommand(const Args&) {
+int StemCommand(const TOptions&) {
   std::ios::sync_with_stdio(false);
   std::string word;
   std::string out;
@@ -38,29 +38,16 @@ int StemCommand(const Args&) {
 // class column, as "&Find best terms" builds it (or, with --code, as "&Code
 // new texts with current terms" does). The settings file TextParameters.ini
 // is kept beside OUT.
-int TextCommand(const Args& args) {
-  const std::string folder = args[0];
-  const std::string out = args.back();
-  std::vector<std::string> classes;
-  std::string stopWords, terms_ = "50", minDf = "5", ngrams;
-  int criterion = 3;
-  bool code = false, stem = false;
-  for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-    const std::string& a = args[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 2 >= args.size()) throw std::runtime_error(a + " needs a value");
-      return args[++i];
-    };
-    if (a == "--classes") classes.push_back(value());
-    else if (a == "--criterion") criterion = std::stoi(value());
-    else if (a == "--terms") terms_ = value();
-    else if (a == "--min-df") minDf = value();
-    else if (a == "--ngrams") ngrams = value();
-    else if (a == "--stem") stem = true;
-    else if (a == "--stopwords") stopWords = value();
-    else if (a == "--code") code = true;
-    else throw std::runtime_error("unknown argument \"" + a + "\"");
-  }
+int TextCommand(const TOptions& options) {
+  const std::string& folder = options.Files[0];
+  const std::string& out = options.Files[1];
+  const std::vector<std::string>& classes = options.All("--classes");
+  const std::string stopWords = options.Text("--stopwords");
+  const std::string ngrams = options.Text("--ngrams");
+  const int64_t criterion = options.Whole("--criterion", 3);
+  if (criterion < INT32_MIN || criterion > INT32_MAX)
+    throw std::runtime_error("--criterion needs a whole number, not \"" + options.Text("--criterion") + "\"");
+  const bool code = options.Has("--code"), stem = options.Has("--stem");
   if (!code && classes.empty()) throw std::runtime_error("--classes \"NAME = OR ( category ... )\" is required");
   text::RegisterContainerLibrary();
   text::TClassSelector s(std::filesystem::absolute(out).parent_path().string());
@@ -71,9 +58,9 @@ int TextCommand(const Args& args) {
   if (s.Files.empty()) throw std::runtime_error("no .tlf text in " + folder);
   s.FileSelected.assign(s.Files.size(), true);
   s.QueryListBox = classes;
-  s.Criter = criterion;
-  s.Sp = terms_;
-  s.MinDF = minDf;
+  s.Criter = static_cast<int>(criterion);
+  s.Sp = options.Text("--terms", "50");
+  s.MinDF = options.Text("--min-df", "5");
   s.Words = ngrams.empty();
   if (!ngrams.empty()) s.Longueur = ngrams;
   s.Stemming = stem;

@@ -1,7 +1,12 @@
 // varnel-bench: a command-line driver over the programs' own code, for timed
-// runs and for checking files by hand. Usage: varnel-bench COMMAND ARGS...
+// runs and for checking files by hand. Usage: varnel-bench COMMAND ARGS...;
+// varnel-bench --help lists the commands, varnel-bench COMMAND --help gives
+// a command's options. Every command's arguments are declared in the table
+// below and read by one parser (Options.h).
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "bench/driver/Commands.h"
@@ -11,42 +16,127 @@
 namespace varnel::bench {
 namespace {
 
-const Command Commands[] = {
-    {"load", "FILE", 1, 1, LoadCommand},
-    {"dump", "FILE", 1, 1, DumpCommand},
-    {"convert", "IN OUT", 2, 2, ConvertCommand},
+using K = TValueKind;
+constexpr bool Required = true;
+constexpr bool Optional = false;
+
+const TCommandSpec Commands[] = {
+    {"load", "FILE", 1, 1, "Loads a data file; prints its examples, its attributes and the load time.", {}, LoadCommand},
+    {"dump", "FILE", 1, 1, "Prints a data file's values as text, one example a line.", {}, DumpCommand},
+    {"convert", "IN OUT", 2, 2, "Writes the data file IN in the format of OUT's extension.", {}, ConvertCommand},
     {"assoc",
-     "FILE [--attributes A,B,...] --support S --confidence C --length K --consequent M [--beta B] "
-     "[--miner zs|apriori|ms1|ms2] [--rules OUT] [--memory-budget BYTES] [--quiet]",
-     1, 20, AssocCommand},
-    {"export-assoc", "FILE --format sas|spad|transactions OUT", 4, 4, ExportAssocCommand},
+     "FILE",
+     1,
+     1,
+     "Mines association rules on every example of FILE with one of Palvorn's miners.",
+     {{"--attributes", K::Text, "A,B,...", Optional, "the attributes taking part (all by default)"},
+      {"--support", K::Text, "S", Required, "the minimum support, a fraction"},
+      {"--confidence", K::Text, "C", Required, "the minimum confidence, a fraction"},
+      {"--length", K::Text, "K", Optional, "the longest rule (required but by apriori)"},
+      {"--consequent", K::Text, "M", Optional, "the longest consequent (required by zs)"},
+      {"--beta", K::Text, "B", Optional, "the F-measure's beta (1)"},
+      {"--miner", K::Text, "zs|apriori|ms1|ms2", Optional, "the miner (zs)"},
+      {"--rules", K::Text, "OUT", Optional, "the extractors' rule file"},
+      {"--memory-budget", K::Text, "BYTES", Optional, "the memory the ZS run may take before it stops"},
+      {"--quiet", K::Flag, "", Optional, "counts the rules without printing them"}},
+     AssocCommand},
+    {"export-assoc",
+     "FILE OUT",
+     2,
+     2,
+     "Writes a data file's SAS, SPAD or item transaction export.",
+     {{"--format", K::Text, "sas|spad|transactions", Required, "the export"}},
+     ExportAssocCommand},
     {"learn",
-     "FILE --class NAME --method CLASSNAME [--set KEY=VALUE ...] [--test FILE2] [--pmml OUT] [--threads N] "
-     "[--cv K [--stratified]] [--bootstrap B] [--bias-variance POOL,ITERATIONS] [--seed S] "
-     "[--aggregate CLASSNAME [--set Global.KEY=VALUE ...]] [--construction TFCNumNormalization]",
-     5, 199, LearnCommand},
-    {"roc", "FILE --class NAME --positive LABEL --score ATTRIBUTE", 7, 7, RocCommand},
+     "FILE",
+     1,
+     1,
+     "Learns a method through the workbench's analysis object; prints the model's size, its confusion matrix and "
+     "error, and the error estimates asked for.",
+     {{"--class", K::Text, "NAME", Required, "the class attribute (every other column is predictive)"},
+      {"--method", K::Text, "CLASSNAME", Required, "the learner class"},
+      {"--set", K::List, "KEY=VALUE", Optional, "a setting of the method (Global.KEY: of the strategy)"},
+      {"--test", K::Text, "FILE2", Optional, "tests on FILE2's examples"},
+      {"--pmml", K::Text, "OUT", Optional, "writes the learned tree as PMML"},
+      {"--threads", K::Text, "N", Optional, "the split-search and fold thread count, 1 to 16"},
+      {"--cv", K::Whole, "K", Optional, "K-fold cross-validation"},
+      {"--stratified", K::Flag, "", Optional, "folds stratified on the class (with --cv)"},
+      {"--bootstrap", K::Whole, "B", Optional, "the .632 and .632+ bootstrap estimates over B replicates"},
+      {"--bias-variance", K::Text, "POOL,ITERATIONS", Optional, "the bias-variance decomposition"},
+      {"--seed", K::Whole, "S", Optional, "seeds the generator (from the clock otherwise)"},
+      {"--model", K::Flag, "", Optional, "prints the learned model"},
+      {"--time-test", K::Flag, "", Optional, "prints the time of the test's classification"},
+      {"--aggregate", K::Text, "CLASSNAME", Optional, "learns through an aggregation strategy"},
+      {"--construction", K::Text, "CLASSNAME", Optional, "learns on constructed attributes (TFCNumNormalization)"}},
+     LearnCommand},
+    {"roc",
+     "FILE",
+     1,
+     1,
+     "Prints the area under the ROC curve of a score column and the curve's points.",
+     {{"--class", K::Text, "NAME", Required, "the class attribute"},
+      {"--positive", K::Text, "LABEL", Required, "the positive class value"},
+      {"--score", K::Text, "ATTRIBUTE", Required, "the continuous score attribute"}},
+     RocCommand},
     {"select",
-     "FILE --class NAME --method wrapper-forward|wrapper-backward|stepwise|relieff|podbut|partial-corr|"
-     "bootstrap-partial|mifs [--set KEY=VALUE ...] [--seed S]",
-     5, 199, SelectCommand},
+     "FILE",
+     1,
+     1,
+     "Runs an attribute selection of the \"&Feature selection\" menu; prints its steps and its choice.",
+     {{"--class", K::Text, "NAME", Required, "the class attribute"},
+      {"--method", K::Text,
+       "wrapper-forward|wrapper-backward|stepwise|relieff|podbut|partial-corr|bootstrap-partial|mifs", Required,
+       "the selection"},
+      {"--set", K::List, "KEY=VALUE", Optional, "a setting of the selection"},
+      {"--seed", K::Text, "S", Optional, "seeds the generator (from the clock otherwise)"}},
+     SelectCommand},
     {"ols",
-     "FILE --y NAME --x A,B,... [--no-constant] [--report] [--digits D] "
-     "[--diagnostics [--gq-variable NAME] [--gq-size M] [--groups N1,N2,...]]",
-     5, 16, OlsCommand},
-    {"sur", "FILE --y NAME --x A,B,... --blocks B [--no-constant]", 7, 8, SurCommand},
-    {"stem", "< WORDS (one a line; prints word<TAB>stem)", 0, 0, StemCommand},
+     "FILE",
+     1,
+     1,
+     "Estimates least squares with the regression engine; prints the coefficients, sigma2 and r2.",
+     {{"--y", K::Text, "NAME", Required, "the endogenous variable"},
+      {"--x", K::Text, "A,B,...", Required, "the exogenous variables"},
+      {"--no-constant", K::Flag, "", Optional, "without the constant"},
+      {"--report", K::Flag, "", Optional, "adds the regression report"},
+      {"--digits", K::Whole, "D", Optional, "the coefficient lines' significant digits, 1 to 21 (17)"},
+      {"--diagnostics", K::Flag, "", Optional, "adds every diagnostic statistic"},
+      {"--gq-variable", K::Text, "NAME", Optional, "Goldfeld-Quandt's sorting variable (the first exogenous)"},
+      {"--gq-size", K::Whole, "M", Optional, "Goldfeld-Quandt's left-out examples (n / 3)"},
+      {"--groups", K::Text, "N1,N2,...", Optional, "Bartlett's group sizes (two halves)"}},
+     OlsCommand},
+    {"sur",
+     "FILE",
+     1,
+     1,
+     "Estimates seemingly unrelated regressions over B consecutive blocks of examples.",
+     {{"--y", K::Text, "NAME", Required, "the endogenous variable"},
+      {"--x", K::Text, "A,B,...", Required, "the exogenous variables"},
+      {"--blocks", K::Whole, "B", Required, "the number of blocks"},
+      {"--no-constant", K::Flag, "", Optional, "without the constant"}},
+     SurCommand},
+    {"stem", "", 0, 0, "Reads words one a line on standard input; prints word<TAB>stem for each.", {}, StemCommand},
     {"text",
-     "FOLDER --classes \"NAME = OR ( category ... )\" [--classes ...] [--criterion N] [--terms K] [--min-df M] "
-     "[--ngrams N] [--stem] [--stopwords FILE] [--code] OUT",
-     2, 99, TextCommand},
+     "FOLDER OUT",
+     2,
+     2,
+     "Builds the term dataset of a folder of .tlf texts, as \"&Find best terms\" does (with --code, as \"&Code new "
+     "texts with current terms\" does), into OUT; TextParameters.ini is kept beside OUT.",
+     {{"--classes", K::List, "\"NAME = OR ( category ... )\"", Optional, "a class of texts (required but with --code)"},
+      {"--criterion", K::Whole, "N", Optional, "the term selection criterion (3)"},
+      {"--terms", K::Text, "K", Optional, "the number of terms (50)"},
+      {"--min-df", K::Text, "M", Optional, "the fewest texts a term appears in (5)"},
+      {"--ngrams", K::Text, "N", Optional, "character n-grams of length N instead of words"},
+      {"--stem", K::Flag, "", Optional, "stems the words"},
+      {"--stopwords", K::Text, "FILE", Optional, "a stop-word list"},
+      {"--code", K::Flag, "", Optional, "codes the texts with the current terms"}},
+     TextCommand},
 };
 
-int Usage() {
-  std::fprintf(stderr, "usage: varnel-bench COMMAND ARGS...\n");
-  for (const Command& c : Commands) std::fprintf(stderr, "  varnel-bench %s %s\n", c.Name, c.Usage);
-  std::fprintf(stderr, "FILE formats by extension: %s\n", KnownFormats().c_str());
-  return 2;
+void Usage(std::FILE* to) {
+  std::fprintf(to, "usage: varnel-bench COMMAND ARGS... (varnel-bench COMMAND --help for its options)\n");
+  for (const TCommandSpec& c : Commands) std::fprintf(to, "  varnel-bench %s %s\n", c.Name, UsageLine(c).c_str());
+  std::fprintf(to, "FILE formats by extension: %s\n", KnownFormats().c_str());
 }
 
 }  // namespace
@@ -54,18 +144,35 @@ int Usage() {
 
 int main(int argc, char** argv) {
   using namespace varnel::bench;
-  if (argc < 2) return Usage();
-  const std::string name = argv[1];
-  for (const Command& c : Commands) {
+  const std::string name = argc < 2 ? std::string() : argv[1];
+  if (name == "--help" || name == "-h") {
+    Usage(stdout);
+    return 0;
+  }
+  if (name.empty()) {
+    Usage(stderr);
+    return 2;
+  }
+  for (const TCommandSpec& c : Commands) {
     if (name != c.Name) continue;
     const Args args(argv + 2, argv + argc);
-    if (static_cast<int>(args.size()) < c.MinArgs || static_cast<int>(args.size()) > c.MaxArgs) {
-      std::fprintf(stderr, "usage: varnel-bench %s %s\n", c.Name, c.Usage);
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+      std::fputs(CommandHelp(c).c_str(), stdout);
+      return 0;
+    }
+    TOptions options;
+    try {
+      options = ParseOptions(c, args);
+    } catch (const std::length_error& e) {
+      std::fprintf(stderr, "%s\n", e.what());
       return 2;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "varnel-bench %s: %s\n", c.Name, e.what());
+      return 1;
     }
     try {
       varnel::InitDataModule();
-      return c.Run(args);
+      return c.Run(options);
     } catch (const std::exception& e) {
       std::fflush(stdout);
       std::fprintf(stderr, "varnel-bench %s: %s\n", c.Name, e.what());
@@ -73,5 +180,6 @@ int main(int argc, char** argv) {
     }
   }
   std::fprintf(stderr, "varnel-bench: unknown command \"%s\"\n", name.c_str());
-  return Usage();
+  Usage(stderr);
+  return 2;
 }

@@ -1,0 +1,123 @@
+#include "bench/driver/Options.h"
+
+#include <charconv>
+#include <algorithm>
+#include <stdexcept>
+
+namespace varnel::bench {
+
+namespace {
+
+const TOptionSpec* FindOption(const TCommandSpec& spec, const std::string& name) {
+  for (const TOptionSpec& o : spec.Options)
+    if (name == o.Name) return &o;
+  return nullptr;
+}
+
+// "--class NAME", "--stem", "--set KEY=VALUE ...".
+std::string OptionText(const TOptionSpec& o) {
+  std::string text = o.Name;
+  if (o.Kind != TValueKind::Flag) text += std::string(" ") + o.Value;
+  if (o.Kind == TValueKind::List) text += " ...";
+  return text;
+}
+
+// "a", "a and b", "a, b and c".
+std::string JoinAnd(const std::vector<std::string>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+  return out;
+}
+
+}  // namespace
+
+std::string TOptions::Text(const std::string& name, const std::string& fallback) const {
+  const auto it = Values.find(name);
+  return it == Values.end() ? fallback : it->second.back();
+}
+
+const std::vector<std::string>& TOptions::All(const std::string& name) const {
+  static const std::vector<std::string> none;
+  const auto it = Values.find(name);
+  return it == Values.end() ? none : it->second;
+}
+
+int64_t TOptions::Whole(const std::string& name, int64_t fallback) const {
+  return Has(name) ? ParseWhole(name, Text(name)) : fallback;
+}
+
+int64_t ParseWhole(const std::string& name, const std::string& text) {
+  int64_t value = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
+    throw std::invalid_argument(name + " needs a whole number, not \"" + text + "\"");
+  return value;
+}
+
+TOptions ParseOptions(const TCommandSpec& spec, const std::vector<std::string>& args) {
+  TOptions parsed;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word.rfind("--", 0) != 0) {
+      parsed.Files.push_back(word);
+      continue;
+    }
+    const TOptionSpec* option = FindOption(spec, word);
+    if (!option) {
+      std::string known;
+      for (const TOptionSpec& o : spec.Options) known += (known.empty() ? "" : ", ") + OptionText(o);
+      throw std::invalid_argument("unknown argument \"" + word + "\"; the options of " + spec.Name + ": " +
+                                  (known.empty() ? std::string("none") : known));
+    }
+    std::vector<std::string>& values = parsed.Values[word];
+    if (option->Kind == TValueKind::Flag) {
+      values.assign(1, std::string());
+      continue;
+    }
+    if (i + 1 >= args.size()) throw std::invalid_argument(word + " needs a value (" + OptionText(*option) + ")");
+    const std::string& value = args[++i];
+    if (option->Kind == TValueKind::Whole) ParseWhole(word, value);
+    if (option->Kind == TValueKind::List) values.push_back(value);
+    else values.assign(1, value);
+  }
+  const int files = static_cast<int>(parsed.Files.size());
+  if (files < spec.MinFiles || files > spec.MaxFiles)
+    throw std::length_error("usage: varnel-bench " + std::string(spec.Name) + " " + UsageLine(spec));
+  std::vector<std::string> required;
+  bool missing = false;
+  for (const TOptionSpec& o : spec.Options)
+    if (o.Required) {
+      required.push_back(OptionText(o));
+      missing = missing || !parsed.Has(o.Name);
+    }
+  if (missing)
+    throw std::invalid_argument(JoinAnd(required) + (required.size() > 1 ? " are required" : " is required"));
+  return parsed;
+}
+
+std::string UsageLine(const TCommandSpec& spec) {
+  std::string line = spec.Files;
+  for (const bool required : {true, false})
+    for (const TOptionSpec& o : spec.Options) {
+      if (o.Required != required) continue;
+      const std::string text = OptionText(o);
+      line += (line.empty() ? "" : " ") + (required ? text : "[" + text + "]");
+    }
+  return line;
+}
+
+std::string CommandHelp(const TCommandSpec& spec) {
+  std::string out = "usage: varnel-bench " + std::string(spec.Name) + " " + UsageLine(spec) + "\n" + spec.Summary + "\n";
+  if (spec.Options.empty()) return out;
+  size_t width = 0;
+  for (const TOptionSpec& o : spec.Options) width = std::max(width, OptionText(o).size());
+  out += "options:\n";
+  for (const TOptionSpec& o : spec.Options) {
+    const std::string text = OptionText(o);
+    out += "  " + text + std::string(width - text.size() + 2, ' ') + o.Help + (o.Required ? " (required)" : "") + "\n";
+  }
+  return out;
+}
+
+}  // namespace varnel::bench

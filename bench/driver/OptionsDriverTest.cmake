@@ -1,0 +1,44 @@
+# The driver's one option parser: the help of the driver and of each command,
+# unknown options refused with the command's options, options without their
+# value, and numbers that are not numbers named with their option.
+#   cmake -DBENCH=<varnel-bench> -DDATA=<testdata> -P OptionsDriverTest.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/DriverCommon.cmake)
+set(weather ${DATA}/weather.nominal.arff)
+
+run(--help)
+expect("^usage: varnel-bench COMMAND ARGS\\.\\.\\.")
+expect("\n  varnel-bench assoc FILE --support S --confidence C \\[--attributes A,B,\\.\\.\\.\\] \\[--length K\\]")
+expect("\n  varnel-bench learn FILE --class NAME --method CLASSNAME \\[--set KEY=VALUE \\.\\.\\.\\]")
+expect("\n  varnel-bench stem \n")
+expect("\nFILE formats by extension: ")
+foreach(command load dump convert assoc export-assoc learn roc select ols sur stem text)
+  run(${command} --help)
+  expect("^usage: varnel-bench ${command} ")
+endforeach()
+run(assoc --help)
+expect("\noptions:\n  --attributes A,B,\\.\\.\\. +the attributes taking part")
+expect("\n  --support S +the minimum support, a fraction \\(required\\)\n")
+run(text FOLDER --help OUT)
+expect("\n  --classes \"NAME = OR \\( category \\.\\.\\. \\)\" \\.\\.\\. +a class of texts")
+
+refused("unknown argument \"--bogus\"; the options of assoc: --attributes A,B,\\.\\.\\., --support S, --confidence C,"
+        assoc ${weather} --bogus --support 0.1 --confidence 0.8 --length 4 --consequent 1)
+refused("unknown argument \"--pmml\"; the options of sur: --y NAME, --x A,B,\\.\\.\\., --blocks B, --no-constant\n$"
+        sur ${DATA}/regression/sur.arff --y y --x x1 --blocks 2 --pmml x)
+refused("unknown argument \"--x\"; the options of load: none" load ${weather} --x)
+refused("--y needs a value \\(--y NAME\\)" ols ${DATA}/regression/cpu.arff --x MYCT --y)
+refused("--support S and --confidence C are required" assoc ${weather} --length 4 --consequent 1)
+refused("--format sas\\|spad\\|transactions is required" export-assoc ${weather} out.sas)
+execute_process(COMMAND ${BENCH} learn ${weather} ${weather} --class play --method TNaiveBayes RESULT_VARIABLE rc
+                OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "^usage: varnel-bench learn FILE --class NAME")
+  message(FATAL_ERROR "two files for learn were not refused with its usage (${rc}): ${err}")
+endif()
+
+# Numbers that are not numbers, named with their option.
+refused("--blocks needs a whole number, not \"two\"" sur ${DATA}/regression/sur.arff --y y --x x1 --blocks two)
+refused("--digits needs a whole number, not \"1e3\"" ols ${DATA}/regression/cpu.arff --y class --x MYCT --digits 1e3)
+refused("--gq-size needs a whole number, not \"12abc\"" ols ${DATA}/regression/cpu.arff --y class --x MYCT --gq-size 12abc)
+refused("--criterion needs a whole number, not \"chi2\"" text ${DATA} --criterion chi2 --classes "A = OR ( a )" out.fvm)
+refused("--cv needs a whole number, not \"9999999999999999999999\"" learn ${weather} --class play --method TNaiveBayes
+        --cv 9999999999999999999999)
