@@ -66,9 +66,14 @@ void TFrmNaiveBayes::SelectItem(int32_t item) {
 }
 
 std::string TFrmNaiveBayes::ProbasCellText(int32_t col, int32_t row) const {
-  if (row <= 0 || !CurrentTable || !ClassAttribute) return {};
+  if (row < 0 || !CurrentTable || !ClassAttribute) return {};
   const TTableauCroise& p = *CurrentTable->Probabilities;
   if (row > p.R || col < 0 || col > p.C) return {};
+  if (row == 0) {
+    if (col == 0) return ClassAttribute->Name;
+    const TListePremisse& premises = *CurrentTable->Premisses;
+    return col <= premises.Count() ? premises.GetPremisse(col - 1)->GetText() : std::string();
+  }
   if (col == 0) return ClassAttribute->Categories->GetModalite(row - 1)->Label;
   return FormatFloatFixed(p.GetValue(row, col), 4);
 }

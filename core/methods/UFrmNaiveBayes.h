@@ -52,8 +52,10 @@ class TFrmNaiveBayes : public TFrmLearning {
   // TreeNaiveChange: an attribute node makes its table the one shown (Probas
   // gets P + 1 columns and is shown); any other node clears it.
   void SelectItem(int32_t item);
-  // ProbasDrawCell: row 0, or no table shown: ""; column 0: the class label of
-  // the row; other cells: the probability, "0.0000".
+  // ProbasDrawCell: no table shown: ""; row 0 titles the columns: the class
+  // attribute's name over column 0, each premise's text over its column;
+  // column 0: the class label of the row; other cells: the probability,
+  // "0.0000".
   std::string ProbasCellText(int32_t col, int32_t row) const;
 
   TDataVar* ClassAttribute = nullptr;

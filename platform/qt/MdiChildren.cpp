@@ -1,5 +1,7 @@
 #include "platform/qt/MdiChildren.h"
 
+#include "platform/qt/ContentSize.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QMdiArea>
@@ -7,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <QVariant>
 #include <algorithm>
 
@@ -15,6 +18,35 @@ namespace varnel::platform::qt {
 namespace {
 
 const char* const OpensMaximisedProperty = "varnelOpensMaximised";
+// The frame's size as placed or grown here; another size means someone else
+// resized it.
+const char* const PlacedSizeProperty = "varnelPlacedSize";
+const char* const FitPendingProperty = "varnelFitPending";
+
+// A layout request of the window (its content changed) grows the frame once
+// the request has been handled.
+class TGrowWithContent : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::LayoutRequest) return false;
+    // The window's own size hint changed (a request to its frame), or that of
+    // its content (a request to the window).
+    auto* frame = qobject_cast<QMdiSubWindow*>(watched);
+    auto* window = frame ? frame->widget() : qobject_cast<QWidget*>(watched);
+    if (!window || window->property(FitPendingProperty).toBool()) return false;
+    window->setProperty(FitPendingProperty, true);
+    QPointer<QWidget> guarded(window);
+    QTimer::singleShot(0, window, [guarded] {
+      if (!guarded) return;
+      guarded->setProperty(FitPendingProperty, false);
+      FitMdiChildToContents(guarded);
+    });
+    return false;
+  }
+};
 
 // A close request minimises the child, unless its window frees itself when
 // closed.
@@ -64,6 +96,7 @@ QMdiSubWindow* AddMdiChild(QMdiArea& area, QWidget* window) {
   child->ensurePolished();
   const QMargins frame = child->contentsMargins();
   QSize size = preferred.expandedTo(QSize(0, 0)).grownBy(frame).expandedTo(child->minimumSizeHint());
+  size.setWidth(std::max(size.width(), CaptionWidth(*child)));
   QPoint position(0, 0);
   if (area.isVisible()) {
     const QRect bounds = area.viewport()->rect();
@@ -76,9 +109,31 @@ QMdiSubWindow* AddMdiChild(QMdiArea& area, QWidget* window) {
     }
   }
   child->setGeometry(QRect(position, size));
+  child->setProperty(PlacedSizeProperty, child->size());
+  auto* grow = new TGrowWithContent(child);
+  window->installEventFilter(grow);
+  child->installEventFilter(grow);
   if (maximise) child->showMaximized();
   else child->show();
   return child;
+}
+
+void FitMdiChildToContents(QWidget* window) {
+  auto* child = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+  QMdiArea* area = child ? child->mdiArea() : nullptr;
+  if (!area || !child->isVisible() || child->isMaximized() || child->isMinimized() || child->isShaded()) return;
+  if (child->property(PlacedSizeProperty).toSize() != child->size()) return;
+  const QRect bounds = area->viewport()->rect();
+  QSize wanted = window->sizeHint().expandedTo(window->minimumSizeHint()).grownBy(child->contentsMargins());
+  wanted.setWidth(std::max(wanted.width(), CaptionWidth(*child)));
+  const QSize size = child->size().expandedTo(wanted).boundedTo(bounds.size());
+  if (size != child->size()) {
+    QPoint position = child->pos();
+    position.setX(std::max(bounds.left(), std::min(position.x(), bounds.right() + 1 - size.width())));
+    position.setY(std::max(bounds.top(), std::min(position.y(), bounds.bottom() + 1 - size.height())));
+    child->setGeometry(QRect(position, size));
+  }
+  child->setProperty(PlacedSizeProperty, child->size());
 }
 
 void RestoreMdiChild(QMdiArea& area, QMdiSubWindow* child) {

@@ -9,6 +9,12 @@
 // the window asks for it; otherwise it opens at its own size (the size it was
 // given, else its size hint), bounded by the area, cascaded below and to the
 // right of the current child and inside the area.
+//
+// Growing: while a child is in its normal state and keeps the size it was
+// given, it grows to its window's size hint whenever its content asks for more
+// room (a model shown after the window opened, a table filled), within the
+// area, moving left and up to stay inside it. A child resized by the user, or
+// by the program, keeps its size.
 #pragma once
 
 #include <QList>
@@ -24,6 +30,10 @@ namespace varnel::platform::qt {
 
 // Makes the window a child of the area and shows it as above.
 QMdiSubWindow* AddMdiChild(QMdiArea& area, QWidget* window);
+
+// Grows the window's MDI frame to the window's size hint as above; nothing
+// for a window that is not a normal MDI child of its size.
+void FitMdiChildToContents(QWidget* window);
 
 // The window opens maximised when it becomes an MDI child.
 void SetOpensMaximised(QWidget* window);

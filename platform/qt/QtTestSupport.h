@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ScriptedPort.h"
 #include "platform/qt/QtPort.h"
@@ -32,5 +34,17 @@ struct ScriptedWindowsPort : ScopedScriptedPort {
     Qt.ShowResult(result);
   }
 };
+
+// What a window hides of its content at its present size, one line per fault:
+// a table whose columns have no titles, a column (or a title or value of
+// it) cut by the view or by its own width, a chart axis without a title, a
+// chart text (title, axis title, label) cut short or outside the chart's
+// view. A table that scrolls is allowed where the window already fills the
+// MDI area that holds it in that direction.
+std::vector<std::string> HiddenContent(QWidget& window);
+
+// Saves the window's picture as <folder>/<name>.png when the environment
+// variable VARNEL_SHOTS names a folder; nothing otherwise.
+void SaveShot(QWidget& window, const QString& name);
 
 }  // namespace varnel::platform::qt

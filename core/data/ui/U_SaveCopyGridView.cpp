@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <climits>
 
+#include "platform/qt/ContentSize.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::data {
@@ -84,6 +85,9 @@ TSaveCopyGridView::TSaveCopyGridView(QWidget* parent, std::shared_ptr<TSaveCopyG
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setCornerButtonEnabled(true);
+  // Columns as wide as their names and values; the window gives the table
+  // the room of all its cells when it can.
+  platform::qt::FitColumnsToContents(*this);
 
   QAction* copy = Menu->addAction(QStringLiteral("&Copy"), this, &TSaveCopyGridView::CopySelection);
   copy->setObjectName(QStringLiteral("CopyItem"));

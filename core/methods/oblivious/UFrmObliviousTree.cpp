@@ -32,6 +32,7 @@ void TFrmMVObliviousTree::ShowModel(TObject* model, TDataVar*, TAnalysisGrid*, T
 std::string TFrmMVObliviousTree::CorrCellText(int col, int row) const {
   if (row == 1) return col == 0 ? "Corr. pairwise" : col == 1 ? FormatFloatFixed(PairwiseAverage, 4) : "";
   if (row == 2) return col == 0 ? "Corr. Tschuprow" : col == 1 ? FormatFloatFixed(TschuprowAverage, 4) : "";
+  if (row == 0) return col == 0 ? SCorrMeasureTitle : col == 1 ? SCorrAverageTitle : "";
   return {};
 }
 

@@ -29,6 +29,9 @@ class TFrmObliviousTree : public TFrmLearning {
   std::string Label1;
 };
 
+inline constexpr const char* SCorrMeasureTitle = "Correlation";
+inline constexpr const char* SCorrAverageTitle = "Average";
+
 class TFrmMVObliviousTree : public TFrmLearning {
  public:
   std::string WindowClass() const override { return "TFrmMVObliviousTree"; }
@@ -39,7 +42,7 @@ class TFrmMVObliviousTree : public TFrmLearning {
   void ShowModel(TObject* model, TDataVar* classAttribute, TAnalysisGrid* grid, TObjectList* attributes) override;
   // StgCorr, two columns and three rows: "Corr. pairwise" and the pairwise
   // average in row 1, "Corr. Tschuprow" and the Tschuprow average in row 2
-  // ("0.0000"); row 0 is empty.
+  // ("0.0000"); row 0 titles the columns: "Correlation", "Average".
   std::string CorrCellText(int col, int row) const;
 
   std::vector<std::string> LstVariables;

@@ -39,9 +39,8 @@ void TFrmSimpleMLP::ShowModel(TObject* model, TDataVar* classAttribute, TAnalysi
 
   FillConfusion();
   Series.clear();
-  const std::vector<double> values = CurveValues();
-  const std::vector<TColor> colors = CurveColors();
-  for (size_t s = 0; s < colors.size(); ++s) Series.push_back({colors[s], {{0.0, values[s]}}});
+  for (const TColor color : CurveColors()) Series.push_back({color, {}});
+  AddEpochPoints();
   TimerEnabled = true;
   LedOn = true;
 
@@ -81,13 +80,7 @@ void TFrmSimpleMLP::TimerTimer() {
   const double rate = ErrorRate ? ErrorRate->Value : 0.0;
   PnlError = SErrorRatePrefix + FormatFloatFixed(rate, 3);
   CounterValue = FormatFloatFixed(Iterations ? Iterations->Value : 0.0, 0);
-  const std::vector<double> values = CurveValues();
-  for (size_t s = 0; s < Series.size(); ++s) {
-    std::vector<TPoint>& points = Series[s].Points;
-    points.push_back({points.empty() ? 0.0 : points.back().X + 1, values[s]});
-  }
-  if (!Series.empty() && int32_t(Series[0].Points.size()) > ErrorChartPoints)
-    for (TSeries& series : Series) series.Points.erase(series.Points.begin());
+  AddEpochPoints();
   Changed();
   platform::Port().ProcessMessages();
   if (StopFlag && StopFlag->Value < 0) {
@@ -95,6 +88,16 @@ void TFrmSimpleMLP::TimerTimer() {
     LedOn = false;
     Changed();
   }
+}
+
+void TFrmSimpleMLP::AddEpochPoints() {
+  const double epoch = Iterations ? Iterations->Value : 0.0;
+  if (epoch < 1 || Series.empty()) return;
+  if (!Series[0].Points.empty() && Series[0].Points.back().X >= epoch) return;
+  const std::vector<double> values = CurveValues();
+  for (size_t s = 0; s < Series.size(); ++s) Series[s].Points.push_back({epoch, values[s]});
+  if (int32_t(Series[0].Points.size()) > ErrorChartPoints)
+    for (TSeries& series : Series) series.Points.erase(series.Points.begin());
 }
 
 void TFrmSimpleMLP::BtnStopClick() {

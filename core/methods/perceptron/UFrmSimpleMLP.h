@@ -3,9 +3,11 @@
 //
 // The window follows the learner's monitor (UCalcFastSimpleMLP.h): every
 // TimerTimer tick (500 ms) refills the confusion table, writes the error rate
-// and the epoch number, and adds the error rate to the chart (at most 30
-// points kept); a tick that sees the stop flag negative stops the timer and
-// switches the LED off. BtnStopClick asks the learner to stop after the
+// and the epoch number, and adds the error rate of the last epoch to the chart
+// at that epoch, when an epoch has ended since the last point (at most 30
+// points kept; nothing before the first epoch); a tick that sees the stop flag
+// negative stops the timer and switches the LED off. The chart's axes are the
+// epoch and the error rate. BtnStopClick asks the learner to stop after the
 // current epoch.
 //
 // The network is drawn on a grid of cells (DrawGridNN): 4 columns per layer
@@ -41,6 +43,9 @@ class TTableauCroise;
 inline constexpr const char* SStopProcess = " Stop process";
 inline constexpr const char* SErrorRatePrefix = "E.Rate: ";
 inline constexpr const char* SCoefHeader = "Coef.";
+// The titles of the error chart's axes.
+inline constexpr const char* SEpochAxisTitle = "Epoch";
+inline constexpr const char* SErrorRateAxisTitle = "Error rate";
 // The chart keeps this many points.
 inline constexpr int32_t ErrorChartPoints = 30;
 // The timer's period, ms.
@@ -53,8 +58,8 @@ inline constexpr TColor ColorGreen = MakeColor(0, 128, 0);
 class TFrmSimpleMLP : public TFrmLearning {
  public:
   struct TPoint {
-    double X;
-    double Y;
+    double X;  // the epoch
+    double Y;  // its error rate
   };
   // One curve of the error chart.
   struct TSeries {
@@ -75,8 +80,8 @@ class TFrmSimpleMLP : public TFrmLearning {
 
   // model: the learner's monitor list (Confusion, ErrorRate, StopFlag,
   // Iterations, [TestErrorRate,] the learner). Fills SvGridMC, starts the
-  // chart with the current error rate, starts the timer, switches the LED on
-  // and lays out the network drawing.
+  // chart (with the last epoch's error rate once there is one), starts the
+  // timer, switches the LED on and lays out the network drawing.
   void ShowModel(TObject* model, TDataVar* classAttribute, TAnalysisGrid* grid, TObjectList* attributes) override;
   // One tick of the 500 ms timer.
   void TimerTimer();
@@ -131,6 +136,8 @@ class TFrmSimpleMLP : public TFrmLearning {
 
  private:
   void FillConfusion();
+  // Each curve's point at the last epoch, when it has none yet.
+  void AddEpochPoints();
   std::vector<int32_t> Sizes;
   int32_t NetworkColCount = 0;
   int32_t NetworkRowCount = 0;

@@ -329,14 +329,16 @@ TEST(NaiveBayesWindow, ShowsThePriorsTheAttributeTreeAndTheChosenTable) {
   EXPECT_EQ(window.CurrentTable, bayes->GetTable(1));
   EXPECT_TRUE(window.ProbasVisible);
   EXPECT_EQ(window.ProbasColCount, 4);
-  EXPECT_EQ(window.ProbasCellText(0, 0), "");
-  EXPECT_EQ(window.ProbasCellText(2, 0), "");
+  // Row 0 titles the columns: the class attribute, then each premise.
+  EXPECT_EQ(window.ProbasCellText(0, 0), "class");
+  EXPECT_EQ(window.ProbasCellText(2, 0), "b in [s]");
   EXPECT_EQ(window.ProbasCellText(0, 2), "no");
   EXPECT_EQ(window.ProbasCellText(3, 1), "0.1250");
   EXPECT_EQ(window.ProbasCellText(1, 2), "0.1667");
   window.SelectItem(0);
   EXPECT_EQ(window.CurrentTable, nullptr);
   EXPECT_EQ(window.ProbasCellText(1, 1), "");
+  EXPECT_EQ(window.ProbasCellText(1, 0), "");
 
   // A new learning forgets the table shown, whose tables are gone.
   window.SelectItem(1);

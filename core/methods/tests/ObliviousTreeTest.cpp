@@ -199,7 +199,8 @@ TEST(ObliviousTree, TheMultiValuedTreeStopsAtTheMaximumDepthAndReportsEveryCandi
   EXPECT_EQ(window->CorrCellText(0, 2), "Corr. Tschuprow");
   EXPECT_GT(limited->PairwiseAverage, 0);
   EXPECT_EQ(window->CorrCellText(1, 1), FormatFloatFixed(limited->PairwiseAverage, 4));
-  EXPECT_EQ(window->CorrCellText(1, 0), "");
+  EXPECT_EQ(window->CorrCellText(0, 0), "Correlation");
+  EXPECT_EQ(window->CorrCellText(1, 0), "Average");
   // The premises of b, left out, are freed; a's passed to its table.
   for (TObject* a : c->Attributes) EXPECT_EQ(static_cast<TDataVar*>(a)->Premisses, nullptr);
 }

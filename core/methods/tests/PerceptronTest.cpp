@@ -450,7 +450,8 @@ TEST_F(Perceptron, TheWindowFollowsTheMonitorAndKeepsThirtyPoints) {
   EXPECT_TRUE(window->LedOn);
   ASSERT_EQ(window->Series.size(), 1u);
   EXPECT_EQ(window->Series[0].Color, ColorRed);
-  EXPECT_EQ(window->Series[0].Points.size(), 1u);
+  // No point before the first epoch: the timer has not ticked yet.
+  EXPECT_TRUE(window->Series[0].Points.empty());
   EXPECT_EQ(window->SvGridMC->GetCell(0, 1), "yes");
   EXPECT_EQ(window->SvGridMC->GetCell(2, 0), "no");
 
@@ -467,10 +468,22 @@ TEST_F(Perceptron, TheWindowFollowsTheMonitorAndKeepsThirtyPoints) {
   // Training has ended: the first tick stopped the timer and the LED.
   EXPECT_FALSE(window->TimerEnabled);
   EXPECT_FALSE(window->LedOn);
-  for (int i = 0; i < 40; ++i) window->TimerTimer();
+  // The curve's x is the epoch, whatever the number of ticks: one point at
+  // the last epoch, none more while no epoch ends.
+  ASSERT_EQ(window->Series[0].Points.size(), 1u);
+  EXPECT_EQ(window->Series[0].Points[0].X, mlp->Iterations.Value);
+  EXPECT_EQ(window->Series[0].Points[0].Y, mlp->ErrorRate.Value);
+  for (int i = 0; i < 3; ++i) window->TimerTimer();
+  EXPECT_EQ(window->Series[0].Points.size(), 1u);
+  // Epochs ending faster than the ticks: the points are those the ticks saw,
+  // the last 30 kept.
+  for (int epoch = 5; epoch <= 85; epoch += 2) {
+    mlp->Iterations.Value = epoch;
+    window->TimerTimer();
+  }
   ASSERT_EQ(window->Series[0].Points.size(), 30u);
-  EXPECT_EQ(window->Series[0].Points.front().X, 12);
-  EXPECT_EQ(window->Series[0].Points.back().X, 41);
+  EXPECT_EQ(window->Series[0].Points.front().X, 27);
+  EXPECT_EQ(window->Series[0].Points.back().X, 85);
 }
 
 TEST_F(Perceptron, TheWindowDrawsTheNetworkAndListsTheWeightsOfAUnit) {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/ui/U_SaveCopyGridView.h"
+#include "platform/qt/ContentSize.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::methods {
@@ -67,7 +68,11 @@ void TFrmDlgNaiveBayesForm::accept() {
 
 // ------------------------------------------------------------------ model window
 
-int TProbasModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Window.ProbasRowCount; }
+// The window object's row 0 titles the columns: the model's rows are its
+// rows 1 onwards.
+int TProbasModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : std::max(0, Window.ProbasRowCount - 1);
+}
 
 int TProbasModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : Window.ProbasColCount;
@@ -75,11 +80,15 @@ int TProbasModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TProbasModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (role == Qt::DisplayRole) return ToQ(Window.ProbasCellText(index.column(), index.row()));
+  if (role == Qt::DisplayRole) return ToQ(Window.ProbasCellText(index.column(), index.row() + 1));
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-  if (role == Qt::BackgroundRole && (index.row() == 0 || index.column() == 0))
-    return QPalette().brush(QPalette::Button);
+  if (role == Qt::BackgroundRole && index.column() == 0) return QPalette().brush(QPalette::Button);
   return {};
+}
+
+QVariant TProbasModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  return ToQ(Window.ProbasCellText(section, 0));
 }
 
 TFrmNaiveBayesForm::TFrmNaiveBayesForm(std::shared_ptr<TFrmLearning> window, QWidget* parent)
@@ -107,6 +116,7 @@ TFrmNaiveBayesForm::TFrmNaiveBayesForm(std::shared_ptr<TFrmLearning> window, QWi
   // Long premise texts scroll rather than being cut.
   TreeNaive->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   TreeNaive->header()->setStretchLastSection(false);
+  TreeNaive->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   connect(expand, &QToolButton::clicked, TreeNaive, &QTreeWidget::expandAll);
   connect(collapse, &QToolButton::clicked, TreeNaive, &QTreeWidget::collapseAll);
   connect(TreeNaive, &QTreeWidget::currentItemChanged, this, &TFrmNaiveBayesForm::CurrentItemChanged);
@@ -115,13 +125,13 @@ TFrmNaiveBayesForm::TFrmNaiveBayesForm(std::shared_ptr<TFrmLearning> window, QWi
   Probas = new QTableView(this);
   Probas->setObjectName(QStringLiteral("Probas"));
   Probas->setModel(ProbasModel);
-  Probas->horizontalHeader()->hide();
   Probas->verticalHeader()->hide();
   Probas->verticalHeader()->setDefaultSectionSize(18);
   Probas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  platform::qt::FitColumnsToContents(*Probas);
   Probas->hide();
 
-  auto* left = new QWidget(this);
+  auto* left = Left = new QWidget(this);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   leftLayout->addWidget(SvPriors);
@@ -132,12 +142,19 @@ TFrmNaiveBayesForm::TFrmNaiveBayesForm(std::shared_ptr<TFrmLearning> window, QWi
   leftLayout->addLayout(tools);
   leftLayout->addWidget(TreeNaive, 1);
 
-  auto* splitter = new QSplitter(this);
-  splitter->addWidget(left);
-  splitter->addWidget(Probas);
-  splitter->setStretchFactor(1, 1);
-  (new QVBoxLayout(this))->addWidget(splitter);
+  Splitter = new QSplitter(this);
+  Splitter->addWidget(left);
+  Splitter->addWidget(Probas);
+  Splitter->setStretchFactor(1, 1);
+  (new QVBoxLayout(this))->addWidget(Splitter);
   ModelChanged();
+}
+
+void TFrmNaiveBayesForm::FitPanes() {
+  // The priors and the tree get the room they ask for; the table the rest,
+  // and what the window gains as it grows to show it.
+  const int left = Left->sizeHint().width();
+  Splitter->setSizes({left, std::max(1, Splitter->width() - left)});
 }
 
 void TFrmNaiveBayesForm::ModelChanged() {
@@ -159,6 +176,7 @@ void TFrmNaiveBayesForm::ModelChanged() {
   }
   ProbasModel->Refresh();
   Probas->setVisible(model.ProbasVisible);
+  FitPanes();
   update();
 }
 
@@ -171,8 +189,10 @@ void TFrmNaiveBayesForm::CurrentItemChanged(QTreeWidgetItem* current, QTreeWidge
     return;
   }
   model.SelectItem(current->data(0, Qt::UserRole).toInt());
+  const bool shown = Probas->isVisible();
   ProbasModel->Refresh();
   Probas->setVisible(model.ProbasVisible);
+  if (Probas->isVisible() != shown) FitPanes();
 }
 
 void RegisterNaiveBayesWindow() {

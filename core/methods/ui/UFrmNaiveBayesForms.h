@@ -15,6 +15,7 @@
 #include "core/workbench/ui/pointerform.h"
 #include "core/workbench/ui/UFicheParametreBaseForm.h"
 
+class QSplitter;
 class QTableView;
 class QVBoxLayout;
 class QTreeWidget;
@@ -40,7 +41,7 @@ class TFrmDlgNaiveBayesForm : public workbench::TFormParametersForm {
 };
 
 // The conditional probabilities of the table chosen in the tree, cell by
-// cell as the window object writes them.
+// cell as the window object writes them, its first row as the column titles.
 class TProbasModel : public QAbstractTableModel {
   Q_OBJECT
  public:
@@ -48,6 +49,7 @@ class TProbasModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   void Refresh() {
     beginResetModel();
     endResetModel();
@@ -71,7 +73,11 @@ class TFrmNaiveBayesForm : public workbench::TPointerform {
   TFrmNaiveBayes& Model() const { return static_cast<TFrmNaiveBayes&>(Window()); }
   // TreeNaiveChanging, then TreeNaiveChange.
   void CurrentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+  // The splitter's panes at the size the left one asks for.
+  void FitPanes();
   TProbasModel* ProbasModel;
+  QWidget* Left;
+  QSplitter* Splitter;
 };
 
 // Registers the model window with the Qt port.

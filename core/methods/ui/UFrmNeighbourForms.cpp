@@ -106,6 +106,17 @@ TFrmCanvasNoteForm::TFrmCanvasNoteForm(std::shared_ptr<TFrmLearning> window, QWi
   setAutoFillBackground(true);
 }
 
+void TFrmCanvasNoteForm::ModelChanged() {
+  updateGeometry();
+  update();
+}
+
+QSize TFrmCanvasNoteForm::sizeHint() const {
+  const auto& model = static_cast<const TFrmCanvasNote&>(Window());
+  if (model.Text.empty()) return TPointerform::sizeHint();
+  return {2 * model.X + fontMetrics().horizontalAdvance(ToQ(model.Text)), 2 * model.Y + fontMetrics().height()};
+}
+
 void TFrmCanvasNoteForm::paintEvent(QPaintEvent*) {
   const auto& model = static_cast<const TFrmCanvasNote&>(Window());
   if (model.Text.empty()) return;

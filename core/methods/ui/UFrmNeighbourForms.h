@@ -56,6 +56,9 @@ class TFrmCanvasNoteForm : public workbench::TPointerform {
   Q_OBJECT
  public:
   explicit TFrmCanvasNoteForm(std::shared_ptr<TFrmLearning> window, QWidget* parent = nullptr);
+  void ModelChanged() override;
+  // Room for the note where it is written, with the same margin after it.
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

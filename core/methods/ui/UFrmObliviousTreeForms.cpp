@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/methods/ui/UFrmNaiveBayesForms.h"
+#include "platform/qt/ContentSize.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::methods {
@@ -106,13 +107,14 @@ TFrmMVObliviousTreeForm::TFrmMVObliviousTreeForm(std::shared_ptr<TFrmLearning> w
   setWindowTitle(QString::fromUtf8(SMVObliviousTreeCaption));
   auto* layout = new QVBoxLayout(this);
   ListAndLabel(this, layout, "LstVariables", LstVariables, Label1);
-  StgCorr = new QTableWidget(3, 2, this);
+  // The window object's row 0 titles the columns.
+  StgCorr = new QTableWidget(2, 2, this);
   StgCorr->setObjectName(QStringLiteral("StgCorr"));
-  StgCorr->horizontalHeader()->hide();
   StgCorr->verticalHeader()->hide();
   StgCorr->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StgCorr->setColumnWidth(0, 120);
-  StgCorr->setFixedHeight(3 * StgCorr->verticalHeader()->defaultSectionSize() + 4);
+  platform::qt::FitColumnsToContents(*StgCorr);
+  StgCorr->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   layout->addWidget(StgCorr);
   ModelChanged();
 }
@@ -120,9 +122,10 @@ TFrmMVObliviousTreeForm::TFrmMVObliviousTreeForm(std::shared_ptr<TFrmLearning> w
 void TFrmMVObliviousTreeForm::ModelChanged() {
   const auto& model = static_cast<const TFrmMVObliviousTree&>(Window());
   ShowTexts(LstVariables, Label1, model.LstVariables, model.Label1);
-  for (int row = 0; row < 3; ++row)
+  StgCorr->setHorizontalHeaderLabels({ToQ(model.CorrCellText(0, 0)), ToQ(model.CorrCellText(1, 0))});
+  for (int row = 1; row < 3; ++row)
     for (int col = 0; col < 2; ++col)
-      StgCorr->setItem(row, col, new QTableWidgetItem(ToQ(model.CorrCellText(col, row))));
+      StgCorr->setItem(row - 1, col, new QTableWidgetItem(ToQ(model.CorrCellText(col, row))));
   update();
 }
 

@@ -320,18 +320,22 @@ void TFrmSimpleMLPForm::DrawSeries() {
     auto* x = new QValueAxis(chart);
     auto* y = new QValueAxis(chart);
     x->setLabelFormat(QStringLiteral("%d"));
+    x->setTitleText(QString::fromUtf8(SEpochAxisTitle));
     y->setRange(0, 1);
+    y->setTitleText(QString::fromUtf8(SErrorRateAxisTitle));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (size_t s = 0; s < series.size(); ++s) {
       auto* line = new QLineSeries(chart);
+      // An epoch's point shows alone too.
+      line->setPointsVisible(true);
       chart->addSeries(line);
       line->attachAxis(x);
       line->attachAxis(y);
     }
     shown = chart->series();
   }
-  double first = 0, last = 1;
+  double first = 1, last = 2;
   for (size_t s = 0; s < series.size(); ++s) {
     auto* line = static_cast<QLineSeries*>(shown[qsizetype(s)]);
     QList<QPointF> points;

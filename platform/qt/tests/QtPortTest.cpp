@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <thread>
 
+#include "platform/qt/ContentSize.h"
 #include "platform/qt/MdiChildren.h"
 #include "platform/qt/QtPort.h"
 
@@ -212,6 +213,38 @@ TEST_F(MdiChildren, NewChildrenCascadeInsideTheAreaOrFollowTheMaximisedOne) {
   over->showNormal();
   EXPECT_EQ(over->widget()->size(), QSize(300, 200));
   EXPECT_TRUE(Area().contains(over->geometry()));
+}
+
+// A child whose content asks for more room after it opened grows to it
+// within the area, once the content's request has been handled; a child that
+// someone resized keeps its size; the caption is never cut.
+TEST_F(MdiChildren, AChildGrowsWithItsContentUntilResized) {
+  const auto settle = [] {
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+  };
+  QMdiSubWindow* child = Show(QSize(120, 80));
+  auto* label = static_cast<QLabel*>(child->widget());
+  label->setText(QString(60, QLatin1Char('w')));
+  settle();
+  EXPECT_GE(label->width(), label->sizeHint().width());
+  EXPECT_TRUE(Area().contains(child->geometry()));
+  // Text longer than the area is wide: as wide as the area, inside it.
+  label->setText(QString(400, QLatin1Char('w')));
+  settle();
+  EXPECT_EQ(child->width(), Area().width());
+  EXPECT_TRUE(Area().contains(child->geometry()));
+
+  QMdiSubWindow* resized = Show(QSize(120, 80));
+  resized->resize(150, 90);
+  static_cast<QLabel*>(resized->widget())->setText(QString(60, QLatin1Char('w')));
+  settle();
+  EXPECT_EQ(resized->size(), QSize(150, 90));
+
+  QMdiSubWindow* titled = Show(QSize(40, 40));
+  titled->setWindowTitle(QStringLiteral("A result window whose caption is long"));
+  static_cast<QLabel*>(titled->widget())->setText(QStringLiteral("x"));
+  settle();
+  EXPECT_GE(titled->width(), CaptionWidth(*titled));
 }
 
 TEST_F(MdiChildren, RestoringAMinimisedChildFollowsTheMaximisedOne) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -91,11 +92,15 @@ TEST(NaiveBayesForms, TheWindowShowsTheTableOfTheAttributeChosen) {
   // An attribute shows its table; a premise cannot be chosen.
   tree->setCurrentItem(root->child(1));
   EXPECT_TRUE(probas->isVisibleTo(sub));
-  EXPECT_EQ(probas->model()->rowCount(), 3);
+  // One row per class under the titles: the class attribute, then each
+  // premise.
+  EXPECT_EQ(probas->model()->rowCount(), 2);
   EXPECT_EQ(probas->model()->columnCount(), 4);
-  EXPECT_EQ(probas->model()->index(1, 3).data().toString(), QStringLiteral("0.1250"));
-  EXPECT_EQ(probas->model()->index(2, 0).data().toString(), QStringLiteral("no"));
-  EXPECT_EQ(probas->model()->index(0, 1).data().toString(), QString());
+  EXPECT_FALSE(probas->horizontalHeader()->isHidden());
+  EXPECT_EQ(probas->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("class"));
+  EXPECT_EQ(probas->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("b in [t]"));
+  EXPECT_EQ(probas->model()->index(0, 3).data().toString(), QStringLiteral("0.1250"));
+  EXPECT_EQ(probas->model()->index(1, 0).data().toString(), QStringLiteral("no"));
   tree->setCurrentItem(root->child(1)->child(0));
   EXPECT_EQ(tree->currentItem(), root->child(1));
 
@@ -108,7 +113,8 @@ TEST(NaiveBayesForms, TheWindowShowsTheTableOfTheAttributeChosen) {
   // Learning again rebuilds the window and forgets the table shown.
   bayes->Learning(c.All(), nullptr);
   EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
-  EXPECT_EQ(probas->model()->index(1, 3).data().toString(), QString());
+  EXPECT_EQ(probas->model()->index(0, 3).data().toString(), QString());
+  EXPECT_EQ(probas->model()->headerData(3, Qt::Horizontal).toString(), QString());
 
   bayes.reset();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

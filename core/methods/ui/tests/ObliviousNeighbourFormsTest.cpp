@@ -172,9 +172,10 @@ TEST_F(ObliviousNeighbourWindows, TheObliviousTreeWindowsListTheSelectedTests) {
   EXPECT_EQ(variables->item(0)->text(), QStringLiteral("a"));
   auto* grid = sub->findChild<QTableWidget*>(QStringLiteral("StgCorr"));
   ASSERT_NE(grid, nullptr);
-  EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("Corr. pairwise"));
-  EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1.0000"));
-  EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("Corr. Tschuprow"));
+  EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Average"));
+  EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Corr. pairwise"));
+  EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("1.0000"));
+  EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("Corr. Tschuprow"));
 }
 
 TEST_F(ObliviousNeighbourWindows, TheGeometricalGraphWindowShowsTheEdgeStatistics) {
