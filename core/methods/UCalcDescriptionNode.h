@@ -50,6 +50,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,7 @@
 #include "core/data/counting/UVecteur.h"
 #include "core/data/model/UObjectList.h"
 #include "core/methods/UCalcStatDesComp.h"
+#include "core/methods/UCalcTreeLayout.h"
 #include "core/methods/UTaskBoard.h"
 #include "core/workbench/UCalcStructRegleClassifieur.h"
 
@@ -312,6 +314,9 @@ class TNode : public TObject {
   // Draws the box, the connectors to the children, the condition and the
   // class rows, every coordinate c at trunc((c + offset) x zoom / 100).
   void Draw(const TDataVar& classAttribute, int32_t x, TTreeCanvas& canvas, int32_t zoom, int32_t y) const;
+  // The same with the boxes' measures given.
+  void Draw(const TDataVar& classAttribute, int32_t x, TTreeCanvas& canvas, int32_t zoom, int32_t y,
+            const TTreeBoxMetrics& box) const;
   // The initial box: Top and Bottom from the level, Left from the position.
   void PlaceBox();
   // Moves the box, and the boxes of every node below it, right by dx.
@@ -434,9 +439,16 @@ class TListeNode : public TObjectList {
   // Places every box: subtrees side by side, each parent centred over its
   // children, no two boxes of a level closer than the horizontal gap; the
   // smallest Left becomes 10. Extent.X := the largest Right; LaidOut := 1.
+  // With measured boxes, every box is also placed again in height.
   void Layout();
   // Draws every node in list order; nothing before the first layout.
   void DrawAll(int32_t x, int32_t y, TTreeCanvas& canvas, int32_t zoom) const;
+  // The boxes' measures: fixed (TTreeBoxMetrics::Fixed) until measured.
+  TTreeBoxMetrics Box() const;
+  // Measures the boxes from the canvas's font (for the digits of the
+  // learning set and the settings in use) and lays the tree out again when
+  // that changes them; true when it did.
+  bool Measure(TTreeCanvas& canvas);
 
   // Counts the classes of the examples and adds the root, created through
   // NodeClass on a copy of them (both in chunks on Workers when there are).
@@ -515,6 +527,8 @@ class TListeNode : public TObjectList {
   // The right-most and bottom-most drawing coordinates.
   int32_t ExtentX = 0, ExtentY = 0;
   uint8_t LaidOut = 0;
+  // The boxes' measures taken from a window's font, once measured.
+  std::optional<TTreeBoxMetrics> MeasuredBox;
   // During a layout: the right-most coordinate at each level (index Level).
   std::vector<double> LevelRight;
 

@@ -178,7 +178,7 @@ void TListeNodeVARNEL::FilterRules(std::unique_ptr<TBaseRegle>& rules) {
 
 void TListeNodeVARNEL::LayoutSubtree(TNode& node) {
   constexpr int32_t g = 10;
-  const int32_t w = TreeDrawing().BoxWidth;
+  const int32_t w = Box().Width;
   FitToLevel(node, g);
   const int32_t n = node.Children.Count();
   if (n == 0) return;

@@ -30,6 +30,8 @@ class TTreeCanvas {
   // Connected line segments.
   virtual void Polyline(const std::vector<std::pair<int32_t, int32_t>>& points, uint32_t pen) = 0;
   virtual int32_t TextWidth(const std::string& text) = 0;
+  // The height of a line of text in the current font.
+  virtual int32_t TextHeight() = 0;
   // A text whose top-left corner is (x, y), on the background when there is one.
   virtual void Text(int32_t x, int32_t y, const std::string& text, std::optional<uint32_t> background) = 0;
 };

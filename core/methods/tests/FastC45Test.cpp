@@ -312,6 +312,7 @@ TEST(FastC45, AnIntervalNodeIsDrawnWithBothBounds) {
     void Rectangle(int32_t, int32_t, int32_t, int32_t, uint32_t, std::optional<uint32_t>) override {}
     void Polyline(const std::vector<std::pair<int32_t, int32_t>>&, uint32_t) override {}
     int32_t TextWidth(const std::string& text) override { return int32_t(text.size()); }
+    int32_t TextHeight() override { return 14; }
     void Text(int32_t, int32_t, const std::string& text, std::optional<uint32_t>) override { All.push_back(text); }
     std::vector<std::string> All;
   } canvas;

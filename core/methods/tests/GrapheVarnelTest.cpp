@@ -62,6 +62,7 @@ struct CountingCanvas : TTreeCanvas {
   void Rectangle(int32_t, int32_t, int32_t, int32_t, uint32_t, std::optional<uint32_t>) override {}
   void Polyline(const std::vector<std::pair<int32_t, int32_t>>& points, uint32_t) override { Lines.push_back(points); }
   int32_t TextWidth(const std::string& text) override { return 7 * int32_t(text.size()); }
+  int32_t TextHeight() override { return 14; }
   void Text(int32_t, int32_t, const std::string& text, std::optional<uint32_t>) override { Texts.push_back(text); }
   std::vector<std::vector<std::pair<int32_t, int32_t>>> Lines;
   std::vector<std::string> Texts;

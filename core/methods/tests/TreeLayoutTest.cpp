@@ -17,7 +17,8 @@ using namespace varnel::treetest;
 
 namespace {
 
-// Records what is drawn; a text is 7 pixels a character wide.
+// Records what is drawn; a text is 7 pixels a character wide (CharWidth) and
+// as high as its font (unless Line says otherwise).
 struct RecordingCanvas : TTreeCanvas {
   struct Box {
     int32_t L, T, R, B;
@@ -39,7 +40,8 @@ struct RecordingCanvas : TTreeCanvas {
     Lines.push_back(points);
     EXPECT_EQ(pen, ColourConnector);
   }
-  int32_t TextWidth(const std::string& text) override { return 7 * int32_t(text.size()); }
+  int32_t TextWidth(const std::string& text) override { return CharWidth * int32_t(text.size()); }
+  int32_t TextHeight() override { return Line > 0 ? Line : Font.Height; }
   void Text(int32_t x, int32_t y, const std::string& text, std::optional<uint32_t>) override {
     Label l = Font;
     l.X = x, l.Y = y, l.Text = text;
@@ -50,6 +52,7 @@ struct RecordingCanvas : TTreeCanvas {
       if (t.Text == text) return &t;
     return nullptr;
   }
+  int32_t CharWidth = 7, Line = 0;
   Label Font{};
   std::vector<Box> Boxes;
   std::vector<std::vector<std::pair<int32_t, int32_t>>> Lines;
@@ -58,7 +61,7 @@ struct RecordingCanvas : TTreeCanvas {
 
 // The layout's promises, checked on a laid-out tree.
 void CheckLayout(const TListeNode& nodes) {
-  const int32_t w = TreeDrawing().BoxWidth, g = TreeDrawing().HorizontalGap;
+  const int32_t w = nodes.Box().Width, g = TreeDrawing().HorizontalGap;
   std::map<int32_t, std::vector<const TNode*>> levels;
   int32_t least = 1 << 30, most = 0;
   for (int32_t i = 0; i < nodes.Count(); ++i) {
@@ -226,4 +229,58 @@ TEST(TreeDrawing, ClassesBeyondTheTenthAreWhiteWithABlackOutline) {
   for (int32_t i = 0; i < 10; ++i)
     EXPECT_TRUE(std::any_of(canvas.Boxes.begin(), canvas.Boxes.end(),
                             [&](const auto& b) { return b.Brush == TreeClassColours[i]; }));
+}
+
+// A font wider and higher than the fixed measures assume: measured from it,
+// every count and share stays inside its box, clear of its border, and no bar
+// covers a text; the layout keeps its promises with the wider boxes.
+TEST(TreeDrawing, BoxesMeasuredFromTheFontHoldTheirTextsBesideTheirBars) {
+  platform::ScopedScriptedPort port;
+  TreeCase c("yyyyyyyyyynnnnnnnnnnyn");
+  std::vector<float> x;
+  for (int32_t i = 1; i <= 22; ++i) x.push_back(float(i));
+  c.Add(Continuous("x", x));
+  c.Set("Depth", "2");
+  auto tree = c.Learned<TArbreDecision>();
+  TListeNode& nodes = *tree->Nodes;
+  ASSERT_GE(nodes.Count(), 3);
+  RecordingCanvas canvas;
+  canvas.CharWidth = 11;
+  canvas.Line = 21;
+  EXPECT_TRUE(nodes.Measure(canvas));
+  EXPECT_FALSE(nodes.Measure(canvas));  // the same font: nothing to do again
+  CheckLayout(nodes);
+  canvas.Boxes.clear();
+  canvas.Texts.clear();
+  nodes.DrawAll(10, 10, canvas, 100);
+
+  struct Rect {
+    int32_t L, T, R, B;
+    bool Meets(const Rect& o) const { return L < o.R && o.L < R && T < o.B && o.T < B; }
+  };
+  int32_t rowTexts = 0;
+  for (const auto& t : canvas.Texts) {
+    if (t.Bold || t.Colour != ColourBlack) continue;  // the names, conditions and class labels
+    const Rect text{t.X, t.Y, t.X + canvas.CharWidth * int32_t(t.Text.size()), t.Y + canvas.Line};
+    const TNode* owner = nullptr;
+    for (int32_t i = 0; i < nodes.Count(); ++i) {
+      const TNode& n = *nodes.GetNode(i);
+      if (t.X >= n.Left + 10 && t.X < n.Right + 10 && t.Y >= n.Top + 10 && t.Y < n.Bottom + 10) owner = &n;
+    }
+    ASSERT_NE(owner, nullptr) << t.Text;
+    ++rowTexts;
+    // Inside the box, a pixel clear of the border drawn on its last line.
+    EXPECT_GE(text.L, owner->Left + 10 + 1) << t.Text;
+    EXPECT_LE(text.R, owner->Right + 10 - 1) << t.Text;
+    EXPECT_GE(text.T, owner->Top + 10 + 1) << t.Text;
+    EXPECT_LE(text.B, owner->Bottom + 10 - 2) << t.Text;
+    for (const auto& b : canvas.Boxes)
+      if (b.Brush && *b.Brush != ColourWhite) EXPECT_FALSE(text.Meets({b.L, b.T, b.R, b.B})) << "a bar covers " << t.Text;
+  }
+  EXPECT_EQ(rowTexts, 2 * 2 * nodes.Count());  // a count and a share per class row
+  // The boxes are as high as their rows, the levels apart by the gap.
+  const TNode& root = *nodes.Root();
+  EXPECT_EQ(root.Bottom - root.Top, nodes.Box().Height(2));
+  EXPECT_GE(nodes.Box().Row, canvas.Line);
+  EXPECT_EQ(root.GetChild(0)->Top - root.Bottom, TTreeDrawingSettings::VerticalGap);
 }

@@ -68,6 +68,7 @@ class TQtTreeCanvas : public TTreeCanvas {
   int32_t TextWidth(const std::string& text) override {
     return Painter.fontMetrics().horizontalAdvance(QString::fromStdString(text));
   }
+  int32_t TextHeight() override { return Painter.fontMetrics().height(); }
   void Text(int32_t x, int32_t y, const std::string& text, std::optional<uint32_t> background) override {
     const QString s = QString::fromStdString(text);
     const QRect box(x, y, Painter.fontMetrics().horizontalAdvance(s) + 1, Painter.fontMetrics().height());
@@ -141,7 +142,15 @@ void FillSplitGrid(QTableWidget& grid, int cols, int rows, const std::function<s
 
 }  // namespace
 
-QImage RenderTree(const TListeNode& nodes) {
+void MeasureTree(TListeNode& nodes) {
+  QImage surface(1, 1, QImage::Format_RGB32);
+  QPainter painter(&surface);
+  TQtTreeCanvas canvas(painter);
+  nodes.Measure(canvas);
+}
+
+QImage RenderTree(TListeNode& nodes) {
+  MeasureTree(nodes);
   QImage image(std::max(1, nodes.ExtentX + 10), std::max(1, nodes.ExtentY + 10), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
@@ -309,6 +318,7 @@ void TFrmShowDecisionGraphForm::wheelEvent(QWheelEvent* e) {
 
 void TFrmShowDecisionGraphForm::ModelChanged() {
   if (Graph().IsReleased()) return;
+  if (Graph().Nodes) MeasureTree(*Graph().Nodes);
   Area->UpdateSize();
 }
 

@@ -28,10 +28,12 @@ class QTextBrowser;
 
 namespace varnel::methods {
 
+// The boxes of the tree measured from the font the window draws with.
+void MeasureTree(TListeNode& nodes);
 // The tree drawn on a white bitmap of (extent + 10) x (vertical extent + 10)
-// units at zoom 100, offsets 10, 10: the picture that "Copy" puts on the
-// clipboard.
-QImage RenderTree(const TListeNode& nodes);
+// units at zoom 100, offsets 10, 10, its boxes measured first: the picture
+// that "Copy" puts on the clipboard.
+QImage RenderTree(TListeNode& nodes);
 
 class TTreeDrawingArea;
 class TFrmNodeInformationForm;

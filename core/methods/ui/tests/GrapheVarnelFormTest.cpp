@@ -19,7 +19,7 @@ TEST(GrapheVarnelForm, AJoinedNodeIsDrawnWithAConnectorFromEachParent) {
   TreeCase c("yyyyynnnnnyyyyy");
   c.Add(Discrete("a", {"1", "2", "3"}, {1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3}));
   auto graph = c.Learned<TGrapheVARNEL>();
-  const TListeNode& nodes = *graph->Nodes;
+  TListeNode& nodes = *graph->Nodes;
   ASSERT_EQ(nodes.Count(), 5);
   const TNode& first = *nodes.Root()->GetChild(0);
   const TNode& third = *nodes.Root()->GetChild(2);

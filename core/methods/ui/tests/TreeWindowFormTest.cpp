@@ -81,7 +81,7 @@ class TreeWindowForm : public TreeWindowOnGrid {
 }  // namespace
 
 TEST_F(TreeWindowForm, DrawsTheLearnedTreeAndSavesItAsAPicture) {
-  const TListeNode& nodes = *Window->Nodes;
+  TListeNode& nodes = *Window->Nodes;
   const QImage picture = methods::RenderTree(nodes);
   EXPECT_EQ(picture.width(), nodes.ExtentX + 10);
   EXPECT_EQ(picture.height(), nodes.ExtentY + 10);
@@ -99,8 +99,9 @@ TEST_F(TreeWindowForm, DrawsTheLearnedTreeAndSavesItAsAPicture) {
     const TNode& n = *nodes.GetNode(i);
     EXPECT_EQ(reread.pixelColor(n.Left + 10 + 1, n.Top + 10), QColor(Qt::black)) << i;
   }
-  const int barX = root.Left + 10 + (TreeDrawing().Digits + 5) * 8 + 20 + 2;
-  EXPECT_EQ(reread.pixelColor(barX, root.Top + 10 + 3 + 6), Stored(TreeClassColours[0]));
+  const TTreeBoxMetrics box = nodes.Box();
+  const int barX = root.Left + 10 + box.BarLeft + 2;
+  EXPECT_EQ(reread.pixelColor(barX, root.Top + 10 + box.FirstRow + box.BarDrop + 6), Stored(TreeClassColours[0]));
 
   // The window draws the same at 100 %; the copy puts that picture on the clipboard.
   const QImage shown = Form->Drawing()->grab().toImage();
