@@ -39,7 +39,7 @@ void SaveArff(const TListeVariable& dataset, const std::string& path) { WriteArf
 
 void SaveHtml(const TListeVariable& dataset, const std::string& path) { WriteHtml(path, dataset); }
 
-void LoadDat(TListeVariable& dataset, const std::string& path) { ReadLegacyDat(path, dataset); }
+void LoadDat(TListeVariable& dataset, const std::string& path) { WarnCut(path, ReadLegacyDat(path, dataset)); }
 
 void SaveDat(const TListeVariable& dataset, const std::string& path) {
   WriteLegacyDat(path, dataset, AllAttributesChosen(dataset), {});

@@ -68,6 +68,13 @@ if(NOT out MATCHES "^\tsynfuels-corporation-cu~1\tsynfuels-corporation-cu~2\n1\t
    OR NOT err MATCHES "kept as \"a label longer than twe~2\" in attribute \"synfuels-corporation-cu~1\"\n$")
   message(FATAL_ERROR "the long names and labels of a text file did not keep apart:\n${out}${err}")
 endif()
+file(WRITE ${WORK}/long.dat "e1 1 2\r\ne2 2 3\r\n")
+file(WRITE ${WORK}/long.par "TITRE : t;\r\n\r\nVARIABLE\r\nsynfuels-corporation-cutback-1 : MINI=0,MAXI=2\r\nsynfuels-corporation-cutback-2 : label-longer-than-twenty-five-1=2,label-longer-than-twenty-five-2=3;\r\n")
+run(dump ${WORK}/long.dat)
+if(NOT out MATCHES "^\tsynfuels-corporation-cu~1\tsynfuels-corporation-cu~2\ne1\t1\tlabel-longer-than-twent~1\ne2\t2\tlabel-longer-than-twent~2\n$"
+   OR NOT err MATCHES "^varnel-bench: warning: Some names or labels of \"[^\n]*long.dat\" [^\n]*\n  attribute name [^\n]*\n  attribute name [^\n]*\n  category [^\n]*\n  category \"label-longer-than-twenty-five-2\" kept as \"label-longer-than-twent~2\" in attribute \"synfuels-corporation-cu~2\"\n$")
+  message(FATAL_ERROR "the long names and labels of an older data file did not keep apart:\n${out}${err}")
+endif()
 run(dump ${DATA}/weather.nominal.arff)
 if(NOT err STREQUAL "")
   message(FATAL_ERROR "a file without long names warned: ${err}")

@@ -15,8 +15,6 @@ namespace varnel {
 
 namespace {
 
-constexpr size_t kNameChars = 25;
-
 std::string Lower(std::string_view text) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -28,7 +26,7 @@ struct TArbAttribute {
   std::string Name;
   bool Discrete = false;
   std::vector<float> Values;
-  std::vector<std::string> Labels;  // by code
+  std::vector<std::string> Labels;  // by code, whole until the dataset is made
   std::unordered_map<std::string, int32_t, TStringHash, std::equal_to<>> Codes;
 };
 
@@ -48,7 +46,7 @@ TArbAttribute ParseAttribute(std::string_view line) {
   }
   const std::string_view name = rest.substr(0, end);
   const std::string_view after = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-  a.Name = std::string(CutChars(name, kNameChars));
+  a.Name = std::string(name);
   a.Discrete = after.find('{') != std::string_view::npos;
   return a;
 }
@@ -98,7 +96,7 @@ void ConvertArbFile(const std::string& path, TApprentissageGrid& grid,
       float value = MissingValue;
       if (j < fields.size()) {
         if (a.Discrete) {
-          const std::string_view label = CutChars(fields[j], kNameChars);
+          const std::string_view label = fields[j];
           auto it = a.Codes.find(label);
           if (it == a.Codes.end()) {
             it = a.Codes.emplace(std::string(label), static_cast<int32_t>(a.Labels.size())).first;
@@ -114,18 +112,24 @@ void ConvertArbFile(const std::string& path, TApprentissageGrid& grid,
   }
   say("Individus : " + std::to_string(n));
 
-  // The dataset: numeric labels get "_" in front, missing continuous values
-  // the attribute's mean.
+  // The dataset: numeric labels get "_" in front, long names and labels are
+  // cut apart as an import cuts them, missing continuous values become the
+  // attribute's mean.
+  std::vector<TCutText> cut;
+  std::vector<std::string> names;
+  for (TArbAttribute& a : attributes) names.push_back(std::move(a.Name));
+  CutNamesApart(names, cut);
   auto dataset = std::make_unique<TListeVariable>(GetColumnClass());
   dataset->Init(n, 0);
-  for (TArbAttribute& a : attributes) {
-    auto column = dataset->NewColumn(a.Name, n, a.Discrete ? 1 : 0);
+  for (size_t j = 0; j < attributes.size(); ++j) {
+    TArbAttribute& a = attributes[j];
+    auto column = dataset->NewColumn(names[j], n, a.Discrete ? 1 : 0);
     if (a.Discrete) {
-      for (size_t code = 0; code < a.Labels.size(); ++code) {
-        const std::string& label = a.Labels[code];
-        column->Categories->AddCategory(static_cast<int32_t>(code),
-                                        IsNumber(label) ? std::string(CutChars("_" + label, kNameChars)) : label);
-      }
+      for (std::string& label : a.Labels)
+        if (IsNumber(label)) label.insert(0, 1, '_');
+      CutLabelsApart(names[j], a.Labels, cut);
+      for (size_t code = 0; code < a.Labels.size(); ++code)
+        column->Categories->AddCategory(static_cast<int32_t>(code), a.Labels[code]);
     } else {
       double sum = 0;
       int32_t known = 0;
@@ -143,6 +147,13 @@ void ConvertArbFile(const std::string& path, TApprentissageGrid& grid,
   }
   grid.ReplaceDataset(std::move(dataset));
 
+  if (!cut.empty()) {
+    const std::string warning = CutTextsWarning(FileSource(path), cut);
+    for (size_t begin = 0, end; begin <= warning.size(); begin = end + 1) {
+      end = std::min(warning.find('\n', begin), warning.size());
+      say(warning.substr(begin, end - begin));
+    }
+  }
   say(SCleanArbSeparator);
   const std::filesystem::path base(path);
   grid.SaveToFile(std::filesystem::path(base).replace_extension(".FVM").string());

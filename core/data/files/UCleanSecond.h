@@ -6,7 +6,9 @@
 // attribute is discrete when its declaration holds "{", and a discrete
 // attribute's categories are the values met in the data, coded 0, 1, 2 ... in
 // order of first appearance; a numeric label gets "_" in front; a missing
-// continuous value becomes the attribute's mean.
+// continuous value becomes the attribute's mean. Names and labels longer than
+// 25 characters are cut apart as an import cuts them (CutNamesApart,
+// CutLabelsApart), and the log lists them.
 #pragma once
 
 #include <functional>

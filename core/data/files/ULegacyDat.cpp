@@ -20,7 +20,8 @@ namespace varnel {
 
 namespace {
 
-constexpr size_t kMaxChars = 25;
+// The characters an example's label keeps.
+constexpr size_t kMaxLabelChars = 25;
 
 // One attribute entry of a description.
 struct TParEntry {
@@ -77,7 +78,6 @@ bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries, TP
     if (colon == std::string_view::npos) break;  // the end of the entries
     for (; p < colon; ++p)
       if (!IsBlank(text[p]) && text[p] != '\r' && text[p] != '\n') entry.Name += text[p];
-    entry.Name = std::string(CutChars(entry.Name, kMaxChars));
     ++p;  // the ':'
     for (;;) {
       // one "label=code" pair: up to ",", LF or ";"; the last "=" in it
@@ -98,11 +98,10 @@ bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries, TP
         int32_t code = 0;
         if (!TryReadInteger(value, code))
           return fail(begin, "the code " + QuotedToken(value) + " of " + QuotedToken(key) + " is not an integer");
-        std::string label(CutChars(key, kMaxChars));
         if (const auto [it, added] = used.emplace(code, entry.Categories.size()); !added)
           return fail(begin, "the code " + std::to_string(code) + " is given to both " +
-                                 QuotedToken(entry.Categories[it->second].first) + " and " + QuotedToken(label));
-        entry.Categories.emplace_back(std::move(label), code);
+                                 QuotedToken(entry.Categories[it->second].first) + " and " + QuotedToken(key));
+        entry.Categories.emplace_back(std::move(key), code);
       }
       if (p < text.size() && text[p] == ',') {
         ++p;
@@ -168,7 +167,8 @@ constexpr std::string_view kParLabelDelimiters = " \t\r\n,;";
 
 }  // namespace
 
-void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::ProgressSink& progress) {
+std::vector<TCutText> ReadLegacyDat(const std::string& path, TListeVariable& dataset,
+                                    platform::ProgressSink& progress) {
   TTextLineReader reader(path);
   progress.ResetAbort();
   progress.SetRange(reader.Size());
@@ -192,7 +192,7 @@ void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::P
       while (end < line.size() && !IsBlank(line[end])) ++end;
       const std::string_view field = line.substr(pos, end - pos);
       if (c == 0) {
-        labels.append(CutChars(field, kMaxChars));
+        labels.append(CutChars(field, kMaxLabelChars));
         labelEnds.push_back(labels.size());
       } else {
         while (columns.size() < c) {
@@ -232,20 +232,26 @@ void ReadLegacyDat(const std::string& path, TListeVariable& dataset, platform::P
       unlisted[j] = KeepListedCodes(column.Values, entries[j]);
     }
   }
-  BuildDataset(dataset, n, columns);
+  std::vector<TCutText> cut = BuildDataset(dataset, n, columns);
   size_t begin = 0;
   for (int32_t i = 1; i <= n; ++i) {
     const size_t end = labelEnds[static_cast<size_t>(i - 1)];
     dataset.SetLabel(i, std::string_view(labels).substr(begin, end - begin));
     begin = end;
   }
+  std::vector<std::string> kept;  // an attribute's category labels as kept
   for (size_t j = 0; j < entries.size(); ++j) {
     TDataVar& column = *dataset.GetVariable(static_cast<int32_t>(j));
-    for (const auto& [label, code] : entries[j].Categories) column.Categories->AddCategory(code, label);
+    const auto& categories = entries[j].Categories;
+    kept.clear();
+    for (const auto& category : categories) kept.push_back(category.first);
+    CutLabelsApart(column.Name, kept, cut);
+    for (size_t k = 0; k < categories.size(); ++k) column.Categories->AddCategory(categories[k].second, kept[k]);
     if (unlisted[j] > 0)
       platform::Port().AppendReport(column.Name + " importation, " + std::to_string(unlisted[j]) +
                                     " missing data (no category code)");
   }
+  return cut;
 }
 
 bool AskLegacyDatOptions(const TListeVariable& dataset, const std::string& chosen, TLegacyDatOptions& options) {

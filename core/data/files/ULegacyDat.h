@@ -23,7 +23,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/data/files/UTextFiles.h"
 #include "core/data/model/UListeVariable.h"
 #include "platform/Progress.h"
 
@@ -41,9 +43,11 @@ namespace varnel {
 // missing, with the report line "NAME importation, N missing data (no
 // category code)" for each attribute that had some. A data file without an
 // example line takes its attributes from the description: a dataset of no
-// example keeps its attributes through a save.
-void ReadLegacyDat(const std::string& path, TListeVariable& dataset,
-                   platform::ProgressSink& progress = platform::SilentProgress());
+// example keeps its attributes through a save. Names and category labels
+// longer than 25 characters are cut apart (BuildDataset, CutLabelsApart);
+// returns what was cut, names first.
+std::vector<TCutText> ReadLegacyDat(const std::string& path, TListeVariable& dataset,
+                                    platform::ProgressSink& progress = platform::SilentProgress());
 
 // The answers of "Varnel file format options".
 struct TLegacyDatOptions {

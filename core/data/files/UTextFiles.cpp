@@ -336,12 +336,20 @@ std::string CutTextsWarning(const std::string& source, const std::vector<TCutTex
   return text;
 }
 
+void CutNamesApart(std::vector<std::string>& names, std::vector<TCutText>& cut) {
+  for (auto& [j, whole] : CutApart(names)) cut.push_back({names[j], false, std::move(whole), names[j]});
+}
+
+void CutLabelsApart(const std::string& attribute, std::vector<std::string>& labels, std::vector<TCutText>& cut) {
+  for (auto& [k, whole] : CutApart(labels)) cut.push_back({attribute, true, std::move(whole), labels[k]});
+}
+
 std::vector<TCutText> BuildDataset(TListeVariable& dataset, int32_t n, std::vector<TBuildColumn>& columns) {
   std::vector<TCutText> cutTexts;
   std::vector<std::string> names(columns.size());
   for (size_t j = 0; j < columns.size(); ++j)
     names[j] = columns[j].Named ? std::move(columns[j].Name) : "Var_" + std::to_string(j + 1);
-  for (auto& [j, whole] : CutApart(names)) cutTexts.push_back({names[j], false, std::move(whole), names[j]});
+  CutNamesApart(names, cutTexts);
   dataset.Init(n, 0);
   dataset.SetCapacity(static_cast<int32_t>(std::min<size_t>(columns.size(), TObjectList::MaxListSize)));
   for (size_t j = 0; j < columns.size(); ++j) {
@@ -350,7 +358,7 @@ std::vector<TCutText> BuildDataset(TListeVariable& dataset, int32_t n, std::vect
     column->Decimals = static_cast<uint8_t>(std::clamp(b.Decimals, 0, 255));
     if (b.Categories) {
       std::vector<std::string>& labels = b.Categories->Labels;
-      for (auto& [k, whole] : CutApart(labels)) cutTexts.push_back({names[j], true, std::move(whole), labels[k]});
+      CutLabelsApart(names[j], labels, cutTexts);
       for (size_t k = 0; k < labels.size(); ++k)
         column->Categories->AddCategory(static_cast<int32_t>(k + 1), labels[k]);
     }

@@ -157,6 +157,13 @@ struct TCutText {
   std::string Original, Kept;
 };
 
+// Cuts a dataset's attribute names apart (CutApart), adding to cut each name
+// that was cut.
+void CutNamesApart(std::vector<std::string>& names, std::vector<TCutText>& cut);
+// Cuts the category labels of one attribute (its name as kept) apart
+// (CutApart), adding to cut each label that was cut.
+void CutLabelsApart(const std::string& attribute, std::vector<std::string>& labels, std::vector<TCutText>& cut);
+
 // The warning that tells the user which names and labels of a file were
 // cut (at most a screenful of them, then how many more); source names the
 // file (quoted) or "the clipboard".

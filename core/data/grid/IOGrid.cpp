@@ -346,7 +346,8 @@ void TIOGrid::Import() {
         replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return ImportTextFile(file, d, p, &cut); });
         break;
       case 2:
-        replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return ReadLegacyDat(file, d, p), true; });
+        replaced =
+            ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return cut = ReadLegacyDat(file, d, p), true; });
         break;
       case 3:
         replaced = ReadIntoGrid(file, [&](TListeVariable& d, Sink& p) { return cut = ReadArff(file, d, p), true; });

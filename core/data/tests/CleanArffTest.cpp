@@ -72,7 +72,12 @@ TEST_F(CleanArffTest, TheConverterWritesTheNativeAndTabSeparatedFilesBesideTheAr
   TApprentissageGrid grid;
   std::vector<std::string> log;
   ConvertArbFiles({path}, grid, [&](const std::string& l) { log.push_back(l); });
-  EXPECT_EQ(log, (std::vector<std::string>{path, "Nombre de variables : 4", "Individus : 3", " ---- ------ ----"}));
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
+            (std::vector<std::string>{path, "Nombre de variables : 4", "Individus : 3"}));
+  EXPECT_EQ(log[3].rfind("Some names or labels of \"" + path + "\" are longer than 25 characters", 0), 0u);
+  EXPECT_EQ(log[4], "  attribute name \"a_name_longer_than_twenty_five\" kept as \"a_name_longer_than_twenty\"");
+  EXPECT_EQ(log[5], " ---- ------ ----");
 
   TListeVariable saved;
   saved.LoadFromFile((Dir / "a.FVM").string());
@@ -103,6 +108,42 @@ TEST_F(CleanArffTest, TheConverterWritesTheNativeAndTabSeparatedFilesBesideTheAr
   ConvertArbFile(empty, grid);
   EXPECT_EQ(grid.GetDataset().Count(), 0);
   EXPECT_EQ(grid.GetDataset().ExampleCount, 0);
+}
+
+// Long names and labels are cut apart as the import cuts them (two labels
+// cut to the same 25 characters became one category), and the log says
+// which were cut.
+TEST_F(CleanArffTest, TheConverterCutsLongNamesAndLabelsApartAndLogsThem) {
+  const std::string name = "synfuels-corporation-cutback";
+  const std::string label = "label-longer-than-twenty-five";
+  const std::string path = Write("l.arb", "@relation r\n@attribute " + name + "-1 numeric\n@attribute " + name +
+                                              "-2 {x,y}\n@data\n1," + label + "-1\n2," + label + "-2\n3," + label +
+                                              "-1\n");
+  TApprentissageGrid grid;
+  std::vector<std::string> log;
+  ConvertArbFile(path, grid, [&](const std::string& l) { log.push_back(l); });
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     path, "Nombre de variables : 2", "Individus : 3",
+                     "Some names or labels of \"" + path +
+                         "\" are longer than 25 characters and were cut (a cut one that became the same as another "
+                         "ends with \"~\" and a number):",
+                     "  attribute name \"" + name + "-1\" kept as \"synfuels-corporation-cu~1\"",
+                     "  attribute name \"" + name + "-2\" kept as \"synfuels-corporation-cu~2\"",
+                     "  category \"" + label + "-1\" kept as \"label-longer-than-twent~1\" in attribute "
+                                                  "\"synfuels-corporation-cu~2\"",
+                     "  category \"" + label + "-2\" kept as \"label-longer-than-twent~2\" in attribute "
+                                                  "\"synfuels-corporation-cu~2\"",
+                     " ---- ------ ----"}));
+  TListeVariable saved;
+  saved.LoadFromFile((Dir / "l.FVM").string());
+  ASSERT_EQ(saved.Count(), 2);
+  EXPECT_EQ(saved.GetVariable(0)->Name, "synfuels-corporation-cu~1");
+  const TDataVar& kind = *saved.GetVariable(1);
+  EXPECT_EQ(kind.Name, "synfuels-corporation-cu~2");
+  EXPECT_EQ(kind.Categories->CodeOfLabel("label-longer-than-twent~1"), 0);
+  EXPECT_EQ(kind.Categories->CodeOfLabel("label-longer-than-twent~2"), 1);
+  EXPECT_EQ(kind.GetValue(2), 1.0f);
+  EXPECT_EQ(kind.GetValue(3), 0.0f);
 }
 
 }  // namespace

@@ -748,6 +748,10 @@ TEST_F(IOGridTest, OpenAndImportNameTheDatasetAfterItsFileAndListTheNamesAndLabe
   WriteFile("long.txt", "a name longer than twenty-five 1;a name longer than twenty-five 2\r\n"
                         "a label longer than twenty-five 1;1\r\na label longer than twenty-five 2;2\r\n");
   WriteFile("short.arff", "@attribute x numeric\n@data\n1\n");
+  WriteFile("long.dat", "e1 1 2\r\ne2 2 1\r\n");
+  WriteFile("long.par", "TITRE : t;\r\n\r\nVARIABLE\r\na-name-longer-than-twenty-five-1 : MINI=0,MAXI=2\r\n"
+                        "a-name-longer-than-twenty-five-2 : a-label-longer-than-twenty-five-1=1,"
+                        "a-label-longer-than-twenty-five-2=2;\r\n");
   struct Case {
     std::string Path;
     int Filter;
@@ -759,6 +763,7 @@ TEST_F(IOGridTest, OpenAndImportNameTheDatasetAfterItsFileAndListTheNamesAndLabe
       {vote, 3, true, voteNative, 5},
       {PathOf("long.txt"), 4, false, PathOf("long.FVM"), 4},
       {PathOf("long.txt"), 1, true, PathOf("long.FVM"), 4},
+      {PathOf("long.dat"), 2, true, PathOf("long.FVM"), 4},
       {PathOf("short.arff"), 5, false, PathOf("short.FVM"), 0},
   };
   for (const Case& c : cases) {

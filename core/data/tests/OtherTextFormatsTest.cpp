@@ -178,6 +178,37 @@ TEST(LegacyDat, UnusableDescriptionKeepsTheDataAndReportsItsLine) {
   }
 }
 
+// Names and labels of the description longer than the 25 characters kept
+// are cut apart from each other, as the other readers cut them, and returned
+// for the warning (two names, and two labels of an attribute, became one).
+TEST(LegacyDat, LongNamesAndLabelsAreCutApartAndReturned) {
+  ScratchFolder dir("ld9");
+  platform::ScopedScriptedPort port;
+  const std::string name = "synfuels-corporation-cutback";
+  const std::string label = "label-longer-than-twenty-five";
+  dir.Write("d.dat", "e1 1 2 2\r\ne2 2 3 3\r\ne3 4 5 7\r\n");
+  dir.Write("d.par", "TITRE : t;\r\n\r\nVARIABLE\r\n" + name + "-1 : MINI=0,MAXI=2\r\n" + name +
+                         "-2 : MINI=0,MAXI=2\r\nshort : " + label + "-1=2," + label + "-2=3,x=7;\r\n");
+  TListeVariable d;
+  const auto cut = ReadLegacyDat(dir.Path("d.dat"), d);
+  ASSERT_EQ(d.Count(), 3);
+  EXPECT_EQ(d.GetVariable(0)->Name, "synfuels-corporation-cu~1");
+  EXPECT_EQ(d.GetVariable(1)->Name, "synfuels-corporation-cu~2");
+  // the description's codes stay with the labels kept apart
+  EXPECT_EQ(CategoryList(*d.GetVariable(2)),
+            (std::vector<std::string>{"2=label-longer-than-twent~1", "3=label-longer-than-twent~2", "7=x"}));
+  EXPECT_EQ(Snapshot(d).Rows[1][2], "label-longer-than-twent~2");
+  std::vector<std::string> told;
+  for (const TCutText& c : cut)
+    told.push_back((c.Category ? c.Attribute + ": " : "") + c.Original + " -> " + c.Kept);
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      name + "-1 -> synfuels-corporation-cu~1",
+                      name + "-2 -> synfuels-corporation-cu~2",
+                      "short: " + label + "-1 -> label-longer-than-twent~1",
+                      "short: " + label + "-2 -> label-longer-than-twent~2",
+                  }));
+}
+
 // A data file without an example line: the description alone tells the
 // attributes, so that a dataset of no example keeps them through a save (they
 // were lost, the description's entries outnumbering the data's columns).
