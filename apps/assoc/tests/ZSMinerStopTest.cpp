@@ -142,8 +142,8 @@ TEST(ZSMinerStop, ARunStopsBeforeItsRulesOutgrowTheMemoryBudget) {
             "Not enough memory: the run stopped after " + std::to_string(rules.Count()) + " rules");
 }
 
-// The default budget is a share of what the process may take: never more
-// than half the machine's memory or half of the process's limits.
+// The default budget is a share of what the process may still take: never
+// more than half the machine's memory or half of the process's limits.
 TEST(ZSMinerStop, TheDefaultMemoryBudgetIsHalfOfTheLowestLimit) {
   const size_t budget = TZSAssocLearning::DefaultMemoryBudget();
   EXPECT_GT(budget, 0u);

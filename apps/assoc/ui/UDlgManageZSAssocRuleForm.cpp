@@ -22,8 +22,7 @@ TdlgZSAssoc::TdlgZSAssoc(QWidget* parent)
   }
   State = new QLabel(this);
   State->setObjectName(QStringLiteral("labelState"));
-  State->setWordWrap(true);
-  State->setMinimumWidth(320);
+  State->setMinimumWidth(360);
   Stop = new QPushButton(QStringLiteral("Stop process"), this);
   Stop->setObjectName(QStringLiteral("BitBtn1"));
   Stop->setAutoDefault(false);
@@ -68,7 +67,11 @@ void TdlgZSAssoc::TimerSuiviTimer() {
   Seconds->setText(QString::number(FWatch.ElapsedMilliseconds()));
   Nombre->setText(QString::number(FWatch.RulesSoFar()));
   const std::string state = FWatch.StateText();
-  State->setText(QString::fromStdString(state));
+  if (State->text() != QString::fromStdString(state)) {
+    State->setText(QString::fromStdString(state));
+    // A longer line takes the room it needs.
+    adjustSize();
+  }
   // Once the stop is taken there is nothing more to stop.
   Stop->setEnabled(state.empty());
 }
