@@ -1,5 +1,6 @@
 #include "apps/assoc/UCalcZSAssocRule.h"
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -563,6 +564,11 @@ std::string NotEnoughMemoryText(int32_t rules) {
 }
 
 void GiveFreeMemoryBack() {
+  // The programs may allocate through tcmalloc, whose free pages go back
+  // through its own call; the C library's heap gives back what it keeps free.
+  using Release = void (*)();
+  if (auto release = reinterpret_cast<Release>(::dlsym(RTLD_DEFAULT, "MallocExtension_ReleaseFreeMemory")))
+    release();
 #if defined(__GLIBC__)
   ::malloc_trim(0);
 #endif
