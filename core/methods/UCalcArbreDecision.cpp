@@ -25,7 +25,6 @@ TArbreDecision::TArbreDecision(const TLearningArgs& args, bool keepThreadCount)
   Parameters[ParamSamplingMode] = float(settings.Integer(TreeSampling));
   Parameters[ParamSamplingPart] = float(settings.Integer(TreeSamplingPart));
   Parameters[1] = float(settings.Integer(LimitedSearchDepth));
-  Nodes = std::make_unique<TListeNode>(*ClassAttribute, Parameters, NodeClassOf<TNode>(), Attributes);
   if (!keepThreadCount) SetSplitSearchThreadCount(1);
   platform::Port().AppendReport("Number of THREADS used = " + std::to_string(SplitSearchThreadCount()));
 }
@@ -36,6 +35,8 @@ TArbreDecision::~TArbreDecision() {
 }
 
 void TArbreDecision::CreateResultForm() { ResultForm = std::make_shared<TFrmShowDecisionGraph>(); }
+
+std::unique_ptr<TListeNode> TArbreDecision::NewNodes() { return NodeListOf<TListeNode, TNode>(); }
 
 const TVecteur* TArbreDecision::ContextPriors() const { return Context ? Context->Priors : nullptr; }
 TTableauCroise* TArbreDecision::ContextCosts() const { return Context ? Context->Costs : nullptr; }
@@ -211,8 +212,9 @@ TArbreDecisionID3::TArbreDecisionID3(const TLearningArgs& args, bool keepThreadC
   TSettingsReader(*Store, Section).Number(ID3PValue, p);
   Parameters[1] = float(p);
   Parameters[ParamAttributeCount] = float(Attributes ? Attributes->Count() : 0);
-  Nodes = std::make_unique<TListeNodeID3>(*ClassAttribute, Parameters, NodeClassOf<TNodeID3>(), Attributes);
 }
+
+std::unique_ptr<TListeNode> TArbreDecisionID3::NewNodes() { return NodeListOf<TListeNodeID3, TNodeID3>(); }
 
 void TArbreDecisionID3::GrowTree(const TListeIndividus&) { Grow(-1); }
 

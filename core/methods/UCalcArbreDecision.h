@@ -8,7 +8,9 @@
 // TArbreDecisionID3 and replaces its node-list, node and candidate classes.
 //
 // Each learner owns its tree (Nodes) and its parameters; the tree stays with
-// the learner until the next Learning or the learner's end. Every node of a
+// the learner until the next Learning or the learner's end. The node list is
+// made once, by the most derived learner's NewNodes, when the construction
+// completes: the constructors only read the settings. Every node of a
 // learned tree has a conclusion, so that an example whose walk stops at an
 // inner node (a category no branch covers) still gets a prediction.
 #pragma once
@@ -78,12 +80,25 @@ class TArbreDecision : public TLearning {
                 double& confidence) override;
 
   TTreeParameters Parameters;
+  // Made by NewNodes once the learner is constructed (CompleteCreation).
   std::unique_ptr<TListeNode> Nodes;
 
  protected:
   // keepThreadCount: the multithreaded learner keeps the thread count its
   // dialog set.
   TArbreDecision(const TLearningArgs& args, bool keepThreadCount);
+  // The factory hook of the tree: the learner's node list, of its own list
+  // class over its own node class, with what the list takes from the learner
+  // (priors, costs). Called once, after every constructor has read its
+  // settings into Parameters; the limited search's is a TListeNode of TNode.
+  virtual std::unique_ptr<TListeNode> NewNodes();
+  // A node list of class L over node class N on this learner's class
+  // attribute, parameters and attributes.
+  template <class L, class N>
+  std::unique_ptr<L> NodeListOf() {
+    return std::make_unique<L>(*ClassAttribute, Parameters, NodeClassOf<N>(), Attributes);
+  }
+  void Constructed() override { Nodes = NewNodes(); }
   // Clears the tree (the sample size from index 12, the window's nodes
   // forgotten), then plants the root.
   void StartTree(const TListeIndividus& examples);
@@ -158,6 +173,8 @@ class TArbreDecisionID3 : public TArbreDecision {
 
  protected:
   TArbreDecisionID3(const TLearningArgs& args, bool keepThreadCount);
+  // TListeNodeID3 of TNodeID3.
+  std::unique_ptr<TListeNode> NewNodes() override;
   // Grows until no leaf can be split; on an error the partial tree still gets
   // its conclusions and is shown before the error goes on; once shown, the
   // report gets the number of leaves.

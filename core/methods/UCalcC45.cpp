@@ -391,8 +391,9 @@ TArbreDecisionC45::TArbreDecisionC45(const TLearningArgs& args) : TArbreDecision
   const TSettingsReader settings(*Store, Section);
   Parameters[ParamConfidenceFactor] = float(settings.Integer(C45Confidence)) / 100.0f;
   Parameters[ParamLeafSize] = float(settings.Integer(C45LeafSize));
-  Nodes = std::make_unique<TListeNodeC45>(*ClassAttribute, Parameters, NodeClassOf<TNodeC45>(), Attributes);
 }
+
+std::unique_ptr<TListeNode> TArbreDecisionC45::NewNodes() { return NodeListOf<TListeNodeC45, TNodeC45>(); }
 
 void TArbreDecisionC45::GrowTree(const TListeIndividus&) {
   if (auto* nodes = dynamic_cast<TListeNodeC45*>(Nodes.get()))
@@ -414,7 +415,10 @@ TArbreDecisionC45Improved::TArbreDecisionC45Improved(const TLearningArgs& args) 
   settings.Number(C45ImprovedRho, rho);
   const int32_t ratio = settings.Integer(C45ImprovedRatio);
   Parameters[ParamSignedRho] = ratio < 1 ? float(rho) : -float(rho);
-  Nodes = std::make_unique<TListeNodeC45>(*ClassAttribute, Parameters, NodeClassOf<TNodeC45Improved>(), Attributes);
+}
+
+std::unique_ptr<TListeNode> TArbreDecisionC45Improved::NewNodes() {
+  return NodeListOf<TListeNodeC45, TNodeC45Improved>();
 }
 
 }  // namespace varnel

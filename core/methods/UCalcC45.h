@@ -186,6 +186,8 @@ class TArbreDecisionC45 : public TArbreDecisionID3 {
   bool LearnsConcurrently() const override { return OfClassItself(*this); }
 
  protected:
+  // TListeNodeC45 of TNodeC45.
+  std::unique_ptr<TListeNode> NewNodes() override;
   // The ID3 growth, the conclusions with the priors and costs, the pruning
   // at CF, then the tree is shown, without the report line of ID3. Each stage
   // leaves a line in the trace log.
@@ -203,6 +205,10 @@ class TArbreDecisionC45Improved : public TArbreDecisionC45 {
   explicit TArbreDecisionC45Improved(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreDecisionC45Improved"; }
   bool LearnsConcurrently() const override { return OfClassItself(*this); }
+
+ protected:
+  // TListeNodeC45 of TNodeC45Improved.
+  std::unique_ptr<TListeNode> NewNodes() override;
 };
 
 }  // namespace varnel

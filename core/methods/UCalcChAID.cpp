@@ -170,8 +170,9 @@ TArbreDecisionChAID::TArbreDecisionChAID(const TLearningArgs& args, bool keepThr
   if (k < 1) k = 1;
   Parameters[ParamMergeLevel] = float(merge);
   Parameters[ParamSplitLevel] = float(1.0 - std::pow(1.0 - split, 1.0 / k));
-  Nodes = std::make_unique<TListeNodeChAID>(*ClassAttribute, Parameters, NodeClassOf<TNodeChAID>(), Attributes);
 }
+
+std::unique_ptr<TListeNode> TArbreDecisionChAID::NewNodes() { return NodeListOf<TListeNodeChAID, TNodeChAID>(); }
 
 TArbreDecisionImprovedChAID::TArbreDecisionImprovedChAID(const TLearningArgs& args, bool keepThreadCount)
     : TArbreDecisionChAID(args, keepThreadCount) {
@@ -180,19 +181,26 @@ TArbreDecisionImprovedChAID::TArbreDecisionImprovedChAID(const TLearningArgs& ar
   Parameters[ParamMaxDepth] = float(settings.Integer(ImprovedChAIDMaxDepth));
   Parameters[ParamMinSizeBeforeSplit] = float(settings.Integer(ImprovedChAIDMinSizeBS));
   Parameters[ParamMinSizeAfterSplit] = float(settings.Integer(ImprovedChAIDMinSizeAS));
-  MakeNodes<TListeNodeImprovedChAID>(NodeClassOf<TNodeImprovedChAID>());
 }
 
-void TArbreDecisionImprovedChAID::AttachPriors() {
-  Nodes->Priors = Parameters[ParamPriors] > 0 && Context ? Context->Priors : nullptr;
+std::unique_ptr<TListeNode> TArbreDecisionImprovedChAID::NewNodes() {
+  return WithPriors(NodeListOf<TListeNodeImprovedChAID, TNodeImprovedChAID>());
+}
+
+std::unique_ptr<TListeNode> TArbreDecisionImprovedChAID::WithPriors(std::unique_ptr<TListeNode> nodes) const {
+  nodes->Priors = Parameters[ParamPriors] > 0 && Context ? Context->Priors : nullptr;
+  return nodes;
 }
 
 TArbreDecisionMultithreadChAID::TArbreDecisionMultithreadChAID(const TLearningArgs& args)
     : TArbreDecisionImprovedChAID(args, true) {
-  MakeNodes<TListeNodeChAIDMT>(NodeClassOf<TNodeChAIDMT>());
   const TSettingsReader settings(*Store, Section);
   EnablePostPruning = settings.Flag(MultithreadChAIDPostPruning);
   settings.Number(MultithreadChAIDSigLevel, SigLevelPostPruning);
+}
+
+std::unique_ptr<TListeNode> TArbreDecisionMultithreadChAID::NewNodes() {
+  return WithPriors(NodeListOf<TListeNodeChAIDMT, TNodeChAIDMT>());
 }
 
 void TArbreDecisionMultithreadChAID::GrowTree(const TListeIndividus& examples) {

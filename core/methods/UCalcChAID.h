@@ -177,6 +177,7 @@ class TArbreDecisionChAID : public TArbreDecisionID3 {
 
  protected:
   TArbreDecisionChAID(const TLearningArgs& args, bool keepThreadCount);
+  std::unique_ptr<TListeNode> NewNodes() override;
 };
 
 class TArbreDecisionImprovedChAID : public TArbreDecisionChAID {
@@ -189,14 +190,9 @@ class TArbreDecisionImprovedChAID : public TArbreDecisionChAID {
 
  protected:
   TArbreDecisionImprovedChAID(const TLearningArgs& args, bool keepThreadCount);
-  // A node list of class L over node class N with this learner's priors.
-  template <class L>
-  void MakeNodes(TNodeClass nodeClass) {
-    Nodes = std::make_unique<L>(*ClassAttribute, Parameters, nodeClass, Attributes);
-    AttachPriors();
-  }
-  // The node list's priors: the analysis object's when "Priors" > 0.
-  void AttachPriors();
+  std::unique_ptr<TListeNode> NewNodes() override;
+  // The node list with its priors: the analysis object's when "Priors" > 0.
+  std::unique_ptr<TListeNode> WithPriors(std::unique_ptr<TListeNode> nodes) const;
 };
 
 class TArbreDecisionMultithreadChAID : public TArbreDecisionImprovedChAID {
@@ -210,6 +206,7 @@ class TArbreDecisionMultithreadChAID : public TArbreDecisionImprovedChAID {
   double SigLevelPostPruning = 0.05;
 
  protected:
+  std::unique_ptr<TListeNode> NewNodes() override;
   // Grows fully, gives every node a conclusion and, with post-pruning,
   // merges leaves of the same conclusion and prunes; the report gets the leaf
   // counts, not the ID3 line. An error in the growth still leaves a pruned

@@ -39,8 +39,12 @@ TArbreDecisionCostSensitive::TArbreDecisionCostSensitive(const TLearningArgs& ar
     : TArbreDecisionImprovedChAID(args) {
   Parameters[ParamPriors] = 0;
   Parameters[ParamCostActivate] = float(TSettingsReader(*Store, Section).Integer(CostTreeActivate));
-  MakeNodes<TListeNodeCostSensitive>(NodeClassOf<TNodeCostSensitive>());
-  Nodes->Costs = Parameters[ParamCostActivate] != 0 ? ContextCosts() : nullptr;
+}
+
+std::unique_ptr<TListeNode> TArbreDecisionCostSensitive::NewNodes() {
+  auto nodes = WithPriors(NodeListOf<TListeNodeCostSensitive, TNodeCostSensitive>());
+  nodes->Costs = Parameters[ParamCostActivate] != 0 ? ContextCosts() : nullptr;
+  return nodes;
 }
 
 void TArbreDecisionCostSensitive::CreateResultForm() { ResultForm = std::make_shared<TFrmShowDecisionGraph>(); }
@@ -141,9 +145,12 @@ TArbreCostSensitiveC45::TArbreCostSensitiveC45(const TLearningArgs& args) : TArb
   double lambda = 0;
   settings.Number(CostC45Lambda, lambda);
   Parameters[ParamLambda] = float(lambda);
-  Nodes = std::make_unique<TListeNodeCostSensitiveC45>(*ClassAttribute, Parameters,
-                                                       NodeClassOf<TNodeCostSensitiveC45>(), Attributes);
-  Nodes->Costs = ContextCosts();
+}
+
+std::unique_ptr<TListeNode> TArbreCostSensitiveC45::NewNodes() {
+  auto nodes = NodeListOf<TListeNodeCostSensitiveC45, TNodeCostSensitiveC45>();
+  nodes->Costs = ContextCosts();
+  return nodes;
 }
 
 }  // namespace varnel

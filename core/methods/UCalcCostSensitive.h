@@ -107,6 +107,9 @@ class TArbreDecisionCostSensitive : public TArbreDecisionImprovedChAID {
   std::string_view ClassName() const override { return "TArbreDecisionCostSensitive"; }
   // The tree window.
   void CreateResultForm() override;
+
+ protected:
+  std::unique_ptr<TListeNode> NewNodes() override;
 };
 
 // ---- cost-sensitive C4.5 -------------------------------------------------------------
@@ -166,6 +169,9 @@ class TArbreCostSensitiveC45 : public TArbreDecisionC45 {
   // and 14; the node list always gets the analysis object's cost matrix.
   explicit TArbreCostSensitiveC45(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreCostSensitiveC45"; }
+
+ protected:
+  std::unique_ptr<TListeNode> NewNodes() override;
 };
 
 }  // namespace varnel

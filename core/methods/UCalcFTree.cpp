@@ -223,7 +223,8 @@ TArbreDecisionFTree::TArbreDecisionFTree(const TLearningArgs& args) : TArbreDeci
   Parameters[ParamFTreeMinSizeBS] = float(settings.Integer(FTreeMinSizeBS));
   Parameters[ParamFTreeMinSizeAS] = float(settings.Integer(FTreeMinSizeAS));
   Parameters[ParamFTreeMinDifference] = float(minDifference);
-  Nodes = std::make_unique<TListeNodeFTree>(*ClassAttribute, Parameters, NodeClassOf<TNodeFTree>(), Attributes);
 }
+
+std::unique_ptr<TListeNode> TArbreDecisionFTree::NewNodes() { return NodeListOf<TListeNodeFTree, TNodeFTree>(); }
 
 }  // namespace varnel

@@ -110,6 +110,11 @@ class TArbreDecisionFTree : public TArbreDecisionID3 {
   // float that does not parse takes its default.
   explicit TArbreDecisionFTree(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreDecisionFTree"; }
+
+ protected:
+  // TListeNodeFTree of TNodeFTree (which refuses a positive class the class
+  // attribute does not have).
+  std::unique_ptr<TListeNode> NewNodes() override;
 };
 
 }  // namespace varnel

@@ -297,8 +297,10 @@ void TListeNodeFastC45::Pruning(double level) {
 
 // ------------------------------------------------------------------------- learner
 
-TArbreDecisionFastC45::TArbreDecisionFastC45(const TLearningArgs& args) : TArbreDecisionC45(args) {
-  Nodes = std::make_unique<TListeNodeFastC45>(*ClassAttribute, Parameters, NodeClassOf<TNodeFastC45>(), Attributes);
+TArbreDecisionFastC45::TArbreDecisionFastC45(const TLearningArgs& args) : TArbreDecisionC45(args) {}
+
+std::unique_ptr<TListeNode> TArbreDecisionFastC45::NewNodes() {
+  return NodeListOf<TListeNodeFastC45, TNodeFastC45>();
 }
 
 void TArbreDecisionFastC45::BuildProbabilityTables(const TListeIndividus& examples) {

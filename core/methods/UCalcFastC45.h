@@ -99,6 +99,7 @@ class TArbreDecisionFastC45 : public TArbreDecisionC45 {
   std::string_view ClassName() const override { return "TArbreDecisionFastC45"; }
 
  protected:
+  std::unique_ptr<TListeNode> NewNodes() override;
   // The class counts, the attributes' probability tables, the growth on
   // estimated counts, the recount, the conclusions with the priors and costs,
   // the pruning at CF; then the tree is shown.

@@ -82,8 +82,9 @@ TArbreDecisionGID3::TArbreDecisionGID3(const TLearningArgs& args) : TArbreDecisi
   TSettingsReader(*Store, Section).Numbers({{GID3PValue, p}, {GID3Tolerance, tolerance}});
   Parameters[1] = float(p);
   Parameters[ParamTolerance] = float(tolerance);
-  Nodes = std::make_unique<TListeNodeGID3>(*ClassAttribute, Parameters, NodeClassOf<TNodeGID3>(), Attributes);
 }
+
+std::unique_ptr<TListeNode> TArbreDecisionGID3::NewNodes() { return NodeListOf<TListeNodeGID3, TNodeGID3>(); }
 
 // ---------------------------------------------------------------- ASSISTANT 86
 
@@ -173,8 +174,10 @@ TArbreDecisionAssistant86::TArbreDecisionAssistant86(const TLearningArgs& args) 
   Parameters[ParamAttributeSuitability] = float(suitability);
   Parameters[ParamClassFrequency] = float(frequency) / 100.0f;
   Parameters[ParamNodeWeight] = float(weight) / 100.0f;
-  Nodes = std::make_unique<TListeNodeAssistant86>(*ClassAttribute, Parameters, NodeClassOf<TNodeAssistant86>(),
-                                                 Attributes);
+}
+
+std::unique_ptr<TListeNode> TArbreDecisionAssistant86::NewNodes() {
+  return NodeListOf<TListeNodeAssistant86, TNodeAssistant86>();
 }
 
 }  // namespace varnel

@@ -96,6 +96,9 @@ class TArbreDecisionGID3 : public TArbreDecisionID3 {
   // parse both take their defaults 0.001 and 1.2.
   explicit TArbreDecisionGID3(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreDecisionGID3"; }
+
+ protected:
+  std::unique_ptr<TListeNode> NewNodes() override;
 };
 
 // ---- ASSISTANT 86 ------------------------------------------------------------------
@@ -140,6 +143,9 @@ class TArbreDecisionAssistant86 : public TArbreDecisionID3 {
   // not parse all take their defaults 3, 0.9 and 0.05.
   explicit TArbreDecisionAssistant86(const TLearningArgs& args);
   std::string_view ClassName() const override { return "TArbreDecisionAssistant86"; }
+
+ protected:
+  std::unique_ptr<TListeNode> NewNodes() override;
 };
 
 }  // namespace varnel

@@ -13,8 +13,9 @@ TGrapheVARNEL::TGrapheVARNEL(const TLearningArgs& args) : TArbreDecisionID3(args
     throw ELearningError("'" + settings.Text(VarnelLambda) + "' is not a valid floating point value");
   Parameters[ParamVarnelLambda] = float(lambda);
   Parameters[ParamVarnelMinChildSize] = float(settings.Integer(VarnelSize));
-  Nodes = std::make_unique<TListeNodeVARNEL>(*ClassAttribute, Parameters, NodeClassOf<TNodeVARNEL>(), Attributes);
 }
+
+std::unique_ptr<TListeNode> TGrapheVARNEL::NewNodes() { return NodeListOf<TListeNodeVARNEL, TNodeVARNEL>(); }
 
 void TGrapheVARNEL::PlantRoot(const TListeIndividus& examples) {
   const bool sampling = int32_t(std::trunc(Parameters[ParamSamplingMode])) != 0;

@@ -32,6 +32,7 @@ class TGrapheVARNEL : public TArbreDecisionID3 {
   std::string_view ClassName() const override { return "TGrapheVARNEL"; }
 
  protected:
+  std::unique_ptr<TListeNode> NewNodes() override;
   // Index 13 := the working sample size when sampling, else the number of
   // learning examples; grows until Expand returns -1 or less; every node gets
   // its conclusion (an example whose walk stops at an inner node, a category

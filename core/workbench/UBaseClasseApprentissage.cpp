@@ -24,6 +24,9 @@ TLearning::~TLearning() {
 void TLearning::CreateResultForm() { ResultForm = std::make_shared<TFrmLearning>(); }
 
 void TLearning::CompleteCreation() {
+  if (Completed) return;
+  Completed = true;
+  Constructed();
   if (!ShowFormPending) return;
   ShowFormPending = false;
   CreateResultForm();

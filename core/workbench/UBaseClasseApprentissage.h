@@ -27,7 +27,9 @@
 // A learner with a model window of its own overrides CreateResultForm. The
 // window is opened once the object is complete (CompleteCreation, which the
 // creation functions below call): a constructor cannot reach a derived
-// class's override.
+// class's override. What else a learner picks through an override of its
+// most derived class it picks in Constructed, which CompleteCreation runs
+// first.
 //
 // Plug-in learners: a library exporting GetLearningClassInstance (see
 // UCalcParameters.h) builds its learner from the same arguments and returns it
@@ -145,9 +147,9 @@ class TLearning : public TObject {
     return typeid(learner) == typeid(T);
   }
 
-  // Ends the virtual construction: when the arguments asked for it, creates the
-  // model window (CreateResultForm) and shows it. Does something only on its
-  // first call; CreateLearning and NewLearning call it.
+  // Ends the virtual construction: Constructed, then, when the arguments asked
+  // for it, creates the model window (CreateResultForm) and shows it. Does
+  // something only on its first call; CreateLearning and NewLearning call it.
   void CompleteCreation();
 
   std::string Name;
@@ -159,6 +161,9 @@ class TLearning : public TObject {
   std::shared_ptr<TFrmLearning> ResultForm;  // owned by the learner (the port's window shares it)
 
  protected:
+  // Runs once every constructor of the chain has read its settings, before
+  // the model window is made; nothing here.
+  virtual void Constructed() {}
   // When there is a model window: hands it the model (with the class
   // attribute, the grid and Attributes), marks it changed and lets it draw.
   void ShowModelInWindow(TObject* model, TAnalysisGrid* grid);
@@ -168,6 +173,7 @@ class TLearning : public TObject {
   std::unique_ptr<TListePremisse> NewDiscretePremises(TDataVar& attribute) const;
 
  private:
+  bool Completed = false;
   bool ShowFormPending = false;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "core/data/model/UExceptions.h"
 #include "core/methods/tests/TreeFixtures.h"
@@ -10,6 +11,11 @@
 #include "core/methods/UCalcArbreDecision.h"
 #include "core/methods/UCalcC45.h"
 #include "core/methods/UCalcChAID.h"
+#include "core/methods/UCalcCostSensitive.h"
+#include "core/methods/UCalcFastC45.h"
+#include "core/methods/UCalcFTree.h"
+#include "core/methods/UCalcGID3Assistant86.h"
+#include "core/methods/UCalcGrapheInductionVarnel.h"
 #include "core/methods/UFrmDecisionGraph.h"
 #include "core/methods/UFrmDlgDecisionTree.h"
 #include "core/workbench/UCalcParameters.h"
@@ -411,6 +417,21 @@ FailedLearning LearnUntilTheGrowthFails(TreeCase& c) {
   return result;
 }
 
+// The learner of class L on the case: its node list and root classes.
+template <class L>
+void ExpectNodeClasses(TreeCase& c, const std::string& list, const std::string& node) {
+  SCOPED_TRACE(list + " of " + node);
+  auto tree = c.Learner<L>();
+  ASSERT_NE(tree->Nodes, nullptr);
+  EXPECT_EQ(tree->Nodes->Count(), 0);
+  const TListeNode* built = tree->Nodes.get();
+  tree->Learning(c.All(), nullptr);
+  EXPECT_EQ(tree->Nodes.get(), built);
+  EXPECT_EQ(tree->Nodes->ClassName(), list);
+  ASSERT_NE(tree->Nodes->Root(), nullptr);
+  EXPECT_EQ(tree->Nodes->Root()->ClassName(), node);
+}
+
 bool EveryNodeConcludes(const TListeNode& nodes) {
   for (int32_t i = 0; i < nodes.Count(); ++i)
     if (!nodes.GetNode(i)->Conclusion) return false;
@@ -418,6 +439,29 @@ bool EveryNodeConcludes(const TListeNode& nodes) {
 }
 
 }  // namespace
+
+// Each tree learner grows on the node list of its own class over its own
+// node class, whatever its chain of constructors: the list is there, empty,
+// as soon as the learner is built, and its learning keeps it.
+TEST(TreeLearners, EachGrowsOnItsOwnNodeListOfItsOwnNodes) {
+  platform::ScopedScriptedPort port;
+  TreeCase c("yyyyyynnnnnnyynn");
+  c.Add(Discrete("a", {"p", "q"}, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 1, 2}));
+  ExpectNodeClasses<TArbreDecision>(c, "TListeNode", "TNode");
+  ExpectNodeClasses<TArbreDecisionID3>(c, "TListeNodeID3", "TNodeID3");
+  ExpectNodeClasses<TArbreDecisionGID3>(c, "TListeNodeGID3", "TNodeGID3");
+  ExpectNodeClasses<TArbreDecisionAssistant86>(c, "TListeNodeAssistant86", "TNodeAssistant86");
+  ExpectNodeClasses<TArbreDecisionChAID>(c, "TListeNodeChAID", "TNodeChAID");
+  ExpectNodeClasses<TArbreDecisionImprovedChAID>(c, "TListeNodeImprovedChAID", "TNodeImprovedChAID");
+  ExpectNodeClasses<TArbreDecisionMultithreadChAID>(c, "TListeNodeChAIDMT", "TNodeChAIDMT");
+  ExpectNodeClasses<TArbreDecisionCostSensitive>(c, "TListeNodeCostSensitive", "TNodeCostSensitive");
+  ExpectNodeClasses<TArbreDecisionC45>(c, "TListeNodeC45", "TNodeC45");
+  ExpectNodeClasses<TArbreDecisionC45Improved>(c, "TListeNodeC45", "TNodeC45Improved");
+  ExpectNodeClasses<TArbreCostSensitiveC45>(c, "TListeNodeCostSensitiveC45", "TNodeCostSensitiveC45");
+  ExpectNodeClasses<TArbreDecisionFastC45>(c, "TListeNodeFastC45", "TNodeFastC45");
+  ExpectNodeClasses<TArbreDecisionFTree>(c, "TListeNodeFTree", "TNodeFTree");
+  ExpectNodeClasses<TGrapheVARNEL>(c, "TListeNodeVARNEL", "TNodeVARNEL");
+}
 
 // When the growth fails, every learner of the ID3 family still concludes
 // the tree grown so far, with its own conclusion steps, and shows it before
