@@ -1,4 +1,4 @@
-// Small columns built in memory for the tests of this folder.
+// Small columns built in memory, for the tests of every subsystem.
 #pragma once
 
 #include <algorithm>

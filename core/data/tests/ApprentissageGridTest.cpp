@@ -9,7 +9,7 @@
 #include "core/data/counting/UVecteur.h"
 #include "core/data/grid/Apprentissage_SelectVar.h"
 #include "core/data/grid/ApprentissageGrid.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "platform/ScriptedPort.h"
 
 namespace varnel {

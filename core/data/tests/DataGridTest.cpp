@@ -11,7 +11,7 @@
 #include "core/data/files/UNativeFile.h"
 #include "core/data/grid/CellsGrid.h"
 #include "core/data/model/UBufferedDataVar.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "platform/ScriptedPort.h"
 #include "platform/System.h"
 

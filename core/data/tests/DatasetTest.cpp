@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/data/model/UListeVariable.h"
-#include "core/data/tests/ErrorText.h"
+#include "core/data/testing/ErrorText.h"
 
 using namespace varnel;
 using varnel::test_support::ErrorText;

@@ -13,7 +13,7 @@
 #include "core/data/files/UTextFiles.h"
 #include "core/data/model/UBufferedDataVar.h"
 #include "core/data/model/UExceptions.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "core/data/tests/TextFormatFixtures.h"
 #include "platform/ScriptedPort.h"
 

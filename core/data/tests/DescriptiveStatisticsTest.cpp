@@ -10,7 +10,7 @@
 #include "core/data/model/UBufferedDataVar.h"
 #include "core/data/stats/UCalcColumnStatistics.h"
 #include "core/data/stats/UCalcDescriptive.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 
 using namespace varnel;
 using varnel::test::ContinuousColumn;

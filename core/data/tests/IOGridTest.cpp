@@ -24,7 +24,7 @@
 #include "core/data/dialogs/UFrmPickRowsRandom.h"
 #include "core/data/files/UNativeFile.h"
 #include "core/data/grid/IOGrid.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "platform/Random.h"
 #include "platform/ScriptedPort.h"
 #include "platform/System.h"

@@ -13,8 +13,8 @@
 #include "core/data/counting/UIntervalle.h"
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
-#include "core/data/tests/ColumnFixtures.h"
-#include "core/data/tests/ErrorText.h"
+#include "core/data/testing/ColumnFixtures.h"
+#include "core/data/testing/ErrorText.h"
 
 using namespace varnel;
 using varnel::test::ContinuousColumn;

@@ -15,8 +15,8 @@
 #include "core/data/model/UCategoryCode.h"
 #include "core/data/model/UExceptions.h"
 #include "core/data/model/UListeVariable.h"
-#include "core/data/tests/ColumnFixtures.h"
-#include "core/data/tests/ErrorText.h"
+#include "core/data/testing/ColumnFixtures.h"
+#include "core/data/testing/ErrorText.h"
 #include "platform/Random.h"
 
 using namespace varnel;

@@ -14,7 +14,7 @@
 #include "core/data/grid/ManipGrid.h"
 #include "core/data/grid/TransformGrid.h"
 #include "core/data/model/UBufferedDataVar.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;

@@ -14,6 +14,7 @@
 #include "core/data/files/UNativeFile.h"
 #include "core/data/files/UZlibStream.h"
 #include "core/data/model/UBufferedDataVar.h"
+#include "core/data/testing/ErrorText.h"
 #include "platform/CodePage.h"
 #include "platform/System.h"
 
@@ -77,15 +78,7 @@ Bytes StreamBytes(const TListeVariable& dataset) {
   return s.Bytes();
 }
 
-template <class F>
-std::string ErrorText(F&& f) {
-  try {
-    f();
-  } catch (const EVarnelError& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using test_support::ErrorText;
 
 // Labels with accents and one too long; a continuous column with a missing
 // value; a discrete column whose categories were added out of code order.

@@ -7,7 +7,7 @@
 #include "core/data/counting/UTableauCroise.h"
 #include "core/data/counting/UVecteur.h"
 #include "core/data/model/UTObjectListElaborate.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 
 using namespace varnel;
 using varnel::test::ContinuousColumn;

@@ -5,7 +5,7 @@
 
 #include "core/data/model/UObjectListOf.h"
 #include "core/data/model/UStringFastHash.h"
-#include "core/data/tests/ErrorText.h"
+#include "core/data/testing/ErrorText.h"
 
 using namespace varnel;
 using varnel::test_support::ErrorText;

@@ -17,8 +17,8 @@
 #include "core/data/files/UNativeFile.h"
 #include "core/data/files/USparseText.h"
 #include "core/data/model/UExceptions.h"
-#include "core/data/tests/ColumnFixtures.h"
-#include "core/data/tests/ErrorText.h"
+#include "core/data/testing/ColumnFixtures.h"
+#include "core/data/testing/ErrorText.h"
 #include "core/data/tests/TextFormatFixtures.h"
 #include "platform/ScriptedPort.h"
 

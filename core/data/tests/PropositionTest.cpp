@@ -7,8 +7,8 @@
 #include "core/data/counting/UProposition.h"
 #include "core/data/model/UExceptions.h"
 #include "core/data/model/UListeVariable.h"
-#include "core/data/tests/ColumnFixtures.h"
-#include "core/data/tests/ErrorText.h"
+#include "core/data/testing/ColumnFixtures.h"
+#include "core/data/testing/ErrorText.h"
 
 using namespace varnel;
 using varnel::test_support::ErrorText;

@@ -18,7 +18,7 @@
 #include "core/data/files/ULegacyDat.h"
 #include "core/data/files/UNativeFile.h"
 #include "core/data/model/UCategoryCode.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "core/data/tests/TextFormatFixtures.h"
 #include "platform/ScriptedPort.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/data/dialogs/UFrmSelectActiveSample.h"
 #include "core/data/grid/statgrid.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "platform/Random.h"
 #include "platform/ScriptedPort.h"
 

@@ -8,7 +8,7 @@
 #include "core/data/dialogs/UStatDialogs.h"
 #include "core/data/grid/statgrid.h"
 #include "core/data/stats/UStatResults.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "platform/ScriptedPort.h"
 
 namespace varnel {

@@ -11,8 +11,8 @@
 #include "core/data/counting/UProposition.h"
 #include "core/data/counting/UTableauCroise.h"
 #include "core/data/counting/UVecteur.h"
-#include "core/data/tests/ColumnFixtures.h"
-#include "core/data/tests/ErrorText.h"
+#include "core/data/testing/ColumnFixtures.h"
+#include "core/data/testing/ErrorText.h"
 
 using namespace varnel;
 using varnel::test::ContinuousColumn;

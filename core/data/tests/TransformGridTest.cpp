@@ -13,8 +13,8 @@
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/files/UNativeFile.h"
-#include "core/data/tests/ColumnFixtures.h"
-#include "core/data/tests/ErrorText.h"
+#include "core/data/testing/ColumnFixtures.h"
+#include "core/data/testing/ErrorText.h"
 #include "platform/Random.h"
 #include "platform/ScriptedPort.h"
 

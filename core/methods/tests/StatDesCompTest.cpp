@@ -8,7 +8,7 @@
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "core/methods/UCalcStatDesComp.h"
 
 using namespace varnel;

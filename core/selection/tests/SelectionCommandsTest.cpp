@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "core/methods/UAllMethods.h"
+#include "core/selection/tests/SelectionFixtures.h"
 #include "core/selection/UCalcBootstrapPartialCorrelation.h"
 #include "core/selection/UCalcMIFS.h"
 #include "core/selection/UCalcRelief.h"
 #include "core/selection/UCalcStepwiseWrapper.h"
 #include "core/selection/UCalcTentativePODBUT.h"
 #include "core/selection/USelectionCommands.h"
-#include "core/selection/tests/SelectionFixtures.h"
+#include "core/workbench/testing/NoWindowsHost.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UResamplingCommands.h"
-#include "core/workbench/tests/NoWindowsHost.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;

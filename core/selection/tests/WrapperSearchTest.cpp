@@ -10,14 +10,14 @@
 #include <regex>
 #include <set>
 
-#include "core/selection/UCalcBEWrapper.h"
-#include "core/selection/UCalcStepwiseWrapper.h"
+#include "core/methods/UAllMethods.h"
 #include "core/selection/tests/ScriptedWrapper.h"
 #include "core/selection/tests/SelectionFixtures.h"
+#include "core/selection/UCalcBEWrapper.h"
+#include "core/selection/UCalcStepwiseWrapper.h"
+#include "core/workbench/testing/MajorityLearner.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
-#include "core/methods/UAllMethods.h"
-#include "core/workbench/tests/MajorityLearner.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;

@@ -5,14 +5,14 @@
 
 #include "core/data/grid/ApprentissageGrid.h"
 #include "core/methods/UAllMethods.h"
+#include "core/text/categorisation/UmainSelector.h"
 #include "core/text/categorisation/UTextCommands.h"
 #include "core/text/categorisation/UTlistTerms.h"
-#include "core/text/categorisation/UmainSelector.h"
 #include "core/text/tests/TextFixture.h"
+#include "core/workbench/testing/NoWindowsHost.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/ULearningSetAccess.h"
-#include "core/workbench/tests/NoWindowsHost.h"
 
 namespace varnel::text {
 namespace {

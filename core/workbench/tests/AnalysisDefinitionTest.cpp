@@ -12,14 +12,14 @@
 #include "core/data/files/UNumberFormat.h"
 #include "core/data/grid/Apprentissage_SelectVar.h"
 #include "core/data/grid/ApprentissageGrid.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
+#include "core/workbench/testing/NoWindowsHost.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UFrmFixerClassValue.h"
 #include "core/workbench/UFrmFixerCouts.h"
 #include "core/workbench/UFrmFixerPriors.h"
 #include "core/workbench/UFrmMainCommands.h"
 #include "core/workbench/ULearningSetAccess.h"
-#include "core/workbench/tests/NoWindowsHost.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;

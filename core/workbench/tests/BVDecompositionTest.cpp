@@ -7,11 +7,11 @@
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
+#include "core/workbench/evaluation/UCalcBVDecomposition.h"
+#include "core/workbench/testing/MajorityLearner.h"
+#include "core/workbench/tests/DatasetAccess.h"
 #include "core/workbench/UAnalysisGrid.h"
 #include "core/workbench/UCalcParameters.h"
-#include "core/workbench/evaluation/UCalcBVDecomposition.h"
-#include "core/workbench/tests/DatasetAccess.h"
-#include "core/workbench/tests/MajorityLearner.h"
 #include "platform/Random.h"
 #include "platform/ScriptedPort.h"
 

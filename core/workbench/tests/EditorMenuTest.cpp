@@ -9,7 +9,7 @@
 #include "core/data/grid/ApprentissageGrid.h"
 #include "core/data/grid/IOGrid.h"
 #include "core/data/model/UBufferedDataVar.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "core/workbench/tests/EditorMenuCaptions.h"
 #include "core/workbench/UFrmEditorMenu.h"
 #include "platform/ScriptedPort.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "core/data/grid/statgrid.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "core/methods/UAllMethods.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UFrmMainCommands.h"

@@ -18,14 +18,14 @@
 #include "core/data/grid/Apprentissage_SelectVar.h"
 #include "core/data/grid/ApprentissageGrid.h"
 #include "core/data/model/UListeVariable.h"
-#include "core/workbench/tests/MajorityLearner.h"
+#include "core/workbench/testing/MajorityLearner.h"
+#include "core/workbench/testing/NoWindowsHost.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UFrmEditorMenu.h"
 #include "core/workbench/UFrmMainCommands.h"
 #include "core/workbench/ULearningSetAccess.h"
 #include "core/workbench/UTestCommands.h"
-#include "core/workbench/tests/NoWindowsHost.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;

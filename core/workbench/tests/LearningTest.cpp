@@ -11,6 +11,7 @@
 #include "core/data/counting/UTableauCroise.h"
 #include "core/data/counting/UVecteur.h"
 #include "core/data/model/UListeVariable.h"
+#include "core/data/testing/ErrorText.h"
 #include "core/workbench/tests/PluginRegistry.h"
 #include "core/workbench/UAnalysisGrid.h"
 #include "core/workbench/UBaseClasseApprentissage.h"
@@ -26,15 +27,7 @@ namespace {
 
 constexpr float M = MissingValue;
 
-template <class F>
-std::string ErrorText(F&& f) {
-  try {
-    f();
-  } catch (const EVarnelError& e) {
-    return e.what();
-  }
-  return "no error";
-}
+using test_support::ErrorText;
 
 // What the stub learners saw.
 struct StubLog {

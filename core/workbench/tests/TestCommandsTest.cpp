@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "core/data/files/UNativeFile.h"
+#include "core/workbench/testing/MajorityLearner.h"
 #include "core/workbench/tests/DatasetAccess.h"
-#include "core/workbench/tests/MajorityLearner.h"
 #include "core/workbench/UAnalysisGrid.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"

@@ -43,6 +43,16 @@ void DescribeMenu(const QList<QAction*>& actions, int depth, std::vector<std::st
   }
 }
 
+// The table's entries described as DescribeMenu describes the menu bar.
+std::vector<std::string> DescribeTable(const std::vector<TPalvornMenuEntry>& entries, int depth = 0) {
+  std::vector<std::string> lines;
+  for (const TPalvornMenuEntry& e : entries) {
+    lines.push_back(std::string(2 * depth, ' ') + e.Caption + (e.Visible ? "" : " [hidden]"));
+    for (std::string& line : DescribeTable(e.Items, depth + 1)) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 void ProcessEvents() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::processEvents();
@@ -68,34 +78,12 @@ TEST(PalvornStart, StartsWithItsTwelveFormsMenuPanelAndToolBar) {
   EXPECT_EQ(forms[0], &main);
   EXPECT_EQ(main.windowTitle(), QStringLiteral("Palvorn"));
 
+  // The menu bar holds the menu table as it is, hidden items hidden (the
+  // table's captions are checked with the commands' tests).
   std::vector<std::string> menu;
   DescribeMenu(main.menuBar()->actions(), 0, menu);
-  EXPECT_EQ(menu, (std::vector<std::string>{
-                      "Analysis",
-                      "  Select attributes",
-                      "  Select examples",
-                      "  -",
-                      "  Start analysis...",
-                      "  - [hidden]",
-                      "  A Priori Parameters... [hidden]",
-                      "  Start analysis [hidden]",
-                      "  Stop analysis [hidden]",
-                      "  - [hidden]",
-                      "  Advanced options [hidden]",
-                      "    SAS Association Data Format",
-                      "    SPAD Association File Format",
-                      "  - [hidden]",
-                      "  MS.1 Association Rule Extractor [hidden]",
-                      "  MS.2 Association Rule Extractor [hidden]",
-                      "  - [hidden]",
-                      "  Tobrin Haskerin's A PRIORI [hidden]",
-                      "  AR Generation (DLL) [hidden]",
-                      "Window",
-                      "  Cascade",
-                      "  Tile",
-                      "Help",
-                      "  About",
-                  }));
+  EXPECT_EQ(menu, DescribeTable(PalvornMenuTable()));
+  EXPECT_EQ(menu.size(), 24u);
   QStringList hints;
   for (QAction* a : main.ToolBar()->actions()) hints << a->text();
   EXPECT_EQ(hints, (QStringList{"New - Clear the data grid", "Open dataset", "Save dataset"}));

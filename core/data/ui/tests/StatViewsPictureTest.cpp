@@ -18,7 +18,7 @@
 #include "core/data/dialogs/UStatDialogs.h"
 #include "core/data/grid/statgrid.h"
 #include "core/data/stats/UStatResults.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "core/data/ui/REMain.h"
 #include "core/data/ui/U_SaveCopyGridView.h"
 #include "core/data/ui/UStatWindows.h"

@@ -16,7 +16,7 @@
 #include "core/data/counting/UTableauCroise.h"
 #include "core/data/counting/UVecteur.h"
 #include "core/data/grid/Apprentissage_SelectVar.h"
-#include "core/data/tests/ColumnFixtures.h"
+#include "core/data/testing/ColumnFixtures.h"
 #include "core/workbench/UFrmFixerClassValue.h"
 #include "core/workbench/UFrmFixerCouts.h"
 #include "core/workbench/UFrmFixerPriors.h"
