@@ -87,7 +87,8 @@ void TBlockCompressionStream::Finish() { Writer.Finish(); }
 // ---- TBlockDecompressionStream ------------------------------------------------
 
 TBlockDecompressionStream::TBlockDecompressionStream(TStream& source)
-    : Reader([&source](uint8_t* p, size_t n) {
+    : Source(source),
+      Reader([&source](uint8_t* p, size_t n) {
         return static_cast<size_t>(std::max<int64_t>(0, source.Read(p, static_cast<int64_t>(n))));
       }) {}
 
@@ -96,6 +97,11 @@ int64_t TBlockDecompressionStream::Read(void* buffer, int64_t count) {
   const auto n = static_cast<int64_t>(Reader.Read(buffer, static_cast<size_t>(count)));
   Consumed += n;
   return n;
+}
+
+int64_t TBlockDecompressionStream::LeftAtMost() {
+  const int64_t source = Source.LeftAtMost();
+  return source < 0 ? -1 : Reader.LeftAtMost(source);
 }
 
 int64_t TBlockDecompressionStream::Write(const void*, int64_t) {

@@ -63,6 +63,8 @@ class TBlockCompressionStream : public TStream {
 
 // Decompresses framed blocks from source as it is read. Its size is unknown
 // (-1): readers that check counts grow their buffers as the data arrives.
+// What is left is bounded by the codec's largest expansion of the bytes left
+// in source (LeftAtMost).
 class TBlockDecompressionStream : public TStream {
  public:
   explicit TBlockDecompressionStream(TStream& source);
@@ -73,8 +75,10 @@ class TBlockDecompressionStream : public TStream {
   // Only tells the position (the number of bytes read).
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
   int64_t Size() override { return -1; }
+  int64_t LeftAtMost() override;
 
  private:
+  TStream& Source;
   TFramedBlockReader Reader;
   int64_t Consumed = 0;
 };

@@ -226,6 +226,12 @@ bool TFramedBlockReader::AtEnd() {
   return false;
 }
 
+int64_t TFramedBlockReader::LeftAtMost(int64_t sourceLeft) const {
+  const int64_t held = DecodedSize - DecodedPos;
+  if (Final) return held;
+  return held + (std::max<int64_t>(sourceLeft, 0) / Lzrw1KHMinFullFrame + 1) * Lzrw1KHMaxInput;
+}
+
 std::vector<uint8_t> FramedCompress(std::span<const uint8_t> data) {
   std::vector<uint8_t> out;
   TFramedBlockWriter writer([&out](const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); });

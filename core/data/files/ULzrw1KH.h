@@ -29,6 +29,10 @@ namespace varnel {
 // Largest input of one block, and the room a block needs (worst-case expansion).
 inline constexpr int Lzrw1KHMaxInput = 32767;
 inline constexpr int Lzrw1KHBufferSize = Lzrw1KHMaxInput + 16;
+// The fewest framed bytes that decode to a full block of 32767 bytes: the
+// 2-byte length, the flag, a control word and eight 4-byte run items (a run
+// gives at most 4111 bytes, the most any item gives for its size).
+inline constexpr int Lzrw1KHMinFullFrame = 2 + 1 + 2 + 8 * 4;
 
 inline constexpr uint8_t Lzrw1KHFlagCompressed = 0x40;
 inline constexpr uint8_t Lzrw1KHFlagStored = 0x80;
@@ -84,6 +88,10 @@ class TFramedBlockReader {
 
   size_t Read(void* data, size_t count);
   bool AtEnd();  // true once the final block has been consumed entirely
+  // The most that Read can still hand out when the source holds sourceLeft
+  // more bytes: what the current block holds, 32767 bytes for each
+  // Lzrw1KHMinFullFrame bytes of the source, and a last short block.
+  int64_t LeftAtMost(int64_t sourceLeft) const;
 
  private:
   bool NextBlock();  // false after the final block

@@ -29,10 +29,22 @@ void CheckNotNegative(int32_t value, const char* what) {
   if (value < 0) Invalid(std::string("negative ") + what + " (" + std::to_string(value) + ")");
 }
 
-// What the rest of the stream holds, when it can tell.
-std::optional<int64_t> Left(TStream& stream) {
+// What the rest of the stream holds, when it can tell: exactly (a plain
+// file), or at most (a compressed file, by the codec's largest expansion of
+// the bytes left).
+struct TLeft {
+  int64_t Bytes;
+  bool Exact;
+  // "N bytes" or "at most N bytes once decompressed"
+  std::string Text(const char* unit) const {
+    return Exact ? std::to_string(Bytes) + unit : "at most " + std::to_string(Bytes) + " bytes once decompressed";
+  }
+};
+std::optional<TLeft> Left(TStream& stream) {
   const int64_t remaining = stream.Remaining();
-  return remaining >= 0 ? std::optional<int64_t>(remaining) : std::nullopt;
+  if (remaining >= 0) return TLeft{remaining, true};
+  const int64_t most = stream.LeftAtMost();
+  return most >= 0 ? std::optional<TLeft>(TLeft{most, false}) : std::nullopt;
 }
 
 // ---- labels ----------------------------------------------------------------------
@@ -178,9 +190,9 @@ void TListeVariable::LoadFromStream(TStream& stream) {
     if (blockSize < n) {
       Invalid(std::to_string(n) + " labels cannot fit in a label block of " + std::to_string(blockSize) + " bytes");
     }
-    if (auto left = Left(stream); left && blockSize > *left - 4) {
+    if (auto left = Left(stream); left && blockSize > left->Bytes - 4) {
       Invalid("the label block of " + std::to_string(blockSize) + " bytes is longer than the rest of the file (" +
-              std::to_string(*left) + " bytes)");
+              left->Text(" bytes") + ")");
     }
     ExampleCount = n;
     Labels = LabelClass->Create(n);
@@ -189,9 +201,9 @@ void TListeVariable::LoadFromStream(TStream& stream) {
     p = ReadInt32(stream);
     CheckNotNegative(p, "attribute count");
     const int64_t record = kMinColumnRecord + 4 * int64_t{n};
-    if (auto left = Left(stream); left && p > *left / record) {
+    if (auto left = Left(stream); left && p > left->Bytes / record) {
       Invalid(std::to_string(p) + " attributes of " + std::to_string(n) + " examples need at least " +
-              std::to_string(p * record) + " bytes, the rest of the file holds " + std::to_string(*left));
+              std::to_string(p * record) + " bytes, the rest of the file holds " + left->Text(""));
     }
     for (int32_t j = 0; j < p; ++j) {
       // the record overwrites the provisional name, kind and every other field

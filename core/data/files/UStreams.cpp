@@ -208,7 +208,7 @@ void TFileStream::SetSize(int64_t size) {
 
 void CheckAvailable(TStream& stream, int64_t count) {
   if (count < 0) throw EReadError();
-  int64_t remaining = stream.Remaining();
+  int64_t remaining = stream.LeftAtMost();
   if (remaining >= 0 && remaining < count) throw EReadError();
 }
 

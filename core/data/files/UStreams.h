@@ -39,6 +39,12 @@ class TStream : public TObject {
   void SetPosition(int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
   // Bytes left to read, -1 when unknown.
   int64_t Remaining();
+  // At most how many bytes are left to read, -1 when the stream cannot tell:
+  // Remaining() for a stream that knows its size; a decompression stream
+  // bounds it by the most that the rest of its source can expand to, so that
+  // a count read from a compressed file is checked against what the file can
+  // hold too.
+  virtual int64_t LeftAtMost() { return Remaining(); }
 
   // Read exactly count bytes, or raise EReadError.
   void ReadBuffer(void* buffer, int64_t count);
@@ -111,7 +117,8 @@ extern const TStreamClass MemoryStreamClass;  // "TMemoryStream"
 extern const TStreamClass FileStreamClass;    // "TFileStream"
 
 // Raises EReadError when the stream is known to hold fewer than count bytes
-// from its position (or count is negative).
+// from its position, or cannot hold as many (LeftAtMost), or count is
+// negative.
 void CheckAvailable(TStream& stream, int64_t count);
 
 // Little-endian fields.

@@ -133,6 +133,17 @@ int64_t TZDecompressionStream::Read(void* buffer, int64_t count) {
   return done;
 }
 
+int64_t TZDecompressionStream::LeftAtMost() {
+  if (Ended) return 0;
+  const int64_t source = Source.LeftAtMost();
+  if (source < 0) return -1;
+  // deflate gives at most 258 bytes for 2 bits of its input, 1032 bytes a
+  // byte; inflate may still hold the rest of a match and a few bytes of
+  // input in its bit buffer
+  constexpr int64_t kMaxRatio = 1032, kHeld = 1 << 16;
+  return (source + static_cast<int64_t>(Z->Stream.avail_in)) * kMaxRatio + kHeld;
+}
+
 int64_t TZDecompressionStream::Write(const void*, int64_t) {
   throw EWriteError("Cannot write to a decompression stream");
 }

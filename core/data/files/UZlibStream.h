@@ -34,9 +34,10 @@ class TZCompressionStream : public TStream {
   bool Finished = false;
 };
 
-// Decompresses a zlib stream read from source. Its size is unknown (-1). Data
-// that is not a zlib stream, or one cut short, raises ECompressedData (an
-// EReadError).
+// Decompresses a zlib stream read from source. Its size is unknown (-1); what
+// is left is bounded by deflate's largest expansion (1032 to 1) of the bytes
+// left in source (LeftAtMost). Data that is not a zlib stream, or one cut
+// short, raises ECompressedData (an EReadError).
 class TZDecompressionStream : public TStream {
  public:
   explicit TZDecompressionStream(TStream& source);
@@ -48,6 +49,7 @@ class TZDecompressionStream : public TStream {
   // Only tells the position (the number of bytes read).
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
   int64_t Size() override { return -1; }
+  int64_t LeftAtMost() override;
 
  private:
   struct State;

@@ -280,6 +280,9 @@ void TDataVar::LoadFromStream(TStream& stream, int32_t n) {
     values.resize(size_t(n) + 1);
     ReadFloat32Array(stream, values.data() + 1, n);
   } else {
+    // a compressed stream: the count is checked against what the rest of
+    // the file can expand to, then the values come in chunks
+    CheckAvailable(stream, int64_t{n} * 4);
     constexpr int32_t kChunk = 1 << 18;
     values.resize(1);
     for (int32_t done = 0; done < n;) {

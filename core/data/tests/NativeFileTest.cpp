@@ -454,6 +454,82 @@ TEST_F(NativeFileTest, CountsTheFileCannotHoldAreRefusedBeforeAllocating) {
   }
 }
 
+// A compressed file's counts are bounded by what its bytes can expand to (a
+// full LZRW1-KH block of 32767 bytes takes 37 framed bytes at least; deflate
+// gives at most 1032 bytes a byte): a header of a few dozen bytes that
+// announces two thousand million examples, labels or attributes is a corrupt
+// file at once, not a request for gigabytes (the sanitizer build aborts on
+// such a request).
+TEST_F(NativeFileTest, ACompressedFileCannotAnnounceMoreThanItsBytesCanHold) {
+  // a stored block: the final one, so that the file holds what it shows
+  const auto stored = [](const Bytes& data) {
+    Bytes b;
+    const auto size = static_cast<uint16_t>(data.size() + 1);
+    Append(b, {uint8_t(size), uint8_t(size >> 8), Lzrw1KHFlagStored});
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+  };
+  const auto zlib = [](const Bytes& data) {
+    TMemoryStream out;
+    TZCompressionStream z(out, 9);
+    z.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+    z.Finish();
+    return out.Bytes();
+  };
+  Bytes huge;  // 2147483647 examples in a label block of as many bytes
+  AppendInt32(huge, 0x7FFFFFFF);
+  AppendInt32(huge, 0x7FFFFFFF);
+  huge.resize(30, 1);
+  Bytes attributes = Header(2, 0x7FFFFFFF);  // two examples, 2147483647 attributes
+  Bytes categories = Header(1, 1);           // a column of 2147483647 categories
+  AppendField(categories, "C", 26);
+  categories.push_back(1);
+  AppendField(categories, "", 256);
+  Append(categories, {2, 1, 2, 1});
+  AppendInt32(categories, 0x7FFFFFFF);
+  categories.resize(categories.size() + 8, 0);
+
+  // a full block of eight runs of 0x7F (37 framed bytes, 32767 bytes of
+  // data): 2139062143 examples, and more blocks may follow
+  Bytes runs = {35, 0, Lzrw1KHFlagCompressed, 0xFF, 0x00};  // eight items, each a run
+  for (int r = 0; r < 7; ++r) Append(runs, {0, 0x0F, 0xFF, 0x7F});  // 4095 + 16 bytes
+  constexpr int kLast = 32767 - 7 * 4111 - 16;
+  Append(runs, {0, uint8_t(kLast >> 8), uint8_t(kLast), 0x7F});
+  ASSERT_EQ(runs.size(), 37u);
+  std::vector<uint8_t> block(Lzrw1KHMaxInput);
+  ASSERT_EQ(Lzrw1KHDecompress(runs.data() + 2, block.data(), 35, Lzrw1KHMaxInput), Lzrw1KHMaxInput);
+
+  struct Case {
+    const char* What;
+    const char* Name;
+    Bytes File;
+    std::string Error;
+  };
+  const std::string labels = "Not a valid data file: the label block of 2147483647 bytes is longer than the rest "
+                             "of the file (at most ";
+  const std::string columns = "Not a valid data file: 2147483647 attributes of 2 examples need at least "
+                              "642097610453 bytes, the rest of the file holds at most 0 bytes once decompressed";
+  const std::vector<Case> cases = {
+      {"a 33-byte block-compressed file", "huge.fvz", stored(huge), labels + "22 bytes once decompressed)"},
+      {"a zlib file", "huge.zvm", zlib(huge), labels + "71728 bytes once decompressed)"},
+      {"attributes", "attributes.fvz", stored(attributes), columns},
+      {"attributes", "attributes.zvm", zlib(attributes), columns},
+      {"categories", "categories.fvz", stored(categories), "Stream read error"},
+      {"categories", "categories.zvm", zlib(categories), "Stream read error"},
+      {"a full block of runs", "runs.fvz", runs,
+       "Not a valid data file: the label block of 2139062143 bytes is longer than the rest of the file (at most "
+       "65526 bytes once decompressed)"},
+  };
+  EXPECT_EQ(cases[0].File.size(), 33u);
+  for (const Case& c : cases) {
+    const fs::path path = Dir / c.Name;
+    WriteFileBytes(path, c.File);
+    TListeVariable d;
+    EXPECT_EQ(ErrorText([&] { LoadNativeFile(d, path.string()); }), c.Error) << c.What;
+    EXPECT_EQ(d.Count(), 0);
+  }
+}
+
 TEST_F(NativeFileTest, ForeignCategoryListsAreRefusedOrOwned) {
   // category lists nested a hundred thousand deep: refused at the first nested
   // list, before its contents are read (no deep recursion)
