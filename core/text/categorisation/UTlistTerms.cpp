@@ -47,11 +47,11 @@ double Odds(double x, double y, double N) {
 
 }  // namespace
 
-double ScoreTerm(const std::vector<float>& a, const std::vector<int32_t>& n, int32_t textCount, int32_t criterion,
+double ScoreTerm(const std::vector<int32_t>& a, const std::vector<int32_t>& n, int32_t textCount, int32_t criterion,
                  int32_t minDocumentFrequency, int32_t oddsClass) {
   const double N = textCount;
   double s = 0;
-  for (float v : a) s += v;
+  for (int32_t v : a) s += v;
   if (minDocumentFrequency > s) return 0;
   double score = 0;
   if (s == N) return 0;
@@ -300,15 +300,25 @@ void TListTerms::CountDocumentTerm(int32_t d, std::string_view term) {
   TermTable->AddKey(t->Name, t);
 }
 
-void TListTerms::CountTermOccurrence(int32_t d, std::string_view term) {
+void TListTerms::CountTermOccurrence(int32_t, std::string_view term) {
   if (TStringCombo* e = TermTable->FindKey(term)) {
-    TDataVar* column = static_cast<TTermColumn*>(e->Object)->Column;
-    column->SetValue(d, column->GetValue(d) + 1);
+    auto* t = static_cast<TTermColumn*>(e->Object);
+    if (t->Count++ == 0) Counted.push_back(t);
   }
 }
 
 void TListTerms::ScoreTerms(int32_t classCount) {
   const auto N = static_cast<int32_t>(Documents.size());
+void TListTerms::StoreOccurrences(int32_t d) {
+  // the dataset holds single-precision values: a count beyond 2^24 is
+  // stored as the nearest value it can hold, never cut at 2^24
+  for (TTermColumn* t : Counted) {
+    t->Column->SetValue(d, static_cast<float>(t->Count));
+    t->Count = 0;
+  }
+  Counted.clear();
+}
+
   std::vector<int32_t> n(static_cast<std::size_t>(classCount), 0);
   for (int32_t d = 1; d <= N; ++d) ++n[static_cast<std::size_t>(ClassColumn->GetValue(d)) - 1];
   const int32_t odds = ClassColumn->Categories->CodeOfLabel(SOddsRatioClass);
@@ -363,6 +373,7 @@ void TListTerms::LoadTermColumns() {
   TermColumns.clear();
   const auto n = static_cast<int32_t>(Assignments.size());
   for (const std::string& key : keys) {
+  Counted.clear();
     std::unique_ptr<TDataVar> column = NewColumn(key, n, 0);
     for (int32_t i = 1; i <= n; ++i) column->SetValue(i, 0);
     auto entry = std::make_unique<TTermColumn>();
@@ -384,6 +395,7 @@ void TListTerms::CodeTexts() {
       ExtractWords(d, TMode::Coding);
     platform::Port().ProcessMessages();
   }
+    StoreOccurrences(d);
 }
 
 std::unique_ptr<TListeVariable> TakeTermColumns(TListTerms& terms) {

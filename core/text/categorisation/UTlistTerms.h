@@ -46,12 +46,12 @@ class TTerm : public TCObject {
   static const TCClass ClassInfo;
   const TCClass& ClassType() const override { return ClassInfo; }
   TTerm() = default;
-  TTerm(std::string name, int32_t classCount) : Name(std::move(name)), ClassCounts(classCount, 0.0f) {}
+  TTerm(std::string name, int32_t classCount) : Name(std::move(name)), ClassCounts(classCount, 0) {}
 
   float Score = 0;
   int32_t LastDocument = 0;
   std::string Name;
-  std::vector<float> ClassCounts;  // texts of each class (index code - 1) holding the term
+  std::vector<int32_t> ClassCounts;  // texts of each class (index code - 1) holding the term
 };
 
 // Terms by decreasing score: the higher score compares as less.
@@ -61,7 +61,7 @@ int CompareTermScores(const TCObject* a, const TCObject* b);
 // sizes n (N texts in all). oddsClass is the 0-based index of the class
 // labelled "Class_E" (-1 when none). A class's part that would divide by zero
 // or take the logarithm of zero is skipped.
-double ScoreTerm(const std::vector<float>& a, const std::vector<int32_t>& n, int32_t N, int32_t criterion,
+double ScoreTerm(const std::vector<int32_t>& a, const std::vector<int32_t>& n, int32_t N, int32_t criterion,
                  int32_t minDocumentFrequency, int32_t oddsClass);
 
 class TListTerms : public TListeVariable {
@@ -128,13 +128,18 @@ class TListTerms : public TListeVariable {
 
   std::string FFolder;
   std::unique_ptr<TGSTringTable> TermTable;
-  // Coding mode: what TermTable's entries point at.
+  // Coding mode: what TermTable's entries point at. The occurrences in the
+  // text being coded are counted in whole numbers and stored in the column
+  // once the text is done.
   struct TTermColumn : TCObject {
     TDataVar* Column = nullptr;
   };
   std::vector<std::unique_ptr<TTermColumn>> TermColumns;
+    int64_t Count = 0;
   TDataVar* ClassColumn = nullptr;
+  void StoreOccurrences(int32_t d);
 };
+  std::vector<TTermColumn*> Counted;  // the terms met in the text being coded
 
 // The path and the class name of an assignment line "path=class".
 std::string AssignmentPath(const std::string& line);

@@ -119,6 +119,24 @@ TEST_F(Terms, ReadingTextsAndCounting) {
 
 TEST_F(Terms, NgramsAndStopWords) {
   Write("TextParameters.ini", "[parameters]\ncoding type=0\nngram size=3\n[terms]\ntex=1\next=2\nabc=3\nab=4\n");
+// Occurrences and texts are counted in whole numbers: a term met 2^24 + 2
+// times in one text is stored as such (single precision stopped at 2^24),
+// the next text starts again from nothing, and the document frequency of a
+// class of more than 2^24 texts keeps its last unit.
+TEST_F(Terms, CountsGoOnPastTwoToTheTwentyFour) {
+  constexpr int32_t kMany = (1 << 24) + 2;
+  Write("TextParameters.ini", "[parameters]\ncoding type=0\nngram size=3\n[terms]\naaa=1\n");
+  TListTerms t(Folder());
+  t.Assignments = {"many.tlf=c", "few.tlf=c"};
+  t.Documents = {std::string(kMany + 2, 'a'), "aaa aaa"};
+  t.CodeTexts();
+  ASSERT_EQ(t.Count(), 2);
+  EXPECT_EQ(t.GetVariable(1)->GetValue(1), static_cast<float>(kMany));
+  EXPECT_EQ(t.GetVariable(1)->GetValue(2), 2);
+
+  EXPECT_EQ(ScoreTerm({(1 << 24) + 1, 3}, {(1 << 24) + 1, 5}, (1 << 24) + 6, 9, 1, -1), (1 << 24) + 4);
+}
+
   TListTerms t(Folder());
   t.Assignments = {Write("a.tlf", "text abc ab") + "=c"};
   t.ReadTexts();
