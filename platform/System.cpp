@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -174,26 +175,51 @@ int64_t FileSize(const std::string& path) {
   return ec ? -1 : static_cast<int64_t>(size);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) return false;
-  contents = std::move(buf).str();
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error) {
+  const auto fail = [&](const std::string& reason) {
+    if (error) *error = "Cannot read file \"" + path + "\". " + reason;
+    return false;
+  };
+  // a pipe or a device is refused before it is opened: opening a pipe waits
+  // for a writer
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return fail(std::strerror(EISDIR));
+  if (!S_ISREG(st.st_mode)) return fail("It is not a regular file");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  std::string text;
+  int reason = 0;
+  try {
+    // the size the system tells (0 for the files of /proc, which are read
+    // until their end all the same)
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+    size_t held = 0;
+    for (;;) {
+      if (text.size() - held < (size_t{1} << 16)) text.resize(std::max(text.capacity(), held + (size_t{1} << 16)));
+      const ssize_t n = ::read(fd, text.data() + held, text.size() - held);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        reason = errno;
+        break;
+      }
+      if (n == 0) break;
+      held += static_cast<size_t>(n);
+    }
+    text.resize(held);
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    return fail("Not enough memory to hold its " + std::to_string(static_cast<int64_t>(st.st_size)) + " bytes");
+  }
+  ::close(fd);
+  if (reason != 0) return fail(std::strerror(reason));
+  contents = std::move(text);
   return true;
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view contents) {
-  AtomicFile file(path);
-  {
-    std::ofstream out(file.TempName(), std::ios::binary);
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    out.close();
-    if (!out) throw std::runtime_error("Cannot create file \"" + path + "\". " + std::strerror(errno));
-  }
+  AtomicWriter file(path);
+  file.Write(contents);
   file.Commit();
 }
 
@@ -265,6 +291,12 @@ std::string AtomicFile::TempPrefix(const fs::path& target) { return "." + target
 
 AtomicFile::AtomicFile(fs::path target) : TargetPath(ResolveLinks(target)) {
   const fs::path dir = FolderOf(TargetPath);
+  struct stat existing{};
+  if (::stat(TargetPath.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    throw std::runtime_error("Cannot create file \"" + target.string() + "\". " +
+                             (S_ISDIR(existing.st_mode) ? std::string(std::strerror(EISDIR))
+                                                        : std::string("It is not a regular file")));
+  }
   const std::string prefix = TempPrefix(TargetPath);
   RemoveStaleTemporaries(dir, prefix);
   const int fd = MakeTemporary(dir, prefix, Temp);
@@ -363,6 +395,59 @@ void AtomicFile::CommitAll(const std::vector<AtomicFile*>& files) {
   }
   dropBackups();
   for (const AtomicFile* f : files) SyncFolder(FolderOf(f->TargetPath));
+}
+
+// ---- AtomicWriter ------------------------------------------------------------------
+
+namespace {
+constexpr size_t kWriterBuffer = size_t{1} << 16;
+}
+
+AtomicWriter::AtomicWriter(fs::path target) : Given(target), File(std::move(target)) {
+  Fd = ::open(File.TempName().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (Fd < 0) throw std::runtime_error("Cannot create file \"" + Given.string() + "\". " + std::strerror(errno));
+  Buffer.reserve(kWriterBuffer);
+}
+
+AtomicWriter::~AtomicWriter() {
+  if (Fd >= 0) ::close(Fd);
+}
+
+void AtomicWriter::WriteOut(const char* p, size_t left) {
+  while (left > 0 && Error == 0) {
+    const ssize_t n = ::write(Fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      Error = n < 0 ? errno : EIO;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+void AtomicWriter::Flush() {
+  WriteOut(Buffer.data(), Buffer.size());
+  Buffer.clear();
+}
+
+void AtomicWriter::Write(std::string_view bytes) {
+  if (Error != 0 || Fd < 0) return;
+  if (Buffer.size() + bytes.size() > kWriterBuffer) Flush();
+  if (bytes.size() >= kWriterBuffer)
+    WriteOut(bytes.data(), bytes.size());  // large blocks go straight to the file
+  else
+    Buffer.append(bytes);
+}
+
+void AtomicWriter::Commit() {
+  if (Fd < 0) throw std::runtime_error("Cannot write file \"" + Given.string() + "\". It is already closed");
+  Flush();
+  if (Error == 0 && ::fsync(Fd) != 0) Error = errno;
+  if (::close(Fd) != 0 && Error == 0) Error = errno;
+  Fd = -1;
+  if (Error != 0) throw std::runtime_error("Cannot write file \"" + Given.string() + "\". " + std::strerror(Error));
+  File.Commit();
 }
 
 }  // namespace varnel::platform

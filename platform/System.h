@@ -69,11 +69,15 @@ std::size_t PhysicalMemoryBytes();
 // Size of a file in bytes, -1 when it cannot be read.
 int64_t FileSize(const std::string& path);
 
-// The whole contents of a regular file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& contents);
-// Writes a whole file through an AtomicFile. Throws std::runtime_error
-// "Cannot create file "<path>". <reason>" when it cannot be written; the
-// previous file is then left as it was.
+// The whole contents of a regular file. False when it cannot be read whole:
+// missing, not a regular file (a folder, a pipe), a read that fails, or not
+// enough memory for it; error, when given, then says "Cannot read file
+// "<path>". <reason>" (the system's reason), and contents is left as it was.
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);
+// Writes a whole file through an AtomicWriter. Throws std::runtime_error
+// "Cannot create file "<path>". <reason>" or "Cannot write file "<path>".
+// <reason>" when it cannot be written; the previous file is then left as it
+// was.
 void WriteFileAtomic(const std::string& path, std::string_view contents);
 
 // A temporary file beside a target, renamed over it by Commit(). Destroyed
@@ -90,7 +94,8 @@ class AtomicFile {
  public:
   // Throws std::runtime_error "Cannot create file "<target>". <reason>" when
   // no temporary file can be made in the folder (a read-only folder, a full
-  // disk).
+  // disk), or when the target is there but is no regular file (a folder, a
+  // device such as /dev/full, a pipe), which a rename would replace.
   explicit AtomicFile(std::filesystem::path target);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
@@ -120,6 +125,45 @@ class AtomicFile {
   std::filesystem::path TargetPath;
   std::filesystem::path Temp;
   bool Committed = false;
+};
+
+// A file written front to back through an AtomicFile: the writer's bytes go
+// to the temporary file through a buffer, every write is checked and the
+// system's reason for the first failure kept, and Commit() renames the file
+// over its target only when all of it was written and synced. Destroyed
+// without Commit() (an error, an exception on the way), it leaves the target
+// as it was and removes the temporary file.
+class AtomicWriter {
+ public:
+  // Throws as AtomicFile does.
+  explicit AtomicWriter(std::filesystem::path target);
+  ~AtomicWriter();
+  AtomicWriter(const AtomicWriter&) = delete;
+  AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+  // Appends bytes; a failure is kept for Commit() (nothing more is written).
+  void Write(std::string_view bytes);
+  // The text, then CR LF.
+  void Line(std::string_view text) {
+    Write(text);
+    Write("\r\n");
+  }
+  // Writes what the buffer holds, closes the file and commits it. Throws
+  // std::runtime_error "Cannot write file "<target>". <reason>" when a write,
+  // the close, the sync or the rename failed; the target is then left as it
+  // was.
+  void Commit();
+  // The path given (for messages).
+  const std::filesystem::path& Path() const { return Given; }
+
+ private:
+  void Flush();
+  void WriteOut(const char* bytes, size_t count);
+  std::filesystem::path Given;
+  AtomicFile File;
+  int Fd = -1;
+  int Error = 0;  // errno of the first failure
+  std::string Buffer;
 };
 
 }  // namespace varnel::platform

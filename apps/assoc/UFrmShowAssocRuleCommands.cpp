@@ -1,11 +1,13 @@
 #include "apps/assoc/UFrmShowAssocRuleCommands.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "apps/assoc/files/UMSRuleFile.h"
 #include "core/data/files/UNumberFormat.h"
 #include "core/data/model/UExceptions.h"
 #include "core/data/model/UListeVariable.h"
+#include "platform/System.h"
 
 namespace varnel {
 
@@ -73,9 +75,10 @@ bool TAssocRuleList::Prune(int32_t row) {
 }
 
 void TAssocRuleList::SaveTo(const std::string& path) const {
-  TCrLfFile file(path);
+  if (path.empty()) throw std::runtime_error(CannotCreateFileMessage(path) + ". No file name");
+  platform::AtomicWriter file(path);
   for (int32_t i = 0; i < Engine.Rules.Count(); ++i) file.Line(Engine.Rules.Rule(i)->GetText());
-  file.Close();
+  file.Commit();
 }
 
 bool TAssocRuleList::Save() {

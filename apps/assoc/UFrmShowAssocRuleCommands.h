@@ -55,8 +55,11 @@ class TAssocRuleList {
   // and false.
   bool Prune(int32_t row);
   // The save dialog, then one line per rule in the engine's order (its full
-  // text); false when no file was chosen.
+  // text); false when no file was chosen or it could not be written (told by
+  // an error box with the system's reason).
   bool Save();
+  // Writes the file through the safe save: a failure leaves the previous file
+  // as it was and throws std::runtime_error naming the file and the reason.
   void SaveTo(const std::string& path) const;
   // The rule at a row.
   const TAssociationRule& RuleAt(int32_t row) const;

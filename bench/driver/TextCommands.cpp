@@ -72,6 +72,8 @@ int TextCommand(const TOptions& options) {
   terms.Stemming = s.Stemming;
   if (!stopWords.empty()) terms.LoadStopWords(stopWords);
   terms.ReadTexts();
+  // a text read short would give wrong counts without a word
+  if (!terms.ReadErrors.empty()) throw std::runtime_error(terms.ReadErrors.front());
   std::size_t bytes = 0;
   for (const std::string& d : terms.Documents) bytes += d.size();
   if (!code) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "platform/RecordingPort.h"
 #include "platform/ScriptedPort.h"
 #include "platform/System.h"
+#include "platform/testing/WriteFaults.h"
 
 using namespace varnel::platform;
 namespace fs = std::filesystem;
@@ -299,9 +301,11 @@ TEST(System, FilesCommittedTogetherAreAllReplacedOrNone) {
   const fs::path fresh = dir.Path / "new.dat";
   const fs::path description = dir.Path / "d.par";
   WriteFileAtomic(data.string(), "old data");
-  fs::create_directories(description);
   {
     AtomicFile a(data), b(fresh), c(description);
+    // a folder appears where the description goes (a folder named as the
+    // target from the start is refused at once)
+    fs::create_directories(description);
     std::ofstream(a.TempName()) << "new data";
     std::ofstream(b.TempName()) << "new file";
     std::ofstream(c.TempName()) << "new description";
@@ -320,6 +324,121 @@ TEST(System, FilesCommittedTogetherAreAllReplacedOrNone) {
   EXPECT_EQ(Contents(data), "new data");
   EXPECT_EQ(Contents(description), "new description");
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"d.dat", "d.par"}));
+}
+
+// The safe save itself, whole and through its buffered writer (short lines
+// and a block larger than its buffer), on a full disk and in a read-only
+// folder: the previous file stays, the message names the file and the reason.
+TEST(System, TheSafeSaveKeepsThePreviousFileOnEveryWriteFault) {
+  ScratchDir dir("atomic-faults");
+  const std::string block(300000, 'x');
+  const std::vector<varnel::writefaults::WriterCase> writers = {
+      {"WriteFileAtomic", "whole.txt",
+       [](const fs::path& target) {
+         try {
+           WriteFileAtomic(target.string(), "a whole file of some length\r\n");
+         } catch (const std::exception& e) {
+           return std::string(e.what());
+         }
+         return std::string();
+       }},
+      {"AtomicWriter", "lines.txt",
+       [&](const fs::path& target) {
+         try {
+           AtomicWriter file(target);
+           for (int i = 0; i < 1000; ++i) file.Line("line " + std::to_string(i));
+           file.Write(block);
+           file.Commit();
+         } catch (const std::exception& e) {
+           return std::string(e.what());
+         }
+         return std::string();
+       }},
+  };
+  for (const auto& w : writers) varnel::writefaults::CheckWriteFaults(w, dir.Path);
+}
+
+// What a rename would replace must be a file: a folder, a pipe or a device
+// (/dev/full, /dev/null) named as the target is refused before anything is
+// written, and stays what it was.
+TEST(System, ASaveOverSomethingOtherThanAFileIsRefused) {
+  ScratchDir dir("atomic-not-a-file");
+  const fs::path folder = dir.Path / "folder.txt";
+  const fs::path pipe = dir.Path / "pipe.txt";
+  fs::create_directories(folder);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const auto refusal = [](const fs::path& target) {
+    try {
+      WriteFileAtomic(target.string(), "text");
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(refusal(folder), "Cannot create file \"" + folder.string() + "\". Is a directory");
+  EXPECT_EQ(refusal(pipe), "Cannot create file \"" + pipe.string() + "\". It is not a regular file");
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder.txt", "pipe.txt"}));
+  if (fs::exists("/dev/full")) {
+    EXPECT_EQ(refusal("/dev/full"), "Cannot create file \"/dev/full\". It is not a regular file");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  }
+}
+
+namespace {
+// the AddressSanitizer runtime, linked into the sanitizer build
+extern "C" void __asan_init() __attribute__((weak));
+}  // namespace
+
+// A file is read whole or not at all, and why not is said with its name: a
+// missing file, a folder, a pipe (refused without waiting for a writer), a
+// read that fails (/proc/self/mem at address 0) and, under a memory cap, a
+// file larger than the memory left. The files of /proc, whose size reads 0,
+// are read to their end.
+TEST(System, AFileIsReadWholeOrItsFailureIsToldWithItsName) {
+  ScratchDir dir("read-whole");
+  const fs::path pipe = dir.Path / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    std::string Path, Reason;
+  };
+  const std::vector<Case> cases = {
+      {(dir.Path / "missing.txt").string(), "No such file or directory"},
+      {dir.Path.string(), "Is a directory"},
+      {pipe.string(), "It is not a regular file"},
+      {"/proc/self/mem", "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    std::string contents = "untouched", error;
+    EXPECT_FALSE(ReadWholeFile(c.Path, contents, &error)) << c.Path;
+    EXPECT_EQ(error, "Cannot read file \"" + c.Path + "\". " + c.Reason);
+    EXPECT_EQ(contents, "untouched");
+  }
+  std::string status;
+  ASSERT_TRUE(ReadWholeFile("/proc/self/status", status));
+  EXPECT_NE(status.find("\nPid:\t" + std::to_string(::getpid()) + "\n"), std::string::npos);
+
+  // under a memory cap, a 256 MB file (sparse: it takes no disk) does not fit
+  if (&__asan_init != nullptr) GTEST_SKIP() << "a cap on the address space does not suit AddressSanitizer";
+  const fs::path big = dir.Path / "big.txt";
+  { std::ofstream(big) << "start"; }
+  fs::resize_file(big, int64_t{256} << 20);
+  std::string size;
+  std::ifstream("/proc/self/statm") >> size;
+  const rlim_t used = std::stoull(size) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+  rlimit saved{};
+  ::getrlimit(RLIMIT_AS, &saved);
+  rlimit cap = saved;
+  cap.rlim_cur = used + (rlim_t{64} << 20);
+  std::string contents, error;
+  bool read = true;
+  if (::setrlimit(RLIMIT_AS, &cap) == 0) {
+    read = ReadWholeFile(big.string(), contents, &error);
+    ::setrlimit(RLIMIT_AS, &saved);
+  }
+  EXPECT_FALSE(read) << "read " << contents.size() << " bytes";
+  EXPECT_EQ(error, "Cannot read file \"" + big.string() + "\". Not enough memory to hold its 268435456 bytes");
 }
 
 TEST(System, TickCountFollowsTheClockAndTheExecutableIsFound) {

@@ -1,13 +1,29 @@
 #include "apps/assoc/files/UAssocExports.h"
 
+#include <filesystem>
+#include <stdexcept>
+
 #include "apps/assoc/files/UMSRuleFile.h"
 #include "apps/assoc/UPalvornGrid.h"
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UCategoryCode.h"
 #include "core/data/model/UListeVariable.h"
+#include "platform/System.h"
 #include "platform/UiPort.h"
 
 namespace varnel {
+
+namespace {
+
+// The exports are written beside their target and renamed over it once
+// complete: a full disk or a folder that cannot be written leaves the
+// previous file as it was, and the error says which file and why.
+std::filesystem::path ExportTarget(const std::string& path) {
+  if (path.empty()) throw std::runtime_error(CannotCreateFileMessage(path) + ". No file name");
+  return path;
+}
+
+}  // namespace
 
 std::string ItemLabel(const TDataVar& attribute, int32_t example) {
   int32_t code;
@@ -18,7 +34,7 @@ std::string ItemLabel(const TDataVar& attribute, int32_t example) {
 
 void WriteSAS(const std::string& path, const std::vector<const TDataVar*>& attributes,
               const TListeIndividus& examples) {
-  TCrLfFile file(path);
+  platform::AtomicWriter file(ExportTarget(path));
   file.Line("id\ttarget");
   std::string line;
   for (int32_t i = 1; i <= examples.Size(); ++i) {
@@ -32,11 +48,11 @@ void WriteSAS(const std::string& path, const std::vector<const TDataVar*>& attri
       file.Line(line);
     }
   }
-  file.Close();
+  file.Commit();
 }
 
 void WriteSPAD(const std::string& path, const TListeVariable& dataset) {
-  TCrLfFile file(path);
+  platform::AtomicWriter file(ExportTarget(path));
   const int32_t p = dataset.Count();
   const int32_t n = dataset.ExampleCount;
   file.Line("[DESCRIPTION]");
@@ -56,12 +72,12 @@ void WriteSPAD(const std::string& path, const TListeVariable& dataset) {
       file.Line(line);
     }
   }
-  file.Close();
+  file.Commit();
 }
 
 std::string WriteTransactions(const std::string& path, const std::vector<const TDataVar*>& attributes,
                               const TListeIndividus& examples) {
-  TCrLfFile file(path);
+  platform::AtomicWriter file(ExportTarget(path));
   std::string line;
   for (int32_t i = 1; i <= examples.Size(); ++i) {
     const int32_t example = examples.Get(i);
@@ -74,7 +90,7 @@ std::string WriteTransactions(const std::string& path, const std::vector<const T
     }
     file.Line(line);
   }
-  file.Close();
+  file.Commit();
   return path;
 }
 
@@ -100,8 +116,12 @@ bool ExportSAS(TPalvornGrid& grid) {
   if (grid.PredictiveAttributes.Count() == 0 || grid.GetLearningExamples().Size() == 0) return false;
   const std::optional<std::string> path = AskExportFile();
   if (!path || path->empty()) return true;
-  platform::BusyCursor busy;
-  WriteSAS(*path, PredictiveAttributesOf(grid), grid.GetLearningExamples());
+  try {
+    platform::BusyCursor busy;
+    WriteSAS(*path, PredictiveAttributesOf(grid), grid.GetLearningExamples());
+  } catch (const std::exception& e) {
+    platform::ShowError(e.what());
+  }
   return true;
 }
 

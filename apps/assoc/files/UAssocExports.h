@@ -12,8 +12,10 @@
 //
 // The label is the one of the category whose code is the value's whole part;
 // a continuous attribute, an unknown value or a code of no category gives an
-// empty label. Each writer throws std::runtime_error with the file's name
-// when the file cannot be created or written.
+// empty label. Each file is written beside its target and renamed over it
+// once complete (the safe save): a writer that fails leaves the previous
+// file as it was and throws std::runtime_error "Cannot create file "<path>".
+// <reason>" or "Cannot write file "<path>". <reason>", the system's reason.
 #pragma once
 
 #include <string>
@@ -42,9 +44,10 @@ std::string WriteTransactions(const std::string& path, const std::vector<const T
 
 // The grid's commands. ExportSAS: false (nothing done) when the grid has no
 // predictive attribute or no learning example; else the save dialog, and the
-// file written under the busy cursor when a name is given; true. ExportSPAD:
-// the save dialog, then the file; a file that cannot be written is told by an
-// error box; true when a file was written.
+// file written under the busy cursor when a name is given, a file that
+// cannot be written told by an error box; true. ExportSPAD: the save dialog,
+// then the file; a file that cannot be written is told by an error box; true
+// when a file was written.
 bool ExportSAS(TPalvornGrid& grid);
 bool ExportSPAD(TPalvornGrid& grid);
 

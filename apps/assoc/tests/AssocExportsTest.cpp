@@ -61,12 +61,15 @@ TEST_F(ExportFixture, FilesThatCannotBeCreatedOrWrittenAreErrors) {
   const std::string missing = TestFile("no-such-folder/export.txt");
   EXPECT_THROW(WriteSAS(missing, Attributes, Examples), std::runtime_error);
   EXPECT_THROW(WriteTransactions(missing, Attributes, Examples), std::runtime_error);
+  // a device is no file that a save may replace (a full disk is in
+  // WriteFaultTest.cpp)
   if (std::filesystem::exists("/dev/full")) {
     try {
       WriteSPAD("/dev/full", *Dataset);
-      ADD_FAILURE() << "a full disk went unnoticed";
+      ADD_FAILURE() << "the device was written";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot write file \"/dev/full\"");
+      EXPECT_EQ(std::string(e.what()), "Cannot create file \"/dev/full\". It is not a regular file");
     }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
   }
 }

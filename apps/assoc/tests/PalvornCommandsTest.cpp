@@ -635,7 +635,8 @@ TEST_F(PalvornCommands, TheExportCommands) {
   Port.Files.push_back(folder + "no-such-folder/spad.txt");
   Commands.Execute(TPalvornItem::SPADFormat);
   EXPECT_EQ(Port.MessageTexts(),
-            std::vector<std::string>{"Cannot create file \"" + folder + "no-such-folder/spad.txt\""});
+            std::vector<std::string>{"Cannot create file \"" + folder + "no-such-folder/spad.txt\". No new file can be "
+                                     "made in the folder \"" + folder + "no-such-folder\": No such file or directory"});
 
   MSDialog(folder + "C.rules");
   Commands.Execute(TPalvornItem::ItemTransactionFile);

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QChart>
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -19,6 +18,7 @@
 
 #include "apps/regression/Graphiques.h"
 #include "core/data/model/UExceptions.h"
+#include "platform/System.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::regression {
@@ -191,14 +191,21 @@ void TxyGraph::CopyToClipboard() {
 }
 
 void TxyGraph::SavePicture(const QString& path) {
-  bool written = false;
+  QByteArray bytes;
   if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
-    written = Picture().save(path, "PNG");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!Picture().save(&buffer, "PNG"))
+      throw EVarnelError("Impossible d'écrire le fichier " + platform::qt::FromQ(path));
   } else {
-    QFile file(path);
-    written = file.open(QIODevice::WriteOnly) && file.write(SvgPicture()) >= 0 && file.flush();
+    bytes = SvgPicture();
   }
-  if (!written) throw EVarnelError("Impossible d'écrire le fichier " + platform::qt::FromQ(path));
+  try {
+    platform::WriteFileAtomic(platform::qt::FromQ(path),
+                              std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  } catch (const std::exception& e) {
+    throw EVarnelError("Impossible d'écrire le fichier " + platform::qt::FromQ(path) + "\n" + e.what());
+  }
 }
 
 bool TxyGraph::SavePictureAs() {

@@ -120,7 +120,9 @@ class TxyGraph : public QChartView {
   // Puts both pictures on the clipboard (SVG and image).
   void CopyToClipboard();
   // Writes the picture to a file: PNG for a ".png" name, SVG otherwise.
-  // Raises EVarnelError (in French) when the file cannot be written.
+  // Written through the safe save; raises EVarnelError (in French, with the
+  // system's reason) when the file cannot be written, the previous file then
+  // left as it was.
   void SavePicture(const QString& path);
   // Asks for a file ("Sauver", SVG or PNG) and saves the picture there; a
   // cancelled dialog writes nothing, a failure shows its error. True when a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 #include <unordered_map>
 
@@ -119,8 +120,13 @@ bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries, TP
 // attributes (any number for a data file without a line). False when there is none or it cannot be used; the fault of one
 // that exists is told in the analysis report.
 bool ReadDescription(const std::string& path, size_t attributes, std::vector<TParEntry>& entries) {
-  std::string bytes, scratch;
-  if (!platform::ReadWholeFile(path, bytes)) return false;
+  std::string bytes, scratch, error;
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) return false;
+  if (!platform::ReadWholeFile(path, bytes, &error)) {
+    platform::Port().AppendReport(error + "; the attributes are named Var_0, Var_1, ...");
+    return false;
+  }
   TParFault fault;
   if (ParseDescription(Cp1252TextToUtf8(bytes, scratch), entries, fault) && entries.size() > attributes)
     fault = {entries[attributes].Line, "the description has " + std::to_string(entries.size()) +

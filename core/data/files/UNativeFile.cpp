@@ -119,6 +119,7 @@ void WriteAtomically(const std::string& path, WriteProc write) {
   }
   {
     TFileStream stream(file->TempName().string(), TFileMode::fmCreate);
+    stream.NameInMessages(path);
     write(stream);
   }
   try {

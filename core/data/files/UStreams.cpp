@@ -133,8 +133,11 @@ void TMemoryStream::LoadFromFile(const std::string& path) {
 }
 
 void TMemoryStream::SaveToFile(const std::string& path) const {
-  TFileStream file(path, TFileMode::fmCreate);
-  file.WriteBuffer(Data.data(), static_cast<int64_t>(Data.size()));
+  try {
+    platform::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(Data.data()), Data.size()));
+  } catch (const std::runtime_error& e) {
+    throw EFCreateError(e.what());  // names the file and the reason
+  }
 }
 
 const TStreamClass MemoryStreamClass{"TMemoryStream", [] { return std::unique_ptr<TStream>(new TMemoryStream); }};
@@ -173,7 +176,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
   for (;;) {
     ssize_t n = ::read(Fd, buffer, static_cast<size_t>(std::min<int64_t>(count, 1 << 30)));
     if (n >= 0) return n;
-    if (errno != EINTR) throw EInOutError("Read error on \"" + Path + "\". " + SystemReason());
+    if (errno != EINTR) throw EInOutError("Read error on \"" + (Shown.empty() ? Path : Shown) + "\". " + SystemReason());
   }
 }
 
@@ -182,7 +185,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   for (;;) {
     ssize_t n = ::write(Fd, buffer, static_cast<size_t>(std::min<int64_t>(count, 1 << 30)));
     if (n >= 0) return n;
-    if (errno != EINTR) throw EInOutError("Write error on \"" + Path + "\". " + SystemReason());
+    if (errno != EINTR) throw EInOutError("Write error on \"" + (Shown.empty() ? Path : Shown) + "\". " + SystemReason());
   }
 }
 

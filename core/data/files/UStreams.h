@@ -101,9 +101,13 @@ class TFileStream : public TStream {
   void SetSize(int64_t size) override;
 
   const std::string& FileName() const { return Path; }
+  // The name its read and write errors give the file (the path by default):
+  // the temporary file of a safe save names its target.
+  void NameInMessages(std::string name) { Shown = std::move(name); }
 
  private:
   std::string Path;
+  std::string Shown;
   int Fd = -1;
 };
 

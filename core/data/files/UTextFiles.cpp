@@ -105,6 +105,7 @@ TTextFileWriter::TTextFileWriter(const std::string& path, size_t flushAbove) : P
     throw EFCreateError(e.what());  // names the file and the reason
   }
   File = std::make_unique<TFileStream>(Atomic->TempName().string(), TFileMode::fmCreate);
+  File->NameInMessages(path);
   Pending.reserve(std::min<size_t>(flushAbove + (1 << 16), 1 << 23));
 }
 
@@ -114,8 +115,8 @@ void TTextFileWriter::PutCp1252(std::string_view utf8) { AppendCp1252(Pending, u
 
 void TTextFileWriter::Flush() {
   if (Pending.empty()) return;
-  const auto size = static_cast<int64_t>(Pending.size());
-  if (File->Write(Pending.data(), size) != size) throw EWriteError("Cannot write file \"" + Path + "\"");
+  // a short write (a disk that fills) goes on to the write that says why
+  File->WriteBuffer(Pending.data(), static_cast<int64_t>(Pending.size()));
   Pending.clear();
 }
 

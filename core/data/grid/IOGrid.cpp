@@ -444,19 +444,17 @@ void TIOGrid::PickRowsFromText() {
     BeginProgress();
     try {
       TLineReader source(dialog.SourcePath());
-      platform::AtomicFile target(dialog.TargetPath());
-      std::ofstream out(target.TempName(), std::ios::binary);
-      if (!out) throw std::runtime_error("Cannot create file \"" + dialog.TargetPath() + "\"");
+      platform::AtomicWriter target(dialog.TargetPath());
       std::string line;
       try {
-        if (dialog.FirstRowNames && source.Next(line)) out << line << "\r\n";
+        if (dialog.FirstRowNames && source.Next(line)) target.Line(line);
         p.AbortRequested = false;
         while (p.ProgressPosition < maximum && !p.AbortRequested && source.Next(line)) {
           ++p.ProgressTotal;
           if (platform::RandomUniform() < ratio) {
             ++p.ProgressPosition;
             ++p.ProgressDone;
-            out << line << "\r\n";
+            target.Line(line);
             if (p.ProgressPosition >= maximum) break;
           }
           pump.Pump();
@@ -464,8 +462,6 @@ void TIOGrid::PickRowsFromText() {
       } catch (const std::exception& e) {
         failure = e.what();  // what was picked is kept
       }
-      out.close();
-      if (!out) throw std::runtime_error("Cannot write file \"" + dialog.TargetPath() + "\"");
       target.Commit();
     } catch (const std::exception& e) {
       failure = e.what();

@@ -59,8 +59,12 @@ bool IsTextExtension(const std::string& path) {
 }  // namespace
 
 TRichDocument LoadReportFile(const std::string& path, std::vector<TReportTheme>* themes) {
-  std::string text;
-  if (!platform::ReadWholeFile(path, text)) throw std::runtime_error("Cannot open file \"" + path + "\"");
+  std::string text, error;
+  if (!platform::ReadWholeFile(path, text, &error)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) throw std::runtime_error("Cannot open file \"" + path + "\"");
+    throw std::runtime_error(error);  // there, but it cannot be read whole: why
+  }
   if (themes) themes->clear();
   if (IsRtf(text)) return ReadRtf(text, themes);
   std::string_view body(text);

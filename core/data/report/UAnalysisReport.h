@@ -56,7 +56,8 @@ class TMemoryReportEditor : public TReportEditor {
 // Reads a report file: RTF when the contents start with "{\rtf", plain text
 // otherwise (UTF-8, or Windows-1252 when not valid UTF-8). Themes stored in an
 // RTF report go to *themes. Throws std::runtime_error "Cannot open file ..."
-// when the file cannot be read.
+// when there is no such file, "Cannot read file "<path>". <reason>" when it
+// cannot be read whole.
 TRichDocument LoadReportFile(const std::string& path, std::vector<TReportTheme>* themes = nullptr);
 // Writes a report file: plain text (UTF-8, lines ended by CR LF) when the
 // extension is ".TXT" in any letter case, RTF with the themes otherwise. The

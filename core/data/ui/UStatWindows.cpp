@@ -1,6 +1,7 @@
 #include "core/data/ui/UStatWindows.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -28,6 +28,7 @@
 #include "core/data/stats/UStatResults.h"
 #include "core/data/ui/REMain.h"
 #include "core/data/ui/U_SaveCopyGridView.h"
+#include "platform/System.h"
 #include "platform/qt/MdiChildren.h"
 #include "platform/qt/QtPort.h"
 
@@ -67,14 +68,21 @@ QTabBar* TabsOf(QWidget* parent, const std::vector<std::string>& names) {
 
 // ---- pictures ----------------------------------------------------------------------------------
 
-bool WritePicture(QWidget* widget, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!widget->grab().save(&file, "PNG")) {
-    file.cancelWriting();
+bool WritePicture(QWidget* widget, const QString& path, std::string* error) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!widget->grab().save(&buffer, "PNG")) {
+    if (error) *error = "Cannot create file \"" + FromQ(path) + "\". The picture cannot be made";
     return false;
   }
-  return file.commit();
+  try {
+    platform::WriteFileAtomic(FromQ(path), std::string_view(png.constData(), static_cast<size_t>(png.size())));
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+  return true;
 }
 
 void CopyPicture(QWidget* widget) { QApplication::clipboard()->setPixmap(widget->grab()); }
@@ -86,7 +94,8 @@ void SavePicture(QWidget* widget, const std::string& title) {
   request.DefaultExt = PictureExtension;
   auto path = platform::Port().SaveFile(request);
   if (!path) return;
-  if (!WritePicture(widget, ToQ(*path))) platform::ShowError("Cannot create file " + *path);
+  std::string error;
+  if (!WritePicture(widget, ToQ(*path), &error)) platform::ShowError(error);
 }
 
 // ---- descriptive statistics ---------------------------------------------------------------------

@@ -26,11 +26,14 @@ namespace varnel::data {
 class TSaveCopyGridView;
 
 // A picture of the widget on the clipboard; in a PNG file chosen in a save
-// dialog of that title (written under a temporary name, then renamed).
+// dialog of that title (written under a temporary name, then renamed; a file
+// that cannot be written is told by an error box with the system's reason).
 void CopyPicture(QWidget* widget);
 void SavePicture(QWidget* widget, const std::string& title);
-// Writes the picture; false when the file cannot be written.
-bool WritePicture(QWidget* widget, const QString& path);
+// Writes the picture through the safe save; false when the file cannot be
+// written, error (when given) then saying which file and why. The previous
+// file is then left as it was.
+bool WritePicture(QWidget* widget, const QString& path, std::string* error = nullptr);
 
 // "Descriptive statistics results on continuous variables".
 class TFrmresultStatDes : public QWidget {

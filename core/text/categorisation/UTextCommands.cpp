@@ -1,6 +1,7 @@
 #include "core/text/categorisation/UTextCommands.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "core/data/counting/UVecteur.h"
 #include "core/data/grid/OtherGrid.h"
@@ -9,6 +10,7 @@
 #include "core/workbench/UBaseClasseApprentissage.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/ULearningSetAccess.h"
+#include "platform/System.h"
 #include "platform/UiPort.h"
 
 namespace varnel::text {
@@ -113,6 +115,19 @@ void ClassifyNewTexts(TLearning& learner) {
   platform::Port().RunDialog(sel);
 }
 
+namespace {
+
+// A copy of a whole file through the safe save: the target is replaced only
+// once the copy is complete and synced. Throws std::runtime_error naming the
+// file that could not be read or written and the system's reason.
+void CopyFileSafely(const std::string& from, const std::string& to) {
+  std::string contents, error;
+  if (!platform::ReadWholeFile(from, contents, &error)) throw std::runtime_error(error);
+  platform::WriteFileAtomic(to, contents);
+}
+
+}  // namespace
+
 void SaveCurrentTerms() {
   platform::FileRequest r = DescriptionFile("Save List of Attributes");
   const auto path = platform::Port().SaveFile(r);
@@ -120,18 +135,22 @@ void SaveCurrentTerms() {
     platform::ShowInformation(SNoDescriptionLoaded);
     return;
   }
-  std::error_code ec;
-  fs::copy_file(Selector().SettingsPath(), *path, fs::copy_options::overwrite_existing, ec);
-  if (ec) platform::ShowError("The description file could not be written: " + *path);
+  try {
+    CopyFileSafely(Selector().SettingsPath(), *path);
+  } catch (const std::exception& e) {
+    platform::ShowError("The description file could not be written: " + *path + "\n" + e.what());
+  }
 }
 
 void LoadTerms() {
   platform::FileRequest r = DescriptionFile("Load List of Attributes");
   const auto path = platform::Port().OpenFile(r);
   if (!path) return;
-  std::error_code ec;
-  fs::copy_file(*path, Selector().SettingsPath(), fs::copy_options::overwrite_existing, ec);
-  if (ec) platform::ShowInformation(SAttributesListNotLoaded);
+  try {
+    CopyFileSafely(*path, Selector().SettingsPath());
+  } catch (const std::exception& e) {
+    platform::ShowInformation(std::string(SAttributesListNotLoaded) + "\n" + e.what());
+  }
 }
 
 std::vector<TTextMenuCommand> BuildTextMenu() {

@@ -30,6 +30,11 @@ void RegisterTextMenu();
 bool RunSelector(const std::string& mode);
 
 void FindBestTerms(TOtherGrid& grid);
+// "&Save current terms": the settings file copied to a ".TGM" file chosen in
+// the save dialog; "&Load terms": a chosen ".TGM" file copied over the
+// settings file. Both copies go through the safe save: a copy that fails
+// (a full disk, a folder that cannot be written, a file that cannot be read)
+// leaves the target as it was and says which file and why.
 void SaveCurrentTerms();
 void LoadTerms();
 void CodeWithCurrentTerms(TOtherGrid& grid);

@@ -183,13 +183,15 @@ void TListTerms::LoadStopWords(const std::string& path) {
 void TListTerms::ReadTexts() {
   Documents.clear();
   UnreadTexts.clear();
+  ReadErrors.clear();
   Documents.reserve(Assignments.size());
   for (const std::string& line : Assignments) {
     const std::string path = AssignmentPath(line);
-    std::string text, raw;
-    if (!platform::ReadWholeFile(path, raw)) {
+    std::string text, raw, error;
+    if (!platform::ReadWholeFile(path, raw, &error)) {
       UnreadTexts.push_back(path);
-      platform::Port().AppendReport("Text file could not be read: " + path);
+      ReadErrors.push_back(error);
+      platform::Port().AppendReport("Text file could not be read: " + path + " (" + error + ")");
     } else {
       text.reserve(raw.size() + raw.size() / 32 + 1);
       std::size_t start = 0;
@@ -307,8 +309,6 @@ void TListTerms::CountTermOccurrence(int32_t, std::string_view term) {
   }
 }
 
-void TListTerms::ScoreTerms(int32_t classCount) {
-  const auto N = static_cast<int32_t>(Documents.size());
 void TListTerms::StoreOccurrences(int32_t d) {
   // the dataset holds single-precision values: a count beyond 2^24 is
   // stored as the nearest value it can hold, never cut at 2^24
@@ -319,6 +319,8 @@ void TListTerms::StoreOccurrences(int32_t d) {
   Counted.clear();
 }
 
+void TListTerms::ScoreTerms(int32_t classCount) {
+  const auto N = static_cast<int32_t>(Documents.size());
   std::vector<int32_t> n(static_cast<std::size_t>(classCount), 0);
   for (int32_t d = 1; d <= N; ++d) ++n[static_cast<std::size_t>(ClassColumn->GetValue(d)) - 1];
   const int32_t odds = ClassColumn->Categories->CodeOfLabel(SOddsRatioClass);
@@ -371,9 +373,9 @@ void TListTerms::LoadTermColumns() {
   const std::vector<std::string> keys = Settings.ReadSection("terms");
   TermTable = std::make_unique<TGSTringTable>(std::max<int32_t>(1, static_cast<int32_t>(keys.size())));
   TermColumns.clear();
+  Counted.clear();
   const auto n = static_cast<int32_t>(Assignments.size());
   for (const std::string& key : keys) {
-  Counted.clear();
     std::unique_ptr<TDataVar> column = NewColumn(key, n, 0);
     for (int32_t i = 1; i <= n; ++i) column->SetValue(i, 0);
     auto entry = std::make_unique<TTermColumn>();
@@ -393,9 +395,9 @@ void TListTerms::CodeTexts() {
       ExtractNgrams(d, TMode::Coding);
     else
       ExtractWords(d, TMode::Coding);
+    StoreOccurrences(d);
     platform::Port().ProcessMessages();
   }
-    StoreOccurrences(d);
 }
 
 std::unique_ptr<TListeVariable> TakeTermColumns(TListTerms& terms) {

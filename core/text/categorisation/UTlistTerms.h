@@ -79,8 +79,9 @@ class TListTerms : public TListeVariable {
   // The same from another file (without it, the same message).
   void LoadStopWords(const std::string& path);
   // The texts of Assignments, lower case, their category tags removed. A text
-  // that cannot be read is empty and its path is in UnreadTexts (and the
-  // analysis report).
+  // that cannot be read whole (missing, a failing read, not enough memory) is
+  // empty, its path is in UnreadTexts and the reason ("Cannot read file
+  // "<path>". <reason>") in ReadErrors, and both in the analysis report.
   void ReadTexts();
   // Learning mode: scores the candidates and writes the best to "terms".
   void LearnTerms();
@@ -96,6 +97,7 @@ class TListTerms : public TListeVariable {
   std::unique_ptr<TStringTable> StopWords;
   std::vector<std::string> Assignments;  // "path=class name"
   std::vector<std::string> UnreadTexts;
+  std::vector<std::string> ReadErrors;
   int16_t CodingType = 0;  // 0 character n-grams, 1 words
   int32_t NgramSize = 3;
   std::bitset<256> Separators;
@@ -133,13 +135,13 @@ class TListTerms : public TListeVariable {
   // once the text is done.
   struct TTermColumn : TCObject {
     TDataVar* Column = nullptr;
-  };
-  std::vector<std::unique_ptr<TTermColumn>> TermColumns;
     int64_t Count = 0;
-  TDataVar* ClassColumn = nullptr;
+  };
   void StoreOccurrences(int32_t d);
-};
+  std::vector<std::unique_ptr<TTermColumn>> TermColumns;
   std::vector<TTermColumn*> Counted;  // the terms met in the text being coded
+  TDataVar* ClassColumn = nullptr;
+};
 
 // The path and the class name of an assignment line "path=class".
 std::string AssignmentPath(const std::string& line);

@@ -97,7 +97,9 @@ TEST_F(Terms, ReadingTextsAndCounting) {
   EXPECT_EQ(t.Documents[0], "word word word next ");  // tags gone, a blank after every line
   EXPECT_EQ(t.Documents[1], "");
   ASSERT_EQ(t.UnreadTexts.size(), 1u);
-  EXPECT_NE(Port.ReportLines.back().find("missing.tlf"), std::string::npos);
+  ASSERT_EQ(t.ReadErrors.size(), 1u);
+  EXPECT_EQ(t.ReadErrors[0], "Cannot read file \"" + (Dir / "missing.tlf").string() + "\". No such file or directory");
+  EXPECT_NE(Port.ReportLines.back().find(t.ReadErrors[0]), std::string::npos);
 
   // coding: each occurrence counts; one example per assignment line (a text
   // in two classes gives two examples)
@@ -117,8 +119,6 @@ TEST_F(Terms, ReadingTextsAndCounting) {
   EXPECT_EQ(c.GetVariable(3)->GetValue(1), 0);
 }
 
-TEST_F(Terms, NgramsAndStopWords) {
-  Write("TextParameters.ini", "[parameters]\ncoding type=0\nngram size=3\n[terms]\ntex=1\next=2\nabc=3\nab=4\n");
 // Occurrences and texts are counted in whole numbers: a term met 2^24 + 2
 // times in one text is stored as such (single precision stopped at 2^24),
 // the next text starts again from nothing, and the document frequency of a
@@ -137,6 +137,8 @@ TEST_F(Terms, CountsGoOnPastTwoToTheTwentyFour) {
   EXPECT_EQ(ScoreTerm({(1 << 24) + 1, 3}, {(1 << 24) + 1, 5}, (1 << 24) + 6, 9, 1, -1), (1 << 24) + 4);
 }
 
+TEST_F(Terms, NgramsAndStopWords) {
+  Write("TextParameters.ini", "[parameters]\ncoding type=0\nngram size=3\n[terms]\ntex=1\next=2\nabc=3\nab=4\n");
   TListTerms t(Folder());
   t.Assignments = {Write("a.tlf", "text abc ab") + "=c"};
   t.ReadTexts();

@@ -110,7 +110,9 @@ TEST_F(TextMenu, BestTermsLearnedCodedSavedLoadedAndClassified) {
   EXPECT_EQ(Read("TextParameters.ini"), saved);
   Port.Files.push_back((Dir / "missing.TGM").string());
   Run(2);
-  EXPECT_EQ(Port.MessageTexts().back(), "Attributes List could not be loaded");
+  EXPECT_EQ(Port.MessageTexts().back(), "Attributes List could not be loaded\nCannot read file \"" +
+                                            (Dir / "missing.TGM").string() + "\". No such file or directory");
+  EXPECT_EQ(Read("TextParameters.ini"), saved);
 
   // learn naive Bayes on the terms, then classify the texts again
   LearnNaiveBayesOnTheTerms();
