@@ -46,7 +46,7 @@ class TFrmShowDecisionGraphForm : public workbench::TPointerform {
   void ModelChanged() override;
   void Released() override;
 
-  TFrmShowDecisionGraph& Graph() const { return static_cast<TFrmShowDecisionGraph&>(Window()); }
+  TFrmShowDecisionGraph& Graph() const { return WindowAs<TFrmShowDecisionGraph>(); }
   TTreeDrawingArea* Drawing() const { return Area; }
   QMenu* TreeMenu() const { return MenuTree; }
   QMenu* PopupMenu() const { return Popup; }

@@ -104,7 +104,7 @@ TFrmLinearDAForm::TFrmLinearDAForm(std::shared_ptr<TFrmLearning> window, QWidget
   setWindowTitle(QString::fromUtf8(SLinearDACaption));
   auto* layout = new QVBoxLayout(this);
   SvGridScore = AddTable(this, layout, "SvGridScore", SDiscriminantFunctions,
-                         static_cast<TFrmLinearDA&>(Window()).SvGridScore);
+                         WindowAs<TFrmLinearDA>().SvGridScore);
   ModelChanged();
 }
 

@@ -94,7 +94,7 @@ class TFrmQuadraticDAForm : public workbench::TPointerform {
   void showEvent(QShowEvent* event) override;
 
  private:
-  TFrmQuadraticDA& Model() const { return static_cast<TFrmQuadraticDA&>(Window()); }
+  TFrmQuadraticDA& Model() const { return WindowAs<TFrmQuadraticDA>(); }
   // TabControlChange.
   void TabChanged(int index);
 };

@@ -70,7 +70,7 @@ class TFrmNaiveBayesForm : public workbench::TPointerform {
   QTableView* Probas;
 
  private:
-  TFrmNaiveBayes& Model() const { return static_cast<TFrmNaiveBayes&>(Window()); }
+  TFrmNaiveBayes& Model() const { return WindowAs<TFrmNaiveBayes>(); }
   // TreeNaiveChanging, then TreeNaiveChange.
   void CurrentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
   // The splitter's panes at the size the left one asks for.

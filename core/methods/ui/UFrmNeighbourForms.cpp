@@ -86,7 +86,7 @@ TFrmGeometricalGraphForm::TFrmGeometricalGraphForm(std::shared_ptr<TFrmLearning>
 }
 
 void TFrmGeometricalGraphForm::ModelChanged() {
-  const auto& model = static_cast<const TFrmGeometricalGraph&>(Window());
+  const auto& model = WindowAs<const TFrmGeometricalGraph>();
   PnlEdges->setText(ToQ(model.EdgesText()));
   PnlCut->setText(ToQ(model.CutText()));
   PnlRatio->setText(ToQ(model.RatioText()));
@@ -112,13 +112,13 @@ void TFrmCanvasNoteForm::ModelChanged() {
 }
 
 QSize TFrmCanvasNoteForm::sizeHint() const {
-  const auto& model = static_cast<const TFrmCanvasNote&>(Window());
+  const auto& model = WindowAs<const TFrmCanvasNote>();
   if (model.Text.empty()) return TPointerform::sizeHint();
   return {2 * model.X + fontMetrics().horizontalAdvance(ToQ(model.Text)), 2 * model.Y + fontMetrics().height()};
 }
 
 void TFrmCanvasNoteForm::paintEvent(QPaintEvent*) {
-  const auto& model = static_cast<const TFrmCanvasNote&>(Window());
+  const auto& model = WindowAs<const TFrmCanvasNote>();
   if (model.Text.empty()) return;
   QPainter painter(this);
   painter.drawText(model.X, model.Y + fontMetrics().ascent(), ToQ(model.Text));

@@ -96,7 +96,7 @@ TFrmObliviousTreeForm::TFrmObliviousTreeForm(std::shared_ptr<TFrmLearning> windo
 }
 
 void TFrmObliviousTreeForm::ModelChanged() {
-  const auto& model = static_cast<const TFrmObliviousTree&>(Window());
+  const auto& model = WindowAs<const TFrmObliviousTree>();
   ShowTexts(LstProposition, Label1, model.LstProposition, model.Label1);
   update();
 }
@@ -120,7 +120,7 @@ TFrmMVObliviousTreeForm::TFrmMVObliviousTreeForm(std::shared_ptr<TFrmLearning> w
 }
 
 void TFrmMVObliviousTreeForm::ModelChanged() {
-  const auto& model = static_cast<const TFrmMVObliviousTree&>(Window());
+  const auto& model = WindowAs<const TFrmMVObliviousTree>();
   ShowTexts(LstVariables, Label1, model.LstVariables, model.Label1);
   StgCorr->setHorizontalHeaderLabels({ToQ(model.CorrCellText(0, 0)), ToQ(model.CorrCellText(1, 0))});
   for (int row = 1; row < 3; ++row)

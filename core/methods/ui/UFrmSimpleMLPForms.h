@@ -136,7 +136,7 @@ class TFrmSimpleMLPForm : public workbench::TPointerform {
   QTimer* Timer;
 
  private:
-  TFrmSimpleMLP& Model() const { return static_cast<TFrmSimpleMLP&>(Window()); }
+  TFrmSimpleMLP& Model() const { return WindowAs<TFrmSimpleMLP>(); }
   // The chart's curves from the window object's series.
   void DrawSeries();
   // The timer, the LED, the counter and the panel from the window object.

@@ -99,7 +99,7 @@ class TFrmKBSInductedForm : public workbench::TPointerform {
   QMenu* Popup;
 
  private:
-  TFrmKBSInducted& Model() const { return static_cast<TFrmKBSInducted&>(Window()); }
+  TFrmKBSInducted& Model() const { return WindowAs<TFrmKBSInducted>(); }
   void ChooseFont();
 };
 
@@ -115,7 +115,7 @@ class TFrmDecisionListForm : public workbench::TPointerform {
   QMenu* Popup;
 
  private:
-  TFrmDecisionList& Model() const { return static_cast<TFrmDecisionList&>(Window()); }
+  TFrmDecisionList& Model() const { return WindowAs<TFrmDecisionList>(); }
   void ChooseFont();
 };
 

@@ -8,7 +8,7 @@
 // model when the object says it changed.
 //
 // A learner's own window derives from TPointerform, draws what its window
-// object holds (cast from Window()) in ModelChanged, and registers a factory
+// object holds (WindowAs its class) in ModelChanged, and registers a factory
 // under the window object's WindowClass with RegisterModelWindow.
 #pragma once
 
@@ -31,6 +31,13 @@ class TPointerform : public QWidget, public TFrmLearning::TView {
   ~TPointerform() override;
 
   TFrmLearning& Window() const { return *Model; }
+  // The window object as the class this window draws. The window is chosen
+  // by the object's WindowClass name: an object of another class under that
+  // name raises std::bad_cast instead of being read as what it is not.
+  template <class T>
+  T& WindowAs() const {
+    return dynamic_cast<T&>(*Model);
+  }
 
   // Repaints; model windows redraw what their object holds.
   void ModelChanged() override;
