@@ -58,12 +58,16 @@ void WidenColumns(QTableView& table, int widest) {
 
 void FitColumnsToContents(QTableView& table, int widest) {
   table.setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  QPointer<QTableView> guarded(&table);
+  // The table is held as a QObject and asked whether it still is a table: its
+  // model, one of its children, also signals while the table is destroyed,
+  // when it is a table no more.
+  QPointer<QObject> guarded(&table);
   auto schedule = [guarded, widest] {
-    if (!guarded || guarded->property(FitPendingProperty).toBool()) return;
-    guarded->setProperty(FitPendingProperty, true);
-    QTimer::singleShot(0, guarded, [guarded, widest] {
-      if (guarded) WidenColumns(*guarded, widest);
+    QTableView* live = qobject_cast<QTableView*>(guarded.data());
+    if (!live || live->property(FitPendingProperty).toBool()) return;
+    live->setProperty(FitPendingProperty, true);
+    QTimer::singleShot(0, live, [guarded, widest] {
+      if (QTableView* later = qobject_cast<QTableView*>(guarded.data())) WidenColumns(*later, widest);
     });
   };
   auto connectModel = [&table, schedule] {
