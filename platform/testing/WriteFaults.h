@@ -10,8 +10,9 @@
 // do not bind, gives up on the calling thread the rights that override them
 // (CAP_DAC_OVERRIDE and its kin) for the time of the write. Where neither
 // works the read-only case is skipped and says so. Both faults are set and
-// undone on the calling thread of this process, so that a writer that needs
-// the GUI (a chart's picture) runs under them as it would in the program.
+// undone within this process, so that a writer that needs the GUI (a chart's
+// picture) runs under them as it would in the program; the rights over file
+// modes are given up by the calling thread only, so a writer runs on it.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -10,8 +10,12 @@
 // name, and a function that writes the target through the writer's road and
 // returns what the user was told of a failure ("" when nothing). A writer
 // that runs on a worker thread (the memory-safe extractors' rule files) is
-// run to its end within the row, so that its failure is known when the row
-// returns.
+// run to its end within the row, and on the row's own thread: the read-only
+// folder binds the super-user on the calling thread only (the full disk
+// binds every thread). The MS.1 and MS.2 rule files, for instance, are rows
+// that run TMSAssocLearning or TWSAssocLearning on the grid's attributes and
+// learning examples with the target as the rule file, and return the text
+// of what their Run throws.
 #include <gtest/gtest.h>
 
 #include <filesystem>
