@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "apps/regression/UToolFloatFaults.h"
-#include "core/methods/UThreadExogenous.h"
+#include "platform/WorkerPool.h"
 
 // The cross products' inner loop is also built for processors with AVX-512 or
 // AVX2, chosen at run time; every build gives the same sums, bit for bit.
@@ -266,8 +266,8 @@ std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y)
   if (chunks == 1) {
     sumChunk(0);
   } else {
-    TWorkerPool workers(std::min(ProcessorCount(), int32_t(chunks)));
-    workers.Run(chunks, sumChunk, "FloatCrossProducts");
+    platform::TWorkerPool workers(std::min(platform::ProcessorCount(), int32_t(chunks)));
+    workers.Run(chunks, sumChunk);
   }
   if (others) return {};
   std::vector<Quad> total(pairs, Quad(0));

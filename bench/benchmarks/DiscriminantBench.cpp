@@ -11,13 +11,13 @@
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
-#include "core/methods/UCalcDescriptionNode.h"
-#include "core/methods/UThreadExogenous.h"
 #include "core/methods/discriminant/UCalcLinearDAThread.h"
 #include "core/methods/discriminant/UCalcLinearDAThreadBis.h"
+#include "core/methods/UCalcDescriptionNode.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
 #include "platform/ScriptedPort.h"
+#include "platform/WorkerPool.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void Learn(benchmark::State& state, int32_t threads) {
     benchmark::DoNotOptimize(learner->Constant(1));
   }
   SetSplitSearchThreadCount(saved);
-  state.counters["processors"] = ProcessorCount();
+  state.counters["processors"] = platform::ProcessorCount();
 }
 
 // Every value of the 21 columns read once, column by column.

@@ -10,10 +10,10 @@
 #include "bench/benchmarks/SyntheticLearningSet.h"
 #include "core/methods/UCalcChAID.h"
 #include "core/methods/UFrmDlgDecisionTree.h"
-#include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedPort.h"
+#include "platform/WorkerPool.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void BM_LearnMultithreadChAID(benchmark::State& state) {
   }
   state.counters["nodes"] = nodes;
   state.counters["leaves"] = leaves;
-  state.counters["processors"] = ProcessorCount();
+  state.counters["processors"] = platform::ProcessorCount();
 }
 
 void BM_MultithreadChAIDRootSearch(benchmark::State& state) {

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "bench/benchmarks/SyntheticLearningSet.h"
-#include "core/methods/UThreadExogenous.h"
 #include "core/methods/neighbours/U1nn.h"
 #include "core/methods/neighbours/UCalcClassifGeoRNG.h"
 #include "core/methods/neighbours/UFrmDlgNeighbours.h"
 #include "platform/ScriptedPort.h"
+#include "platform/WorkerPool.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ void BM_RngLearning(benchmark::State& state) {
     edges = rng->Edges;
   }
   state.counters["edges"] = edges;
-  state.counters["threads"] = ProcessorCount();
+  state.counters["threads"] = platform::ProcessorCount();
 }
 
 void BM_RngRefusesAbove4GB(benchmark::State& state) {

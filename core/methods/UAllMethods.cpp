@@ -1,11 +1,8 @@
 #include "core/methods/UAllMethods.h"
 
-#include <algorithm>
-#include <atomic>
+#include <functional>
 #include <type_traits>
 
-#include "core/methods/UFrmDlgDecisionTree.h"
-#include "core/methods/UFrmDlgNaiveBayes.h"
 #include "core/methods/discriminant/UCalcLinearDAThread.h"
 #include "core/methods/discriminant/UCalcLinearDAThreadBis.h"
 #include "core/methods/discriminant/UCalcQuadraticDA.h"
@@ -15,11 +12,11 @@
 #include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 #include "core/methods/rules/UFrmDlgRuleInduction.h"
 #include "core/methods/UCalcTreeLayout.h"
-#include "core/methods/UTaskBoard.h"
-#include "core/methods/UThreadExogenous.h"
+#include "core/methods/UFrmDlgDecisionTree.h"
+#include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/workbench/research/UTreeLearners.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UResamplingFolds.h"
-#include "core/workbench/research/UTreeLearners.h"
 
 namespace varnel {
 
@@ -79,36 +76,14 @@ void RegisterAllMethods() {
 
   DeclareStartupMethod(ImprovedChAIDMethod, ImprovedChAIDStartupSettings);
 
-  // The folds of a cross-validation run on the methods' worker pool, taken
-  // in increasing order, each tree laid out with a copy of the calling
-  // thread's drawing settings. A worker that finds no fold left lends itself
-  // to the folds still running (UTaskBoard.h) until the last one ends.
-  InstallFoldWorkers(
-      [](int32_t threads, int32_t jobs, const std::function<void(int32_t)>& job) {
-        const TTreeDrawingSettings drawing = TreeDrawing();
-        TTaskBoard board;
-        std::atomic<int32_t> next{0}, left{jobs};
-        TWorkerPool pool(threads);
-        pool.Run(
-            std::min(threads, jobs),
-            [&](int32_t) {
-              for (int32_t j; (j = next.fetch_add(1)) < jobs;) {
-                struct Ended {
-                  std::atomic<int32_t>& Left;
-                  TTaskBoard& Board;
-                  ~Ended() {
-                    if (Left.fetch_sub(1) == 1) Board.Close();
-                  }
-                } ended{left, board};
-                const ScopedTreeDrawing own(drawing);
-                const TTaskBoard::TScope lending(board);
-                job(j);
-              }
-              board.Lend();
-            },
-            "TCrossValidation.Run");
-      },
-      ProcessorCount());
+  // The folds of a cross-validation run on worker threads, each tree laid
+  // out with a copy of the calling thread's drawing settings.
+  InstallFoldWorkers([] {
+    return [drawing = TreeDrawing()](const std::function<void()>& fold) {
+      const ScopedTreeDrawing own(drawing);
+      fold();
+    };
+  });
 }
 
 }  // namespace varnel

@@ -8,10 +8,10 @@
 #include "core/data/files/UNumberFormat.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/methods/UFrmDecisionGraph.h"
-#include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "platform/Random.h"
 #include "platform/UiPort.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 
@@ -87,7 +87,7 @@ void TArbreDecision::Learning(const TListeIndividus& examples, TAnalysisGrid* gr
   // They start at once: the tree's first searches need them, and they start
   // while the root is made.
   if (SplitSearchThreadCount() > 1) {
-    Nodes->Workers = std::make_unique<TWorkerPool>(SplitSearchThreadCount(), true);
+    Nodes->Workers = std::make_unique<platform::TWorkerPool>(SplitSearchThreadCount(), true);
     Nodes->Workers->Start();
   }
   const bool ahead = DrawCountFixed() && platform::DrawAhead();

@@ -19,10 +19,10 @@
 #include "core/data/model/UListeVariable.h"
 #include "core/data/report/UToolTraceLog.h"
 #include "core/methods/UCalcSortedColumns.h"
-#include "core/methods/UTaskBoard.h"
-#include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcComiteLearning.h"
+#include "platform/TaskBoard.h"
 #include "platform/UiPort.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 
@@ -247,7 +247,7 @@ void TListeNodeC45::GrowAll() {
   LeavesHoldExamples = false;
   GrowthSplits = RoutedSplits = 0;
   StartSortedColumns();
-  if (TTaskBoard* board = TTaskBoard::Current(); board && Columns) {
+  if (platform::TTaskBoard* board = platform::TTaskBoard::Current(); board && Columns) {
     GrowSideBySide(*board);
     LeavesHoldExamples = true;
     return;
@@ -296,7 +296,7 @@ void TListeNodeC45::GrowAll() {
   LeavesHoldExamples = root && GrowthSplits == RoutedSplits;
 }
 
-void TListeNodeC45::GrowSideBySide(TTaskBoard& board) {
+void TListeNodeC45::GrowSideBySide(platform::TTaskBoard& board) {
   TNode* root = Root();
   const std::vector<int32_t> levels = LevelPositions;
   const int32_t extentX = ExtentX, extentY = ExtentY;
@@ -308,7 +308,7 @@ void TListeNodeC45::GrowSideBySide(TTaskBoard& board) {
   // the group, whose end waits for the tasks still running it.
   std::function<void(TNode*)> grow;
   {
-    TTaskBoard::TGroup group(board);
+    platform::TTaskBoard::TGroup group(board);
     grow = [&](TNode* top) {
       std::deque<TNode*> waiting{top};
       while (!waiting.empty()) {

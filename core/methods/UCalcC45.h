@@ -24,7 +24,9 @@
 
 namespace varnel {
 
+namespace platform {
 class TTaskBoard;
+}  // namespace platform
 
 inline constexpr const char* SC45Name = "C4.5 (Harrowby - 1993)";
 inline constexpr const char* SC45ImprovedName = "Improved C4.5 (Quessander & Dunmere - 1999)";
@@ -126,7 +128,7 @@ class TListeNodeC45 : public TListeNodeID3 {
   // over every leaf at each step. While it runs, Leaves holds only the leaf
   // being split and then its children; at the end, and when an error stops
   // it, Leaves is every leaf in list order again. On sorted columns, in a
-  // run whose threads lend each other work (TTaskBoard::Current), subtrees
+  // run whose threads lend each other work (platform::TTaskBoard::Current), subtrees
   // grow side by side (GrowSideBySide): the same tree.
   void GrowAll();
   // The growth side by side hands lending threads subtrees of at least
@@ -155,7 +157,7 @@ class TListeNodeC45 : public TListeNodeID3 {
   // splits them, subtree by subtree: the ones waiting go to the threads that
   // lend themselves on the board, each split node's children created under
   // a lock. Then the nodes are put in GrowAll's order (OrderAsGrown).
-  void GrowSideBySide(TTaskBoard& board);
+  void GrowSideBySide(platform::TTaskBoard& board);
   // The list in the order GrowAll creates its nodes, found by going over the
   // splits in its order (highest goodness first, among equals the node
   // created first); then each node's position on its level and its box as

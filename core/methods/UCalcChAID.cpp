@@ -96,7 +96,7 @@ bool TNodeImprovedChAID::IsTerminal() {
 void TListeNodeChAIDMT::HandDownColumns(TNode& node) {
   // The children the growth explores next, threaded (as FindBestSplit
   // would explore them).
-  TWorkerPool* pool = WorkersFor(node);
+  platform::TWorkerPool* pool = WorkersFor(node);
   std::vector<TNode*> fresh;
   for (int32_t i = 0; pool && i < node.Children.Count(); ++i) {
     TNode* child = node.GetChild(i);

@@ -31,7 +31,7 @@ CountScratch& Scratch() {
 }
 
 std::atomic<int32_t>& ThreadCount() {
-  static std::atomic<int32_t> count{std::max(1, ProcessorCount() - 1)};
+  static std::atomic<int32_t> count{std::max(1, platform::ProcessorCount() - 1)};
   return count;
 }
 
@@ -201,7 +201,7 @@ void TNode::SetConclusion(const TDataVar& classAttribute, const TVecteur*, const
 
 int32_t TNode::FindBestSplit() { return FindBestSplitOn(nullptr); }
 
-int32_t TNode::FindBestSplitOn(TTaskBoard* board) {
+int32_t TNode::FindBestSplitOn(platform::TTaskBoard* board) {
   if (Total() <= 1 || Distribution.Entropy() == 0) return -1;
   if (Explored()) return Candidates.BestIndex;
   return board || SearchesThreaded() ? ExploreSplitThreaded(board) : ExploreSplit();
@@ -215,8 +215,8 @@ bool TNode::SearchesThreaded() const {
   return true;
 }
 
-void TNode::ThreadAttributes(TTaskBoard* board) {
-  TWorkerPool* pool = NodeList ? NodeList->Workers.get() : nullptr;
+void TNode::ThreadAttributes(platform::TTaskBoard* board) {
+  platform::TWorkerPool* pool = NodeList ? NodeList->Workers.get() : nullptr;
   const auto kept = board  ? std::make_unique<TThreadManageExogenous>(*board)
                     : pool ? std::make_unique<TThreadManageExogenous>(*pool)
                            : std::make_unique<TThreadManageExogenous>(SplitSearchThreadCount());
@@ -249,7 +249,7 @@ void TNode::ThreadAttributes(TTaskBoard* board) {
   }
 }
 
-int32_t TNode::ExploreSplitThreaded(TTaskBoard* board) {
+int32_t TNode::ExploreSplitThreaded(platform::TTaskBoard* board) {
   try {
     ThreadAttributes(board);
   } catch (const std::exception& e) {
@@ -585,8 +585,8 @@ TNode* TListeNode::CreateRoot(const TListeIndividus& examples) {
   // With workers, the list is copied and its classes counted in chunks on
   // them, each chunk's share of fewer than 2^24 examples (its counts, and
   // their sums, exact in floats).
-  TWorkerPool* pool = ClassAttribute->Values() ? Workers.get() : nullptr;
-  const TChunks chunks(examples.Size(), pool);
+  platform::TWorkerPool* pool = ClassAttribute->Values() ? Workers.get() : nullptr;
+  const platform::TChunks chunks(examples.Size(), pool);
   if (chunks.Count() <= 1 || examples.Size() / chunks.Count() >= (1 << 24)) {
     counts.CountExamples(examples, *ClassAttribute);
     return CreateRoot(examples, counts);
@@ -597,7 +597,7 @@ TNode* TListeNode::CreateRoot(const TListeIndividus& examples) {
     const std::span<const int32_t> share(examples.begin() + first, size_t(last - first));
     std::copy(share.begin(), share.end(), copy.Data() + first);
     shares[size_t(c)].CountExamples(share, *ClassAttribute);
-  }, "TListeNode.CreateRoot");
+  });
   for (int32_t p = 0; p <= k; ++p) {
     double total = 0;
     for (const TVecteur& share : shares) total += share.Data[size_t(p)];
@@ -740,7 +740,7 @@ void TListeNode::StartSortedColumns() {
   Columns.reset();
   SortedSplits = 0;
   if (SortsColumns && Root() && TSortedColumns::Fit(*Root())) {
-    TWorkerPool* pool = WorkersFor(*Root());
+    platform::TWorkerPool* pool = WorkersFor(*Root());
     // The workers start while the columns' arrays are made.
     if (pool) pool->Start();
     Columns = std::make_unique<TSortedColumns>(*Root(), pool);
@@ -827,7 +827,7 @@ void TListeNode::RebuildEmptyLeaves() {
   for (size_t i = 0; i < empty.size(); ++i) empty[i]->Examples = std::move(reaching[i]);
 }
 
-TWorkerPool* TListeNode::WorkersFor(const TNode& node) const {
+platform::TWorkerPool* TListeNode::WorkersFor(const TNode& node) const {
   return Workers && node.SearchesThreaded() ? Workers.get() : nullptr;
 }
 

@@ -62,8 +62,8 @@
 #include "core/data/model/UObjectList.h"
 #include "core/methods/UCalcStatDesComp.h"
 #include "core/methods/UCalcTreeLayout.h"
-#include "core/methods/UTaskBoard.h"
 #include "core/workbench/UCalcStructRegleClassifieur.h"
+#include "platform/TaskBoard.h"
 
 namespace varnel {
 
@@ -76,7 +76,9 @@ class TNode;
 class TTableauCroise;
 class TTransformGrid;
 class TTreeCanvas;
+namespace platform {
 class TWorkerPool;
+}  // namespace platform
 struct TExamplePartition;
 
 // The tree parameters: 16 floats shared by the learner, its node list and all
@@ -244,7 +246,7 @@ class TNode : public TObject {
   virtual int32_t FindBestSplit();
   // FindBestSplit, exploring with the candidates built as tasks on the board
   // (ExploreSplitThreaded) when one is given: the same candidates.
-  int32_t FindBestSplitOn(TTaskBoard* board);
+  int32_t FindBestSplitOn(platform::TTaskBoard* board);
   // Builds, fills and adds one candidate on the attribute; its Accepted flag.
   virtual bool TryAttribute(TDataVar& attribute);
   // Both count from the list's sorted columns when it keeps them and they
@@ -298,13 +300,13 @@ class TNode : public TObject {
   // chooses it. An error of a candidate is raised once every worker has
   // ended: the first in attribute order, the node left as ExploreSplit leaves
   // it (the candidates before the failing one).
-  int32_t ExploreSplitThreaded(TTaskBoard* board = nullptr);
+  int32_t ExploreSplitThreaded(platform::TTaskBoard* board = nullptr);
   // The end of both explorations: the best candidate chosen, none when the
   // node is terminal, the candidates ordered.
   void EndExploration();
   // Builds every candidate on at most SplitSearchThreadCount() workers (or as
   // tasks on the board) and waits for them.
-  void ThreadAttributes(TTaskBoard* board = nullptr);
+  void ThreadAttributes(platform::TTaskBoard* board = nullptr);
   // Whether exploring runs threaded: a thread count above 1, at least one
   // input attribute and only in-memory columns.
   bool SearchesThreaded() const;
@@ -496,13 +498,13 @@ class TListeNode : public TObjectList {
   // rebuilding of the leaves' examples start their threads once (the calling
   // thread working beside them); nullptr otherwise (a split search then
   // starts its own).
-  std::unique_ptr<TWorkerPool> Workers;
+  std::unique_ptr<platform::TWorkerPool> Workers;
   // The workers of the last growth, told to end as it ended and joined with
   // the next growth's or with the list.
-  std::unique_ptr<TWorkerPool> RetiredWorkers;
+  std::unique_ptr<platform::TWorkerPool> RetiredWorkers;
   // Workers, for work on the node's examples that may run threaded
   // (TNode::SearchesThreaded); nullptr when it runs on the calling thread.
-  TWorkerPool* WorkersFor(const TNode& node) const;
+  platform::TWorkerPool* WorkersFor(const TNode& node) const;
 
   // The sorted columns of a growth that keeps them (UCalcSortedColumns.h):
   // planted on the root by StartSortedColumns, dropped by the learner once
@@ -543,8 +545,8 @@ class TListeNode : public TObjectList {
 std::vector<std::string> TreeText(const TListeNode& nodes);
 
 // The split-search thread count: one process-wide setting, at start the
-// number of processors less one (at least 1; ProcessorCount(),
-// UThreadExogenous.h).
+// number of processors less one (at least 1; platform::ProcessorCount(),
+// platform/WorkerPool.h).
 int32_t SplitSearchThreadCount();
 void SetSplitSearchThreadCount(int32_t count);
 

@@ -70,7 +70,7 @@ bool TSortedColumns::Fit(const TNode& root) {
   return true;
 }
 
-TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
+TSortedColumns::TSortedColumns(const TNode& root, platform::TWorkerPool* pool)
     : Root(root),
       Attributes(*root.Attributes),
       ClassCount(root.ClassAttribute->Categories->Count()),
@@ -105,7 +105,7 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
   const float* classes = classAttribute.Values();
   uint8_t* classOf = ClassOf.data();
   const int32_t* rootExamples = root.Examples.begin();
-  const TChunks positions(int32_t(ColumnLength), pool), table(int32_t(XLog2X.size()), pool),
+  const platform::TChunks positions(int32_t(ColumnLength), pool), table(int32_t(XLog2X.size()), pool),
       examples(root.Examples.Size(), pool);
   const size_t stride = size_t(ClassCount) + 1;
   std::vector<int64_t> shares(size_t(examples.Count()) * stride, 0);
@@ -132,7 +132,7 @@ TSortedColumns::TSortedColumns(const TNode& root, TWorkerPool* pool)
   };
   const int32_t chunks = positions.Count() + table.Count() + examples.Count();
   if (pool && chunks > 3)
-    pool->Run(chunks, chunk, "TSortedColumns");
+    pool->Run(chunks, chunk);
   else
     for (int32_t c = 0; c < chunks; ++c) chunk(c);
   std::vector<int64_t> counts(stride, 0);
@@ -274,7 +274,7 @@ std::optional<TColumnRoute> TSortedColumns::Router(const TAttributeChildNode& ca
   return route;
 }
 
-void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
+void TSortedColumns::Partition(const TNode& parent, platform::TWorkerPool* pool) {
   // Without a pool, on the thread's own marks (all zero between its
   // partitions): other threads may partition other subtrees meanwhile.
   TSplit split;
@@ -285,7 +285,7 @@ void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
     if (split.Ranges[a].first >= 0) columns.push_back(int32_t(a));
   const auto partition = [&](int32_t j) { PartitionColumn(columns[size_t(j)], split); };
   if (pool && columns.size() > 1)
-    pool->Run(int32_t(columns.size()), partition, "TSortedColumns.Partition");
+    pool->Run(int32_t(columns.size()), partition);
   else
     for (size_t j = 0; j < columns.size(); ++j) partition(int32_t(j));
   if (pool) return;
@@ -301,13 +301,13 @@ void TSortedColumns::Partition(const TNode& parent, TWorkerPool* pool) {
     for (const int32_t e : parent.GetChild(c)->Examples) split.Marks[(size_t(e) * size_t(split.Bits)) >> 6] = 0;
 }
 
-void TSortedColumns::StartPartition(const TNode& parent, TWorkerPool* pool) {
+void TSortedColumns::StartPartition(const TNode& parent, platform::TWorkerPool* pool) {
   Begin(parent, pool, Split, ChildBits, false);
 }
 
 void TSortedColumns::PartitionColumn(int32_t attribute) { PartitionColumn(attribute, Split); }
 
-void TSortedColumns::Begin(const TNode& parent, TWorkerPool* pool, TSplit& split, TLargeArray<uint64_t>& marks,
+void TSortedColumns::Begin(const TNode& parent, platform::TWorkerPool* pool, TSplit& split, TLargeArray<uint64_t>& marks,
                            bool zeroed) {
   split.Children = 0;
   // The children's numbers fit a byte, else they search without the columns.
@@ -344,10 +344,10 @@ void TSortedColumns::Begin(const TNode& parent, TWorkerPool* pool, TSplit& split
   // the others'.
   const size_t stride = size_t(ClassCount) + 1;
   const bool counting = parent.SortedClassCounts.size() == stride;
-  std::vector<std::pair<int32_t, TChunks>> lists;
+  std::vector<std::pair<int32_t, platform::TChunks>> lists;
   std::vector<std::pair<int32_t, int32_t>> jobs;  // (child, chunk)
   for (int32_t c = 1; c < n; ++c) {
-    lists.emplace_back(c, TChunks(parent.GetChild(c)->Examples.Size(), pool));
+    lists.emplace_back(c, platform::TChunks(parent.GetChild(c)->Examples.Size(), pool));
     for (int32_t k = 0; k < lists.back().second.Count(); ++k) jobs.emplace_back(int32_t(lists.size()) - 1, k);
   }
   std::vector<int64_t> shares(counting ? jobs.size() * stride : 0, 0);
@@ -371,7 +371,7 @@ void TSortedColumns::Begin(const TNode& parent, TWorkerPool* pool, TSplit& split
     std::copy(count.begin(), count.end(), shares.begin() + std::ptrdiff_t(size_t(j) * stride));
   };
   if (shared)
-    pool->Run(int32_t(jobs.size()), mark, "TSortedColumns.Partition");
+    pool->Run(int32_t(jobs.size()), mark);
   else
     for (size_t j = 0; j < jobs.size(); ++j) mark(int32_t(j));
 

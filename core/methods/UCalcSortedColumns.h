@@ -34,7 +34,9 @@ class TAttributeChildNode;
 class TDataVar;
 class TNode;
 class TObjectList;
+namespace platform {
 class TWorkerPool;
+}  // namespace platform
 
 class TSortedColumns {
  public:
@@ -46,7 +48,7 @@ class TSortedColumns {
   static bool Fit(const TNode& root);
   // On the root's examples: the classes' positions and the table of x log2 x
   // (in chunks on the pool when one is given).
-  TSortedColumns(const TNode& root, TWorkerPool* pool);
+  TSortedColumns(const TNode& root, platform::TWorkerPool* pool);
 
   // The candidate of the node on a discrete attribute: its children (one per
   // category the premises above allow) counted from the category positions.
@@ -68,7 +70,7 @@ class TSortedColumns {
   // when one is given. Without a pool, the partitions of nodes in different
   // subtrees may run at the same time on different threads (their ranges
   // are apart), as may the candidates those subtrees' nodes count.
-  void Partition(const TNode& parent, TWorkerPool* pool);
+  void Partition(const TNode& parent, platform::TWorkerPool* pool);
   // The same in two steps, for a caller that runs other work beside the
   // columns' partitions: StartPartition hands the parent's ranges to its
   // children and marks each example's child (in chunks on the pool when one
@@ -77,7 +79,7 @@ class TSortedColumns {
   // thread, beside the other columns' partitions and the searches of the
   // children on attributes already partitioned, up to the next
   // StartPartition (one two-step partition at a time).
-  void StartPartition(const TNode& parent, TWorkerPool* pool);
+  void StartPartition(const TNode& parent, platform::TWorkerPool* pool);
   void PartitionColumn(int32_t attribute);
 
   // Whether the node's search is the one that builds the columns (the
@@ -145,7 +147,7 @@ class TSortedColumns {
   } Split;
   // StartPartition into `split`, the children marked in `marks` (all zero
   // already when `zeroed`, else cleared first).
-  void Begin(const TNode& parent, TWorkerPool* pool, TSplit& split, TLargeArray<uint64_t>& marks, bool zeroed);
+  void Begin(const TNode& parent, platform::TWorkerPool* pool, TSplit& split, TLargeArray<uint64_t>& marks, bool zeroed);
   void PartitionColumn(int32_t attribute, TSplit& split);
 };
 

@@ -1,8 +1,8 @@
 #include "core/methods/UFrmDlgDecisionTree.h"
 
 #include "core/data/files/UNumberFormat.h"
-#include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcParameters.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 
@@ -120,7 +120,7 @@ void TFrmDlgMultithreadChAID::Confirm() {
   SetSplitSearchThreadCount(Threads);
 }
 
-int TFrmDlgMultithreadChAID::CoresThreadCount() { return MultithreadChAIDThreads.Clamp(ProcessorCount() - 1); }
+int TFrmDlgMultithreadChAID::CoresThreadCount() { return MultithreadChAIDThreads.Clamp(platform::ProcessorCount() - 1); }
 
 void TFrmDlgGID3::Confirm() {
   auto settings = StartMethod(*this, GID3Method, 0);

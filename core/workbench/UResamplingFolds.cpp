@@ -10,18 +10,43 @@
 #include "core/workbench/UCalcParameters.h"
 #include "platform/Random.h"
 #include "platform/RecordingPort.h"
+#include "platform/TaskBoard.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 
 namespace {
 
-struct FoldWorkers {
-  TFoldWorkerRun Run;
-  int32_t Processors = 1;
-};
-FoldWorkers& Workers() {
-  static FoldWorkers workers;
-  return workers;
+TFoldThreadSetup& Setup() {
+  static TFoldThreadSetup setup;
+  return setup;
+}
+
+// Runs job(0) .. job(jobCount - 1) on at most `threads` workers, each job
+// within the installed setup of its thread, and returns once every one has
+// ended. The workers take the jobs in increasing order; one that finds no job
+// left lends itself to the jobs still running until the last one ends.
+void RunOnWorkers(int32_t threads, int32_t jobs, const std::function<void(int32_t)>& job) {
+  const std::function<void(const std::function<void()>&)> within = Setup()();
+  platform::TTaskBoard board;
+  std::atomic<int32_t> next{0}, left{jobs};
+  platform::TWorkerPool pool(threads);
+  pool.Run(std::min(threads, jobs), [&](int32_t) {
+    for (int32_t j; (j = next.fetch_add(1)) < jobs;) {
+      struct Ended {
+        std::atomic<int32_t>& Left;
+        platform::TTaskBoard& Board;
+        ~Ended() {
+          if (Left.fetch_sub(1) == 1) Board.Close();
+        }
+      } ended{left, board};
+      within([&] {
+        const platform::TTaskBoard::TScope lending(board);
+        job(j);
+      });
+    }
+    board.Lend();
+  });
 }
 
 std::atomic<int32_t>& ThreadSetting() {
@@ -68,16 +93,13 @@ class DrawLedger {
 
 }  // namespace
 
-void InstallFoldWorkers(TFoldWorkerRun run, int32_t processors) {
-  Workers().Run = std::move(run);
-  Workers().Processors = std::max(1, processors);
-}
+void InstallFoldWorkers(TFoldThreadSetup setup) { Setup() = std::move(setup); }
 
-bool FoldWorkersInstalled() { return static_cast<bool>(Workers().Run); }
+bool FoldWorkersInstalled() { return static_cast<bool>(Setup()); }
 
 int32_t ResamplingThreadCount() {
   const int32_t count = ThreadSetting().load();
-  return count > 0 ? count : (FoldWorkersInstalled() ? Workers().Processors : 1);
+  return count > 0 ? count : (FoldWorkersInstalled() ? platform::ProcessorCount() : 1);
 }
 
 void SetResamplingThreadCount(int32_t count) { ThreadSetting().store(std::max(0, count)); }
@@ -126,12 +148,12 @@ void RunFoldsConcurrently(int32_t folds, int32_t threads, const TFoldWork& work,
       }
     };
     if (onWorkers)
-      Workers().Run(threads, folds, job);
+      RunOnWorkers(threads, folds, job);
     else
       for (int32_t f = 0; f < folds; ++f) job(f);
   };
   std::unique_ptr<Pass> pass = std::make_unique<Pass>(folds);
-  run(*pass, Workers().Run && threads > 1 && folds > 1);
+  run(*pass, FoldWorkersInstalled() && threads > 1 && folds > 1);
   if (pass->Late.load()) {
     // One fold after the other, each starts where the one before it ended.
     pass = std::make_unique<Pass>(folds);

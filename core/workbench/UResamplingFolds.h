@@ -26,8 +26,12 @@
 // before it are replayed, then its own calls, then its error is raised; the
 // folds after it leave nothing.
 //
-// The workers are the methods' worker pool, handed over at start-up
-// (InstallFoldWorkers); without it the folds run one after the other.
+// The workers are the platform's worker pool (platform/WorkerPool.h), taking
+// the folds in increasing order; a worker that finds no fold left lends
+// itself to the folds still running (platform/TaskBoard.h) until the last one
+// ends. The methods install, at start-up, what a fold's thread takes over from
+// the calling thread (InstallFoldWorkers); until then the folds run one after
+// the other.
 #pragma once
 
 #include <cstdint>
@@ -40,12 +44,12 @@ namespace varnel {
 
 class TResultTest;
 
-// Runs job(0) .. job(jobCount - 1) on at most `threads` worker threads and
-// returns once every one has ended.
-using TFoldWorkerRun = std::function<void(int32_t threads, int32_t jobCount, const std::function<void(int32_t)>& job)>;
+// Called on the calling thread once per run, it gives what runs each fold on
+// its worker thread within what that thread takes over from the calling one.
+using TFoldThreadSetup = std::function<std::function<void(const std::function<void()>& fold)>()>;
 
-// The workers and the machine's number of processors.
-void InstallFoldWorkers(TFoldWorkerRun run, int32_t processors);
+// The folds' worker threads, with the setup of each fold's thread.
+void InstallFoldWorkers(TFoldThreadSetup setup);
 bool FoldWorkersInstalled();
 
 // The number of threads the folds of a resampling run on: the setting, or

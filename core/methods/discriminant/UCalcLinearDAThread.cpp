@@ -15,8 +15,7 @@ void TGroupThread::Execute() {
 }
 
 void TThreadManager::ResumeAll() {
-  Pool.Run(int32_t(Threads.size()), [this](int32_t j) { Threads[size_t(j)]->Execute(); },
-           "TLinearDAThread.Learning");
+  Pool.Run(int32_t(Threads.size()), [this](int32_t j) { Threads[size_t(j)]->Execute(); });
 }
 
 void TLinearDAThread::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {

@@ -2,7 +2,7 @@
 // worker threads, one job per class ("memory parsimonious"): the learning
 // examples are split by class on the calling thread, then each class's group
 // (TLDAGroup) is accumulated by a job of its own on the worker pool
-// (TWorkerPool, UThreadExogenous.h) while the calling thread waits. At most
+// (platform/WorkerPool.h) while the calling thread waits. At most
 // the process-wide worker thread count (SplitSearchThreadCount) of jobs run
 // at once. Everything after the statistics is TLinearDA's.
 //
@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "core/data/counting/UListeIndividus.h"
-#include "core/methods/UThreadExogenous.h"
 #include "core/methods/discriminant/UCalcLinearDA.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 
@@ -47,7 +47,7 @@ class TThreadManager {
   void ResumeAll();
 
   std::vector<std::unique_ptr<TGroupThread>> Threads;
-  TWorkerPool Pool;
+  platform::TWorkerPool Pool;
   const TClassCodePositions* Positions = nullptr;  // the class column's, read by every job
 };
 

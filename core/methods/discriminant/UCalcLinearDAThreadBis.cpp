@@ -56,9 +56,8 @@ void TThreadPool::StartSlices() {
     }
   }
   First = Threads.front().get();
-  TWorkerPool workers(int32_t(Threads.size()));
-  workers.Run(int32_t(Threads.size()), [this](int32_t j) { Threads[size_t(j)]->Execute(); },
-              "TLinearDAThreadBis.Learning");
+  platform::TWorkerPool workers(int32_t(Threads.size()));
+  workers.Run(int32_t(Threads.size()), [this](int32_t j) { Threads[size_t(j)]->Execute(); });
 }
 
 void TThreadPool::MergeGroups() {

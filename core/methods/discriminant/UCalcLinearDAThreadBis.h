@@ -2,7 +2,7 @@
 // worker threads, one job per slice of the examples ("load balanced"): the
 // learning examples are cut into NbThreads contiguous slices, each job
 // accumulates every class over its slice into groups of its own, all jobs
-// run at once on the worker pool (TWorkerPool, UThreadExogenous.h), and the
+// run at once on the worker pool (platform/WorkerPool.h), and the
 // groups are merged into those of the first job. Everything after the
 // statistics is TLinearDA's.
 //
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/data/counting/UListeIndividus.h"
-#include "core/methods/UThreadExogenous.h"
 #include "core/methods/discriminant/UCalcLinearDA.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 

@@ -2,8 +2,8 @@
 
 #include "core/data/model/UBufferedDataVar.h"
 #include "core/data/model/UListeVariable.h"
-#include "core/methods/UThreadExogenous.h"
 #include "core/workbench/UCalcParameters.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 
@@ -39,7 +39,7 @@ void TFrmDlgLinearDAThreadsBis::Confirm() {
   WriteMethod(LinearDAThreadsBisMethod).Integer(DANbThreads, Threads);
 }
 
-int TFrmDlgLinearDAThreadsBis::CoresThreadCount() { return DANbThreads.Clamp(ProcessorCount() - 1); }
+int TFrmDlgLinearDAThreadsBis::CoresThreadCount() { return DANbThreads.Clamp(platform::ProcessorCount() - 1); }
 
 void TFrmDlgQuadraticDA::Confirm() {
   StartMethodSettings(*this, QuadraticDAMethod).Integer(DAPriors, Priors);

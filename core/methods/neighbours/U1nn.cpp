@@ -131,7 +131,7 @@ void T1NN::PrepareClassification(const TObjectList& attributes, const TListeIndi
 
   BatchEntries.assign(size_t(m) * size_t(K), TKppvExample{});
   BatchCount.assign(size_t(m), 0);
-  if (!Pool || Pool->ThreadCount() != SearchThreads) Pool = std::make_unique<TWorkerPool>(SearchThreads, true);
+  if (!Pool || Pool->ThreadCount() != SearchThreads) Pool = std::make_unique<platform::TWorkerPool>(SearchThreads, true);
   // Chunks of consecutive examples, several per thread so that they even out.
   const int32_t chunks = std::min(m, SearchThreads * 8);
   Pool->Run(
@@ -145,8 +145,7 @@ void T1NN::PrepareClassification(const TObjectList& attributes, const TListeIndi
           for (int32_t j = 0; j < decision.Count(); ++j) slot[j] = decision.Get(j);
           BatchCount[size_t(i)] = decision.Count();
         }
-      },
-      "T1NN.PrepareClassification");
+      });
   BatchAttributes = &attributes;
 }
 

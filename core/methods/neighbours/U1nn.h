@@ -31,11 +31,11 @@
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/counting/UVecteur.h"
-#include "core/methods/UThreadExogenous.h"
 #include "core/methods/neighbours/UNeighbourPoints.h"
 #include "core/methods/neighbours/UNeighbourTree.h"
 #include "core/workbench/UBaseClasseApprentissage.h"
 #include "core/workbench/UMethodSettings.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 
@@ -161,12 +161,12 @@ class T1NN : public TLearning {
   TNeighbourSearch Search = TNeighbourSearch::Automatic;
   // The threads of PrepareClassification's search (1: none ahead); the
   // machine's processors unless set.
-  int32_t SearchThreads = ProcessorCount();
+  int32_t SearchThreads = platform::ProcessorCount();
 
  private:
   std::vector<float> Scratch;
   TNeighbourTree Tree;
-  std::unique_ptr<TWorkerPool> Pool;
+  std::unique_ptr<platform::TWorkerPool> Pool;
   // The neighbours found ahead: the attribute list they were read from, the
   // slot of each example number (-1 for none), and each slot's finished
   // entries (K places) and their count.

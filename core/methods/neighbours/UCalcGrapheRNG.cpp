@@ -8,7 +8,7 @@
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
-#include "core/methods/UThreadExogenous.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 
@@ -18,7 +18,7 @@ namespace {
 // to `threads` workers (each with its own number from 0).
 template <class Job>
 void ForEachRow(int32_t n, int32_t threads, Job&& job) {
-  if (threads <= 0) threads = ProcessorCount();
+  if (threads <= 0) threads = platform::ProcessorCount();
   threads = std::clamp(threads, 1, std::max(1, n / 64));
   if (threads == 1) {
     for (int32_t row = 1; row <= n; ++row) job(row, 0);
@@ -52,7 +52,7 @@ void TStructRNG::BuildEdges(const TNeighbourPoints& points, int32_t threads) {
   ComputeDistances(points);
   TStructureVoisinage& store = *Neighbourhood;
   const int32_t n = store.Count();
-  if (threads <= 0) threads = ProcessorCount();
+  if (threads <= 0) threads = platform::ProcessorCount();
   // Per worker: the other points of a row by increasing distance.
   std::vector<std::vector<std::pair<float, int32_t>>> orders(size_t(std::max(threads, 1)));
   ForEachRow(n, threads, [&](int32_t i, int32_t worker) {

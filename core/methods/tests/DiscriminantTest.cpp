@@ -9,17 +9,17 @@
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UBufferedDataVar.h"
-#include "core/methods/UAllMethods.h"
-#include "core/methods/UThreadExogenous.h"
 #include "core/methods/discriminant/UCalcLinearDA.h"
 #include "core/methods/discriminant/UCalcQuadraticDA.h"
 #include "core/methods/discriminant/UFrmDiscriminant.h"
 #include "core/methods/discriminant/UFrmDlgDiscriminant.h"
 #include "core/methods/discriminant/UMatrice.h"
 #include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UAllMethods.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UCalcSingleLearning.h"
 #include "platform/ScriptedPort.h"
+#include "platform/WorkerPool.h"
 
 using namespace varnel;
 using namespace varnel::treetest;
@@ -475,7 +475,7 @@ TEST(DiscriminantDialogs, AcceptContinuousAttributesWithPriorsAndTheThreadedOnes
   }
   SetColumnClass(DataVarClass);
   const int cores = TFrmDlgLinearDAThreadsBis::CoresThreadCount();
-  EXPECT_EQ(cores, std::max(1, std::min(16, ProcessorCount() - 1)));
+  EXPECT_EQ(cores, std::max(1, std::min(16, platform::ProcessorCount() - 1)));
 }
 
 TEST(DiscriminantAnalyses, BeforeLearningNothingIsPredicted) {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "core/data/model/UBufferedDataVar.h"
-#include "core/methods/UCalcDescriptionNode.h"
-#include "core/methods/UThreadExogenous.h"
 #include "core/methods/discriminant/UCalcLinearDAThread.h"
 #include "core/methods/discriminant/UCalcLinearDAThreadBis.h"
 #include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/UCalcDescriptionNode.h"
 #include "platform/ScriptedPort.h"
+#include "platform/WorkerPool.h"
 
 using namespace varnel;
 using namespace varnel::treetest;
@@ -177,7 +177,7 @@ TEST(WorkerPool, RunsEveryJobOnAtMostItsThreadsAndRaisesTheFirstFailureAfterAll)
   for (const bool callerWorks : {false, true})
     for (const int32_t threads : {1, 3, 8}) {
       SCOPED_TRACE(std::to_string(threads) + (callerWorks ? " threads, the caller working" : " threads"));
-      TWorkerPool pool(threads, callerWorks);
+      platform::TWorkerPool pool(threads, callerWorks);
       std::vector<std::atomic<int32_t>> done(20);
       try {
         pool.Run(20, [&](int32_t j) {
@@ -191,7 +191,7 @@ TEST(WorkerPool, RunsEveryJobOnAtMostItsThreadsAndRaisesTheFirstFailureAfterAll)
       for (const auto& d : done) EXPECT_EQ(d.load(), 1);
       EXPECT_EQ(pool.StartedWorkers(), callerWorks ? threads - 1 : threads);
     }
-  TWorkerPool few(8);
+  platform::TWorkerPool few(8);
   few.Run(2, [](int32_t) {});
   EXPECT_EQ(few.StartedWorkers(), 2);
 }

@@ -1,4 +1,4 @@
-// Threads lending each other work (TTaskBoard), and C4.5's growth with
+// Threads lending each other work (platform::TTaskBoard), and C4.5's growth with
 // subtrees on the lending threads: the tree of the growth on one thread, node
 // for node, in the same list order with the same positions.
 //
@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/data/model/UExceptions.h"
-#include "core/methods/UCalcC45.h"
-#include "core/methods/UTaskBoard.h"
 #include "core/methods/tests/TreeGrowthFixtures.h"
+#include "core/methods/UCalcC45.h"
+#include "platform/TaskBoard.h"
 
 using namespace varnel;
 using namespace varnel::datatest;
@@ -26,22 +26,22 @@ namespace {
 // them waiting for work once constructed.
 class Lenders {
  public:
-  Lenders(TTaskBoard& board, int32_t count) : Board(board) {
+  Lenders(platform::TTaskBoard& board, int32_t count) : Board(board) {
     for (int32_t i = 0; i < count; ++i) Threads.emplace_back([this] { Board.Lend(); });
-    for (const TTaskBoard::TGroup probe(board); !probe.HelpWanted();) std::this_thread::yield();
+    for (const platform::TTaskBoard::TGroup probe(board); !probe.HelpWanted();) std::this_thread::yield();
   }
   ~Lenders() {
     Board.Close();
     for (std::thread& thread : Threads) thread.join();
   }
-  TTaskBoard& Board;
+  platform::TTaskBoard& Board;
   std::vector<std::thread> Threads;
 };
 
 }  // namespace
 
 TEST(TaskBoard, TasksPostedFromTasksAllRunOnceAndTheFirstErrorReachesTheWait) {
-  TTaskBoard board;
+  platform::TTaskBoard board;
   const Lenders lenders(board, 3);
   // A binary tree of tasks 10 deep, each posting its two halves.
   std::atomic<int32_t> ran{0};
@@ -49,7 +49,7 @@ TEST(TaskBoard, TasksPostedFromTasksAllRunOnceAndTheFirstErrorReachesTheWait) {
   const std::thread::id poster = std::this_thread::get_id();
   ASSERT_EQ(board.TasksLent(), 0);
   {
-    TTaskBoard::TGroup group(board);
+    platform::TTaskBoard::TGroup group(board);
     std::function<void(int32_t)> task = [&](int32_t depth) {
       ran.fetch_add(1);
       if (std::this_thread::get_id() != poster) elsewhere.fetch_add(1);
@@ -66,7 +66,7 @@ TEST(TaskBoard, TasksPostedFromTasksAllRunOnceAndTheFirstErrorReachesTheWait) {
   EXPECT_GT(elsewhere.load(), 0);
 
   // Every task runs even after one fails; Wait raises the error, once.
-  TTaskBoard::TGroup failing(board);
+  platform::TTaskBoard::TGroup failing(board);
   ran = 0;
   for (int32_t i = 0; i < 50; ++i)
     failing.Post([&ran, i] {
@@ -79,19 +79,19 @@ TEST(TaskBoard, TasksPostedFromTasksAllRunOnceAndTheFirstErrorReachesTheWait) {
 }
 
 TEST(TaskBoard, AThreadWithoutLendersRunsItsOwnTasksAndTheScopeNamesTheBoard) {
-  TTaskBoard board;
-  EXPECT_EQ(TTaskBoard::Current(), nullptr);
+  platform::TTaskBoard board;
+  EXPECT_EQ(platform::TTaskBoard::Current(), nullptr);
   {
-    const TTaskBoard::TScope scope(board);
-    EXPECT_EQ(TTaskBoard::Current(), &board);
-    TTaskBoard::TGroup group(board);
+    const platform::TTaskBoard::TScope scope(board);
+    EXPECT_EQ(platform::TTaskBoard::Current(), &board);
+    platform::TTaskBoard::TGroup group(board);
     EXPECT_FALSE(group.HelpWanted());
     int32_t ran = 0;
     for (int32_t i = 0; i < 5; ++i) group.Post([&ran] { ++ran; });
     group.Wait();
     EXPECT_EQ(ran, 5);
   }
-  EXPECT_EQ(TTaskBoard::Current(), nullptr);
+  EXPECT_EQ(platform::TTaskBoard::Current(), nullptr);
   board.Close();
   board.Lend();  // closed and empty: returns at once
 }
@@ -117,10 +117,10 @@ TEST(SideBySideGrowth, C45GrowsTheTreeOfTheGrowthOnOneThread) {
       helped.CreateRoot(rootExamples);
       helped.LentSubtree = 40;
       helped.LentNode = 500;
-      TTaskBoard board;
+      platform::TTaskBoard board;
       {
         const Lenders lenders(board, 3);
-        const TTaskBoard::TScope scope(board);
+        const platform::TTaskBoard::TScope scope(board);
         helped.GrowAll();
       }
       EXPECT_GT(board.TasksLent(), 3);
@@ -167,10 +167,10 @@ TEST(SideBySideGrowth, AFailingSubtreeEndsTheGrowthWithTheListWhole) {
   TListeNodeC45 helped(d.Class(), parameters, NodeClassOf<TFailingDeepNode>(), &attributes);
   helped.CreateRoot(d.All());
   helped.LentSubtree = 40;
-  TTaskBoard board;
+  platform::TTaskBoard board;
   {
     const Lenders lenders(board, 3);
-    const TTaskBoard::TScope scope(board);
+    const platform::TTaskBoard::TScope scope(board);
     EXPECT_THROW(helped.GrowAll(), EVarnelError);
   }
   ASSERT_GT(helped.Count(), 1);

@@ -242,7 +242,7 @@ TEST(WorkerPool, KeepsItsWorkersFromRunToRunAndAfterAFailure) {
   // (Start): each run sets only as many of them as it has jobs.
   for (const bool early : {false, true}) {
     SCOPED_TRACE(early ? "started beforehand" : "started by the runs");
-    TWorkerPool pool(4);
+    platform::TWorkerPool pool(4);
     if (early) {
       ASSERT_TRUE(pool.Start());
     }
@@ -292,7 +292,7 @@ struct TEndWatch {
 }  // namespace
 
 TEST(WorkerPool, ARetiredPoolsWorkersEndUnwaitedAndItsRunsAreTheCallers) {
-  TWorkerPool pool(3);
+  platform::TWorkerPool pool(3);
   std::mutex lock;
   std::set<std::thread::id> workers;
   pool.Run(30, [&](int32_t) {
@@ -351,7 +351,7 @@ TEST(WorkerPool, WhatARetiringPoolKeepsIsFreedByAWorkerOrWithoutOneByRetire) {
     SCOPED_TRACE(started ? "workers started" : "no worker");
     std::atomic<bool> freed{false};
     std::thread::id by;
-    TWorkerPool pool(3);
+    platform::TWorkerPool pool(3);
     if (started) pool.Run(6, [](int32_t) {});
     pool.FreeWhenRetired(std::unique_ptr<TFreedOn>(new TFreedOn{freed, by}));
     if (started) pool.Run(4, [](int32_t) {});
@@ -377,7 +377,7 @@ TEST(WorkerPool, RunsAndEndsWhileItsFirstWorkerStillStartsTheOthers) {
   // them (a pool that never ran as well).
   for (int32_t round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
-    TWorkerPool pool(8, round % 2 == 0);
+    platform::TWorkerPool pool(8, round % 2 == 0);
     ASSERT_TRUE(pool.Start());
     if (round % 4 == 3) continue;
     std::vector<std::atomic<int32_t>> done(64);
@@ -393,7 +393,7 @@ TEST(WorkerPool, RunsAndEndsWhileItsFirstWorkerStillStartsTheOthers) {
 TEST(WorkerPool, ACallerThatWorksIsOneOfTheThreadsOfItsRuns) {
   // Three threads: two workers and the caller, all three needed at once by
   // the first three jobs, each of which waits until three threads are in.
-  TWorkerPool pool(3, true);
+  platform::TWorkerPool pool(3, true);
   ASSERT_TRUE(pool.Start());
   std::mutex lock;
   std::condition_variable all;
@@ -414,7 +414,7 @@ TEST(WorkerPool, ACallerThatWorksIsOneOfTheThreadsOfItsRuns) {
   EXPECT_EQ(pool.StartedWorkers(), 2);
 
   // One thread: the caller alone, without a worker.
-  TWorkerPool alone(1, true);
+  platform::TWorkerPool alone(1, true);
   std::set<std::thread::id> threads;
   alone.Run(5, [&](int32_t) { threads.insert(std::this_thread::get_id()); });
   EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
@@ -422,7 +422,7 @@ TEST(WorkerPool, ACallerThatWorksIsOneOfTheThreadsOfItsRuns) {
 }
 
 TEST(ThreadedSplitSearch, TheProcessorCountGivesTheCoresButton) {
-  const int32_t processors = ProcessorCount();
+  const int32_t processors = platform::ProcessorCount();
   EXPECT_EQ(processors, std::max(1, int32_t(std::thread::hardware_concurrency())));
   EXPECT_EQ(TFrmDlgMultithreadChAID::CoresThreadCount(), std::clamp(processors - 1, 1, 16));
 }
@@ -688,8 +688,8 @@ TEST(ThreadedTreeGrowth, APartitionInChunksGivesTheListsOfOneSequentialPass) {
 
     for (const int32_t threads : {0, 1, 2, 3, 8}) {
       SCOPED_TRACE(std::to_string(threads) + " threads");
-      std::unique_ptr<TWorkerPool> pool = threads > 0 ? std::make_unique<TWorkerPool>(threads) : nullptr;
-      ASSERT_EQ(TChunks(examples.Size(), pool.get()).Count() > 1, threads > 1);
+      std::unique_ptr<platform::TWorkerPool> pool = threads > 0 ? std::make_unique<platform::TWorkerPool>(threads) : nullptr;
+      ASSERT_EQ(platform::TChunks(examples.Size(), pool.get()).Count() > 1, threads > 1);
       std::vector<TExamplePartition> partitions;
       partitions.push_back(PartitionExamples(examples, *candidate, pool.get()));
       for (const TColumnRoute& route : routes) partitions.push_back(PartitionExamples(examples, route, pool.get()));
@@ -739,7 +739,7 @@ TEST(ThreadedSplitSearch, JobsByAttributeRunOnceTheirAttributesFirstStepHasEnded
   TTreeParameters parameters{};
   TListeNode nodes(*c->Class, parameters, NodeClassOf<TRecordingNode>(), &c->Attributes);
   TNode& root = *nodes.CreateRoot(c->All());
-  TWorkerPool pool(4, true);
+  platform::TWorkerPool pool(4, true);
   for (const int32_t failing : {-1, 1}) {
     SCOPED_TRACE("failing " + std::to_string(failing));
     for (size_t i = 0; i < 3; ++i) GStepped[i] = GEvaluated[i] = 0;
@@ -779,7 +779,7 @@ TEST(ThreadedTreeGrowth, TheRootCopiedAndCountedInChunksHasTheListAndCountsOfOne
   const auto root = [&c](const TListeIndividus& list, int32_t threads, std::string& error) {
     TTreeParameters parameters{};
     TListeNode nodes(*c->Class, parameters, NodeClassOf<TNode>(), &c->Attributes);
-    if (threads > 1) nodes.Workers = std::make_unique<TWorkerPool>(threads, true);
+    if (threads > 1) nodes.Workers = std::make_unique<platform::TWorkerPool>(threads, true);
     std::pair<std::vector<int32_t>, std::vector<float>> made;
     try {
       const TNode* node = nodes.CreateRoot(list);
@@ -903,7 +903,7 @@ TEST(ThreadedTreeGrowth, SortedColumnsBuildEachLeafsCandidatesAsItsOwnSearch) {
     c->Set("MinSizeAS", "3");
     auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
     auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
-    nodes.Workers = std::make_unique<TWorkerPool>(3);
+    nodes.Workers = std::make_unique<platform::TWorkerPool>(3);
     nodes.CreateRoot(c->All());
     nodes.StartSortedColumns();
     ASSERT_TRUE(nodes.Columns);
@@ -975,7 +975,7 @@ TEST(ThreadedTreeGrowth, ACandidateFailingInTheChildrenOfASplitIsRaisedAsTheSequ
     auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
     auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
     nodes.NodeClass = NodeClassOf<TFailingBelowRootNode>();
-    if (threads > 1) nodes.Workers = std::make_unique<TWorkerPool>(threads);
+    if (threads > 1) nodes.Workers = std::make_unique<platform::TWorkerPool>(threads);
     nodes.CreateRoot(c->All());
     nodes.StartSortedColumns();
     std::vector<std::string> state(1);
@@ -1045,7 +1045,7 @@ TEST(ThreadedTreeGrowth, GrowsTheSameTreeAndRebuildsTheSameLeavesWithAnyThreadCo
   TListeNode& nodes = *learner->Nodes;
   for (const int32_t threads : {0, 3}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
-    nodes.Workers = threads > 0 ? std::make_unique<TWorkerPool>(threads) : nullptr;
+    nodes.Workers = threads > 0 ? std::make_unique<platform::TWorkerPool>(threads) : nullptr;
     ASSERT_EQ(nodes.WorkersFor(*nodes.Root()) != nullptr, threads > 0);
     for (int32_t i = 0; i < nodes.Leaves.Count(); ++i) nodes.GetLeaf(i)->Examples.SetSize(0);
     nodes.RebuildEmptyLeaves();

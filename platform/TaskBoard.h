@@ -22,7 +22,7 @@
 #include <functional>
 #include <mutex>
 
-namespace varnel {
+namespace varnel::platform {
 
 class TTaskBoard {
  public:
@@ -99,4 +99,4 @@ class TTaskBoard::TGroup {
   std::exception_ptr FError;
 };
 
-}  // namespace varnel
+}  // namespace varnel::platform

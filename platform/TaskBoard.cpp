@@ -1,9 +1,9 @@
-#include "core/methods/UTaskBoard.h"
+#include "platform/TaskBoard.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace varnel {
+namespace varnel::platform {
 
 namespace {
 
@@ -92,4 +92,4 @@ TTaskBoard::TGroup::~TGroup() {
   }
 }
 
-}  // namespace varnel
+}  // namespace varnel::platform
