@@ -80,7 +80,9 @@ void CheckTable(QTableView& table, const QSize& room, std::vector<std::string>& 
   if (!model || model->columnCount() == 0 || model->rowCount() == 0) return;
   const std::string name = Named(table);
   const int columns = model->columnCount();
-  if (table.horizontalHeader()->isHidden()) faults.push_back(name + ": its columns have no titles");
+  // A table without a header row is titled by its first row.
+  const bool firstRowTitles = table.horizontalHeader()->isHidden();
+  if (firstRowTitles && model->rowCount() < 2) faults.push_back(name + ": its columns have no titles");
   const int viewWidth = table.viewport()->width(), viewHeight = table.viewport()->height();
   const int frame = 2 * table.frameWidth();
   const int contentWidth = frame + (table.verticalHeader()->isHidden() ? 0 : table.verticalHeader()->width()) +
@@ -90,9 +92,10 @@ void CheckTable(QTableView& table, const QSize& room, std::vector<std::string>& 
   const bool mayScrollAcross = contentWidth > room.width(), mayScrollDown = contentHeight > room.height();
   for (int c = 0; c < columns; ++c) {
     if (table.isColumnHidden(c) || table.columnWidth(c) == 0) continue;
-    const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QString title = firstRowTitles ? model->index(0, c).data(Qt::DisplayRole).toString()
+                                         : model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     const std::string column = name + " column " + std::to_string(c + 1) + " \"" + title.toStdString() + "\"";
-    if (!table.horizontalHeader()->isHidden() && title.trimmed().isEmpty())
+    if (title.trimmed().isEmpty())
       faults.push_back(name + " column " + std::to_string(c + 1) + ": no title");
     const int right = table.columnViewportPosition(c) + table.columnWidth(c);
     if (right > viewWidth && !mayScrollAcross)

@@ -23,6 +23,7 @@
 #include "core/data/model/UListeVariable.h"
 #include "core/selection/UCalcBaseWrapper.h"
 #include "core/selection/UCalcBootstrapPartialCorrelation.h"
+#include "core/selection/UCalcMIFS.h"
 #include "core/selection/UCalcRelief.h"
 #include "core/selection/UCalcTentativePODBUT.h"
 #include "core/selection/USelectionCommands.h"
@@ -30,6 +31,7 @@
 #include "core/workbench/ui/ALed.h"
 #include "core/workbench/ui/Counter.h"
 #include "platform/qt/MdiChildren.h"
+#include "platform/qt/ContentSize.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::selection {
@@ -53,24 +55,31 @@ void SetCell(QTableWidget& grid, int row, int column, const QString& text, const
   grid.setItem(row, column, item);
 }
 
+// A grid whose first row titles its columns; the columns as wide as their
+// texts.
 QTableWidget* Grid(QWidget* parent, int columns, int rows) {
   auto* grid = new QTableWidget(rows, columns, parent);
   grid->horizontalHeader()->setVisible(false);
   grid->verticalHeader()->setVisible(false);
   grid->horizontalHeader()->setDefaultSectionSize(80);
-  grid->verticalHeader()->setDefaultSectionSize(15);
+  grid->verticalHeader()->setDefaultSectionSize(std::max(15, grid->fontMetrics().height() + 2));
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  platform::qt::FitColumnsToContents(*grid);
   return grid;
 }
 
-QChartView* Chart(QWidget* parent, QAbstractSeries* series, const QString& title) {
+QChartView* Chart(QWidget* parent, QAbstractSeries* series, const QString& title, const QString& xTitle,
+                  const QString& yTitle) {
   auto* chart = new QChart();
   chart->addSeries(series);
   chart->createDefaultAxes();
   chart->legend()->hide();
   if (!title.isEmpty()) chart->setTitle(title);
+  if (const auto x = chart->axes(Qt::Horizontal); !x.isEmpty()) x.front()->setTitleText(xTitle);
+  if (const auto y = chart->axes(Qt::Vertical); !y.isEmpty()) y.front()->setTitleText(yTitle);
   auto* view = new QChartView(chart, parent);
-  view->setMinimumHeight(160);
+  // Room for the axes' titles and labels beside the curve.
+  view->setMinimumSize(320, 220);
   return view;
 }
 
@@ -162,7 +171,8 @@ TFrmShowWrapperProgress::TFrmShowWrapperProgress(std::shared_ptr<TFSWrapper> wra
   Points->setColor(QColor(0, 255, 0));
   Points->setBorderColor(Qt::red);
   auto* splitter = new QSplitter(Qt::Vertical, this);
-  ChartVarError = Chart(splitter, Points, QString());
+  ChartVarError = Chart(splitter, Points, QString(), QStringLiteral("Number of attributes"),
+                        QStringLiteral("Error rate"));
   DrawGridSelection = Grid(splitter, 1, int(Wrapper.Candidates.size()) + 2);
   DrawGridSelection->setSelectionMode(QAbstractItemView::ContiguousSelection);
   DrawGridSelection->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -197,6 +207,7 @@ void TFrmShowWrapperProgress::Refresh() {
   grid.clearContents();
   grid.setColumnCount(solutions.Count() + 1);
   grid.setRowCount(int(Wrapper.Candidates.size()) + 2);
+  SetCell(grid, 0, 0, QStringLiteral("Attributes"), Qt::black, true);
   SetCell(grid, 1, 0, QStringLiteral("Error rate"), Navy);
   for (int32_t c = 1; c <= solutions.Count(); ++c) {
     const TSolutionFS& s = solutions.Get(c - 1);
@@ -329,7 +340,9 @@ TFrmShowPartialCorr::TFrmShowPartialCorr(std::shared_ptr<TPartialCorr> selection
   layout->addWidget(Panel);
   Line = new QLineSeries();
   Line->setColor(Qt::red);
-  ChartCorrelation = Chart(this, Line, QStringLiteral("Partial correlation"));
+  ChartCorrelation = Chart(this, Line, QStringLiteral("Partial correlation"), QStringLiteral("Attributes selected"),
+                           QString::fromLatin1(dynamic_cast<TSelVarMIFS*>(&Partial) ? "MIFS score"
+                                                                                    : "Correlation"));
   layout->addWidget(ChartCorrelation);
   auto* row = new QHBoxLayout();
   auto* steps = new QVBoxLayout();
@@ -399,6 +412,7 @@ void TFrmShowPartialCorr::ShowStep(int tab) {
   QTableWidget& grid = *GridCorrelation;
   grid.clearContents();
   grid.setVisible(true);
+  SetCell(grid, 0, 0, QStringLiteral("Attributes"), Qt::blue, true);
   SetCell(grid, 0, 1, QStringLiteral("*** ") + QString::number(tab + 1) + QStringLiteral(" ***"), Qt::blue, true);
   for (size_t c = 0; c < Partial.Candidates.size(); ++c) {
     const bool chosen = int32_t(c) == step->ChosenIndex;

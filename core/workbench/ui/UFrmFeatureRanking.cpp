@@ -15,6 +15,7 @@
 
 #include "core/data/ui/UStatWindows.h"
 #include "core/workbench/evaluation/UCalcFeatureRanking.h"
+#include "platform/qt/ContentSize.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
@@ -42,6 +43,7 @@ TfrmFeatureRanking::TfrmFeatureRanking(std::shared_ptr<TFeatureRankingResult> re
   stgFeatures = new QTableWidget(TFeatureRankingResult::Rows - 1, TFeatureRankingResult::Columns - 1, tablePage);
   stgFeatures->setObjectName(QStringLiteral("stgFeatures"));
   stgFeatures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  platform::qt::FitColumnsToContents(*stgFeatures);
   tableLayout->addWidget(stgFeatures);
   Tabs->addTab(tablePage, QStringLiteral("TabSheet1"));
 
@@ -60,6 +62,8 @@ TfrmFeatureRanking::TfrmFeatureRanking(std::shared_ptr<TFeatureRankingResult> re
     chart->addSeries(Series[s]);
   }
   chart->createDefaultAxes();
+  if (const auto x = chart->axes(Qt::Horizontal); !x.isEmpty()) x.front()->setTitleText(QStringLiteral("Number of attributes"));
+  if (const auto y = chart->axes(Qt::Vertical); !y.isEmpty()) y.front()->setTitleText(QStringLiteral("Err rate"));
   Chart = new QChartView(chart, chartPage);
   Chart->setObjectName(QStringLiteral("Chart"));
   Chart->setRenderHint(QPainter::Antialiasing);
@@ -109,7 +113,16 @@ void TfrmFeatureRanking::Refresh() {
   }
   const auto axesX = Chart->chart()->axes(Qt::Horizontal);
   const auto axesY = Chart->chart()->axes(Qt::Vertical);
-  if (!axesX.isEmpty()) axesX.first()->setRange(1, std::max(2, longest));
+  if (!axesX.isEmpty()) {
+    axesX.first()->setRange(1, std::max(2, longest));
+    // Whole numbers of attributes.
+    if (auto* axis = qobject_cast<QValueAxis*>(axesX.first())) {
+      axis->setTickType(QValueAxis::TicksDynamic);
+      axis->setTickAnchor(1);
+      axis->setTickInterval(std::max(1, (longest + 9) / 10));
+      axis->setLabelFormat(QStringLiteral("%d"));
+    }
+  }
   if (!axesY.isEmpty()) axesY.first()->setRange(0, top > 0 ? top * 1.1 : 1);
 }
 
