@@ -28,6 +28,7 @@
 #include "core/workbench/ui/UFrmEditor.h"
 #include "core/workbench/ui/UFrmMain.h"
 #include "core/workbench/UProjectExplorer.h"
+#include "platform/qt/ContentSize.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/QtPort.h"
 #include "platform/Random.h"
@@ -68,6 +69,9 @@ TPalvornStartup::TPalvornStartup(QApplication& app, const QStringList& arguments
   platform::SetPort(UiPort.get());
   RegisterForms();
   QApplication::setApplicationName(QString::fromUtf8(SPalvornCaption));
+  // The window system adds that name to the dialogs' captions: they open wide
+  // enough to show both.
+  platform::qt::FitDialogsToCaptions(App);
 
   workbench::TFrmAfficheAnalysisParameters* explorer = nullptr;
   data::TFrmAnalysisReport* report = nullptr;

@@ -20,6 +20,7 @@
 #include "apps/regression/ui/UFrmZoo.h"
 #include "core/data/ui/IOGridForms.h"
 #include "core/data/ui/UTextFormatForms.h"
+#include "platform/qt/ContentSize.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/QtPort.h"
 
@@ -48,6 +49,9 @@ TDrovaskStartup::TDrovaskStartup(QApplication& app, const QStringList& arguments
   PreviousPort = platform::SetPort(UiPort.get());
   RegisterDrovaskForms();
   QApplication::setApplicationName(QString::fromUtf8(SDrovaskTitle));
+  // The window system adds that name to the dialogs' captions: they open wide
+  // enough to show both.
+  platform::qt::FitDialogsToCaptions(App);
 
   SplashForm = new TFrmZoo;
   SplashForm->show();

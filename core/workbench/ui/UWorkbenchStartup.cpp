@@ -32,6 +32,7 @@
 #include "core/workbench/ui/UTestWindows.h"
 #include "core/workbench/ULearningSetAccess.h"
 #include "platform/qt/EventLoop.h"
+#include "platform/qt/ContentSize.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::workbench {
@@ -104,6 +105,9 @@ TWorkbenchStartup::TWorkbenchStartup(QApplication& app, const QStringList& argum
   // 3. The title.
   QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
   QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+  // The window system adds that name to the dialogs' captions: they open wide
+  // enough to show both.
+  platform::qt::FitDialogsToCaptions(App);
 
   // 4. The splash window, without owner; it frees itself.
   SplashForm = new TFrmDepart;
