@@ -32,18 +32,21 @@ namespace {
 struct CommandCase {
   const char* Name;
   TMainItem Item;
+  // The first attributes that predict the class; 0: all of them. The
+  // commands that learn many times learn on a few.
+  int32_t Attributes = 0;
 };
 
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.Name; }
 
 const CommandCase Commands[] = {
-    {"FeatureRanking", TMainItem::FeatureRanking},
+    {"FeatureRanking", TMainItem::FeatureRanking, 5},
     {"Mifs", TMainItem::Mifs},
     {"PartialCorrelation", TMainItem::PartialCorrelation},
     {"BootstrapPartialCorrelation", TMainItem::BootstrapPartialCorrelation},
     {"ReliefF", TMainItem::ReliefF},
     {"Podbut", TMainItem::PodbutMethod},
-    {"Wrapper", TMainItem::Wrapper},
+    {"Wrapper", TMainItem::Wrapper, 5},
     {"CrossValidation", TMainItem::CrossValidation},
     {"Bootstrap632", TMainItem::Bootstrap632},
 };
@@ -67,7 +70,8 @@ TEST_P(ResultWindowSize, ShowsItsTablesAndChartsWhole) {
   const int32_t p = grid.GetDataset().Count();
   ASSERT_GT(p, 1);
   grid.SetClassAttribute(grid.GetDataset().GetVariable(p - 1));
-  for (int32_t i = 0; i < p - 1; ++i) grid.PredictiveAttributes.Add(grid.GetDataset().GetVariable(i));
+  const int32_t predicting = c.Attributes > 0 ? std::min(c.Attributes, p - 1) : p - 1;
+  for (int32_t i = 0; i < predicting; ++i) grid.PredictiveAttributes.Add(grid.GetDataset().GetVariable(i));
   main.resize(1600, 1000);
   main.show();
   QApplication::processEvents();
