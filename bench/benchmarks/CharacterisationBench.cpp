@@ -7,7 +7,7 @@
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
-#include "core/methods/UCalcStatDesComp.h"
+#include "core/methods/trees/UCalcStatDesComp.h"
 #include "platform/Random.h"
 
 namespace {

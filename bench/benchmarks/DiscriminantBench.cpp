@@ -13,7 +13,7 @@
 #include "core/data/model/UListeVariable.h"
 #include "core/methods/discriminant/UCalcLinearDAThread.h"
 #include "core/methods/discriminant/UCalcLinearDAThreadBis.h"
-#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/trees/UCalcDescriptionNode.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
 #include "platform/ScriptedPort.h"

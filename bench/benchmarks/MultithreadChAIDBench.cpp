@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "bench/benchmarks/SyntheticLearningSet.h"
-#include "core/methods/UCalcChAID.h"
-#include "core/methods/UFrmDlgDecisionTree.h"
+#include "core/methods/trees/UCalcChAID.h"
+#include "core/methods/trees/UFrmDlgDecisionTree.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedPort.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/benchmarks/SyntheticLearningSet.h"
-#include "core/methods/UCalcNaiveBayes.h"
-#include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/methods/bayes/UCalcNaiveBayes.h"
+#include "core/methods/bayes/UFrmDlgNaiveBayes.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/IniFile.h"
 #include "platform/ScriptedPort.h"

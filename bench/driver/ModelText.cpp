@@ -3,9 +3,9 @@
 #include <charconv>
 
 #include "core/data/counting/UProposition.h"
-#include "core/methods/UCalcArbreDecision.h"
-#include "core/methods/UCalcNaiveBayes.h"
+#include "core/methods/bayes/UCalcNaiveBayes.h"
 #include "core/methods/oblivious/UCalcObliviousTree.h"
+#include "core/methods/trees/UCalcArbreDecision.h"
 
 namespace varnel::bench {
 

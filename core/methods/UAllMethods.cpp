@@ -3,6 +3,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "core/methods/bayes/UFrmDlgNaiveBayes.h"
 #include "core/methods/discriminant/UCalcLinearDAThread.h"
 #include "core/methods/discriminant/UCalcLinearDAThreadBis.h"
 #include "core/methods/discriminant/UCalcQuadraticDA.h"
@@ -11,9 +12,8 @@
 #include "core/methods/oblivious/UFrmDlgObliviousTree.h"
 #include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 #include "core/methods/rules/UFrmDlgRuleInduction.h"
-#include "core/methods/UCalcTreeLayout.h"
-#include "core/methods/UFrmDlgDecisionTree.h"
-#include "core/methods/UFrmDlgNaiveBayes.h"
+#include "core/methods/trees/UCalcTreeLayout.h"
+#include "core/methods/trees/UFrmDlgDecisionTree.h"
 #include "core/workbench/research/UTreeLearners.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UResamplingFolds.h"

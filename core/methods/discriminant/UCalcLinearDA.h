@@ -33,7 +33,7 @@
 
 #include "core/data/counting/UVecteur.h"
 #include "core/data/model/UObjectList.h"
-#include "core/methods/UCalcNaiveBayes.h"
+#include "core/methods/bayes/UCalcNaiveBayes.h"
 #include "core/methods/discriminant/ULDAGroup.h"
 #include "core/methods/discriminant/UMatrice.h"
 #include "core/workbench/UBaseClasseApprentissage.h"

@@ -1,7 +1,7 @@
 #include "core/methods/discriminant/UCalcLinearDAThread.h"
 
 #include "core/data/report/UToolTraceLog.h"
-#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/trees/UCalcDescriptionNode.h"
 #include "platform/System.h"
 
 namespace varnel {

@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/methods/UCalcNaiveBayes.h"
+#include "core/methods/bayes/UCalcNaiveBayes.h"
 
 namespace varnel {
 

@@ -27,10 +27,10 @@
 
 #include <memory>
 
-#include "core/methods/UCalcC45.h"
 #include "core/methods/rules/UCalcDescriptionRuleC45.h"
 #include "core/methods/rules/UCalcRuleCoverage.h"
 #include "core/methods/rules/UCalcRuleInductionCN2.h"
+#include "core/methods/trees/UCalcC45.h"
 
 namespace varnel {
 

@@ -7,7 +7,7 @@
 
 #include "core/data/counting/UTableauCroise.h"
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UCalcC45.h"
+#include "core/methods/trees/UCalcC45.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;

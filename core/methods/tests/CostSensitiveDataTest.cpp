@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "core/methods/tests/LearnerDataFixtures.h"
-#include "core/methods/UCalcCostSensitive.h"
+#include "core/methods/trees/UCalcCostSensitive.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

@@ -9,7 +9,7 @@
 #include "core/data/counting/UTableauCroise.h"
 #include "core/data/model/UExceptions.h"
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UCalcCostSensitive.h"
+#include "core/methods/trees/UCalcCostSensitive.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcSingleLearning.h"
 #include "platform/ScriptedPort.h"

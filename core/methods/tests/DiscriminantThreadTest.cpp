@@ -17,7 +17,7 @@
 #include "core/methods/discriminant/UCalcLinearDAThread.h"
 #include "core/methods/discriminant/UCalcLinearDAThreadBis.h"
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/trees/UCalcDescriptionNode.h"
 #include "platform/ScriptedPort.h"
 #include "platform/WorkerPool.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/methods/tests/LearnerDataFixtures.h"
-#include "core/methods/UCalcFTree.h"
+#include "core/methods/trees/UCalcFTree.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UCalcFTree.h"
+#include "core/methods/trees/UCalcFTree.h"
 
 using namespace varnel;
 using namespace varnel::treetest;

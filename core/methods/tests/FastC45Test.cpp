@@ -9,13 +9,13 @@
 #include <map>
 
 #include "core/data/counting/UTableauCroise.h"
+#include "core/methods/bayes/UCalcNaiveBayes.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UCalcFastC45.h"
-#include "core/methods/UCalcNaiveBayes.h"
-#include "core/methods/UCalcTreeLayout.h"
-#include "core/methods/UFrmDecisionGraph.h"
-#include "core/methods/UTreeCanvas.h"
+#include "core/methods/trees/UCalcFastC45.h"
+#include "core/methods/trees/UCalcTreeLayout.h"
+#include "core/methods/trees/UFrmDecisionGraph.h"
+#include "core/methods/trees/UTreeCanvas.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;

@@ -6,7 +6,7 @@
 
 #include "core/data/counting/UTableauCroise.h"
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UCalcGID3Assistant86.h"
+#include "core/methods/trees/UCalcGID3Assistant86.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;

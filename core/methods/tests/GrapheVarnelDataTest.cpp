@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/methods/tests/LearnerDataFixtures.h"
-#include "core/methods/UCalcGrapheInductionVarnel.h"
+#include "core/methods/trees/UCalcGrapheInductionVarnel.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

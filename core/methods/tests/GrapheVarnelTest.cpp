@@ -8,11 +8,11 @@
 
 #include "core/data/counting/UTableauCroise.h"
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UCalcExportPMML.h"
-#include "core/methods/UCalcGrapheInductionVarnel.h"
-#include "core/methods/UCalcTreeLayout.h"
-#include "core/methods/UFrmDecisionGraph.h"
-#include "core/methods/UTreeCanvas.h"
+#include "core/methods/trees/UCalcExportPMML.h"
+#include "core/methods/trees/UCalcGrapheInductionVarnel.h"
+#include "core/methods/trees/UCalcTreeLayout.h"
+#include "core/methods/trees/UFrmDecisionGraph.h"
+#include "core/methods/trees/UTreeCanvas.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/methods/bayes/UFrmDlgNaiveBayes.h"
 #include "core/methods/discriminant/UCalcLinearDAThread.h"
 #include "core/methods/discriminant/UCalcLinearDAThreadBis.h"
 #include "core/methods/discriminant/UCalcQuadraticDA.h"
@@ -18,9 +19,8 @@
 #include "core/methods/perceptron/UFrmDlgSimpleMLP.h"
 #include "core/methods/rules/UFrmDlgRuleInduction.h"
 #include "core/methods/tests/TreeFixtures.h"
+#include "core/methods/trees/UFrmDlgDecisionTree.h"
 #include "core/methods/UAllMethods.h"
-#include "core/methods/UFrmDlgDecisionTree.h"
-#include "core/methods/UFrmDlgNaiveBayes.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/ScriptedPort.h"

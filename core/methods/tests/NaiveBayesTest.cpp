@@ -5,11 +5,11 @@
 
 #include <cmath>
 
+#include "core/methods/bayes/UCalcNaiveBayes.h"
+#include "core/methods/bayes/UFrmDlgNaiveBayes.h"
+#include "core/methods/bayes/UFrmNaiveBayes.h"
 #include "core/methods/tests/TreeFixtures.h"
 #include "core/methods/UAllMethods.h"
-#include "core/methods/UCalcNaiveBayes.h"
-#include "core/methods/UFrmDlgNaiveBayes.h"
-#include "core/methods/UFrmNaiveBayes.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UCalcSingleLearning.h"

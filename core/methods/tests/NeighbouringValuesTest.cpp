@@ -8,16 +8,16 @@
 #include <functional>
 #include <map>
 
+#include "core/methods/bayes/UCalcNaiveBayes.h"
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UCalcArbreDecision.h"
-#include "core/methods/UCalcC45.h"
-#include "core/methods/UCalcChAID.h"
-#include "core/methods/UCalcCostSensitive.h"
-#include "core/methods/UCalcFastC45.h"
-#include "core/methods/UCalcFTree.h"
-#include "core/methods/UCalcGID3Assistant86.h"
-#include "core/methods/UCalcGrapheInductionVarnel.h"
-#include "core/methods/UCalcNaiveBayes.h"
+#include "core/methods/trees/UCalcArbreDecision.h"
+#include "core/methods/trees/UCalcC45.h"
+#include "core/methods/trees/UCalcChAID.h"
+#include "core/methods/trees/UCalcCostSensitive.h"
+#include "core/methods/trees/UCalcFastC45.h"
+#include "core/methods/trees/UCalcFTree.h"
+#include "core/methods/trees/UCalcGID3Assistant86.h"
+#include "core/methods/trees/UCalcGrapheInductionVarnel.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;

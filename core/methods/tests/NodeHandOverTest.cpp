@@ -9,7 +9,7 @@
 
 #include "core/data/grid/TransformGrid.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
-#include "core/methods/UCalcTreeHandOver.h"
+#include "core/methods/trees/UCalcTreeHandOver.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

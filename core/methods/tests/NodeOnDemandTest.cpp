@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "core/methods/tests/LearnerDataFixtures.h"
-#include "core/methods/UCalcC45.h"
-#include "core/methods/UFrmDecisionGraphNodeInformation.h"
+#include "core/methods/trees/UCalcC45.h"
+#include "core/methods/trees/UFrmDecisionGraphNodeInformation.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

@@ -16,7 +16,7 @@
 #include "core/data/files/UNumberFormat.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UCalcExportPMML.h"
+#include "core/methods/trees/UCalcExportPMML.h"
 #include "platform/System.h"
 
 using namespace varnel;

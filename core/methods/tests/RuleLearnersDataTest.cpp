@@ -6,12 +6,12 @@
 
 #include <sstream>
 
-#include "core/methods/UCalcC45.h"
 #include "core/methods/rules/UCalcDecisionListIREP.h"
 #include "core/methods/rules/UCalcImprovedCN2.h"
 #include "core/methods/rules/UCalcRuleCoverage.h"
 #include "core/methods/rules/UCalcRuleInductionC45.h"
 #include "core/methods/tests/RuleFixtures.h"
+#include "core/methods/trees/UCalcC45.h"
 
 using namespace varnel;
 using namespace varnel::ruletest;

@@ -14,7 +14,7 @@
 
 #include "core/data/model/UExceptions.h"
 #include "core/methods/tests/TreeGrowthFixtures.h"
-#include "core/methods/UCalcC45.h"
+#include "core/methods/trees/UCalcC45.h"
 #include "platform/TaskBoard.h"
 
 using namespace varnel;

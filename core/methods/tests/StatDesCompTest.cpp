@@ -9,7 +9,7 @@
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/data/testing/ColumnFixtures.h"
-#include "core/methods/UCalcStatDesComp.h"
+#include "core/methods/trees/UCalcStatDesComp.h"
 
 using namespace varnel;
 

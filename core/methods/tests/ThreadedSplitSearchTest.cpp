@@ -28,7 +28,7 @@
 #include "core/data/model/UExceptions.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UThreadExogenous.h"
+#include "core/methods/trees/UThreadExogenous.h"
 #include "platform/Random.h"
 
 using namespace varnel;

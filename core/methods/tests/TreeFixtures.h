@@ -10,7 +10,7 @@
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
-#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/trees/UCalcDescriptionNode.h"
 #include "core/workbench/UBaseClasseApprentissage.h"
 #include "platform/IniFile.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/data/counting/UListeIndividus.h"
-#include "core/methods/UCalcC45.h"
-#include "core/methods/UCalcDescriptionNode.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
+#include "core/methods/trees/UCalcC45.h"
+#include "core/methods/trees/UCalcDescriptionNode.h"
 
 namespace varnel::datatest {
 

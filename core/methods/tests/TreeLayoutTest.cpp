@@ -7,8 +7,8 @@
 
 #include "core/methods/tests/LearnerDataFixtures.h"
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UCalcTreeLayout.h"
-#include "core/methods/UTreeCanvas.h"
+#include "core/methods/trees/UCalcTreeLayout.h"
+#include "core/methods/trees/UTreeCanvas.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;

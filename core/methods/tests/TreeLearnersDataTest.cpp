@@ -14,7 +14,7 @@
 #include "core/data/stats/LOISTAT.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
 #include "core/methods/tests/TreeGrowthFixtures.h"
-#include "core/methods/UCalcC45.h"
+#include "core/methods/trees/UCalcC45.h"
 
 using namespace varnel;
 using namespace varnel::datatest;

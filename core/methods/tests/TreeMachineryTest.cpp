@@ -5,9 +5,9 @@
 #include <set>
 
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UCalcArbreDecision.h"
-#include "core/methods/UCalcChAID.h"
-#include "core/methods/UFrmDecisionGraph.h"
+#include "core/methods/trees/UCalcArbreDecision.h"
+#include "core/methods/trees/UCalcChAID.h"
+#include "core/methods/trees/UFrmDecisionGraph.h"
 #include "platform/Random.h"
 #include "platform/ScriptedPort.h"
 

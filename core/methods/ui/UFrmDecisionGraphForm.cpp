@@ -26,10 +26,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "core/methods/UCalcDescriptionNode.h"
-#include "core/methods/UCalcTreeHandOver.h"
-#include "core/methods/UCalcTreeLayout.h"
-#include "core/methods/UTreeCanvas.h"
+#include "core/methods/trees/UCalcDescriptionNode.h"
+#include "core/methods/trees/UCalcTreeHandOver.h"
+#include "core/methods/trees/UCalcTreeLayout.h"
+#include "core/methods/trees/UTreeCanvas.h"
 #include "core/workbench/ui/UWorkbenchStartup.h"
 #include "platform/qt/MdiChildren.h"
 #include "platform/qt/QtPort.h"

@@ -10,9 +10,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/methods/UCalcTreeLayout.h"
-#include "core/methods/UFrmDecisionGraph.h"
-#include "core/methods/UFrmGridCoveredExamples.h"
+#include "core/methods/trees/UCalcTreeLayout.h"
+#include "core/methods/trees/UFrmDecisionGraph.h"
+#include "core/methods/trees/UFrmGridCoveredExamples.h"
 #include "core/workbench/ui/pointerform.h"
 
 class QAction;

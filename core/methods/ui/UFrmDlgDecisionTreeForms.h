@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <QSpinBox>
 
-#include "core/methods/UFrmDecisionGraph.h"
-#include "core/methods/UFrmDlgDecisionTree.h"
+#include "core/methods/trees/UFrmDecisionGraph.h"
+#include "core/methods/trees/UFrmDlgDecisionTree.h"
 #include "core/workbench/ui/pointerform.h"
 #include "core/workbench/ui/UFicheParametreBaseForm.h"
 

@@ -10,8 +10,8 @@
 #include <QDialog>
 #include <initializer_list>
 
-#include "core/methods/UFrmDlgNaiveBayes.h"
-#include "core/methods/UFrmNaiveBayes.h"
+#include "core/methods/bayes/UFrmDlgNaiveBayes.h"
+#include "core/methods/bayes/UFrmNaiveBayes.h"
 #include "core/workbench/ui/pointerform.h"
 #include "core/workbench/ui/UFicheParametreBaseForm.h"
 

@@ -9,8 +9,8 @@
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/grid/TransformGrid.h"
-#include "core/methods/UCalcDescriptionNode.h"
-#include "core/methods/UCalcTreeHandOver.h"
+#include "core/methods/trees/UCalcDescriptionNode.h"
+#include "core/methods/trees/UCalcTreeHandOver.h"
 #include "platform/qt/QtTestSupport.h"
 #include "platform/ScriptedPort.h"
 

@@ -5,9 +5,9 @@
 #include <QImage>
 
 #include "core/methods/tests/TreeFixtures.h"
-#include "core/methods/UCalcGrapheInductionVarnel.h"
+#include "core/methods/trees/UCalcGrapheInductionVarnel.h"
+#include "core/methods/trees/UTreeCanvas.h"
 #include "core/methods/ui/UFrmDecisionGraphForm.h"
-#include "core/methods/UTreeCanvas.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;

@@ -14,9 +14,9 @@
 #include <QTreeWidget>
 
 #include "core/data/ui/U_SaveCopyGridView.h"
+#include "core/methods/bayes/UCalcNaiveBayes.h"
 #include "core/methods/tests/TreeFixtures.h"
 #include "core/methods/UAllMethods.h"
-#include "core/methods/UCalcNaiveBayes.h"
 #include "core/methods/ui/UAllMethodForms.h"
 #include "core/methods/ui/UFrmNaiveBayesForms.h"
 #include "core/workbench/UCalcParameters.h"

@@ -13,11 +13,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/methods/trees/UCalcDescriptionNode.h"
 #include "core/methods/UAllMethods.h"
-#include "core/methods/UCalcDescriptionNode.h"
+#include "core/methods/ui/tests/MethodFormFixtures.h"
 #include "core/methods/ui/UAllMethodForms.h"
 #include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
-#include "core/methods/ui/tests/MethodFormFixtures.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/qt/QtPort.h"
 

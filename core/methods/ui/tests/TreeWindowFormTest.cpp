@@ -26,7 +26,7 @@
 #include <QWheelEvent>
 
 #include "core/methods/tests/LearnerDataFixtures.h"
-#include "core/methods/UCalcTreeLayout.h"
+#include "core/methods/trees/UCalcTreeLayout.h"
 #include "core/methods/ui/UAllMethodForms.h"
 #include "core/methods/ui/UFrmDecisionGraphForm.h"
 #include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
