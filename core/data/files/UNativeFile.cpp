@@ -1,13 +1,17 @@
 #include "core/data/files/UNativeFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "core/data/files/UCompressedStream.h"
@@ -65,8 +69,9 @@ std::string EncodeLabels(TExLabel* labels, int32_t n) {
 
 // Reads the label block of blockSize bytes into labels 1..n a slice at a
 // time, so that the block itself is never held whole; bytes after the last
-// label are skipped.
-void ReadLabels(TStream& stream, int32_t blockSize, TExLabel& labels, int32_t n) {
+// label are skipped. read(buffer, count) gives the block's next bytes.
+template <class ReadNext>
+void ReadLabels(ReadNext read, int32_t blockSize, TExLabel& labels, int32_t n) {
   constexpr int64_t kSlice = int64_t{1} << 16;
   // a slice after the start of a label that the previous slice cut
   std::vector<char> buffer;
@@ -75,7 +80,7 @@ void ReadLabels(TStream& stream, int32_t blockSize, TExLabel& labels, int32_t n)
   for (int64_t left = blockSize; left > 0;) {
     const int64_t take = std::min(left, kSlice);
     buffer.resize(held + static_cast<size_t>(take));
-    stream.ReadBuffer(buffer.data() + held, take);
+    read(buffer.data() + held, take);
     held += static_cast<size_t>(take);
     left -= take;
     size_t used = 0;
@@ -87,6 +92,75 @@ void ReadLabels(TStream& stream, int32_t blockSize, TExLabel& labels, int32_t n)
   if (next > n) return;
   if (held == 0) Invalid("the label block ends before label " + std::to_string(next));
   Invalid("label " + std::to_string(next) + " runs past the label block");
+}
+
+// ---- the plain file's values, read after the records ---------------------------
+
+// A column's values: where they go, how many, and where the file holds them.
+struct TValueRead {
+  float* At = nullptr;
+  int32_t Count = 0;
+  int64_t Offset = 0;
+};
+
+// Below this many bytes of values, one thread reads them.
+constexpr int64_t kThreadedValueBytes = int64_t{8} << 20;
+// At most this many threads read (the calling thread among them): the reads
+// go as fast as the memory takes fresh pages and copies, which a few
+// threads reach.
+constexpr unsigned kValueReaders = 4;
+
+// The labels, then every column's values, from the plain file: the calling
+// thread reads the labels while threads read the columns, each taking the
+// next column left, and then helps them. Fresh memory is zeroed by the
+// system as it is first written; spread over threads, that and the copies
+// take a fraction of the time. The failure raised is the one a reading in
+// file order would meet first.
+void ReadLabelsAndValues(const TFileStream& file, int64_t labelsAt, int32_t blockSize, TExLabel* labels, int32_t n,
+                         const std::vector<TValueRead>& reads) {
+  int64_t bytes = 0;
+  for (const TValueRead& r : reads) bytes += int64_t{r.Count} * 4;
+  std::atomic<size_t> next{0};
+  std::vector<std::exception_ptr> errors(reads.size());
+  const auto work = [&] {
+    for (size_t r; (r = next.fetch_add(1)) < reads.size();) {
+      try {
+        file.ReadFloat32ArrayAt(reads[r].At, reads[r].Count, reads[r].Offset);
+      } catch (...) {
+        errors[r] = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(kValueReaders);
+  if (bytes >= kThreadedValueBytes && reads.size() > 1) {
+    const unsigned wanted = std::min({std::max(std::thread::hardware_concurrency(), 1u), kValueReaders,
+                                      static_cast<unsigned>(reads.size())});
+    try {
+      while (threads.size() + 1 < wanted) threads.emplace_back(work);
+    } catch (...) {
+      // a thread that cannot start leaves its share to the others
+    }
+  }
+  std::exception_ptr labelError;
+  if (labels) {
+    try {
+      int64_t at = labelsAt;
+      ReadLabels(
+          [&](char* buffer, int64_t count) {
+            file.ReadBufferAt(buffer, count, at);
+            at += count;
+          },
+          blockSize, *labels, n);
+    } catch (...) {
+      labelError = std::current_exception();
+    }
+  }
+  work();
+  for (std::thread& thread : threads) thread.join();
+  if (labelError) std::rethrow_exception(labelError);
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
 }
 
 // ---- cursors while a file is written ---------------------------------------------
@@ -181,6 +255,9 @@ void TListeVariable::LoadFromStream(TStream& stream) {
   // the labels and every column have the file's example count.
   Clear();
 
+  // A file is read record by record, its values after them all, several
+  // columns at once (ReadLabelsAndValues); any other stream in one pass.
+  auto* file = dynamic_cast<TFileStream*>(&stream);
   int32_t n = 0, blockSize = 0, p = 0;
   try {
     n = ReadInt32(stream);
@@ -197,7 +274,14 @@ void TListeVariable::LoadFromStream(TStream& stream) {
     }
     ExampleCount = n;
     Labels = LabelClass->Create(n);
-    ReadLabels(stream, blockSize, *Labels, n);
+    int64_t labelsAt = 0;
+    if (file) {
+      file->AdviseSequential();
+      labelsAt = file->Position();
+      file->Seek(blockSize, TSeekOrigin::soCurrent);
+    } else {
+      ReadLabels([&](char* buffer, int64_t count) { stream.ReadBuffer(buffer, count); }, blockSize, *Labels, n);
+    }
 
     p = ReadInt32(stream);
     CheckNotNegative(p, "attribute count");
@@ -206,13 +290,21 @@ void TListeVariable::LoadFromStream(TStream& stream) {
       Invalid(std::to_string(p) + " attributes of " + std::to_string(n) + " examples need at least " +
               std::to_string(p * record) + " bytes, the rest of the file holds " + left->Text(""));
     }
+    std::vector<TValueRead> reads;
     for (int32_t j = 0; j < p; ++j) {
       // the record overwrites the provisional name, kind and every other field
       std::unique_ptr<TDataVar> column = ColumnClass->Create("", nullptr, 0, 0);
       platform::Port().ProcessMessages();
-      column->LoadFromStream(stream, n);
+      if (file && typeid(*column) == typeid(TDataVar)) {
+        float* at = column->LoadHeaderBeforeValues(stream, n);
+        reads.push_back({at, n, file->Position()});
+        file->Seek(int64_t{n} * 4, TSeekOrigin::soCurrent);
+      } else {
+        column->LoadFromStream(stream, n);
+      }
       AddVariable(std::move(column));
     }
+    if (file) ReadLabelsAndValues(*file, labelsAt, blockSize, Labels.get(), n, reads);
   } catch (const std::bad_alloc&) {
     // what the whole dataset takes: the label store and every column's values
     Clear();

@@ -19,7 +19,11 @@
 // any byte offset of the file (the records before them have odd sizes), so
 // most columns could not be used in place as floats, and a mapped file that
 // another program cuts short would fault on the next access to it. The
-// columns and labels are read into large blocks instead (see TLargeArray).
+// columns and labels are read into large blocks instead (see TLargeArray):
+// the records first, each checked against the file's size, then the labels on
+// the calling thread while a few threads read the columns' values, each
+// straight into its block, so that the system's zeroing of the fresh memory
+// and the copies are shared out.
 #pragma once
 
 #include <string>

@@ -180,6 +180,23 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
   }
 }
 
+void TFileStream::ReadBufferAt(void* buffer, int64_t count, int64_t offset) const {
+  if (count < 0 || offset < 0) throw EReadError();
+  auto* at = static_cast<uint8_t*>(buffer);
+  while (count > 0) {
+    const auto step = static_cast<size_t>(std::min<int64_t>(count, 1 << 30));
+    const ssize_t n = ::pread(Fd, at, step, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EInOutError("Read error on \"" + Path + "\". " + SystemReason());
+    if (n == 0) throw EReadError();
+    at += n;
+    offset += n;
+    count -= n;
+  }
+}
+
+void TFileStream::AdviseSequential() const { ::posix_fadvise(Fd, 0, 0, POSIX_FADV_SEQUENTIAL); }
+
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
   for (;;) {
@@ -253,6 +270,12 @@ void SwapFloats(float* values, int64_t count) {
 void ReadFloat32Array(TStream& stream, float* dest, int64_t count) {
   CheckAvailable(stream, count * 4);
   stream.ReadBuffer(dest, count * 4);
+  SwapFloats(dest, count);
+}
+
+void TFileStream::ReadFloat32ArrayAt(float* dest, int64_t count, int64_t offset) const {
+  if (count < 0 || count > INT64_MAX / 4) throw EReadError();
+  ReadBufferAt(dest, count * 4, offset);
   SwapFloats(dest, count);
 }
 

@@ -105,6 +105,14 @@ class TFileStream : public TStream {
   // the temporary file of a safe save names its target.
   void NameInMessages(std::string name) { Shown = std::move(name); }
 
+  // Reads exactly count bytes from the offset, without moving the position,
+  // or raises EReadError; threads may read at once.
+  void ReadBufferAt(void* buffer, int64_t count, int64_t offset) const;
+  // count little-endian float32 values from the offset into dest, the same.
+  void ReadFloat32ArrayAt(float* dest, int64_t count, int64_t offset) const;
+  // Tells the system that the file will be read from start to end.
+  void AdviseSequential() const;
+
  private:
   std::string Path;
   std::string Shown;

@@ -298,6 +298,19 @@ void TDataVar::LoadFromStream(TStream& stream, int32_t n) {
   FCount = n;
 }
 
+float* TDataVar::LoadHeaderBeforeValues(TStream& stream, int32_t n) {
+  if (n < 0) throw EReadError();
+  LoadHeader(stream);
+  CheckAvailable(stream, int64_t{n} * 4);
+  decltype(FStore) values;
+  values.resize(size_t(n) + 1);
+  values[0] = 0.0f;
+  FStore = std::move(values);
+  UseStore();
+  FCount = n;
+  return FValues + 1;
+}
+
 void TDataVar::SaveToStream(TStream& stream, int32_t n) const {
   if (n < 0 || n > FCount) throw EWriteError();
   SaveHeader(stream);

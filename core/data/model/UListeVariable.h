@@ -254,6 +254,12 @@ class TDataVar : public TObject {
   virtual void SetCount(int32_t n);
   virtual void LoadFromStream(TStream& stream, int32_t n);
   virtual void SaveToStream(TStream& stream, int32_t n) const;
+  // LoadFromStream of an in-memory column of this class whose values its
+  // reader fills afterwards (the plain native file, several columns at
+  // once): the record's fields before the values, the stream checked to
+  // hold the n values, and the store sized for them, unfilled. Returns where
+  // value 1 goes; the stream is left at the first value.
+  float* LoadHeaderBeforeValues(TStream& stream, int32_t n);
   // Direct-access mode. An in-memory column ignores the buffer.
   virtual void Lock(TColumnBuffer& buffer);
   virtual void Unlock();

@@ -593,6 +593,41 @@ TEST_F(NativeFileTest, TruncatedOrForeignFilesOfEveryVariantRaise) {
   EXPECT_THROW(missing.LoadFromFile((Dir / "none.fvm").string()), EFOpenError);
 }
 
+TEST_F(NativeFileTest, ThePlainFileReadsItsColumnsTogetherAndRefusesEveryCut) {
+  // Read from a file, the records first and the values after them, several
+  // columns at once on a large file: the same dataset, and every cut refused.
+  const fs::path path = Dir / "cut.FVM";
+  TListeVariable small;
+  FillSample(small, 50);
+  small.SaveToFile(path.string());
+  for (uintmax_t cut = fs::file_size(path); cut-- > 0;) {
+    fs::resize_file(path, cut);
+    TListeVariable back;
+    EXPECT_THROW(back.LoadFromFile(path.string()), EStreamError) << cut;
+  }
+  // Twelve columns of 200,000 values: enough for several threads.
+  constexpr int32_t n = 200'000;
+  TListeVariable large;
+  FillSample(large, n);
+  for (int32_t j = 0; j < 10; ++j) {
+    auto column = large.NewColumn("c" + std::to_string(j), n, 0);
+    for (int32_t i = 1; i <= n; ++i) column->SetValue(i, float(i * (j + 1)) / 3.0f);
+    large.AddVariable(std::move(column));
+  }
+  large.SaveToFile(path.string());
+  TListeVariable back;
+  back.LoadFromFile(path.string());
+  ExpectSameDataset(large, back);
+  // Cut shorter and shorter: in the last column, in a middle one, in the
+  // first one, in the labels.
+  const uintmax_t size = fs::file_size(path), values = 4 * uintmax_t{n};
+  for (uintmax_t cut : {size - 1, size - 5 * values - 7, size - 12 * values, uintmax_t{100}}) {
+    fs::resize_file(path, cut);
+    TListeVariable cutShort;
+    EXPECT_THROW(cutShort.LoadFromFile(path.string()), EStreamError) << cut;
+  }
+}
+
 TEST_F(NativeFileTest, CorruptedFilesNeverCrash) {
   // flipped bytes anywhere in each variant: an error or some dataset, never a
   // fault (the sanitizer build checks the memory accesses)
