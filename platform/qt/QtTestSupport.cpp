@@ -82,7 +82,13 @@ void CheckTable(QTableView& table, const QSize& room, std::vector<std::string>& 
   const int columns = model->columnCount();
   // A table without a header row is titled by its first row.
   const bool firstRowTitles = table.horizontalHeader()->isHidden();
-  if (firstRowTitles && model->rowCount() < 2) faults.push_back(name + ": its columns have no titles");
+  // A table none of whose cells holds a text (a panel that nothing fills)
+  // has nothing to title.
+  bool holdsText = !firstRowTitles;
+  for (int r = 0; r < std::min(model->rowCount(), 1000) && !holdsText; ++r)
+    for (int c = 0; c < columns && !holdsText; ++c)
+      holdsText = !model->index(r, c).data(Qt::DisplayRole).toString().isEmpty();
+  if (firstRowTitles && holdsText && model->rowCount() < 2) faults.push_back(name + ": its columns have no titles");
   const int viewWidth = table.viewport()->width(), viewHeight = table.viewport()->height();
   const int frame = 2 * table.frameWidth();
   const int contentWidth = frame + (table.verticalHeader()->isHidden() ? 0 : table.verticalHeader()->width()) +
@@ -95,7 +101,7 @@ void CheckTable(QTableView& table, const QSize& room, std::vector<std::string>& 
     const QString title = firstRowTitles ? model->index(0, c).data(Qt::DisplayRole).toString()
                                          : model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     const std::string column = name + " column " + std::to_string(c + 1) + " \"" + title.toStdString() + "\"";
-    if (title.trimmed().isEmpty())
+    if (holdsText && title.trimmed().isEmpty())
       faults.push_back(name + " column " + std::to_string(c + 1) + ": no title");
     const int right = table.columnViewportPosition(c) + table.columnWidth(c);
     if (right > viewWidth && !mayScrollAcross)

@@ -37,7 +37,7 @@ struct ScriptedWindowsPort : ScopedScriptedPort {
 
 // What a window hides of its content at its present size, one line per fault:
 // a table whose columns have no titles (in its header, or in its first row
-// when it shows no header), a column (or a title or value of
+// when it shows no header; a table without any text needs none), a column (or a title or value of
 // it) cut by the view or by its own width, a chart axis without a title, a
 // chart text (title, axis title, label) cut short or outside the chart's
 // view. A table that scrolls is allowed where the window already fills the

@@ -67,7 +67,9 @@ QLineSeries* NewSeries(QChart* chart, const char* name, const QColor& colour, TP
   return series;
 }
 
-// Axes from 0 to 1 by 0.05, legend at the bottom.
+// Axes from 0 to 1, a grid line every 0.05 and a label every 0.1 (labels
+// every 0.05 do not fit the window's charts and were shown as "..."), legend
+// at the bottom.
 QChart* NewChart(const char* title, const char* bottom, const char* left) {
   auto* chart = new QChart;
   chart->setTitle(QString::fromUtf8(title));
@@ -76,8 +78,9 @@ QChart* NewChart(const char* title, const char* bottom, const char* left) {
     auto* a = new QValueAxis(chart);
     a->setRange(0, 1);
     a->setTickType(QValueAxis::TicksFixed);
-    a->setTickCount(21);  // every 0.05
-    a->setLabelFormat(QStringLiteral("%.2f"));
+    a->setTickCount(11);
+    a->setMinorTickCount(1);
+    a->setLabelFormat(QStringLiteral("%.1f"));
     a->setTitleText(QString::fromUtf8(name));
     chart->addAxis(a, where);
   };
@@ -107,6 +110,8 @@ QTableWidget* EmptyGrid(QWidget* parent, const char* name) {
   grid->setObjectName(QString::fromUtf8(name));
   grid->horizontalHeader()->hide();
   grid->verticalHeader()->hide();
+  // Its columns share the panel's width, none cut by it.
+  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   return grid;
 }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -35,6 +37,9 @@ struct CommandCase {
   // The first attributes that predict the class; 0: all of them. The
   // commands that learn many times learn on a few.
   int32_t Attributes = 0;
+  // The command shows a learned model's results: "&Learning" runs first,
+  // then "Generate scores" on the same dataset.
+  bool LearnFirst = false;
 };
 
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.Name; }
@@ -49,6 +54,7 @@ const CommandCase Commands[] = {
     {"Wrapper", TMainItem::Wrapper, 5},
     {"CrossValidation", TMainItem::CrossValidation},
     {"Bootstrap632", TMainItem::Bootstrap632},
+    {"LiftRocCurve", TMainItem::LiftRocCurve, 0, true},
 };
 
 class ResultWindowSize : public ::testing::TestWithParam<CommandCase> {};
@@ -76,14 +82,29 @@ TEST_P(ResultWindowSize, ShowsItsTablesAndChartsWhole) {
   main.show();
   QApplication::processEvents();
 
-  // Every dialog is answered with OK, as a user who takes the defaults.
+  // Every dialog is answered with OK, as a user who takes the defaults and
+  // chooses the first entry of a list where nothing is chosen.
   QTimer answer;
   answer.setInterval(10);
   QObject::connect(&answer, &QTimer::timeout, [&] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    for (QListWidget* list : dialog->findChildren<QListWidget*>())
+      if (list->count() > 0 && list->selectedItems().isEmpty()) list->setCurrentRow(0);
+    for (QComboBox* box : dialog->findChildren<QComboBox*>())
+      if (box->count() > 0 && box->currentIndex() < 0) box->setCurrentIndex(0);
+    dialog->accept();
+    // A dialog that refuses OK is cancelled, and the test sees no window.
+    if (dialog->isVisible()) dialog->reject();
   });
   answer.start();
   QMdiArea& mdi = *main.MdiArea();
+  if (c.LearnFirst) {
+    main.Action(TMainItem::Learning)->trigger();
+    QTest::qWait(300);
+    main.Action(TMainItem::ScoresSameDataset)->trigger();
+    QTest::qWait(300);
+  }
   const QList<QMdiSubWindow*> before = mdi.subWindowList();
   main.Action(c.Item)->trigger();
   // The windows that follow a run on their timer see it end.
