@@ -152,8 +152,9 @@ struct TResultCondHistogram : platform::ResultObject {
   std::string WindowClass() const override { return "TFrmGraphCondHistogram"; }
   std::string Caption() const override { return Title; }
   explicit TResultCondHistogram(const TResultCondDesc& view)
-      : Title(view.HistogramTitle()), Series(view.HistogramSeries()) {}
+      : Title(view.HistogramTitle()), Variable(view.ContinuousName), Series(view.HistogramSeries()) {}
   std::string Title;
+  std::string Variable;  // the continuous attribute, whose bins the bars are
   std::vector<TBarSeries> Series;
 };
 

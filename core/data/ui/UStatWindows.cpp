@@ -247,10 +247,13 @@ TFrmGraphCondHistogram::TFrmGraphCondHistogram(std::shared_ptr<TResultCondHistog
   auto* xAxis = new QBarCategoryAxis(chart);
   if (!Result->Series.empty())
     for (const auto& bar : Result->Series[0].Bars) xAxis->append(ToQ(FormatFloatFixed(bar.first, 2)));
+  // The bins of the attribute across, the examples of each category up.
+  xAxis->setTitleText(ToQ(Result->Variable));
   chart->addAxis(xAxis, Qt::AlignBottom);
   bars->attachAxis(xAxis);
   auto* yAxis = new QValueAxis(chart);
   yAxis->setLabelFormat(QStringLiteral("%d"));
+  yAxis->setTitleText(QStringLiteral("Examples"));
   chart->addAxis(yAxis, Qt::AlignLeft);
   bars->attachAxis(yAxis);
   yAxis->applyNiceNumbers();

@@ -1,6 +1,6 @@
 // Every statistics view opened on the iris data through the grid's commands,
-// shown in its window and saved as a picture (kept in the temporary folder,
-// varnel-stat-views/, for a look).
+// shown in its window at its opening size with nothing hidden, and saved as a
+// picture (kept in the temporary folder, varnel-stat-views/, for a look).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -68,7 +68,8 @@ TEST(StatViewsPicture, EveryStatisticsViewOfIrisOpensAndSavesAPicture) {
 
   TFrmAnalysisReport report;
   QMdiArea mdi;
-  mdi.resize(1100, 750);
+  // The editor's MDI area maximised on a 1600 x 1000 screen.
+  mdi.resize(1380, 860);
   mdi.show();
   TViewPort port;
   port.Qt.SetMainWindow(&mdi, &mdi, nullptr);
@@ -115,7 +116,11 @@ TEST(StatViewsPicture, EveryStatisticsViewOfIrisOpensAndSavesAPicture) {
   ASSERT_NE(cond, nullptr);
   cond->Tabs->setCurrentIndex(2);  // class vs petallength
   cond->ShowHistogram();
-  QApplication::processEvents();
+  // The windows follow their content: the queued fits run, and those they ask for.
+  for (int i = 0; i < 5; ++i) {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+  }
   ASSERT_EQ(mdi.subWindowList().size(), 7);
 
   // The windows show what the commands computed.
@@ -165,6 +170,10 @@ TEST(StatViewsPicture, EveryStatisticsViewOfIrisOpensAndSavesAPicture) {
   int k = 0;
   for (QMdiSubWindow* sub : mdi.subWindowList()) {
     const std::string path = (folder / (std::to_string(++k) + "-" + sub->widget()->objectName().toStdString() + ".png")).string();
+    // Each shows its tables' columns titled and whole, its charts' axes titled.
+    for (const std::string& fault : platform::qt::HiddenContent(*sub->widget()))
+      ADD_FAILURE() << sub->widget()->objectName().toStdString() << ": " << fault;
+    platform::qt::SaveShot(*sub->widget(), QString::fromStdString(std::to_string(k) + "-") + sub->widget()->objectName());
     ASSERT_TRUE(WritePicture(sub, QString::fromStdString(path))) << path;
     EXPECT_TRUE(IsPng(path)) << path;
   }
