@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -7,12 +8,19 @@
 #include <stdexcept>
 
 #include "platform/System.h"
+#include "platform/UiPort.h"
 
 namespace varnel::platform {
 
 namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Lower(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = LowerAscii(c);
+  return out;
+}
 
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -44,41 +52,52 @@ bool ParseInteger(const std::string& text, int& value) {
     i += 2;
   }
   if (i >= text.size()) return false;
-  // Parse the magnitude wide, so that the most negative integer fits.
+  // The magnitude is parsed unsigned and bounded before any sign is applied,
+  // so that no magnitude, however large, is negated out of range.
   unsigned long long magnitude = 0;
   const char* first = text.data() + i;
   const char* last = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(first, last, magnitude, base);
   if (ec != std::errc() || ptr != last) return false;
-  long long v = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
-  if (magnitude > static_cast<unsigned long long>(std::numeric_limits<int>::max()) + 1 ||
-      v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
-    return false;
-  value = static_cast<int>(v);
+  const unsigned long long limit = static_cast<unsigned long long>(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
+  if (magnitude > limit) return false;
+  const long long v = static_cast<long long>(magnitude);
+  value = static_cast<int>(negative ? -v : v);
   return true;
 }
 
 TMemIniFile::TMemIniFile(std::string fileName) : Name(std::move(fileName)) {}
 
+const TMemIniFile::Entry* TMemIniFile::Section::Find(const std::string& ident) const {
+  const auto it = Index.find(Lower(ident));
+  return it == Index.end() ? nullptr : &Entries[it->second];
+}
+
+std::pair<TMemIniFile::Entry*, bool> TMemIniFile::Section::Add(const std::string& ident) {
+  const auto [it, added] = Index.emplace(Lower(ident), Entries.size());
+  if (added) Entries.push_back({ident, std::string()});
+  return {&Entries[it->second], added};
+}
+
 const TMemIniFile::Section* TMemIniFile::FindSection(const std::string& name) const {
-  for (const auto& s : Sections)
-    if (SameText(s.Name, name)) return &s;
-  return nullptr;
+  const auto it = SectionIndex.find(Lower(name));
+  return it == SectionIndex.end() ? nullptr : &Sections[it->second];
 }
 
 TMemIniFile::Section& TMemIniFile::SectionFor(const std::string& name) {
-  for (auto& s : Sections)
-    if (SameText(s.Name, name)) return s;
-  Sections.push_back({name, {}});
-  return Sections.back();
+  const auto [it, added] = SectionIndex.emplace(Lower(name), Sections.size());
+  if (added) Sections.push_back({name, {}, {}});
+  return Sections[it->second];
 }
 
 const TMemIniFile::Entry* TMemIniFile::FindEntry(const std::string& section, const std::string& ident) const {
   const Section* s = FindSection(section);
-  if (!s) return nullptr;
-  for (const auto& e : s->Entries)
-    if (SameText(e.Name, ident)) return &e;
-  return nullptr;
+  return s ? s->Find(ident) : nullptr;
+}
+
+void TMemIniFile::Clear() {
+  Sections.clear();
+  SectionIndex.clear();
 }
 
 bool TMemIniFile::LoadFromFile(const std::string& path) {
@@ -93,6 +112,13 @@ bool TMemIniFile::LoadFromFile(const std::string& path) {
   if (in.bad()) return false;
   if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
   SetStrings(lines);
+  if (!Repeated.empty()) {
+    std::string text = path + ": keys repeated in their section (the first value of each is kept):";
+    const size_t shown = std::min<size_t>(Repeated.size(), 10);
+    for (size_t i = 0; i < shown; ++i) text += "\n" + Repeated[i];
+    if (shown < Repeated.size()) text += "\n... and " + std::to_string(Repeated.size() - shown) + " more";
+    ShowWarning(text);
+  }
   return true;
 }
 
@@ -113,26 +139,27 @@ std::vector<std::string> TMemIniFile::GetStrings() const {
 }
 
 void TMemIniFile::SetStrings(const std::vector<std::string>& lines) {
-  Sections.clear();
+  Clear();
+  Repeated.clear();
+  // Where each key was first seen, to name both lines of a repeated one.
+  std::unordered_map<std::string, size_t> firstLine;
   Section* current = nullptr;
-  for (const auto& raw : lines) {
-    std::string s = Trim(raw);
+  for (size_t n = 0; n < lines.size(); ++n) {
+    std::string s = Trim(lines[n]);
     if (s.empty() || s[0] == ';') continue;
     if (s.front() == '[' && s.back() == ']' && s.size() >= 2) {
       current = &SectionFor(Trim(s.substr(1, s.size() - 2)));
-    } else if (current) {
-      size_t eq = s.find('=');
-      if (eq == std::string::npos) current->Entries.push_back({s, std::string()});
-      else {
-        std::string name = Trim(s.substr(0, eq)), value = Trim(s.substr(eq + 1));
-        bool found = false;
-        for (auto& e : current->Entries)
-          if (SameText(e.Name, name)) {
-            found = true;  // the first occurrence wins, as lookups would find it
-            break;
-          }
-        if (!found) current->Entries.push_back({name, value});
-      }
+      continue;
+    }
+    if (!current) continue;
+    const size_t eq = s.find('=');
+    const std::string name = eq == std::string::npos ? s : Trim(s.substr(0, eq));
+    const auto [entry, added] = current->Add(name);
+    if (added) {
+      if (eq != std::string::npos) entry->Value = Trim(s.substr(eq + 1));
+    } else {
+      // The first occurrence wins, as lookups would find it.
+      Repeated.push_back("line " + std::to_string(n + 1) + ": [" + current->Name + "] " + name);
     }
   }
 }
@@ -144,13 +171,7 @@ std::string TMemIniFile::ReadString(const std::string& section, const std::strin
 }
 
 void TMemIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
-  Section& s = SectionFor(section);
-  for (auto& e : s.Entries)
-    if (SameText(e.Name, ident)) {
-      e.Value = value;
-      return;
-    }
-  s.Entries.push_back({ident, value});
+  SectionFor(section).Add(ident).first->Value = value;
 }
 
 int TMemIniFile::ReadInteger(const std::string& section, const std::string& ident, int defaultValue) const {
@@ -214,23 +235,26 @@ std::vector<std::string> TMemIniFile::ReadSectionValues(const std::string& secti
 }
 
 void TMemIniFile::EraseSection(const std::string& section) {
-  for (auto it = Sections.begin(); it != Sections.end(); ++it)
-    if (SameText(it->Name, section)) {
-      Sections.erase(it);
-      return;
-    }
+  const auto it = SectionIndex.find(Lower(section));
+  if (it == SectionIndex.end()) return;
+  const size_t at = it->second;
+  Sections.erase(Sections.begin() + static_cast<std::ptrdiff_t>(at));
+  SectionIndex.erase(it);
+  for (auto& [name, position] : SectionIndex)
+    if (position > at) --position;
 }
 
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident) {
-  for (auto& s : Sections)
-    if (SameText(s.Name, section)) {
-      for (auto it = s.Entries.begin(); it != s.Entries.end(); ++it)
-        if (SameText(it->Name, ident)) {
-          s.Entries.erase(it);
-          return;
-        }
-      return;
-    }
+  const auto s = SectionIndex.find(Lower(section));
+  if (s == SectionIndex.end()) return;
+  Section& in = Sections[s->second];
+  const auto it = in.Index.find(Lower(ident));
+  if (it == in.Index.end()) return;
+  const size_t at = it->second;
+  in.Entries.erase(in.Entries.begin() + static_cast<std::ptrdiff_t>(at));
+  in.Index.erase(it);
+  for (auto& [name, position] : in.Index)
+    if (position > at) --position;
 }
 
 }  // namespace varnel::platform

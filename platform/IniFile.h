@@ -3,10 +3,12 @@
 // TMemIniFile holds every section in memory; it reads a file only when asked
 // (LoadFromFile) and writes one only through UpdateFile. Section and key names
 // are compared without regard to letter case; sections and keys keep the order
-// in which they were first written.
+// in which they were first written. Each section indexes its keys, so that
+// reading, finding or writing a key costs the same whatever the section's size.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace varnel::platform {
@@ -20,16 +22,22 @@ class TMemIniFile {
   void Rename(std::string fileName) { Name = std::move(fileName); }
 
   // Replaces the contents by the lines of a file (UTF-8). Returns false, with
-  // the store unchanged, when the file cannot be read.
+  // the store unchanged, when the file cannot be read. A key given twice in a
+  // section keeps its first value, and the file's repeated keys are shown in
+  // one warning.
   bool LoadFromFile(const std::string& path);
   // Writes the store to FileName(), through a temporary file renamed over it.
   // Throws std::runtime_error when the file cannot be written.
   void UpdateFile() const;
 
   // The contents as INI lines; SetStrings parses such lines (blank lines and
-  // lines starting with ';' are skipped, blanks around names and '=' trimmed).
+  // lines starting with ';' are skipped, blanks around names and '=' trimmed;
+  // a line without '=' is a key with an empty value).
   std::vector<std::string> GetStrings() const;
   void SetStrings(const std::vector<std::string>& lines);
+  // The keys that SetStrings found again in their section, each as
+  // "line N: [section] key" (N from 1), in order.
+  const std::vector<std::string>& RepeatedKeys() const { return Repeated; }
 
   std::string ReadString(const std::string& section, const std::string& ident,
                          const std::string& defaultValue) const;
@@ -53,7 +61,7 @@ class TMemIniFile {
   std::vector<std::string> ReadSectionValues(const std::string& section) const;
   void EraseSection(const std::string& section);
   void DeleteKey(const std::string& section, const std::string& ident);
-  void Clear() { Sections.clear(); }
+  void Clear();
 
  private:
   struct Entry {
@@ -63,6 +71,10 @@ class TMemIniFile {
   struct Section {
     std::string Name;
     std::vector<Entry> Entries;
+    std::unordered_map<std::string, size_t> Index;  // lower-case name -> position in Entries
+    const Entry* Find(const std::string& ident) const;
+    // The entry of the name, appended when absent; false when it was there.
+    std::pair<Entry*, bool> Add(const std::string& ident);
   };
 
   const Section* FindSection(const std::string& name) const;
@@ -71,6 +83,8 @@ class TMemIniFile {
 
   std::string Name;
   std::vector<Section> Sections;
+  std::unordered_map<std::string, size_t> SectionIndex;  // lower-case name -> position in Sections
+  std::vector<std::string> Repeated;
 };
 
 // Letter-case-insensitive equality of ASCII names (class names, INI names).

@@ -8,6 +8,7 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "platform/ScriptedPort.h"
 #include "platform/System.h"
 
 using namespace varnel::platform;
@@ -53,6 +54,11 @@ TEST(MemIniFile, NumbersFallBackToTheDefaultWhenTheTextIsNotOne) {
       {"1e-3", -7, 0.001},     {"abc", -7, -1.5},  {"", -7, -1.5},
       {"12abc", -7, -1.5},     {"2147483647", 2147483647, 2147483647.0},
       {"2147483648", -7, 2147483648.0},           {"-2147483648", -2147483647 - 1, -2147483648.0},
+      // magnitudes beyond every 64-bit integer, never negated
+      {"-9223372036854775808", -7, -9223372036854775808.0},
+      {"-18446744073709551615", -7, -18446744073709551615.0},
+      {"-0x8000000000000000", -7, -1.5},
+      {"-2147483649", -7, -2147483649.0},
   };
   TMemIniFile ini;
   for (const auto& c : cases) {
@@ -92,6 +98,56 @@ TEST(MemIniFile, ParsesLinesAndRoundTripsThroughAFile) {
   EXPECT_TRUE(back.SectionExists("Other"));  // a failed load leaves the store as it was
   fs::remove(path);
   fs::remove(copy);
+}
+
+// A key given again in its section, with or without "=", keeps its first
+// value and place and is reported once with the line that repeats it.
+TEST(MemIniFile, RepeatedKeysKeepTheFirstAndAreReported) {
+  const std::string path = WriteTextFile(
+      "[terms]\ngoal=0\nwin=1\nGOAL\nlose\nlose=7\nwin = 9\n[parameters]\ngoal=3\n[Terms]\ngoal=4\n");
+  ScopedScriptedPort port;
+  TMemIniFile ini;
+  ASSERT_TRUE(ini.LoadFromFile(path));
+  EXPECT_EQ(ini.ReadSectionValues("terms"), (std::vector<std::string>{"goal=0", "win=1", "lose="}));
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"terms", "parameters"}));
+  EXPECT_EQ(ini.RepeatedKeys(), (std::vector<std::string>{"line 4: [terms] GOAL", "line 6: [terms] lose",
+                                                          "line 7: [terms] win", "line 11: [terms] goal"}));
+  ASSERT_EQ(port.Messages.size(), 1u);
+  const std::string shown = port.MessageTexts()[0];
+  EXPECT_NE(shown.find(path + ": keys repeated in their section"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("line 11: [terms] goal"), std::string::npos) << shown;
+
+  // A file without repeats says nothing.
+  ini.Rename(path);
+  ini.UpdateFile();
+  ASSERT_TRUE(ini.LoadFromFile(path));
+  EXPECT_TRUE(ini.RepeatedKeys().empty());
+  EXPECT_EQ(port.Messages.size(), 1u);
+  fs::remove(path);
+}
+
+// Keys found, rewritten, deleted and erased by section keep every other key's
+// place and value (each section's index follows its entries).
+TEST(MemIniFile, DeletionsKeepTheOtherKeysFound) {
+  TMemIniFile ini;
+  for (int i = 0; i < 6; ++i) ini.WriteInteger("A", "k" + std::to_string(i), i);
+  ini.WriteString("B", "x", "1");
+  ini.WriteString("C", "y", "2");
+  ini.DeleteKey("a", "K2");
+  ini.DeleteKey("A", "absent");
+  ini.EraseSection("b");
+  ini.WriteInteger("A", "k4", 40);
+  ini.WriteInteger("A", "k2", 20);
+  EXPECT_EQ(ini.ReadSectionValues("A"),
+            (std::vector<std::string>{"k0=0", "k1=1", "k3=3", "k4=40", "k5=5", "k2=20"}));
+  EXPECT_EQ(ini.ReadString("c", "Y", ""), "2");
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "C"}));
+  ini.WriteString("B", "z", "3");
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "C", "B"}));
+  ini.Clear();
+  EXPECT_FALSE(ini.ValueExists("A", "k0"));
+  ini.WriteString("a", "k0", "again");
+  EXPECT_EQ(ini.GetStrings(), (std::vector<std::string>{"[a]", "k0=again"}));
 }
 
 TEST(Registry, ReadsKeysAndValuesOfTheStandInFile) {
