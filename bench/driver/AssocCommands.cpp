@@ -158,6 +158,9 @@ int AssocCommand(const TOptions& options) {
         {"--length", length, miner != "apriori"},
         {"--consequent", consequent, miner == "zs"}})
     if (needed && value.empty()) throw std::runtime_error(std::string(name) + " is required");
+  // A confidence is a share of the examples; the miners would take any number.
+  if (const double c = ParseNumber<double>("--confidence", confidence); !(c >= 0 && c <= 1))
+    throw std::runtime_error("--confidence needs a number from 0 to 1, not \"" + confidence + "\"");
   if (miner != "zs") {
     const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(file);
     TListeIndividus examples(dataset->ExampleCount);

@@ -67,6 +67,7 @@
 // Times in milliseconds. The generator is seeded with S before the learning
 // and before each estimate when --seed is given (the same model and figures
 // at every run), from the clock otherwise. K must lie in 2..(number of examples), B in 1..1000000.
+#include <climits>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -90,6 +91,7 @@
 #include "core/workbench/UCalcBootstrap.h"
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
+#include "platform/IniFile.h"
 #include "platform/Random.h"
 
 namespace varnel::bench {
@@ -175,11 +177,24 @@ double StdError(const TObjectList& records) {
 }
 
 // Every key given is a setting of the method (letter case ignored, as the
-// store reads keys).
+// store reads keys), and a whole number or flag is one within its range:
+// the learner would otherwise take its fallback, or the range's end, in
+// silence. Numbers typed as text are the learner's to refuse, with the text.
 void CheckSettings(const std::string& method, const std::vector<std::pair<std::string, std::string>>& settings) {
   const TMethodUnit* unit = FindMethodByLearnerClass(method);
   for (const auto& [key, value] : settings) {
-    if (unit && unit->Find(key)) continue;
+    if (const TMethodSetting* row = unit ? unit->Find(key) : nullptr) {
+      const bool flag = row->Kind == SettingFlag;
+      if (!flag && row->Kind != SettingInteger) continue;
+      const int min = flag ? 0 : row->Min, max = flag ? 1 : row->Max;
+      int number = 0;
+      if (platform::ParseInteger(value, number) && number >= min && number <= max) continue;
+      const std::string range = flag ? "0 or 1"
+                                : min == INT_MIN && max == INT_MAX ? "a whole number"
+                                : max == INT_MAX ? "a whole number from " + std::to_string(min) + " on"
+                                                 : "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+      throw std::runtime_error(method + "'s setting \"" + row->Key + "\" needs " + range + ", not \"" + value + "\"");
+    }
     std::string keys;
     for (const std::string& k : unit ? unit->Keys() : std::vector<std::string>()) keys += (keys.empty() ? "" : ", ") + k;
     throw std::runtime_error(method + " has no setting \"" + key + "\"; its settings: " +

@@ -42,3 +42,17 @@ refused("--gq-size needs a whole number, not \"12abc\"" ols ${DATA}/regression/c
 refused("--criterion needs a whole number, not \"chi2\"" text ${DATA} --criterion chi2 --classes "A = OR ( a )" out.fvm)
 refused("--cv needs a whole number, not \"9999999999999999999999\"" learn ${weather} --class play --method TNaiveBayes
         --cv 9999999999999999999999)
+
+# A setting that the learner could not read, or out of its range, is refused
+# with its key and value instead of falling back or being clamped in silence.
+refused("TArbreDecisionC45's setting \"Leaf size\" needs a whole number, not \"-9223372036854775808\""
+        learn ${weather} --class play --method TArbreDecisionC45 --set "Leaf size=-9223372036854775808")
+refused("TArbreDecisionC45's setting \"Confidence level\" needs a whole number from 1 to 100, not \"0.25\""
+        learn ${weather} --class play --method TArbreDecisionC45 --set "Confidence level=0.25")
+refused("T1NN's setting \"k\" needs a whole number from 1 to 10, not \"0\"" learn ${DATA}/regression/glass.arff
+        --class Type --method T1NN --set k=0)
+# A confidence is a share.
+foreach(confidence 1.5 -0.1)
+  refused("--confidence needs a number from 0 to 1, not \"${confidence}\""
+          assoc ${weather} --support 0.1 --confidence ${confidence} --length 4 --consequent 1)
+endforeach()
