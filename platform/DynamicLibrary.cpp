@@ -9,6 +9,10 @@ void* LoadSharedLibrary(const std::string& path, std::string* error) {
     if (error) *error = "empty path";
     return nullptr;
   }
+  if (path.front() != '/' && path.find('/') != std::string::npos) {
+    if (error) *error = path + ": a relative path is not looked for in the current folder";
+    return nullptr;
+  }
   void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!lib && error) {
     const char* e = ::dlerror();

@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/System.h"
 
@@ -11,7 +12,10 @@ std::string RegistryFileName() {
   return ExecutableDir() + "registry.ini";
 }
 
-TRegistry::TRegistry(const std::string& fileName) : File(fileName) { File.LoadFromFile(fileName); }
+TRegistry::TRegistry(const std::string& fileName)
+    : File(fileName), Folder(std::filesystem::absolute(fileName).parent_path().string()) {
+  File.LoadFromFile(fileName);
+}
 
 std::string TRegistry::FullPath(const std::string& key) const {
   std::string k = key;
@@ -42,6 +46,16 @@ int TRegistry::ReadInteger(const std::string& name) const {
 std::string TRegistry::ReadString(const std::string& name) const {
   if (!ValueExists(name)) throw ERegistryException("Invalid data type for '" + name + "'");
   return File.ReadString(Current, name, "");
+}
+
+std::string TRegistry::ReadPath(const std::string& name) const {
+  namespace fs = std::filesystem;
+  const fs::path path = ReadString(name);
+  if (path.empty() || path.is_absolute()) return path.string();
+  const fs::path beside = fs::path(Folder) / path;
+  std::error_code ec;
+  if (path.has_parent_path() || fs::exists(beside, ec)) return beside.lexically_normal().string();
+  return path.string();
 }
 
 }  // namespace varnel::platform

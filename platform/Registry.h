@@ -43,11 +43,17 @@ class TRegistry {
   // is missing, or for ReadInteger not an integer.
   int ReadInteger(const std::string& name) const;
   std::string ReadString(const std::string& name) const;
+  // A string naming a file: a relative path is taken from the registry file's
+  // folder (a bare name too when that folder holds such a file; otherwise a
+  // bare name is left to the system's library search), never from the
+  // current folder.
+  std::string ReadPath(const std::string& name) const;
 
  private:
   std::string FullPath(const std::string& key) const;
 
   TMemIniFile File;
+  std::string Folder;  // the registry file's, absolute
   std::string Root = "HKEY_LOCAL_MACHINE";
   std::string Current;
 };

@@ -27,16 +27,63 @@ uint32_t TickCount() {
   return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-std::string ExecutablePath() {
+std::string FindProgramPath(const std::string& procLink, const std::string& argv0, const std::string& searchPath,
+                            const fs::path& currentFolder) {
   std::error_code ec;
-  fs::path p = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : p.string();
+  const fs::path linked = fs::read_symlink(procLink, ec);
+  if (!ec && linked.is_absolute()) return linked.string();
+  const auto program = [&](const fs::path& candidate) {
+    std::error_code e;
+    return candidate.is_absolute() && fs::is_regular_file(candidate, e) && ::access(candidate.c_str(), X_OK) == 0;
+  };
+  fs::path found;
+  if (argv0.find('/') != std::string::npos) {
+    found = fs::path(argv0).is_absolute() ? fs::path(argv0) : currentFolder / argv0;
+  } else if (!argv0.empty()) {
+    // Only absolute folders: an empty or relative entry would be the current folder.
+    std::size_t start = 0;
+    while (start <= searchPath.size()) {
+      const std::size_t colon = std::min(searchPath.find(':', start), searchPath.size());
+      const fs::path folder = searchPath.substr(start, colon - start);
+      if (folder.is_absolute() && program(folder / argv0)) {
+        found = folder / argv0;
+        break;
+      }
+      start = colon + 1;
+    }
+  }
+  if (!program(found)) return std::string();
+  const fs::path resolved = fs::canonical(found, ec);
+  return ec ? std::string() : resolved.string();
 }
 
+namespace {
+
+// Found once, before main runs, while the current folder is still the one the
+// program was started from.
+const std::string& StartedProgramPath() {
+  static const std::string path = [] {
+    std::error_code ec;
+    const char* path = std::getenv("PATH");
+    return FindProgramPath("/proc/self/exe", program_invocation_name ? program_invocation_name : "",
+                           path ? path : "", fs::current_path(ec));
+  }();
+  return path;
+}
+[[maybe_unused]] const bool FoundAtStart = !StartedProgramPath().empty();
+
+}  // namespace
+
+std::string ExecutablePath() { return StartedProgramPath(); }
+
 std::string ExecutableDir() {
-  fs::path p(ExecutablePath());
-  std::string dir = p.has_parent_path() ? p.parent_path().string() : fs::current_path().string();
-  if (dir.empty() || dir.back() != '/') dir += '/';
+  const fs::path p(ExecutablePath());
+  if (!p.has_parent_path())
+    throw std::runtime_error("The program's folder cannot be found (/proc is not mounted and the program was started "
+                             "as \"" + std::string(program_invocation_name ? program_invocation_name : "") +
+                             "\"): its settings are not read from the current folder in its place.");
+  std::string dir = p.parent_path().string();
+  if (dir.back() != '/') dir += '/';
   return dir;
 }
 

@@ -24,9 +24,21 @@ std::string TempPath();
 // file can be created.
 std::string CreateTempFile(const std::string& prefix);
 
-// The running program's path and folder (with a trailing '/').
+// The running program's path and folder (with a trailing '/'), found once as
+// the program starts: the system's link to it, or where the name it was
+// started by leads (FindProgramPath). The path is empty when neither names
+// the program's file; ExecutableDir then throws std::runtime_error saying so,
+// as the folder holds the settings, stop words and registry, which are never
+// read from the current folder in its place.
 std::string ExecutablePath();
 std::string ExecutableDir();
+// The program's file: procLink's target (the system's link to the running
+// program, "/proc/self/exe") when it can be read, else argv0 resolved: a name
+// with a '/' against currentFolder, a bare name in the absolute folders of
+// searchPath (":"-separated, as $PATH) where it names an executable file;
+// symbolic links followed. Empty when none is found.
+std::string FindProgramPath(const std::string& procLink, const std::string& argv0, const std::string& searchPath,
+                            const std::filesystem::path& currentFolder);
 // The executable's name without folder and extension ("Varnel_Research").
 std::string ExecutableName();
 

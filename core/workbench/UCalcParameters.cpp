@@ -94,7 +94,7 @@ bool TAlgoParameter::LoadDllMethod(int index, std::string& methodName) {
     hasDialog = reg.ReadInteger("Parameter Dialogbox") == 1;
     name = reg.ReadString("Method name");
     if (hasDialog) dialogName = reg.ReadString("DLL Dialogbox");
-    path = reg.ReadString("DLL Method");
+    path = reg.ReadPath("DLL Method");
     kinds = reg.ReadInteger("Attributes");
   } catch (const platform::ERegistryException& e) {
     platform::ShowError(e.what());

@@ -441,6 +441,40 @@ TEST(System, AFileIsReadWholeOrItsFailureIsToldWithItsName) {
   EXPECT_EQ(error, "Cannot read file \"" + big.string() + "\". Not enough memory to hold its 268435456 bytes");
 }
 
+// Without the system's link to the running program, its path comes from the
+// name it was started by, never from the current folder.
+TEST(System, TheProgramIsFoundByItsStartingNameWithoutProc) {
+  const fs::path folder = fs::path(CreateTempFile("vrnprog")).concat(".d");
+  fs::create_directories(folder / "bin");
+  const fs::path program = folder / "bin" / "prog";
+  std::ofstream(program) << "#!/bin/sh\n";
+  fs::permissions(program, fs::perms::owner_all);
+  std::ofstream(folder / "bin" / "data") << "not a program";
+  fs::create_symlink(program, folder / "link");
+  const std::string none = "/nonexistent/proc/self/exe";
+  const std::string bin = (folder / "bin").string();
+  struct Case {
+    std::string Link, Argv0, Path;
+    fs::path Current;
+    std::string Expected;
+  } cases[] = {
+      {"/proc/self/exe", "whatever", "", "/", ExecutablePath()},
+      {none, program.string(), "", "/", program.string()},
+      {none, "bin/prog", "", folder, program.string()},
+      {none, "./link", "", folder, program.string()},  // the link followed
+      {none, "prog", "/nonexistent:" + bin, "/", program.string()},
+      {none, "prog", "", folder / "bin", ""},          // a bare name is not the current folder's
+      {none, "prog", ":.:bin", folder, ""},            // nor through relative folders of the search path
+      {none, "data", bin, "/", ""},                    // not executable
+      {none, "bin/absent", "", folder, ""},
+      {none, "", bin, folder, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FindProgramPath(c.Link, c.Argv0, c.Path, c.Current), c.Expected) << c.Argv0 << " in " << c.Current;
+  EXPECT_FALSE(ExecutablePath().empty());
+  fs::remove_all(folder);
+}
+
 TEST(System, TickCountFollowsTheClockAndTheExecutableIsFound) {
   uint32_t t0 = TickCount();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));

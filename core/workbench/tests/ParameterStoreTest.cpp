@@ -8,6 +8,7 @@
 #include "core/methods/UAllMethods.h"
 #include "core/workbench/tests/PluginRegistry.h"
 #include "core/workbench/UCalcParameters.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/ScriptedPort.h"
 #include "platform/System.h"
 
@@ -353,6 +354,51 @@ TEST_F(PluginMethods, FailedLoadShowsTheMessageAndKeepsThePreviousMethod) {
   EXPECT_EQ(p.DllPath, VARNEL_TEST_PLUGIN);
   EXPECT_EQ(p.KindMode, 1);
   EXPECT_EQ(p.Store.ReadInteger(SectionParameters, KeyHdl, 0), PluginHdl);
+}
+
+// A relative plug-in path is taken from the registry file's folder, never
+// from the current folder, whose library would run its start-up code before
+// any check.
+TEST_F(PluginMethods, RelativePathsAreTheRegistryFoldersNeverTheCurrentOnes) {
+  const fs::path root = fs::path(CreateTempFile("vrnplugins")).concat(".d");
+  const fs::path registryFolder = root / "registry", current = root / "current";
+  fs::create_directories(registryFolder / "plugins");
+  fs::create_directories(current / "plugins");
+  const fs::path library = fs::path(VARNEL_TEST_PLUGIN).filename();
+  fs::copy_file(VARNEL_TEST_PLUGIN, current / "plugins" / library);
+  fs::copy_file(VARNEL_TEST_PLUGIN, current / library);
+  const std::string registry = (registryFolder / "registry.ini").string();
+  std::ofstream(registry) << test_support::ScopedPluginRegistry::Header(2)
+                          << Entry(1, "In a folder", "plugins/" + library.string(), 1)
+                          << Entry(2, "Bare name", library.string(), 1);
+  setenv("VARNEL_REGISTRY", registry.c_str(), 1);
+  struct Back {
+    fs::path Folder = fs::current_path();
+    ~Back() { fs::current_path(Folder); }
+  } back;
+  fs::current_path(current);
+
+  ScopedScriptedPort port;
+  TAlgoParameter& p = AlgoParameters();
+  std::string name;
+  // Only the current folder holds the library: neither row loads it.
+  EXPECT_FALSE(p.LoadDllMethod(1, name));
+  EXPECT_FALSE(p.LoadDllMethod(2, name));
+  EXPECT_EQ(port.Messages.size(), 2u);
+  // Beside the registry file, each loads by its full path.
+  fs::copy_file(VARNEL_TEST_PLUGIN, registryFolder / "plugins" / library);
+  ASSERT_TRUE(p.LoadDllMethod(1, name));
+  EXPECT_EQ(p.DllPath, (registryFolder / "plugins" / library).string());
+  fs::copy_file(VARNEL_TEST_PLUGIN, registryFolder / library);
+  ASSERT_TRUE(p.LoadDllMethod(2, name));
+  EXPECT_EQ(p.DllPath, (registryFolder / library).string());
+
+  // The loader itself never takes a relative path with a folder.
+  std::string error;
+  EXPECT_EQ(LoadSharedLibrary("plugins/" + library.string(), &error), nullptr);
+  EXPECT_NE(error.find("not looked for in the current folder"), std::string::npos) << error;
+  fs::current_path(back.Folder);
+  fs::remove_all(root);
 }
 
 TEST_F(PluginMethods, UserDefinedAlgorithmCommandLoadsTheChosenRow) {
