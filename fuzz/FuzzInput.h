@@ -1,7 +1,9 @@
 // What the libFuzzer targets share: the data module started once, a scripted
 // port per input (it records every message and report line, so a fresh one
 // keeps memory flat over millions of runs), and the input written to a file for
-// the readers that take a path.
+// the readers that take a path, removed again once the input has run (libFuzzer
+// starts a process per job and per crash: files named after a process that
+// outlived it would pile up in shared memory).
 //
 // The readers' own errors (EVarnelError and its descendants) are the expected
 // answer to a hostile file. Anything else that escapes a reader (a standard
@@ -55,6 +57,30 @@ inline void WriteInput(const std::string& path, std::string_view bytes) {
     std::abort();
   }
 }
+
+// A file or folder of one input's, removed (with everything in it) when the
+// input is over, whatever the reader did.
+class TInputFile {
+ public:
+  // The input's bytes written to InputPath(extension).
+  TInputFile(std::string_view extension, std::string_view bytes) : Path(InputPath(extension)) {
+    WriteInput(Path, bytes);
+  }
+  // An empty folder at InputPath(extension).
+  explicit TInputFile(std::string_view extension) : Path(InputPath(extension)) {
+    std::error_code ec;
+    std::filesystem::remove_all(Path, ec);
+    std::filesystem::create_directory(Path, ec);
+  }
+  ~TInputFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(Path, ec);
+  }
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+
+  const std::string Path;
+};
 
 // Runs read(dataset) on a fresh dataset under a fresh scripted port; the
 // readers' errors are expected.

@@ -3,8 +3,7 @@
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = varnel::fuzz::InputPath(".arff");
-  varnel::fuzz::WriteInput(path, varnel::fuzz::Bytes(data, size));
-  varnel::fuzz::ReadDataset([&](varnel::TListeVariable& dataset) { varnel::ReadArff(path, dataset); });
+  const varnel::fuzz::TInputFile file(".arff", varnel::fuzz::Bytes(data, size));
+  varnel::fuzz::ReadDataset([&](varnel::TListeVariable& dataset) { varnel::ReadArff(file.Path, dataset); });
   return 0;
 }

@@ -10,9 +10,9 @@ namespace varnel::fuzz {
 
 template <class Read>
 int ReadDelimitedTextFile(const uint8_t* data, size_t size, Read&& read) {
-  static const std::string path = InputPath(".txt");
   const std::string_view input = Bytes(data, size);
-  WriteInput(path, input);
+  const TInputFile file(".txt", input);
+  const std::string& path = file.Path;
   TTextReadOptions options;
   for (const char separator : {'\t', ';', ',', ' '})
     if (input.find(separator) != std::string_view::npos) {

@@ -3,8 +3,7 @@
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = varnel::fuzz::InputPath(".data");
-  varnel::fuzz::WriteInput(path, varnel::fuzz::Bytes(data, size));
-  varnel::fuzz::ReadDataset([&](varnel::TListeVariable& dataset) { varnel::ReadSparseText(path, dataset); });
+  const varnel::fuzz::TInputFile file(".data", varnel::fuzz::Bytes(data, size));
+  varnel::fuzz::ReadDataset([&](varnel::TListeVariable& dataset) { varnel::ReadSparseText(file.Path, dataset); });
   return 0;
 }

@@ -35,6 +35,14 @@ varnel_fuzz_run() {
   runs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
   read -r oom timeout crash < <(sed -E 's|.*oom/timeout/crash: ([0-9]+)/([0-9]+)/([0-9]+).*|\1 \2 \3|' <<<"$last")
   local total=$(( ${oom:-0} + ${timeout:-0} + ${crash:-0} ))
+  # An input that crashed its process could not remove its file: sweep those
+  # of processes that are gone.
+  local left pid
+  for left in "${FUZZ_TMPDIR:-/dev/shm}"/varnel-fuzz-*; do
+    [ -e "$left" ] || continue
+    pid=$(sed -E 's/^varnel-fuzz-([0-9]+).*/\1/' <<<"$(basename "$left")")
+    [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null && rm -rf "$left"
+  done
   printf '%s: %s executions, %d findings (crash %s, out of memory %s, timeout %s)\n' \
     "$name" "${runs:-0}" "$total" "${crash:-0}" "${oom:-0}" "${timeout:-0}"
   # Each kept input with what its replay says and the first frame of our code.
