@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "apps/regression/ui/UFrmDrovaskParts.h"
 #include "core/data/ui/U_SaveCopyGridView.h"
@@ -52,6 +53,11 @@ TFrmDfBetasForm::TFrmDfBetasForm(std::shared_ptr<TFrmDfBetas> result, QWidget* p
 void TFrmDfBetasForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FPnlDfBeta->setFixedWidth(event->size().width() / 2);
+}
+
+QSize TFrmDfBetasForm::sizeHint() const {
+  const QSize left = FPnlDfBeta->layout()->totalSizeHint(), right = FPnlDfBetas->layout()->totalSizeHint();
+  return QSize(2 * std::max(left.width(), right.width()), std::max(left.height(), right.height()));
 }
 
 void RegisterDfBetasWindow() { RegisterResultForm<TFrmDfBetasForm, TFrmDfBetas>("TFrmDfBetas"); }

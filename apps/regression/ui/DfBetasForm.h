@@ -24,6 +24,8 @@ class TFrmDfBetasForm : public QWidget {
   QFrame* PnlDfBetas() const { return FPnlDfBetas; }
   data::TSaveCopyGridView* DfBeta() const { return FDfBeta; }
   data::TSaveCopyGridView* DfBetas() const { return FDfBetas; }
+  // Twice the room of the wider table: each takes half the window.
+  QSize sizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

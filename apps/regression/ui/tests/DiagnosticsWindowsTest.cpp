@@ -44,6 +44,7 @@
 #include "apps/regression/ui/tests/DrovaskTestSupport.h"
 #include "core/data/ui/U_SaveCopyGridView.h"
 #include "platform/ScriptedPort.h"
+#include "platform/qt/QtTestSupport.h"
 
 namespace varnel::regression {
 namespace {
@@ -211,10 +212,19 @@ TEST_F(DiagnosticsWindows, TheChartsDrawBothTabsAndSaveTheirPicture) {
 }
 
 TEST_F(DiagnosticsWindows, DfBetaTakesHalfTheWindow) {
+  Main().resize(1600, 1000);
+  QApplication::processEvents();
   Main().Trigger(D::DFBetas);
   auto* form = Child<TFrmDfBetasForm>();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("DfBeta et DfBetas"));
+  // It opens wide enough for both tables' columns, each in its half.
+  for (int i = 0; i < 5; ++i) {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+  }
+  for (const std::string& fault : platform::qt::HiddenContent(*form)) ADD_FAILURE() << fault;
+  platform::qt::SaveShot(*form, QStringLiteral("DfBetas"));
   form->resize(800, 300);
   QApplication::processEvents();
   EXPECT_EQ(form->PnlDfBeta()->width(), form->width() / 2);
