@@ -14,6 +14,7 @@
 
 #include "apps/assoc/UDlgManageZSAssocRule.h"
 #include "apps/assoc/UFrmZSAssocRuleCommands.h"
+#include "platform/qt/ContentSize.h"
 #include "platform/qt/QtPort.h"
 
 namespace varnel::assoc {
@@ -99,6 +100,9 @@ TfrmZSAssocRule::TfrmZSAssocRule(std::unique_ptr<TZSRuleBase> rules, QWidget* pa
   header->setHighlightSections(false);
   for (int c = 0; c < RuleColumnCount; ++c)
     if (const int width = RuleColumns()[static_cast<size_t>(c)].Width; width > 0) header->resizeSection(c, width);
+  // Wider where the first rules' items need it (a long antecedent, the
+  // consequent of two items), after each run and each sort.
+  platform::qt::FitColumnsToContents(*View, 600);
   auto* rulesLayout = new QVBoxLayout(panelRules);
   rulesLayout->setContentsMargins(0, 0, 0, 0);
   rulesLayout->addWidget(View);

@@ -38,6 +38,7 @@
 #include "apps/assoc/ui/UFrmPalvorn.h"
 #include "apps/assoc/ui/UFrmZSAssocRule.h"
 #include "apps/assoc/ui/UPalvornStartup.h"
+#include "platform/qt/QtTestSupport.h"
 #include "apps/assoc/UPalvornGrid.h"
 #include "core/data/files/UNumberFormat.h"
 #include "core/data/model/UListeVariable.h"
@@ -174,6 +175,13 @@ TEST_F(PalvornRoad, OpenPickRunSortCopySaveAndCompareWithTheBenchDriver) {
 
   TfrmZSAssocRule* viewer = WaitForTheViewer();
   ASSERT_NE(viewer, nullptr);
+  // The viewer shows its columns wide enough for the rules' items.
+  for (int i = 0; i < 5; ++i) {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+  }
+  for (const std::string& fault : varnel::platform::qt::HiddenContent(*viewer)) ADD_FAILURE() << fault;
+  varnel::platform::qt::SaveShot(*viewer, QStringLiteral("RuleViewer"));
   EXPECT_FALSE(Progress().isVisible());
   EXPECT_FALSE(Progress().TimerSuivi().isActive());
   emit Main().Action(TPalvornItem::AnalysisMenu)->menu()->aboutToShow();
