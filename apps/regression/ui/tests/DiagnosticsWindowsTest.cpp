@@ -53,9 +53,9 @@ using D = TDrovaskItem;
 using test::DragOnto;
 using test::EndogenousTarget;
 using test::ExogenousTarget;
+using test::CpuFile;
 using test::WhenModal;
 
-const QString CpuFile = QStringLiteral(VARNEL_TEST_DATA "/../examples/cpu.fvm");
 
 class DiagnosticsWindows : public ::testing::Test {
  protected:

@@ -18,6 +18,9 @@
 
 namespace varnel::regression::test {
 
+// The example dataset the window tests open.
+inline const QString CpuFile = QStringLiteral(VARNEL_TEST_DATA "/../examples/cpu.fvm");
+
 // Runs act on the modal window once one is shown (polling every 10 ms); after
 // 10 s without one the test fails and nothing runs.
 inline void WhenModal(std::function<void(QWidget*)> act) {

@@ -41,9 +41,9 @@ using D = TDrovaskItem;
 using test::DragOnto;
 using test::EndogenousTarget;
 using test::ExogenousTarget;
+using test::CpuFile;
 using test::WhenModal;
 
-const QString CpuFile = QStringLiteral(VARNEL_TEST_DATA "/../examples/cpu.fvm");
 
 void ProcessEvents() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

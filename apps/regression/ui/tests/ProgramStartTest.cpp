@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "apps/regression/ui/UDrovaskStartup.h"
+#include "apps/regression/ui/tests/DrovaskTestSupport.h"
 #include "apps/regression/ui/UFrmEditorDrovask.h"
 #include "apps/regression/ui/UFrmMainDrovask.h"
 #include "core/data/ui/UGridView.h"
@@ -23,7 +24,7 @@
 namespace varnel::regression {
 namespace {
 
-const QString CpuFile = QStringLiteral(VARNEL_TEST_DATA "/../examples/cpu.fvm");
+using test::CpuFile;
 
 // The menu bar, one line an item, indented by depth, with "[hidden]",
 // "[disabled]" and the shortcut where they apply.
