@@ -4,12 +4,16 @@
 #include "apps/regression/ui/UDrovaskStartup.h"
 #include "core/text/containers/UContainerLibrary.h"
 #include "platform/Random.h"
+#include "platform/qt/ProgramGuard.h"
 
 int main(int argc, char** argv) {
   varnel::platform::RandomizeFromClock();
   QApplication app(argc, argv);
   // The text container library's registries, made by every program of the suite.
   varnel::text::RegisterContainerLibrary();
-  varnel::regression::TDrovaskStartup startup(app, QApplication::arguments());
-  return startup.Run();
+  // An error that escapes the start-up or the event loop is shown, not an abort.
+  return varnel::platform::qt::RunShowingErrors([&app] {
+    varnel::regression::TDrovaskStartup startup(app, QApplication::arguments());
+    return startup.Run();
+  });
 }

@@ -11,6 +11,7 @@
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/ui/pointerform.h"
 #include "core/workbench/ui/UWorkbenchStartup.h"
+#include "platform/qt/ProgramGuard.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
   // The "&Feature selection" menu: its commands, their dialogs and windows.
   varnel::RegisterSelectionCommands();
   varnel::selection::RegisterSelectionForms();
-  varnel::workbench::TWorkbenchStartup startup(app, QApplication::arguments());
-  return startup.Run();
+  // An error that escapes the start-up or the event loop is shown, not an abort.
+  return varnel::platform::qt::RunShowingErrors([&app] {
+    varnel::workbench::TWorkbenchStartup startup(app, QApplication::arguments());
+    return startup.Run();
+  });
 }

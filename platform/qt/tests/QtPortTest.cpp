@@ -12,6 +12,7 @@
 
 #include "platform/qt/ContentSize.h"
 #include "platform/qt/MdiChildren.h"
+#include "platform/qt/ProgramGuard.h"
 #include "platform/qt/QtPort.h"
 
 using namespace varnel::platform;
@@ -278,4 +279,20 @@ TEST(MdiToolWindow, OpensInTheCornerOfTheMdiArea) {
   const QRect area(mdi->viewport()->mapToGlobal(QPoint(0, 0)), mdi->viewport()->size());
   EXPECT_TRUE(area.contains(tool.frameGeometry()));
   EXPECT_EQ(tool.frameGeometry().top(), area.top());
+}
+
+// A program's start-up that raises an error shows it in a box and ends with
+// exit code 1; one that runs through returns its own code.
+TEST(ProgramGuard, AnErrorThatEscapesTheProgramIsShownAndEndsItWithOne) {
+  QString told;
+  QObject answering;
+  QTimer::singleShot(0, &answering, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    told = box->windowTitle() + QStringLiteral(": ") + box->text();
+    box->accept();
+  });
+  EXPECT_EQ(RunShowingErrors([]() -> int { throw std::runtime_error("The program's folder cannot be found"); }), 1);
+  EXPECT_EQ(told, QStringLiteral("Error: The program's folder cannot be found"));
+  EXPECT_EQ(RunShowingErrors([] { return 7; }), 7);
 }
