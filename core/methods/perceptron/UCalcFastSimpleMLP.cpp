@@ -266,6 +266,7 @@ void TFastSimpleMLP::StartMonitor(TAnalysisGrid* grid, TReelError* extra) {
   ErrorRate.Value = 0;
   StopFlag.Value = 1.0;
   Iterations.Value = 0;
+  History.clear();
   Monitor.Clear();
   for (TObject* item : {static_cast<TObject*>(&Confusion), static_cast<TObject*>(&ErrorRate),
                         static_cast<TObject*>(&StopFlag), static_cast<TObject*>(&Iterations)})
@@ -287,6 +288,8 @@ void TFastSimpleMLP::RunEpochs(const TExampleSet& learn, const TExampleSet* test
     TrainEpoch(learn);
     score();
     Iterations.Value = i;
+    if (int32_t(History.size()) >= ErrorChartPoints) History.erase(History.begin());
+    History.push_back({i, ErrorRate.Value, test && testRate ? testRate->Value : 0.0});
     platform::Port().ProcessMessages();
     if (ErrorRate.Value < MaxError || StopFlag.Value < 0) break;
   }

@@ -18,7 +18,10 @@
 // Error", or at the first epoch after a stop request (the model window's
 // " Stop process"); the network keeps the weights of its last epoch. After
 // every epoch the port lets window messages run, so that the window, which
-// polls the monitor's holders, stays live.
+// polls the monitor's holders, stays live. Training runs on the GUI thread, so
+// the window reads the holders only between epochs. The monitor also records
+// each epoch's error rates as the epoch ends (the last ErrorChartPoints), so
+// that the window's chart gets every epoch however seldom it polls.
 //
 // TSingleLayerPerceptron (no hidden layer) and TMLP_TERC (a held-out part
 // scored after every epoch) derive from TFastSimpleMLP.
@@ -64,6 +67,13 @@ inline constexpr TMethodUnit MultiLayerPerceptronMethod{SMultiLayerPerceptronNam
 std::string LayerKey(int32_t n);
 // The conversion error of a number typed in a dialog or read by a learner.
 std::string NotAFloatMessage(const std::string& text);
+
+// The error rates of one epoch, as the monitor records them.
+struct TEpochErrors {
+  int32_t Epoch = 0;
+  double Learning = 0;  // the learning error rate
+  double Test = 0;      // the held-out part's, for the perceptron with one (0 otherwise)
+};
 
 // One double shared between a learner and its window.
 class TReelError : public TObject {
@@ -130,6 +140,9 @@ class TFastSimpleMLP : public TLearning {
   TReelError ErrorRate;      // the learning error rate of the last epoch
   TReelError StopFlag{1.0};  // 1 while training runs, -1 after a stop request or the end
   TReelError Iterations;     // the number of the last epoch
+  // The last epochs' error rates, oldest first, at most as many as the
+  // window's chart shows; reset when learning starts.
+  const std::vector<TEpochErrors>& EpochHistory() const { return History; }
 
   double MaxError = 0.05;
   int32_t MaxIter = 200;
@@ -179,6 +192,7 @@ class TFastSimpleMLP : public TLearning {
   std::vector<double> Output;
   std::vector<double> Delta;
   std::vector<double> Means;  // per input attribute
+  std::vector<TEpochErrors> History;
 };
 
 }  // namespace varnel

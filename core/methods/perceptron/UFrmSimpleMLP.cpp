@@ -55,10 +55,10 @@ void TFrmSimpleMLP::ShowModel(TObject* model, TDataVar* classAttribute, TAnalysi
   Changed();
 }
 
-std::vector<double> TFrmSimpleMLP::CurveValues() const { return {ErrorRate ? ErrorRate->Value : 0.0}; }
+std::vector<double> TFrmSimpleMLP::CurveValues(const TEpochErrors& epoch) const { return {epoch.Learning}; }
 
-std::vector<double> TFrmMLP_TERC::CurveValues() const {
-  return {ErrorRate ? ErrorRate->Value : 0.0, TestErrorRate ? TestErrorRate->Value : 0.0};
+std::vector<double> TFrmMLP_TERC::CurveValues(const TEpochErrors& epoch) const {
+  return {epoch.Learning, epoch.Test};
 }
 
 void TFrmSimpleMLP::FillConfusion() {
@@ -91,13 +91,16 @@ void TFrmSimpleMLP::TimerTimer() {
 }
 
 void TFrmSimpleMLP::AddEpochPoints() {
-  const double epoch = Iterations ? Iterations->Value : 0.0;
-  if (epoch < 1 || Series.empty()) return;
-  if (!Series[0].Points.empty() && Series[0].Points.back().X >= epoch) return;
-  const std::vector<double> values = CurveValues();
-  for (size_t s = 0; s < Series.size(); ++s) Series[s].Points.push_back({epoch, values[s]});
-  if (int32_t(Series[0].Points.size()) > ErrorChartPoints)
-    for (TSeries& series : Series) series.Points.erase(series.Points.begin());
+  if (!Learner || Series.empty()) return;
+  const double drawn = Series[0].Points.empty() ? 0.0 : Series[0].Points.back().X;
+  for (const TEpochErrors& epoch : Learner->EpochHistory()) {
+    if (epoch.Epoch <= drawn) continue;
+    const std::vector<double> values = CurveValues(epoch);
+    for (size_t s = 0; s < Series.size(); ++s) Series[s].Points.push_back({double(epoch.Epoch), values[s]});
+  }
+  const int32_t extra = int32_t(Series[0].Points.size()) - ErrorChartPoints;
+  if (extra > 0)
+    for (TSeries& series : Series) series.Points.erase(series.Points.begin(), series.Points.begin() + extra);
 }
 
 void TFrmSimpleMLP::BtnStopClick() {

@@ -3,10 +3,10 @@
 //
 // The window follows the learner's monitor (UCalcFastSimpleMLP.h): every
 // TimerTimer tick (500 ms) refills the confusion table, writes the error rate
-// and the epoch number, and adds the error rate of the last epoch to the chart
-// at that epoch, when an epoch has ended since the last point (at most 30
-// points kept; nothing before the first epoch); a tick that sees the stop flag
-// negative stops the timer and switches the LED off. The chart's axes are the
+// and the epoch number, and adds to the chart one point per epoch ended since
+// the last point, at that epoch with the error rate the monitor recorded for
+// it (at most 30 points kept; nothing before the first epoch); a tick that
+// sees the stop flag negative stops the timer and switches the LED off. The chart's axes are the
 // epoch and the error rate. BtnStopClick asks the learner to stop after the
 // current epoch.
 //
@@ -37,6 +37,7 @@
 namespace varnel {
 
 class TFastSimpleMLP;
+struct TEpochErrors;
 class TReelError;
 class TTableauCroise;
 
@@ -129,14 +130,14 @@ class TFrmSimpleMLP : public TFrmLearning {
   const TFastSimpleMLP* Learner = nullptr;
 
  protected:
-  // The error rates the curves take, in series order.
-  virtual std::vector<double> CurveValues() const;
+  // The error rates the curves take for an epoch, in series order.
+  virtual std::vector<double> CurveValues(const TEpochErrors& epoch) const;
   // The colours of the curves, in series order.
   virtual std::vector<TColor> CurveColors() const { return {ColorRed}; }
 
  private:
   void FillConfusion();
-  // Each curve's point at the last epoch, when it has none yet.
+  // Each curve's points at the epochs the monitor recorded after its last one.
   void AddEpochPoints();
   std::vector<int32_t> Sizes;
   int32_t NetworkColCount = 0;
@@ -152,7 +153,7 @@ class TFrmMLP_TERC : public TFrmSimpleMLP {
   std::string WindowClass() const override { return "TFrmMLP_TERC"; }
 
  protected:
-  std::vector<double> CurveValues() const override;
+  std::vector<double> CurveValues(const TEpochErrors& epoch) const override;
   std::vector<TColor> CurveColors() const override { return {ColorBlue, ColorGreen}; }
 };
 

@@ -1,14 +1,18 @@
 // The perceptrons on iris and diabetes (the copies under testdata/), learned
 // and tested through the analysis object: 10-fold cross-validation errors in
 // the range of a reference multilayer perceptron trained by plain stochastic
-// gradient with the same layers and epochs (testdata/perceptron), and the
-// workbench's cross-validation building them without a window.
+// gradient with the same layers and epochs (testdata/perceptron), the
+// workbench's cross-validation building them without a window, and the model
+// window's error chart after a short training.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "core/methods/perceptron/UCalcFastSimpleMLP.h"
+#include "core/methods/perceptron/UCalcMLP_TERC.h"
+#include "core/methods/perceptron/UFrmSimpleMLP.h"
 #include "core/methods/tests/LearnerDataFixtures.h"
 #include "core/workbench/UCalcCrossValidation.h"
 #include "platform/Random.h"
@@ -88,4 +92,65 @@ TEST_F(PerceptronOnData, CrossValidationOpensNoWindow) {
   }
   EXPECT_TRUE(Port.Results.empty());
   EXPECT_TRUE(Port.Messages.empty());
+}
+
+// Epochs end far faster than the window's timer ticks: after training the
+// chart still has one point per epoch, at that epoch, with the error rates
+// the monitor recorded as it ended (the learning one, and the held-out
+// part's for the perceptron with a ratio); a longer run keeps the last 30.
+TEST_F(PerceptronOnData, TheErrorChartHasOnePointPerEpochWhateverTheTimer) {
+  Dataset d("intervals/iris.arff");
+  struct Case {
+    const char* Dialog;
+    int32_t Epochs;
+  };
+  for (const Case c : {Case{"TFrmDlgSimpleMLP", 20}, Case{"TFrmDlgMLP_TERC", 12}, Case{"TFrmDlgSimpleMLP", 40}}) {
+    SCOPED_TRACE(std::string(c.Dialog) + " " + std::to_string(c.Epochs));
+    ChooseMethod(c.Dialog, {{"Max Iter", std::to_string(c.Epochs)}, {"Max Error", "0"}, {"Learning rate", "0.125"}, {"Layers", "0"}});
+    Port.Results.clear();
+    auto analysis = BuildAnalysisObject(d.Grid, true);
+    ASSERT_NE(analysis, nullptr);
+    platform::RandomSeed(3);
+    analysis->Learn(d.All(), &d.Grid);
+    ASSERT_EQ(Port.Results.size(), 1u);
+    auto window = std::dynamic_pointer_cast<TFrmSimpleMLP>(Port.Results[0]);
+    ASSERT_NE(window, nullptr);
+    const auto* mlp = dynamic_cast<const TFastSimpleMLP*>(analysis->GetMember(0));
+    ASSERT_NE(mlp, nullptr);
+    EXPECT_EQ(mlp->Iterations.Value, c.Epochs);
+    const bool withTest = dynamic_cast<const TMLP_TERC*>(mlp) != nullptr;
+
+    window->TimerTimer();
+    window->TimerTimer();
+    ASSERT_EQ(window->Series.size(), withTest ? 2u : 1u);
+    const int32_t shown = std::min(c.Epochs, ErrorChartPoints);
+    const std::vector<TEpochErrors>& history = mlp->EpochHistory();
+    ASSERT_EQ(int32_t(history.size()), shown);
+    EXPECT_EQ(history.back().Learning, mlp->ErrorRate.Value);
+    if (withTest) {
+      EXPECT_EQ(history.back().Test, static_cast<const TMLP_TERC*>(mlp)->TestErrorRate.Value);
+    }
+    for (const TFrmSimpleMLP::TSeries& series : window->Series) {
+      ASSERT_EQ(int32_t(series.Points.size()), shown);
+      for (int32_t i = 0; i < shown; ++i) {
+        EXPECT_EQ(series.Points[size_t(i)].X, c.Epochs - shown + 1 + i);
+        EXPECT_EQ(history[size_t(i)].Epoch, c.Epochs - shown + 1 + i);
+      }
+    }
+    for (int32_t i = 0; i < shown; ++i) {
+      EXPECT_EQ(window->Series[0].Points[size_t(i)].Y, history[size_t(i)].Learning);
+      if (withTest) {
+        EXPECT_EQ(window->Series[1].Points[size_t(i)].Y, history[size_t(i)].Test);
+      }
+    }
+    // Over a whole run the rates move from epoch to epoch: the points are not
+    // one value repeated.
+    if (c.Epochs > ErrorChartPoints) continue;
+    double lowest = 1, highest = 0;
+    for (const TEpochErrors& e : history) {
+      lowest = std::min(lowest, e.Learning);
+      highest = std::max(highest, e.Learning);
+    }
+    EXPECT_LT(lowest, highest);
+  }
 }

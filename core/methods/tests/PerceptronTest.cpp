@@ -468,21 +468,20 @@ TEST_F(Perceptron, TheWindowFollowsTheMonitorAndKeepsThirtyPoints) {
   // Training has ended: the first tick stopped the timer and the LED.
   EXPECT_FALSE(window->TimerEnabled);
   EXPECT_FALSE(window->LedOn);
-  // The curve's x is the epoch, whatever the number of ticks: one point at
-  // the last epoch, none more while no epoch ends.
-  ASSERT_EQ(window->Series[0].Points.size(), 1u);
-  EXPECT_EQ(window->Series[0].Points[0].X, mlp->Iterations.Value);
-  EXPECT_EQ(window->Series[0].Points[0].Y, mlp->ErrorRate.Value);
+  // The curve's x is the epoch, whatever the number of ticks: one point per
+  // epoch ended, the last at the last epoch, none more while no epoch ends.
+  ASSERT_EQ(window->Series[0].Points.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(window->Series[0].Points[size_t(i)].X, i + 1);
+  EXPECT_EQ(window->Series[0].Points.back().Y, mlp->ErrorRate.Value);
   for (int i = 0; i < 3; ++i) window->TimerTimer();
-  EXPECT_EQ(window->Series[0].Points.size(), 1u);
-  // Epochs ending faster than the ticks: the points are those the ticks saw,
-  // the last 30 kept.
-  for (int epoch = 5; epoch <= 85; epoch += 2) {
-    mlp->Iterations.Value = epoch;
-    window->TimerTimer();
-  }
+  EXPECT_EQ(window->Series[0].Points.size(), 3u);
+  // A longer run, the timer ticking once in a while: the last 30 epochs.
+  mlp->MaxIter = 85;
+  mlp->Learning(c->All(), nullptr);
+  EXPECT_TRUE(window->Series[0].Points.empty());
+  window->TimerTimer();
   ASSERT_EQ(window->Series[0].Points.size(), 30u);
-  EXPECT_EQ(window->Series[0].Points.front().X, 27);
+  EXPECT_EQ(window->Series[0].Points.front().X, 56);
   EXPECT_EQ(window->Series[0].Points.back().X, 85);
 }
 
