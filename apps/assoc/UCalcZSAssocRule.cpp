@@ -551,9 +551,11 @@ size_t TZSAssocLearning::DefaultMemoryBudget() {
 
 void TZSAssocLearning::CheckMemory() {
   if (MemoryBudget == 0 || FMemoryExhausted.load(std::memory_order_relaxed)) return;
-  // What the next rules may take at once stays within the budget too: a new
-  // block, the text index or the support memo grown to twice their size.
-  const size_t headroom = RuleBase->GrowthBytes() + SupportMemo.MemoryBytes();
+  // What the next rules or itemsets may take at once stays within the budget
+  // too: a new block, the text index or the support memo grown to twice their
+  // size (a run without a rule base grows its memo alone).
+  const size_t headroom = (KeepsRules ? RuleBase->GrowthBytes() : 0) + SupportMemo.MemoryBytes() +
+                          SupportStore.capacity() * sizeof(TSupport);
   if (MemoryBytes() + headroom <= MemoryBudget) return;
   FMemoryExhausted.store(true, std::memory_order_relaxed);
   RequestStop();
@@ -645,6 +647,9 @@ void TZSAssocLearning::Extend(int32_t i, int32_t d) {
   KeyScratch.clear();
   for (const TMSItem* member : level.Items) KeyScratch.push_back(member->Index);
   Remember(KeyScratch.data(), d, level.Count);
+  // The memo grows with every frequent itemset, rules or not.
+  CheckMemory();
+  if (StopRequested.load(std::memory_order_relaxed) != 0) return;
 
   if (d >= 2) {
     ++FrequentItemsetCount;

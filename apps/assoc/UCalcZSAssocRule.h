@@ -354,7 +354,8 @@ class TZSAssocLearning {
   int32_t LookupCount(const TMSItem* const* items, int32_t count, TBitArray& scratch);
   void Remember(const int32_t* key, int32_t length, int32_t supportCount);
 
-  // Called after each rule kept: the search stops when the budget is spent.
+  // Called after each rule kept and each frequent itemset remembered: the
+  // search stops when the budget is spent.
   void CheckMemory();
 
   std::vector<int32_t> KeyScratch;

@@ -347,19 +347,21 @@ void TPalvornCommands::RunMemorySafe(bool ms2) {
   std::vector<const TDataVar*> attributes = PredictiveAttributesOf(*Grid);
   const uint32_t start = platform::TickCount();
   int32_t itemsets = 0, rules = 0;
-  bool written = false;
+  bool written = false, memoryExhausted = false;
   // The extractor lets window messages run: the dataset stays locked meanwhile.
   Grid->SetEditing(false);
   try {
     if (ms2) {
       TWSAssocLearning miner(std::move(attributes), prm.FileName, examples.Size(), prm.Depth,
                              prm.Confidence / 100.0, prm.Support / 100.0);
+      if (MemoryBudget != 0) miner.MemoryBudget = MemoryBudget;
       miner.Progress = [this] { Execution.Tick(); };
       Execution.Start([&miner] { miner.RequestStop(); }, [&miner] { return miner.RulesSoFar(); });
       Host.RunStateChanged();
       miner.Run(examples);
       itemsets = miner.FrequentItemsetCount;
       rules = miner.RulesSoFar();
+      memoryExhausted = miner.MemoryExhausted();
     } else {
       TMSAssocLearning miner(std::move(attributes), prm.FileName, prm.Depth, prm.Confidence / 100.0,
                              prm.Support / 100.0);
@@ -385,6 +387,8 @@ void TPalvornCommands::RunMemorySafe(bool ms2) {
   platform::Port().AppendReport(SReportEnd);
   Host.SetReportStatus(2, ComputationTimeText(elapsed));
   if (written && prm.LoadRules) Host.ShowRuleFile(prm.FileName);
+  // The file holds what was found; the box says why there is no more.
+  if (memoryExhausted) platform::ShowWarning(NotEnoughMemoryText(rules));
 }
 
 void TPalvornCommands::WriteItemTransactions() {

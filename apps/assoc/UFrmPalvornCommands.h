@@ -197,7 +197,7 @@ class TPalvornCommands {
   TPalvornMenuState Menu;
   // The parameter dialog, made once: the values typed last stay.
   TdlgPrmZSAssoc ParameterDialog;
-  // The memory the ZS run's rules may take; 0 for the miner's default (a
+  // The memory a ZS or MS.2 run may take; 0 for the miner's default (a
   // share of the machine's memory).
   size_t MemoryBudget = 0;
   // The hidden A PRIORI command's thresholds, in percent.

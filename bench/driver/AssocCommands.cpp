@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -95,14 +96,17 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 // The extractors write their rule file (given, or a temporary one removed
 // afterwards) as they do in the program.
 // With quiet the extractors' rules are only counted (their memory is the
-// extractor's alone) and no rule line is printed.
+// extractor's alone) and no rule line is printed. MS.2 takes the memory
+// budget (none: its default; 0: no limit) and says when it stopped for want of memory.
 int MineOther(const std::string& miner, const std::vector<const TDataVar*>& attributes, const TListeIndividus& examples,
-              double support, double confidence, int32_t depth, double beta, std::string rulesFile, bool quiet) {
+              double support, double confidence, int32_t depth, double beta, std::string rulesFile, bool quiet,
+              std::optional<size_t> memoryBudget) {
   const int32_t n = examples.Size();
   auto rules = std::make_unique<TZSRuleBase>(beta);
   const bool temporary = rulesFile.empty();
   if (temporary && miner != "apriori") rulesFile = platform::CreateTempFile("vrn");
   int32_t counted = 0;
+  bool memoryExhausted = false;
   const auto start = std::chrono::steady_clock::now();
   if (miner == "apriori") {
     std::vector<TDataVar*> columns;
@@ -118,20 +122,27 @@ int MineOther(const std::string& miner, const std::vector<const TDataVar*>& attr
     counted = extractor.RulesSoFar();
   } else {
     TWSAssocLearning extractor(attributes, rulesFile, n, depth, confidence, support);
+    if (memoryBudget) extractor.MemoryBudget = *memoryBudget;
     if (!quiet) extractor.OnRule = [&](const TMSFoundRule& r) { AddFoundRule(*rules, r, n); };
     extractor.Run(examples);
     counted = extractor.RulesSoFar();
+    memoryExhausted = extractor.MemoryExhausted();
   }
   const double elapsed = MillisecondsSince(start);
   if (quiet && miner != "apriori") {
     std::printf("rules %d\nmine_ms %.3f\n", counted, elapsed);
     if (temporary) std::filesystem::remove(rulesFile);
-    return 0;
+  } else {
+    if (temporary && !rulesFile.empty()) std::filesystem::remove(rulesFile);
+    rules->Sort(-1);
+    for (int32_t i = 0; i < rules->Count(); ++i) rules->Rule(i).Id = i + 1;
+    PrintRules(*rules, elapsed, quiet);
   }
-  if (temporary && !rulesFile.empty()) std::filesystem::remove(rulesFile);
-  rules->Sort(-1);
-  for (int32_t i = 0; i < rules->Count(); ++i) rules->Rule(i).Id = i + 1;
-  PrintRules(*rules, elapsed, quiet);
+  if (memoryExhausted) {
+    std::fflush(stdout);
+    std::printf("%s\n", NotEnoughMemoryText(counted).c_str());
+    std::fprintf(stderr, "%s\n", NotEnoughMemoryText(counted).c_str());
+  }
   return 0;
 }
 
@@ -168,7 +179,8 @@ int AssocCommand(const TOptions& options) {
     return MineOther(miner, ChosenAttributes(*dataset, attributeNames), examples,
                      ParseNumber<double>("--support", support), ParseNumber<double>("--confidence", confidence),
                      length.empty() ? 2 : ParseNumber<int32_t>("--length", length), ParseNumber<double>("--beta", beta),
-                     rulesFile, quiet);
+                     rulesFile, quiet,
+                     memoryBudget.empty() ? std::nullopt : std::optional(ParseNumber<size_t>("--memory-budget", memoryBudget)));
   }
 
   // The dialog's parameters: thresholds as fractions, the lengths as typed,

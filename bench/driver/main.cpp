@@ -37,7 +37,7 @@ const TCommandSpec Commands[] = {
       {"--beta", K::Text, "B", Optional, "the F-measure's beta (1)"},
       {"--miner", K::Text, "zs|apriori|ms1|ms2", Optional, "the miner (zs)"},
       {"--rules", K::Text, "OUT", Optional, "the extractors' rule file"},
-      {"--memory-budget", K::Text, "BYTES", Optional, "the memory the ZS run may take before it stops"},
+      {"--memory-budget", K::Text, "BYTES", Optional, "the memory the ZS or MS.2 run may take before it stops"},
       {"--quiet", K::Flag, "", Optional, "counts the rules without printing them"}},
      AssocCommand},
     {"export-assoc",

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 
 #include "apps/assoc/files/UMSRuleFile.h"
@@ -150,6 +151,58 @@ TEST(MemorySafeExtractors, AStoppedRunSaysSoInItsTrailer) {
   const Extracted whole = RunMS(false, big, 5, 0.0, 0.01);
   EXPECT_FALSE(whole.File.ends_with("[STOPPED]\r\n"));
   EXPECT_LT(during.Rules, whole.Rules);
+}
+
+// MS.2 writes its rules as it finds them, but its support memo grows with
+// every frequent itemset: on wide independent yes/no columns at a low support
+// no rule reaches a confidence of 1, the memo alone passes the memory budget
+// and the run stops as a Stop would, its file finished and marked stopped.
+TEST(MemorySafeExtractors, MS2StopsWhenItsMemoOutgrowsTheMemoryBudget) {
+  std::mt19937 gen(5);
+  SourceTable wide;
+  for (int k = 0; k < 16; ++k) {
+    std::vector<int> yes(1000);
+    for (int& v : yes) v = static_cast<int>(gen() % 2);
+    wide.Attributes.push_back(YesNo("a" + std::to_string(k), yes));
+  }
+  const auto dataset = MakeDataset(wide);
+  TListeIndividus examples(dataset->ExampleCount);
+  examples.FillAll();
+  const std::string path = TestFile("ms2-budget.rules");
+  struct Ran {
+    size_t Peak = 0;
+    int32_t Rules = 0, Itemsets = 0;
+    bool Exhausted = false;
+    std::string File;
+  };
+  auto run = [&](size_t budget) {
+    Ran out;
+    TWSAssocLearning miner(AllAttributes(*dataset), path, examples.Size(), 4, 1.0, 0.01);
+    miner.MemoryBudget = budget;
+    miner.Progress = [&] { out.Peak = std::max(out.Peak, miner.MemoryBytes()); };
+    miner.Run(examples);
+    out.Rules = miner.RulesSoFar();
+    out.Itemsets = miner.FrequentItemsetCount;
+    out.Exhausted = miner.MemoryExhausted();
+    out.File = ReadBytes(path);
+    std::filesystem::remove(path);
+    return out;
+  };
+  const Ran whole = run(0);
+  ASSERT_FALSE(whole.Exhausted);
+  ASSERT_EQ(whole.Rules, 0);
+  ASSERT_TRUE(whole.File.ends_with("\r\nRULES = 0\r\n"));
+  ASSERT_GT(whole.Peak, size_t{1} << 20);
+
+  const size_t budget = whole.Peak / 2;
+  const Ran bounded = run(budget);
+  EXPECT_TRUE(bounded.Exhausted);
+  EXPECT_GT(bounded.Peak, 0u);
+  EXPECT_LE(bounded.Peak, budget);
+  EXPECT_LT(bounded.Itemsets, whole.Itemsets);
+  EXPECT_TRUE(bounded.File.starts_with("RULES\tSupport\tConfidence\tLift\r\n[COUNT]\r\nTRANSACTIONS = 1000\r\n"))
+      << bounded.File;
+  EXPECT_TRUE(bounded.File.ends_with("\r\nRULES = 0\r\n[STOPPED]\r\n")) << bounded.File;
 }
 
 // The tree keeps the nodes of the current path and their visited siblings,

@@ -521,6 +521,25 @@ TEST_F(PalvornCommands, ARuleFileThatCannotBeCreatedIsToldAndTheReportCloses) {
   EXPECT_TRUE(Grid.IsEditing());
 }
 
+// An MS.2 run that passes its memory budget stops as "Abort" would: its rule
+// file is finished and marked stopped, the report closes, and a box says why.
+TEST_F(PalvornCommands, AnMS2RunOutOfMemoryStopsAndSaysWhy) {
+  Load(MakeDataset(RandomTable(7, 400, 16)));
+  Choose({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+  const std::string path = TestFile("memory.rules");
+  Commands.MemoryBudget = size_t{256} << 10;
+  MSDialog(path, 1, 100, 8);
+  Commands.Execute(TPalvornItem::MS2Extractor);
+  const std::string written = ReadBytes(path);
+  const auto rules = std::count(written.begin(), written.end(), '>');
+  EXPECT_TRUE(EndsWith(written, "\r\nRULES = " + std::to_string(rules) + "\r\n[STOPPED]\r\n"));
+  EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"Not enough memory: the run stopped after " +
+                                                          std::to_string(rules) + " rules"});
+  EXPECT_EQ(Port.ReportLines.back(), "...END");
+  EXPECT_FALSE(Commands.Running());
+  std::filesystem::remove(path);
+}
+
 // "Abort" of "Contrôle exécution" stops an extractor; its rule file then says
 // it was stopped. While the run goes, the commands that change the dataset
 // are refused.
