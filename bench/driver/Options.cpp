@@ -8,14 +8,14 @@ namespace varnel::bench {
 
 namespace {
 
-const TOptionSpec* FindOption(const TCommandSpec& spec, const std::string& name) {
-  for (const TOptionSpec& o : spec.Options)
+const TOptionRow* FindOption(const TCommandTable& command, const std::string& name) {
+  for (const TOptionRow& o : command.Options)
     if (name == o.Name) return &o;
   return nullptr;
 }
 
 // "--class NAME", "--stem", "--set KEY=VALUE ...".
-std::string OptionText(const TOptionSpec& o) {
+std::string OptionText(const TOptionRow& o) {
   std::string text = o.Name;
   if (o.Kind != TValueKind::Flag) text += std::string(" ") + o.Value;
   if (o.Kind == TValueKind::List) text += " ...";
@@ -55,7 +55,7 @@ int64_t ParseWhole(const std::string& name, const std::string& text) {
   return value;
 }
 
-TOptions ParseOptions(const TCommandSpec& spec, const std::vector<std::string>& args) {
+TOptions ParseOptions(const TCommandTable& command, const std::vector<std::string>& args) {
   TOptions parsed;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
@@ -63,11 +63,11 @@ TOptions ParseOptions(const TCommandSpec& spec, const std::vector<std::string>& 
       parsed.Files.push_back(word);
       continue;
     }
-    const TOptionSpec* option = FindOption(spec, word);
+    const TOptionRow* option = FindOption(command, word);
     if (!option) {
       std::string known;
-      for (const TOptionSpec& o : spec.Options) known += (known.empty() ? "" : ", ") + OptionText(o);
-      throw std::invalid_argument("unknown argument \"" + word + "\"; the options of " + spec.Name + ": " +
+      for (const TOptionRow& o : command.Options) known += (known.empty() ? "" : ", ") + OptionText(o);
+      throw std::invalid_argument("unknown argument \"" + word + "\"; the options of " + command.Name + ": " +
                                   (known.empty() ? std::string("none") : known));
     }
     std::vector<std::string>& values = parsed.Values[word];
@@ -82,11 +82,11 @@ TOptions ParseOptions(const TCommandSpec& spec, const std::vector<std::string>& 
     else values.assign(1, value);
   }
   const int files = static_cast<int>(parsed.Files.size());
-  if (files < spec.MinFiles || files > spec.MaxFiles)
-    throw std::length_error("usage: varnel-bench " + std::string(spec.Name) + " " + UsageLine(spec));
+  if (files < command.MinFiles || files > command.MaxFiles)
+    throw std::length_error("usage: varnel-bench " + std::string(command.Name) + " " + UsageLine(command));
   std::vector<std::string> required;
   bool missing = false;
-  for (const TOptionSpec& o : spec.Options)
+  for (const TOptionRow& o : command.Options)
     if (o.Required) {
       required.push_back(OptionText(o));
       missing = missing || !parsed.Has(o.Name);
@@ -96,10 +96,10 @@ TOptions ParseOptions(const TCommandSpec& spec, const std::vector<std::string>& 
   return parsed;
 }
 
-std::string UsageLine(const TCommandSpec& spec) {
-  std::string line = spec.Files;
+std::string UsageLine(const TCommandTable& command) {
+  std::string line = command.Files;
   for (const bool required : {true, false})
-    for (const TOptionSpec& o : spec.Options) {
+    for (const TOptionRow& o : command.Options) {
       if (o.Required != required) continue;
       const std::string text = OptionText(o);
       line += (line.empty() ? "" : " ") + (required ? text : "[" + text + "]");
@@ -107,13 +107,13 @@ std::string UsageLine(const TCommandSpec& spec) {
   return line;
 }
 
-std::string CommandHelp(const TCommandSpec& spec) {
-  std::string out = "usage: varnel-bench " + std::string(spec.Name) + " " + UsageLine(spec) + "\n" + spec.Summary + "\n";
-  if (spec.Options.empty()) return out;
+std::string CommandHelp(const TCommandTable& command) {
+  std::string out = "usage: varnel-bench " + std::string(command.Name) + " " + UsageLine(command) + "\n" + command.Summary + "\n";
+  if (command.Options.empty()) return out;
   size_t width = 0;
-  for (const TOptionSpec& o : spec.Options) width = std::max(width, OptionText(o).size());
+  for (const TOptionRow& o : command.Options) width = std::max(width, OptionText(o).size());
   out += "options:\n";
-  for (const TOptionSpec& o : spec.Options) {
+  for (const TOptionRow& o : command.Options) {
     const std::string text = OptionText(o);
     out += "  " + text + std::string(width - text.size() + 2, ' ') + o.Help + (o.Required ? " (required)" : "") + "\n";
   }

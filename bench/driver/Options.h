@@ -18,7 +18,7 @@ enum class TValueKind {
   List,    // a value that may be given several times, kept in order
 };
 
-struct TOptionSpec {
+struct TOptionRow {
   const char* Name;   // "--class"
   TValueKind Kind;
   const char* Value;  // the value's name in the help ("NAME"); empty for a flag
@@ -26,7 +26,7 @@ struct TOptionSpec {
   const char* Help;
 };
 
-struct TCommandSpec;
+struct TCommandTable;
 
 // The arguments of one command line, read against its table.
 class TOptions {
@@ -43,31 +43,31 @@ class TOptions {
   int64_t Whole(const std::string& name, int64_t fallback) const;
 
  private:
-  friend TOptions ParseOptions(const TCommandSpec&, const std::vector<std::string>&);
+  friend TOptions ParseOptions(const TCommandTable&, const std::vector<std::string>&);
   std::map<std::string, std::vector<std::string>> Values;
 };
 
-struct TCommandSpec {
+struct TCommandTable {
   const char* Name;
   const char* Files;  // the files it takes, as the usage shows them ("IN OUT")
   int MinFiles;
   int MaxFiles;
   const char* Summary;
-  std::vector<TOptionSpec> Options;
+  std::vector<TOptionRow> Options;
   int (*Run)(const TOptions& options);
 };
 
-// Reads ARGS (the words after the subcommand's name) against SPEC. Throws
+// Reads ARGS (the words after the subcommand's name) against COMMAND. Throws
 // std::invalid_argument for an unknown option (naming the subcommand's
 // options), an option without its value, a value that is not of its kind or
 // a required option missing; std::length_error for a wrong number of files.
-TOptions ParseOptions(const TCommandSpec& spec, const std::vector<std::string>& args);
+TOptions ParseOptions(const TCommandTable& command, const std::vector<std::string>& args);
 
 // "FILE --class NAME [--set KEY=VALUE ...]": the command's arguments, the
 // required options first.
-std::string UsageLine(const TCommandSpec& spec);
+std::string UsageLine(const TCommandTable& command);
 // The usage line, the summary and one line per option.
-std::string CommandHelp(const TCommandSpec& spec);
+std::string CommandHelp(const TCommandTable& command);
 
 // A whole number in a text, or "NAME needs a whole number, not "TEXT"".
 int64_t ParseWhole(const std::string& name, const std::string& text);

@@ -20,7 +20,7 @@ using K = TValueKind;
 constexpr bool Required = true;
 constexpr bool Optional = false;
 
-const TCommandSpec Commands[] = {
+const TCommandTable Commands[] = {
     {"load", "FILE", 1, 1, "Loads a data file; prints its examples, its attributes and the load time.", {}, LoadCommand},
     {"dump", "FILE", 1, 1, "Prints a data file's values as text, one example a line.", {}, DumpCommand},
     {"convert", "IN OUT", 2, 2, "Writes the data file IN in the format of OUT's extension.", {}, ConvertCommand},
@@ -135,7 +135,7 @@ const TCommandSpec Commands[] = {
 
 void Usage(std::FILE* to) {
   std::fprintf(to, "usage: varnel-bench COMMAND ARGS... (varnel-bench COMMAND --help for its options)\n");
-  for (const TCommandSpec& c : Commands) std::fprintf(to, "  varnel-bench %s %s\n", c.Name, UsageLine(c).c_str());
+  for (const TCommandTable& c : Commands) std::fprintf(to, "  varnel-bench %s %s\n", c.Name, UsageLine(c).c_str());
   std::fprintf(to, "FILE formats by extension: %s\n", KnownFormats().c_str());
 }
 
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     Usage(stderr);
     return 2;
   }
-  for (const TCommandSpec& c : Commands) {
+  for (const TCommandTable& c : Commands) {
     if (name != c.Name) continue;
     const Args args(argv + 2, argv + argc);
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
