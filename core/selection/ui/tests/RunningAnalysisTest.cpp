@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
@@ -20,6 +21,7 @@
 #include "core/data/grid/ApprentissageGrid.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/methods/UAllMethods.h"
+#include "core/methods/ui/UAllMethodForms.h"
 #include "core/selection/USelectionCommands.h"
 #include "core/selection/ui/USelectionWindows.h"
 #include "core/workbench/UCalcComiteLearning.h"
@@ -27,6 +29,7 @@
 #include "core/workbench/ui/UFrmBVDecomposition.h"
 #include "core/workbench/ui/UFrmEditor.h"
 #include "core/workbench/ui/UFrmMain.h"
+#include "core/workbench/ui/pointerform.h"
 #include "core/workbench/ui/UWorkbenchStartup.h"
 #include "platform/AnalysisRun.h"
 #include "platform/qt/QtPort.h"
@@ -68,6 +71,8 @@ QAction* ToolButton(TFrmMain& main, const char* name) {
 
 TEST(RunningAnalysis, OpenNewAndTheClassAttributeAreRefusedWhileEachLongCommandRuns) {
   RegisterAllMethods();
+  RegisterLearningWindows();
+  methods::RegisterAllMethodForms();
   const std::string iris = VARNEL_TEST_DATA "/../examples/iris.fvm";
   TWorkbenchStartup startup(*qApp, {QStringLiteral("Varnel_Research"), QString::fromStdString(iris)});
   RegisterSelectionCommands();
@@ -88,7 +93,6 @@ TEST(RunningAnalysis, OpenNewAndTheClassAttributeAreRefusedWhileEachLongCommandR
   TDataVar* cls = data->GetVariable(4);
   grid.SetClassAttribute(cls);
   for (int32_t j = 0; j < 4; ++j) grid.PredictiveAttributes.Add(data->GetVariable(j));
-  grid.SelectRange(1, 100);
   // A small perceptron, a few epochs.
   platform::TMemIniFile& store = AlgoParameters().Store;
   store.WriteString(SectionParameters, KeyMethodClassName, "TFastSimpleMLP");
@@ -97,6 +101,7 @@ TEST(RunningAnalysis, OpenNewAndTheClassAttributeAreRefusedWhileEachLongCommandR
   store.WriteString(SectionParameters, "Layer_1", "2");
   main.show();
   QApplication::processEvents();
+  grid.SelectRange(1, 100);
 
   // Every dialog is taken with its defaults, as a user who clicks OK; the
   // bias-variance decomposition's training pool is 40 of the 100 examples.
@@ -112,6 +117,7 @@ TEST(RunningAnalysis, OpenNewAndTheClassAttributeAreRefusedWhileEachLongCommandR
   // While a command runs and no dialog waits: the user's clicks, then Stop.
   bool running = false;
   bool clicked = false;
+  bool stoppable = false;
   QTimer user;
   user.setInterval(0);
   QObject::connect(&user, &QTimer::timeout, [&] {
@@ -121,6 +127,9 @@ TEST(RunningAnalysis, OpenNewAndTheClassAttributeAreRefusedWhileEachLongCommandR
     ToolButton(main, "TBtnOpen")->trigger();
     ToolButton(main, "TBtnNew")->trigger();
     main.Action(TMainItem::DefineClassAttribute)->trigger();
+    // "&Analysis" opened: the run may be stopped.
+    emit main.Action(TMainItem::AnalysisMenu)->menu()->aboutToShow();
+    stoppable = main.Action(TMainItem::StopAnalysis)->isEnabled();
     main.Action(TMainItem::StopAnalysis)->trigger();
   });
   user.start();
@@ -151,13 +160,17 @@ TEST(RunningAnalysis, OpenNewAndTheClassAttributeAreRefusedWhileEachLongCommandR
     store.WriteInteger(SectionGlobal, KeyNbDemande, 3);
     port.Messages.clear();
     port.Files.clear();
-    clicked = false;
+    clicked = stoppable = false;
+    // "&Analysis" opened, then the command chosen.
+    emit main.Action(TMainItem::AnalysisMenu)->menu()->aboutToShow();
+    ASSERT_TRUE(main.Action(c.Item)->isEnabled()) << c.Command;
     running = true;
     main.Action(c.Item)->trigger();
     running = false;
     QApplication::processEvents();
 
     EXPECT_TRUE(clicked) << c.Command;
+    EXPECT_TRUE(stoppable) << c.Command;
     EXPECT_EQ(port.Messages, (std::vector<std::string>{newDataset, newDataset, SStopAnalysisBeforeNewAttributes}))
         << c.Command;
     // The dataset and its definition are the same, and the run has ended.
