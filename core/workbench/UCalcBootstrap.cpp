@@ -1,6 +1,7 @@
 #include "core/workbench/UCalcBootstrap.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/counting/UTableauCroise.h"
@@ -19,8 +20,7 @@ double TBootstrap::Run(const TListeIndividus& examples, int32_t rowCount, TAnaly
   } guard;
   std::vector<uint8_t> drawn(static_cast<size_t>(n));
   for (int32_t b = 1; b <= Options.ReplicationCount; ++b) {
-    platform::Port().SetCursor(static_cast<platform::Cursor>(static_cast<int>(platform::Cursor::Progress1) +
-                                                             (b % 10 == 0 ? 9 : b % 10 - 1)));
+    BeginStep(b, "Replication " + std::to_string(b) + " / " + std::to_string(Options.ReplicationCount));
     if (n == 0) break;
     std::fill(drawn.begin(), drawn.end(), 0);
     TListeIndividus learning(n), test;
@@ -45,6 +45,7 @@ double TBootstrap::Run(const TListeIndividus& examples, int32_t rowCount, TAnaly
     }
   }
   if (replicates.Count() == 0) return 1.0;
+  CheckAnalysisStop();
   AverageMatrices(ClassCount(), replicates);
   AverageErrors(replicates);
   CorrectError(examples, rowCount, grid, replicates);

@@ -11,6 +11,7 @@
 #include "core/workbench/UAnalysisGrid.h"
 #include "core/workbench/UCalcParameters.h"
 #include "core/workbench/UResamplingFolds.h"
+#include "platform/AnalysisRun.h"
 #include "platform/Random.h"
 #include "platform/RecordingPort.h"
 
@@ -30,13 +31,21 @@ int32_t PositionAt(const TDataVar& column, int32_t example) {
   return CategoryCodeOf(column.GetValue(example), code) ? column.Categories->PositionOfCode(code) : -1;
 }
 
-// The cursor of fold or replicate i while it runs.
-void ShowProgressCursor(int32_t i) {
-  platform::Port().SetCursor(static_cast<platform::Cursor>(
-      static_cast<int>(platform::Cursor::Progress1) + (i % 10 == 0 ? 9 : i % 10 - 1)));
+}  // namespace
+
+void CheckAnalysisStop() {
+  if (platform::AnalysisStopRequested()) throw EAnalysisStopped();
 }
 
-}  // namespace
+void TBaseResampling::BeginStep(int32_t i, const std::string& text) {
+  platform::UiPort& port = platform::Port();
+  // The cursor of fold or replicate i while it runs.
+  port.SetCursor(static_cast<platform::Cursor>(static_cast<int>(platform::Cursor::Progress1) +
+                                               (i % 10 == 0 ? 9 : i % 10 - 1)));
+  port.SetStatusText(1, text);
+  port.ProcessMessages();
+  CheckAnalysisStop();
+}
 
 // ---- base ----------------------------------------------------------------------------------------
 
@@ -248,6 +257,10 @@ double TCrossValidation::Run(const TListeIndividus& examples, int32_t rowCount, 
   struct CursorGuard {
     ~CursorGuard() { platform::Port().SetCursor(platform::Cursor::Default); }
   } guard;
+  const auto announce = [this](int32_t fold) {
+    const std::string step = "Fold " + std::to_string(fold) + " / " + std::to_string(Folds);
+    BeginStep(fold, StepPrefix.empty() ? step : StepPrefix + " - " + step);
+  };
   if (FoldsRunConcurrently(Folds)) {
     // What the first fold's analysis object would release on its way out,
     // released here, so that the folds' objects find nothing to release.
@@ -259,10 +272,10 @@ double TCrossValidation::Run(const TListeIndividus& examples, int32_t rowCount, 
           SplitFold(fold, ordered, cumulative, learning, test);
           return LearnAndTestAlone(learning, test, rowCount, grid);
         },
-        ShowProgressCursor, folds);
+        announce, folds);
   } else {
     for (int32_t fold = 1; fold <= Folds; ++fold) {
-      ShowProgressCursor(fold);
+      announce(fold);
       TListeIndividus learning, test;
       SplitFold(fold, ordered, cumulative, learning, test);
       LearnAndTest(learning, test, rowCount, grid, folds);

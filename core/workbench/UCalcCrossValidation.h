@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/data/model/UObjectList.h"
@@ -40,6 +41,16 @@ class EResamplingStopped : public EVarnelError {
  public:
   using EVarnelError::EVarnelError;
 };
+
+// The user stopped the running analysis ("Stop analysis", or the main window
+// closed: platform/AnalysisRun.h): the command ends at once, without a result
+// and without a box.
+class EAnalysisStopped : public EResamplingStopped {
+ public:
+  EAnalysisStopped() : EResamplingStopped("Analysis stopped") {}
+};
+// Throws EAnalysisStopped once the user asked the running analysis to stop.
+void CheckAnalysisStop();
 
 // The options of the resampling dialogs.
 struct TResamplingOptions {
@@ -100,6 +111,10 @@ class TBaseResampling {
   static double MeanError(const TObjectList& results);
   // Moves every record of one list to the end of another.
   static void MoveRecords(TObjectList& from, TObjectList& to);
+  // Step i of a run begins: its cursor, its text in status panel 1 ("Fold 3
+  // / 10"), the window messages let run, and the run ends there
+  // (EAnalysisStopped) when the user asked it to stop.
+  static void BeginStep(int32_t i, const std::string& text);
 
   std::unique_ptr<TComiteLearning> Learner;  // the current fold's analysis object
   platform::TMemIniFile* Parameters;
@@ -128,6 +143,8 @@ class TCrossValidation : public TBaseResampling {
   static std::vector<int32_t> CumulativeFoldSizes(int32_t n, int32_t k);
   // The folds of the last run (the clustered variant may run fewer).
   int32_t FoldCount() const { return Folds; }
+  // Put before each fold's step text (the repeated cross-validation's run).
+  std::string StepPrefix;
 
  protected:
   // The order the folds are cut from (a shuffle, or OrderExamples), and

@@ -1,5 +1,7 @@
 #include "core/workbench/UCalcMultipleCrossValidation.h"
 
+#include <string>
+
 #include "core/workbench/UCalcParameters.h"
 
 namespace varnel {
@@ -10,6 +12,7 @@ double TMultipleCV::Run(const TListeIndividus& examples, int32_t rowCount, TAnal
   TObjectList runs;
   for (int32_t run = 1; run <= Options.RunCount; ++run) {
     TObjectList records;
+    cv.StepPrefix = "Run " + std::to_string(run) + " / " + std::to_string(Options.RunCount);
     cv.Run(examples, rowCount, grid, records);
     // The run's mean record only.
     TObject* mean = records.Get(0);

@@ -111,7 +111,7 @@ void TEditorCommands::OpenMenu(TEditorItem item) {
       Menu.SetEnabled(E::DeleteExamples, true);
       Menu.SetEnabled(E::MoveVariables, s.Top == 0);
       Menu.SetEnabled(E::DeleteVariables, s.Top == 0);
-      if (!Grid.Editing) Menu.SetEnabled(E::DataMenu, false);
+      if (Grid.DatasetLocked()) Menu.SetEnabled(E::DataMenu, false);
       break;
     }
     default: break;

@@ -30,6 +30,7 @@
 #include "core/workbench/research/UFrmTestStratCV.h"
 #include "core/workbench/research/UFrmTestTreeSize.h"
 #include "core/workbench/research/UResearchTools.h"
+#include "platform/AnalysisRun.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
 #include "platform/System.h"
@@ -180,7 +181,7 @@ void TMainCommands::FormShow() { platform::Port().AppendReport(DataManagementRep
 
 bool TMainCommands::CloseQuery() {
   // An analysis learned since "&Analysis" last opened is stopped as well.
-  if (Menu.Enabled(TMainItem::StopAnalysis) || HasAnalysis()) StopAnalysis();
+  if (Menu.Enabled(TMainItem::StopAnalysis) || HasAnalysis() || platform::AnalysisRunning()) StopAnalysis();
   return true;
 }
 
@@ -198,14 +199,16 @@ const std::vector<TTextMenuCommand>& TextMenuCommands() { return TextCommands();
 bool TMainCommands::HasAnalysis() const { return AnalysisObject() != nullptr; }
 
 void TMainCommands::OpenInductionMenu() {
-  if (ApplyInductionMenuRules(Menu, HasAnalysis()))
+  if (ApplyInductionMenuRules(Menu, HasAnalysis() || platform::AnalysisRunning()))
     platform::ShowInformation(SStopAnalysisBeforeNewMethod);
 }
 
 void TMainCommands::OpenAnalysisMenu() {
   const TAlgoParameter& store = AlgoParameters();
   TAnalysisMenuInputs in;
-  in.HasAnalysis = HasAnalysis();
+  // A running analysis counts as one: it may be stopped, and nothing that
+  // would start another one is offered.
+  in.HasAnalysis = HasAnalysis() || platform::AnalysisRunning();
   in.HasClassAttribute = Grid && Grid->ClassAttribute();
   in.PriorsUsable = store.PriorsUsable;
   in.CostsUsable = store.CostsUsable;
@@ -213,7 +216,90 @@ void TMainCommands::OpenAnalysisMenu() {
   ApplyAnalysisMenuRules(Menu, in);
 }
 
+namespace {
+
+// What a main-window command does to a running analysis.
+enum class TRunEffect {
+  None,        // nothing: it may come while an analysis runs
+  Method,      // it changes the settings every fold reads again
+  Definition,  // it changes the class, the attributes or the examples read
+  Analysis,    // it runs an analysis itself
+};
+
+TRunEffect RunEffectOf(TMainItem item) {
+  switch (item) {
+    case TMainItem::None:
+    case TMainItem::StopAnalysis:
+    case TMainItem::WindowCloseAll:
+    case TMainItem::HelpAbout:
+      return TRunEffect::None;
+    case TMainItem::UserDefinedAlgorithm:
+    case TMainItem::StandardAlgorithm:
+    case TMainItem::BoostingStrategies:
+    case TMainItem::FeatureConstruction:
+      return TRunEffect::Method;
+    case TMainItem::DefineClassAttribute:
+    case TMainItem::SelectActiveExamples:
+    case TMainItem::SetPriors:
+    case TMainItem::SetCosts:
+    case TMainItem::SetPositiveClass:
+      return TRunEffect::Definition;
+    default:
+      return IsWindowItem(item) ? TRunEffect::None : TRunEffect::Analysis;
+  }
+}
+
+}  // namespace
+
 bool TMainCommands::Execute(TMainItem item) {
+  const TRunEffect effect = RunEffectOf(item);
+  if (platform::AnalysisRunning()) {
+    // The command came from the window messages that the analysis lets run.
+    switch (effect) {
+      case TRunEffect::None:
+        return ExecuteItem(item);
+      case TRunEffect::Method:
+        platform::ShowInformation(SStopAnalysisBeforeNewMethod);
+        return true;
+      case TRunEffect::Definition:
+        platform::ShowInformation(SStopAnalysisBeforeNewAttributes);
+        return true;
+      case TRunEffect::Analysis:
+        // A menu that only opens runs nothing.
+        if (!MainMenuEntry(item).Items.empty() || item == TMainItem::TextMenu) return false;
+        platform::ShowInformation(SStopAnalysisBeforeNewAnalysis);
+        return true;
+    }
+  }
+  if (effect != TRunEffect::Analysis) return ExecuteItem(item);
+  bool handled = true;
+  StopPending = false;
+  {
+    const platform::ScopedAnalysisRun run;
+    // The grid the analysis reads stays as it is until the run ends.
+    struct TGridLock {
+      TLearningSetAccess* Grid;
+      explicit TGridLock(TLearningSetAccess* grid) : Grid(grid) {
+        if (Grid) Grid->SetAnalysisRunning(true);
+      }
+      ~TGridLock() {
+        if (Grid) Grid->SetAnalysisRunning(false);
+      }
+    } lock(Grid);
+    try {
+      handled = ExecuteItem(item);
+    } catch (const EAnalysisStopped&) {
+      // Stopped by the user: no result, nothing to say.
+    }
+  }
+  if (StopPending) {
+    StopPending = false;
+    StopAnalysis();
+  }
+  return handled;
+}
+
+bool TMainCommands::ExecuteItem(TMainItem item) {
   // The model refers to the method's settings and to the attributes that a
   // method's kinds may clear: a method is chosen only without a model.
   if ((item == TMainItem::UserDefinedAlgorithm || item == TMainItem::StandardAlgorithm) && HasAnalysis()) {
@@ -408,6 +494,14 @@ void TMainCommands::Learning() {
 }
 
 void TMainCommands::StopAnalysis() {
+  if (platform::AnalysisRunning()) {
+    // The analysis under way still uses the analysis object, its windows and
+    // the grid: it is asked to stop, and Execute stops the analysis once the
+    // run has ended.
+    platform::RequestAnalysisStop();
+    StopPending = true;
+    return;
+  }
   // Whatever fails, the windows go, the grid is unlocked and the failure
   // reaches the trace log.
   try {

@@ -39,6 +39,8 @@ inline constexpr const char* SettingsThreadsKey = "threads";
 // method's settings and to the class and predictive attributes.
 inline constexpr const char* SStopAnalysisBeforeNewMethod = "Stop analysis before selection of new method";
 inline constexpr const char* SStopAnalysisBeforeNewAttributes = "Stop analysis before definition of new attributes";
+// The refusal of an analysis command while another analysis runs.
+inline constexpr const char* SStopAnalysisBeforeNewAnalysis = "Stop analysis before starting a new analysis";
 
 // ---- start-up -----------------------------------------------------------------
 
@@ -84,6 +86,9 @@ class TLearningSetAccess {
   virtual void ClearAttributeSelection() = 0;
   // Editing on (the dataset may be edited) or off (an analysis exists).
   virtual void SetEditing(bool on) = 0;
+  // An analysis starts (on) or ends (off) running on the grid: while one
+  // runs, the dataset, its definition and its example lists stay as they are.
+  virtual void SetAnalysisRunning(bool on) {}
   // The grid as the analysis object sees it.
   virtual TAnalysisGrid& AnalysisGrid() = 0;
   // The examples learned from (the active examples).
@@ -156,8 +161,9 @@ class TMainCommands {
   void FormCreate(const std::string& programDir);
   // The main window shown: the data management line in the report.
   void FormShow();
-  // Closing the main window: a running analysis is stopped; closing is always
-  // allowed and nothing is asked.
+  // Closing the main window: the analysis is stopped (one that runs is asked
+  // to stop, as by "Sto&p analysis"); closing is always allowed and nothing is
+  // asked.
   bool CloseQuery();
 
   // A menu opens.
@@ -170,6 +176,15 @@ class TMainCommands {
   // analysis object exists, choosing a method and "&Define class
   // attribute..." are refused (the model refers to the method's settings, the
   // attributes, the priors and the costs).
+  // The analysis commands (learning, testing, resampling, selection, the
+  // benches...) run as an analysis (platform::ScopedAnalysisRun and the
+  // grid's SetAnalysisRunning): while one runs and lets window messages run,
+  // the grid refuses every change of its dataset, and every command but "Sto&p analysis", "Clos&e All" and
+  // "&About..." is refused: choosing a method or an aggregation with "Stop
+  // analysis before selection of new method", the class attribute, the
+  // active examples, the priors, the costs and the positive class with "Stop
+  // analysis before definition of new attributes", another analysis with
+  // "Stop analysis before starting a new analysis".
   bool Execute(TMainItem item);
 
   // "&Standard algorithm...": the method catalogue opens with the name in
@@ -187,7 +202,9 @@ class TMainCommands {
   // of the predictive attributes' kinds against the method.
   void ApplyMethodDialog(const std::string& caption);
   // "Sto&p analysis", "Clos&e All" and closing the window: the analysis
-  // object freed, the result windows released, the grid unlocked.
+  // object freed, the result windows released, the grid unlocked. While an
+  // analysis runs, it is asked to stop (it ends at its next fold, replicate
+  // or epoch, without a result) and all that is done once it has ended.
   void StopAnalysis();
 
   // The grid locked for the analysis and a new analysis object built in place
@@ -221,8 +238,13 @@ class TMainCommands {
   // Status panel 0 := text.
   void ShowMethodName(const std::string& text);
 
+  // The command of an item, once Execute has let it run.
+  bool ExecuteItem(TMainItem item);
+
   TLearningSetAccess* Grid = nullptr;
   bool Buffered = false;
+  // "Sto&p analysis" came while an analysis ran: it completes when the run ends.
+  bool StopPending = false;
   std::string MethodStatus;
 };
 

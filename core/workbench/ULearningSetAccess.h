@@ -20,6 +20,7 @@ class TLearningSetGrid : public TLearningSetAccess, public TAnalysisGrid {
   const TObjectList& PredictiveAttributes() const override { return Grid.PredictiveAttributes; }
   void ClearAttributeSelection() override;
   void SetEditing(bool on) override { Grid.SetEditing(on); }
+  void SetAnalysisRunning(bool on) override { Grid.SetAnalysisRunning(on); }
   TAnalysisGrid& AnalysisGrid() override { return *this; }
   const TListeIndividus& LearningExamples() const override { return Grid.GetLearningExamples(); }
   const TListeIndividus& IdleExamples() const override { return Grid.GetIdleExamples(); }

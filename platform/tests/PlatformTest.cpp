@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/AnalysisRun.h"
 #include "platform/Random.h"
 #include "platform/RecordingPort.h"
 #include "platform/ScriptedPort.h"
@@ -98,6 +99,31 @@ TEST(ScriptedPort, TasksPostedFromOtherThreadsRunInOrderWhenMessagesRun) {
     EXPECT_TRUE(std::is_sorted(mine.begin(), mine.end()));
   }
   EXPECT_EQ(port.RunPostedTasks(), 0);
+}
+
+// A stop asked while an analysis runs lasts until the outermost run ends; one
+// asked while none runs is forgotten.
+TEST(AnalysisRun, AStopAskedDuringARunLastsUntilItsEnd) {
+  EXPECT_FALSE(AnalysisRunning());
+  RequestAnalysisStop();
+  EXPECT_FALSE(AnalysisStopRequested());
+  {
+    const ScopedAnalysisRun outer;
+    EXPECT_TRUE(AnalysisRunning());
+    EXPECT_FALSE(AnalysisStopRequested());
+    {
+      const ScopedAnalysisRun inner;
+      RequestAnalysisStop();
+    }
+    EXPECT_TRUE(AnalysisRunning());
+    bool seen = false;
+    std::thread([&] { seen = AnalysisStopRequested(); }).join();
+    EXPECT_TRUE(seen);
+  }
+  EXPECT_FALSE(AnalysisRunning());
+  EXPECT_FALSE(AnalysisStopRequested());
+  const ScopedAnalysisRun next;
+  EXPECT_FALSE(AnalysisStopRequested());
 }
 
 TEST(System, TempFilesAreUniqueAndInTheTempFolder) {

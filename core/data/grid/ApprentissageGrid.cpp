@@ -39,7 +39,7 @@ void TApprentissageGrid::New(int32_t n, int32_t p) {
 
 void TApprentissageGrid::KeyPress(char32_t& key) {
   const bool text = key >= 0x20 && key != 0x7F;
-  if (!Editing && text) {
+  if (DatasetLocked() && text) {
     key = 0;
     platform::ShowError(SEditDuringAnalysis);
     return;
@@ -48,7 +48,7 @@ void TApprentissageGrid::KeyPress(char32_t& key) {
 }
 
 void TApprentissageGrid::KeyDown(uint16_t& key, TShiftState shift) {
-  if (!Editing) {
+  if (DatasetLocked()) {
     const bool ctrl = (shift & ssCtrl) != 0, shifted = (shift & ssShift) != 0;
     const bool changes = key == vk::Back || key == vk::Delete || (key == vk::Insert && shifted) ||
                          (ctrl && (key == 'V' || key == 'X'));
@@ -84,6 +84,8 @@ void TApprentissageGrid::DatasetReplacing() {
 }
 
 // ---- editing lock ------------------------------------------------------------------------
+
+bool TApprentissageGrid::DatasetLocked() const { return !Editing || RunningAnalyses > 0; }
 
 void TApprentissageGrid::SetEditing(bool on) {
   Editing = on;

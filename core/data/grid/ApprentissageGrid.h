@@ -9,7 +9,9 @@
 // dataset is replaced (New, OpenFile, a read that replaces it; a file that
 // fails to open leaves the dataset in place), and a column the editing
 // commands free leaves it.
-// While an analysis exists (Editing off) the dataset may not be edited: typing
+// While an analysis exists (Editing off) or runs on it (SetAnalysisRunning: a
+// resampling, a selection or a bench reads the dataset between the window
+// messages it lets run) the dataset may not be edited: typing
 // and the editing commands are refused with "You cannot edit dataset during
 // analysis process", and the file commands that would replace it with "Stop
 // analysis before selection of new dataset". The learned model refers to the
@@ -52,10 +54,10 @@ class TApprentissageGrid : public TStatGrid {
   // complete read replaces it (DatasetReplacing); a cancelled Open dialog, a
   // missing file or a failed read change nothing.
   void New(int32_t n, int32_t p) override;
-  // While Editing is off, a typed character is refused with the message and
+  // While the dataset is locked, a typed character is refused with the message and
   // dropped.
   void KeyPress(char32_t& key) override;
-  // While Editing is off, the keys that change cells (Backspace, Delete and
+  // While the dataset is locked, the keys that change cells (Backspace, Delete and
   // the clipboard's cut and paste shortcuts) are refused with the message and
   // dropped; moving and copying stay possible.
   void KeyDown(uint16_t& key, TShiftState shift) override;
@@ -64,7 +66,12 @@ class TApprentissageGrid : public TStatGrid {
   void DeleteVariables() override;
   void DeleteExamples() override;
   void DeleteExampleRange(int32_t first, int32_t last) override;
-  bool DatasetLocked() const override { return !Editing; }
+  // An analysis exists (Editing off) or runs.
+  bool DatasetLocked() const override;
+
+  // An analysis starts (on) or ends (off) reading the dataset, its definition
+  // and its example lists; runs nest.
+  void SetAnalysisRunning(bool on) { RunningAnalyses += on ? 1 : -1; }
 
   // ---- the last virtual operation of the chain ------------------------------------
   // Editing := on; the status bar's panel 0 shows "Editing" or "Analysis".
@@ -105,6 +112,7 @@ class TApprentissageGrid : public TStatGrid {
 
  private:
   std::vector<std::weak_ptr<TDatasetUser>> DatasetUsers;
+  int32_t RunningAnalyses = 0;
 };
 
 }  // namespace varnel

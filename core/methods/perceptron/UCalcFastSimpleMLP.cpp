@@ -6,6 +6,7 @@
 #include "core/data/model/UCategoryCode.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/methods/perceptron/UFrmSimpleMLP.h"
+#include "platform/AnalysisRun.h"
 #include "platform/Random.h"
 #include "platform/UiPort.h"
 
@@ -291,7 +292,9 @@ void TFastSimpleMLP::RunEpochs(const TExampleSet& learn, const TExampleSet* test
     if (int32_t(History.size()) >= ErrorChartPoints) History.erase(History.begin());
     History.push_back({i, ErrorRate.Value, test && testRate ? testRate->Value : 0.0});
     platform::Port().ProcessMessages();
-    if (ErrorRate.Value < MaxError || StopFlag.Value < 0) break;
+    // The model window's " Stop process", or the user stopping the analysis
+    // that learns (a resampling's fold): the weights of this epoch stay.
+    if (ErrorRate.Value < MaxError || StopFlag.Value < 0 || platform::AnalysisStopRequested()) break;
   }
   StopFlag.Value = -1.0;
 }

@@ -16,7 +16,8 @@
 // list order, then the error rate and confusion matrix of the epoch. It stops
 // after "Max Iter" epochs, at the first epoch whose error rate is below "Max
 // Error", or at the first epoch after a stop request (the model window's
-// " Stop process"); the network keeps the weights of its last epoch. After
+// " Stop process", or platform::RequestAnalysisStop); the network keeps the
+// weights of its last epoch. After
 // every epoch the port lets window messages run, so that the window, which
 // polls the monitor's holders, stays live. Training runs on the GUI thread, so
 // the window reads the holders only between epochs. The monitor also records

@@ -18,6 +18,7 @@
 #include "core/methods/perceptron/UFrmSimpleMLP.h"
 #include "core/methods/tests/TreeFixtures.h"
 #include "core/workbench/UCalcParameters.h"
+#include "platform/AnalysisRun.h"
 #include "platform/Random.h"
 #include "platform/ScriptedPort.h"
 
@@ -187,6 +188,25 @@ TEST_F(Perceptron, MaxIterIsTheNumberOfEpochsRun) {
       for (double w : AllWeights(*mlp)) EXPECT_EQ(w, platform::RandomUniform() * 0.001);
     }
   }
+}
+
+// The user stopping the analysis that learns (a resampling's fold) ends
+// training after the epoch under way.
+TEST_F(Perceptron, StoppingTheRunningAnalysisEndsTrainingAfterTheEpoch) {
+  auto c = XorCase(1);
+  c->Set("Max Iter", "50");
+  c->Set("Max Error", "0");
+  auto mlp = c->Learner<TFastSimpleMLP>();
+  {
+    const platform::ScopedAnalysisRun run;
+    platform::RequestAnalysisStop();
+    mlp->Learning(c->All(), nullptr);
+    EXPECT_EQ(mlp->Iterations.Value, 1);
+  }
+  // The next analysis runs its epochs.
+  const platform::ScopedAnalysisRun run;
+  mlp->Learning(c->All(), nullptr);
+  EXPECT_EQ(mlp->Iterations.Value, 50);
 }
 
 TEST_F(Perceptron, AFirstEpochUnderMaxErrorEndsTraining) {

@@ -86,6 +86,7 @@ double TBVDecomposition::Run(const TListeIndividus& examples, int32_t, TAnalysis
   for (size_t j = 0; j < m; ++j) actual[j] = PositionOf(classAttribute, Test.ClassAttribute->GetValue(test.Get(int32_t(j) + 1)));
   uint64_t errors = 0;
   for (int32_t run = 0; run < Iterations; ++run) {
+    CheckAnalysisStop();
     const std::unique_ptr<TListeIndividus> pool = examples.RandomSample(TrainingSize);
     if (!BuildLearner()) throw EResamplingStopped(SBuildLearningError);
     Learner->Learn(*pool, &grid);

@@ -1,14 +1,18 @@
 // The main window's and the learning-set editor's commands on the learning-set
 // grid itself: test examples chosen with "&Select active examples...", and,
-// while a learned model exists, every command that would replace or reshape
-// what the model refers to refused.
+// while a learned model exists or a resampling runs, every command that would
+// replace or reshape what the model or the folds refer to refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/counting/UTableauCroise.h"
@@ -25,7 +29,9 @@
 #include "core/workbench/UFrmEditorMenu.h"
 #include "core/workbench/UFrmMainCommands.h"
 #include "core/workbench/ULearningSetAccess.h"
+#include "core/workbench/UResamplingCommands.h"
 #include "core/workbench/UTestCommands.h"
+#include "platform/AnalysisRun.h"
 #include "platform/ScriptedPort.h"
 
 using namespace varnel;
@@ -129,6 +135,100 @@ class LearningSetCommands : public ::testing::Test {
     return rows;
   }
 
+  // The commands that would replace or reshape the dataset or its definition,
+  // each with the refusal it gets while the dataset is locked ("" for one
+  // that leaves the dataset alone); the files they would read are written.
+  struct Case {
+    const char* Command;
+    std::function<void()> Run;
+    std::string Refusal;
+  };
+  std::vector<Case> ReplacingCommands() {
+    // Files that would read well.
+    SaveNativeFile(*SixExamples(), PathOf("other.fvm"));
+    std::ofstream(PathOf("other.arff")) << "@relation r\n@attribute a REAL\n@data\n1\n2\n";
+    std::ofstream(PathOf("other.arb")) << "@relation r\n@attribute a REAL\n@data\n1\n2\n";
+    EditorHost.ArbFile = PathOf("other.arb");
+    const std::string dataset = "v\tw\r\n1\t2\r\n3\t4\r\n5\t6\r\n7\t8\r\n9\t10\r\n11\t12\r\n13\t14\r\n";
+
+    const std::string newDataset = SStopAnalysisBeforeNewDataset;
+    const std::string edit = SEditDuringAnalysis;
+    // The commands run after this returns: they keep copies of these texts.
+    return {
+        {"&New", [=, this] { Editor.Execute(E::NewFile); }, newDataset},
+        {"&Open...",
+         [=, this] {
+           Port.Files.push_back(PathOf("other.fvm"));
+           Editor.Execute(E::OpenFile);
+         },
+         newDataset},
+        {"&Import...",
+         [=, this] {
+           Port.Files.push_back(PathOf("other.arff"));
+           Port.FilterIndexes.push_back(3);
+           Editor.Execute(E::Import);
+         },
+         newDataset},
+        {"pop-up &New", [=, this] { Grid.FileMenuItems()[1].Command(Grid); }, newDataset},
+        {"pop-up &Open...",
+         [=, this] {
+           Port.Files.push_back(PathOf("other.fvm"));
+           Grid.FileMenuItems()[2].Command(Grid);
+         },
+         newDataset},
+        {"pop-up &Import...",
+         [=, this] {
+           Port.Files.push_back(PathOf("other.arff"));
+           Port.FilterIndexes.push_back(3);
+           Grid.FileMenuItems()[6].Command(Grid);
+         },
+         newDataset},
+        {"data file argument", [=, this] { Grid.ProcessCommandLine({PathOf("other.fvm")}); }, newDataset},
+        {"clipboard hand-over",
+         [=, this] {
+           Port.SetClipboardText(dataset);
+           Grid.ProcessCommandLine({"spreadsheet_speaking"});
+         },
+         newDataset},
+        {"paste of a whole dataset",
+         [=, this] {
+           Port.SetClipboardText(dataset);
+           Grid.SetSelection({1, 1, 1, 1});
+           Grid.Paste();
+         },
+         edit},
+        {"&Add examples...", [=, this] { Editor.Execute(E::AddExamples); }, edit},
+        {"Add &variables", [=, this] { Editor.Execute(E::AddVariables); }, edit},
+        {"D&elete variables",
+         [=, this] {
+           Grid.SetSelection({1, 0, 3, 0});
+           Editor.Execute(E::DeleteVariables);
+         },
+         edit},
+        {"&Delete examples",
+         [=, this] {
+           Grid.SetSelection({0, 1, 3, 3});
+           Editor.Execute(E::DeleteExamples);
+         },
+         edit},
+        {"&Transform / &Discrete attributes", [=, this] { Editor.Execute(E::TransformDiscrete); }, edit},
+        {"&Missing data / &Delete examples", [=, this] { Editor.Execute(E::DeleteMissingExamples); }, edit},
+        {"&Define class attribute...",
+         [=, this] {
+           Port.Dialogs.push_back([](DialogRequest& r) {
+             auto& d = dynamic_cast<TFrmSelectVar&>(r);
+             d.EdClass = "d";
+             d.LstBoxAttributes = {"x"};
+             return true;
+           });
+           Commands.Execute(I::DefineClassAttribute);
+         },
+         SStopAnalysisBeforeNewAttributes},
+        {"&Standard algorithm...", [=, this] { Commands.Execute(I::StandardAlgorithm); }, SStopAnalysisBeforeNewMethod},
+        {"Load ARFF...", [=, this] { Editor.Execute(E::LoadArff); }, ""},
+    };
+  }
+
   fs::path Dir;
   ScopedScriptedPort Port;
   TApprentissageGrid Grid;
@@ -179,94 +279,7 @@ TEST_F(LearningSetCommands, ActiveExamplesChosenInTheDialogAreLearnedAndTheIdleO
 // it or redefine the attributes the model refers to is refused; the model
 // stays whole and tests as before. The ARFF batch works on a grid of its own.
 TEST_F(LearningSetCommands, WhileAModelExistsNothingItRefersToIsReplaced) {
-  // Files that would read well.
-  SaveNativeFile(*SixExamples(), PathOf("other.fvm"));
-  std::ofstream(PathOf("other.arff")) << "@relation r\n@attribute a REAL\n@data\n1\n2\n";
-  std::ofstream(PathOf("other.arb")) << "@relation r\n@attribute a REAL\n@data\n1\n2\n";
-  EditorHost.ArbFile = PathOf("other.arb");
-  const std::string dataset = "v\tw\r\n1\t2\r\n3\t4\r\n5\t6\r\n7\t8\r\n9\t10\r\n11\t12\r\n13\t14\r\n";
-
-  const std::string newDataset = SStopAnalysisBeforeNewDataset;
-  const std::string edit = SEditDuringAnalysis;
-  struct Case {
-    const char* Command;
-    std::function<void()> Run;
-    std::string Refusal;  // "" for a command that leaves the model's data alone
-  };
-  const Case cases[] = {
-      {"&New", [&] { Editor.Execute(E::NewFile); }, newDataset},
-      {"&Open...",
-       [&] {
-         Port.Files.push_back(PathOf("other.fvm"));
-         Editor.Execute(E::OpenFile);
-       },
-       newDataset},
-      {"&Import...",
-       [&] {
-         Port.Files.push_back(PathOf("other.arff"));
-         Port.FilterIndexes.push_back(3);
-         Editor.Execute(E::Import);
-       },
-       newDataset},
-      {"pop-up &New", [&] { Grid.FileMenuItems()[1].Command(Grid); }, newDataset},
-      {"pop-up &Open...",
-       [&] {
-         Port.Files.push_back(PathOf("other.fvm"));
-         Grid.FileMenuItems()[2].Command(Grid);
-       },
-       newDataset},
-      {"pop-up &Import...",
-       [&] {
-         Port.Files.push_back(PathOf("other.arff"));
-         Port.FilterIndexes.push_back(3);
-         Grid.FileMenuItems()[6].Command(Grid);
-       },
-       newDataset},
-      {"data file argument", [&] { Grid.ProcessCommandLine({PathOf("other.fvm")}); }, newDataset},
-      {"clipboard hand-over",
-       [&] {
-         Port.SetClipboardText(dataset);
-         Grid.ProcessCommandLine({"spreadsheet_speaking"});
-       },
-       newDataset},
-      {"paste of a whole dataset",
-       [&] {
-         Port.SetClipboardText(dataset);
-         Grid.SetSelection({1, 1, 1, 1});
-         Grid.Paste();
-       },
-       edit},
-      {"&Add examples...", [&] { Editor.Execute(E::AddExamples); }, edit},
-      {"Add &variables", [&] { Editor.Execute(E::AddVariables); }, edit},
-      {"D&elete variables",
-       [&] {
-         Grid.SetSelection({1, 0, 3, 0});
-         Editor.Execute(E::DeleteVariables);
-       },
-       edit},
-      {"&Delete examples",
-       [&] {
-         Grid.SetSelection({0, 1, 3, 3});
-         Editor.Execute(E::DeleteExamples);
-       },
-       edit},
-      {"&Transform / &Discrete attributes", [&] { Editor.Execute(E::TransformDiscrete); }, edit},
-      {"&Missing data / &Delete examples", [&] { Editor.Execute(E::DeleteMissingExamples); }, edit},
-      {"&Define class attribute...",
-       [&] {
-         Port.Dialogs.push_back([](DialogRequest& r) {
-           auto& d = dynamic_cast<TFrmSelectVar&>(r);
-           d.EdClass = "d";
-           d.LstBoxAttributes = {"x"};
-           return true;
-         });
-         Commands.Execute(I::DefineClassAttribute);
-       },
-       SStopAnalysisBeforeNewAttributes},
-      {"&Standard algorithm...", [&] { Commands.Execute(I::StandardAlgorithm); }, SStopAnalysisBeforeNewMethod},
-      {"Load ARFF...", [&] { Editor.Execute(E::LoadArff); }, ""},
-  };
-
+  const std::vector<Case> cases = ReplacingCommands();
   for (const Case& c : cases) {
     // A model learned on examples 1..4, the others idle.
     Commands.StopAnalysis();
@@ -327,4 +340,133 @@ TEST_F(LearningSetCommands, WhileAModelExistsNothingItRefersToIsReplaced) {
   Editor.Execute(E::NewFile);
   EXPECT_EQ(Grid.GetFileName(), "NEW.FVM");
   EXPECT_TRUE(Port.MessageTexts().empty());
+}
+
+// A cross-validation lets window messages run between its folds, and the user
+// may give any command then: every command that would replace or reshape what
+// the folds read (the dataset, its definition, the learning examples, the
+// method) is refused as while a model exists, and the run ends as if nothing
+// had been asked.
+TEST_F(LearningSetCommands, WhileAResamplingRunsNothingItReadsIsReplaced) {
+  for (const Case& c : ReplacingCommands()) {
+    SCOPED_TRACE(c.Command);
+    Load();
+    Grid.SelectRange(1, 4);
+    const TListeVariable* data = &Grid.GetDataset();
+    Port.Messages.clear();
+    Port.FileRequests.clear();
+    Port.DialogClasses.clear();
+    Port.Results.clear();
+    test::gLearned.clear();
+    bool given = false;
+    // Given at the first window messages the run lets run.
+    Port.PostToGuiThread([&] {
+      given = true;
+      EXPECT_TRUE(AnalysisRunning()) << c.Command;
+      c.Run();
+    });
+    Port.Dialogs.push_back([](DialogRequest& r) {
+      dynamic_cast<TFrmCVPrm&>(r).Folds = 2;
+      return true;
+    });
+    ASSERT_TRUE(Commands.Execute(I::CrossValidation)) << c.Command;
+    ASSERT_TRUE(given) << c.Command;
+
+    if (c.Refusal.empty()) {
+      EXPECT_TRUE(Port.MessageTexts().empty()) << c.Command;
+    } else {
+      EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{c.Refusal}) << c.Command;
+      EXPECT_TRUE(Port.FileRequests.empty()) << c.Command;
+      EXPECT_EQ(Port.DialogClasses, std::vector<std::string>{"TFrmCVPrm"}) << c.Command;
+    }
+    Port.Dialogs.clear();
+    Port.Files.clear();
+    Port.FilterIndexes.clear();
+    // Both folds learned on the learning examples 1..4 and the result is shown.
+    ASSERT_EQ(test::gLearned.size(), 2u) << c.Command;
+    std::set<int32_t> learned;
+    for (const auto& fold : test::gLearned) learned.insert(fold.begin(), fold.end());
+    EXPECT_EQ(learned, (std::set<int32_t>{1, 2, 3, 4})) << c.Command;
+    EXPECT_EQ(Port.Results.size(), 1u) << c.Command;
+    // The dataset and its definition are the same, and may be edited again.
+    EXPECT_EQ(&Grid.GetDataset(), data) << c.Command;
+    EXPECT_EQ(Grid.GetExampleCount(), 6) << c.Command;
+    EXPECT_EQ(Grid.GetVariableCount(), 3) << c.Command;
+    EXPECT_EQ(Grid.GetFileName(), PathOf("six.fvm")) << c.Command;
+    EXPECT_EQ(Grid.ClassAttribute, data->FindVariable("class")) << c.Command;
+    EXPECT_EQ(Grid.PredictiveAttributes.Count(), 2) << c.Command;
+    EXPECT_EQ(Grid.GetLearningExamples().Size(), 4) << c.Command;
+    EXPECT_FALSE(AnalysisRunning()) << c.Command;
+    EXPECT_FALSE(Grid.DatasetLocked()) << c.Command;
+  }
+}
+
+namespace {
+
+// The scripted port that runs a command of the user's when the status bar
+// shows a given text and the run lets window messages run.
+class TUserAtStep : public ScopedScriptedPort {
+ public:
+  void ProcessMessages() override {
+    ScopedScriptedPort::ProcessMessages();
+    if (Command && !StatusTexts[1].empty() && StatusTexts[1].back() == Step) std::exchange(Command, nullptr)();
+  }
+  std::string Step;
+  std::function<void()> Command;
+};
+
+}  // namespace
+
+// "Sto&p analysis" while a cross-validation runs ends it before its next fold,
+// with no result and no box; the analysis is then stopped as usual (the grid
+// editable), and the next run goes to its end.
+TEST_F(LearningSetCommands, StopEndsARunningCrossValidationBeforeItsNextFold) {
+  TUserAtStep user;
+  user.Step = "Fold 3 / 5";
+  user.Command = [&] { Commands.Execute(I::StopAnalysis); };
+  auto fiveFolds = [](DialogRequest& r) {
+    dynamic_cast<TFrmCVPrm&>(r).Folds = 5;
+    return true;
+  };
+  test::gLearned.clear();
+  user.Dialogs.push_back(fiveFolds);
+  ASSERT_TRUE(Commands.Execute(I::CrossValidation));
+  EXPECT_EQ(test::gLearned.size(), 2u);
+  EXPECT_EQ(user.StatusTexts[1], (std::vector<std::string>{"Fold 1 / 5", "Fold 2 / 5", "Fold 3 / 5"}));
+  EXPECT_TRUE(user.Results.empty());
+  EXPECT_TRUE(user.Messages.empty());
+  EXPECT_FALSE(AnalysisRunning());
+  EXPECT_FALSE(Grid.DatasetLocked());
+  EXPECT_FALSE(Commands.Menu.Enabled(I::StopAnalysis));
+
+  test::gLearned.clear();
+  user.StatusTexts[1].clear();
+  user.Dialogs.push_back(fiveFolds);
+  ASSERT_TRUE(Commands.Execute(I::CrossValidation));
+  EXPECT_EQ(test::gLearned.size(), 5u);
+  ASSERT_EQ(user.StatusTexts[1].size(), 6u);
+  EXPECT_EQ(user.StatusTexts[1][4], "Fold 5 / 5");
+  EXPECT_EQ(user.StatusTexts[1][5].rfind("Time : ", 0), 0u);
+  EXPECT_EQ(user.Results.size(), 1u);
+}
+
+// Closing the main window while a cross-validation runs stops it as "Sto&p
+// analysis" does: closing is allowed at once and the run ends before its next
+// fold.
+TEST_F(LearningSetCommands, ClosingTheWindowStopsARunningCrossValidation) {
+  TUserAtStep user;
+  user.Step = "Fold 2 / 5";
+  bool closing = false;
+  user.Command = [&] { closing = Commands.CloseQuery(); };
+  user.Dialogs.push_back([](DialogRequest& r) {
+    dynamic_cast<TFrmCVPrm&>(r).Folds = 5;
+    return true;
+  });
+  test::gLearned.clear();
+  ASSERT_TRUE(Commands.Execute(I::CrossValidation));
+  EXPECT_TRUE(closing);
+  EXPECT_EQ(test::gLearned.size(), 1u);
+  EXPECT_TRUE(user.Results.empty());
+  EXPECT_TRUE(user.Messages.empty());
+  EXPECT_FALSE(Grid.DatasetLocked());
 }

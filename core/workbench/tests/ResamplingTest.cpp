@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <set>
@@ -310,4 +311,56 @@ TEST_F(Resampling, AResamplingCommandWhoseLearnerCannotBeBuiltShowsOnlyTheBox) {
   RunResamplingCommand(TMainItem::MultipleCrossValidation, access);
   EXPECT_EQ(Port.MessageTexts(), std::vector<std::string>{"Error on building learning object"});
   EXPECT_TRUE(Port.Results.empty());
+}
+
+// Each fold, replicate or run shows its step in status panel 1 while it runs,
+// then the panel shows the command's time.
+TEST_F(Resampling, EveryStepShowsInTheStatusBarWhileItRuns) {
+  Make(20, 12);
+  auto steps = [](const std::string& prefix, int32_t count) {
+    std::vector<std::string> texts;
+    for (int32_t i = 1; i <= count; ++i) texts.push_back(prefix + std::to_string(i) + " / " + std::to_string(count));
+    return texts;
+  };
+  std::vector<std::string> runs;
+  for (const char* run : {"Run 1 / 2 - ", "Run 2 / 2 - "})
+    for (const std::string& fold : steps(std::string(run) + "Fold ", 3)) runs.push_back(fold);
+  struct Case {
+    TMainItem Item;
+    std::function<bool(DialogRequest&)> Dialog;
+    std::vector<std::string> Steps;
+  };
+  const Case cases[] = {
+      {TMainItem::CrossValidation,
+       [](DialogRequest& r) {
+         dynamic_cast<TFrmCVPrm&>(r).Folds = 4;
+         return true;
+       },
+       steps("Fold ", 4)},
+      {TMainItem::Bootstrap632Plus,
+       [](DialogRequest& r) {
+         dynamic_cast<TFrmBootstrapParameter&>(r).Replication = 20;
+         return true;
+       },
+       steps("Replication ", 20)},
+      {TMainItem::MultipleCrossValidation,
+       [](DialogRequest& r) {
+         auto& d = dynamic_cast<TFrmMultipleCVPrm&>(r);
+         d.Runs = 2;
+         d.Folds = 3;
+         return true;
+       },
+       runs},
+  };
+  for (const Case& c : cases) {
+    Access access(Grid);
+    Port.StatusTexts[1].clear();
+    Port.Dialogs.push_back(c.Dialog);
+    ASSERT_TRUE(RunResamplingCommand(c.Item, access));
+    std::vector<std::string> shown = Port.StatusTexts[1];
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().rfind("Time : ", 0), 0u) << shown.back();
+    shown.pop_back();
+    EXPECT_EQ(shown, c.Steps);
+  }
 }
