@@ -4,6 +4,9 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QSpacerItem>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPointer>
@@ -98,22 +101,65 @@ int CaptionWidth(const QWidget& window) {
 
 namespace {
 
+const char* const CaptionRowProperty = "varnelCaptionRow";
+
+// Widens the dialog to its caption; a dialog of fixed width (a layout of
+// fixed size, a message box) stays fixed, at the wider width.
+void FitCaption(QDialog& dialog) {
+  int width = CaptionWidth(dialog);
+  if (const QScreen* screen = dialog.screen()) width = std::min(width, screen->availableGeometry().width());
+  if (dialog.width() >= width) return;
+  // A message box sets its own fixed size from its layout's least width, as
+  // it shows and after each change: a row as wide as the caption, under the
+  // rest, widens that.
+  if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (grid && !box->property(CaptionRowProperty).toBool()) {
+      box->setProperty(CaptionRowProperty, true);
+      const QMargins margins = grid->contentsMargins();
+      grid->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Minimum),
+                    grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    }
+    return;
+  }
+  if (dialog.minimumWidth() == dialog.maximumWidth()) dialog.setFixedWidth(width);
+  else if (dialog.maximumWidth() < width) dialog.setMaximumWidth(width);
+  dialog.resize(width, dialog.height());
+}
+
+// The dialog is fitted as it shows and again once its own show handler has
+// set its size (a message box sets the width its text needs as it shows);
+// then after each activation of its layout (a layout of fixed size sets the
+// width its content needs whenever the content changes). The application's
+// filter sees an event before the dialog's layout; the dialog's own filter,
+// after.
 class TCaptionFit : public QObject {
  public:
-  using QObject::QObject;
+  explicit TCaptionFit(QObject* parent, bool everyDialog) : QObject(parent), EveryDialog(everyDialog) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show) {
-      auto* dialog = qobject_cast<QDialog*>(watched);
-      if (dialog && dialog->isWindow()) {
-        int width = CaptionWidth(*dialog);
-        if (const QScreen* screen = dialog->screen()) width = std::min(width, screen->availableGeometry().width());
-        if (dialog->width() < width) dialog->resize(width, dialog->height());
+    const QEvent::Type type = event->type();
+    if (type != (EveryDialog ? QEvent::Show : QEvent::LayoutRequest)) return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || !dialog->isWindow()) return false;
+    FitCaption(*dialog);
+    if (EveryDialog) {
+      if (!dialog->property(FittedProperty).toBool()) {
+        dialog->setProperty(FittedProperty, true);
+        dialog->installEventFilter(new TCaptionFit(dialog, false));
       }
+      QPointer<QDialog> guarded(dialog);
+      QTimer::singleShot(0, dialog, [guarded] {
+        if (guarded && guarded->isVisible()) FitCaption(*guarded);
+      });
     }
     return false;
   }
+
+ private:
+  static constexpr const char* FittedProperty = "varnelCaptionFitted";
+  bool EveryDialog;
 };
 
 }  // namespace
@@ -121,7 +167,7 @@ class TCaptionFit : public QObject {
 void FitDialogsToCaptions(QApplication& app) {
   static QPointer<TCaptionFit> installed;
   if (installed) return;
-  installed = new TCaptionFit(&app);
+  installed = new TCaptionFit(&app, true);
   app.installEventFilter(installed);
 }
 

@@ -351,8 +351,15 @@ void TFrmSimpleMLPForm::DrawSeries() {
   if (const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal); !axes.isEmpty()) {
     auto* x = static_cast<QValueAxis*>(axes.front());
     x->setRange(first, last);
-    // Whole epochs: a tick per step up to ten steps.
-    x->setTickCount(int(std::min(last - first, 10.0)) + 1);
+    // Ticks on whole epochs only, at most ten steps across: every epoch, else
+    // every 2, 5, 10, 20, 50 ... epochs, on the multiples of the step.
+    double step = 1;
+    for (double scale = 1; (last - first) / step > 10; scale *= 10)
+      for (double m : {1.0, 2.0, 5.0})
+        if ((last - first) / step > 10) step = m * scale;
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    x->setTickInterval(step);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -193,9 +194,13 @@ TEST_F(PerceptronForms, TheWindowIsLiveWhileTrainingAndStopProcessEndsIt) {
   EXPECT_TRUE(Mdi.subWindowList().isEmpty());
 }
 
+// Twenty epochs: the epoch axis is labelled on whole epochs, each label
+// under the place of its epoch (a tick at 2.9 labelled "2" put epoch 3's
+// point over the label "2").
 TEST_F(PerceptronForms, TheRatioWindowDrawsTheLearningAndTestCurves) {
   auto c = Xor();
   c->Set("Max Iter", "20");
+  c->Set("Max Error", "0");
   auto terc = c->Learner<TMLP_TERC>(true);
   ASSERT_EQ(Mdi.subWindowList().size(), 1);
   auto* form = qobject_cast<methods::TFrmSimpleMLPForm*>(Mdi.subWindowList().front()->widget());
@@ -207,4 +212,30 @@ TEST_F(PerceptronForms, TheRatioWindowDrawsTheLearningAndTestCurves) {
   EXPECT_EQ(static_cast<QLineSeries*>(series[0])->color(), QColor(0, 0, 255));
   EXPECT_EQ(static_cast<QLineSeries*>(series[1])->color(), QColor(0, 128, 0));
   EXPECT_EQ(static_cast<QLineSeries*>(series[1])->points().back().y(), terc->TestErrorRate.Value);
+
+  auto* line = static_cast<QLineSeries*>(series[0]);
+  ASSERT_EQ(line->count(), 20);
+  EXPECT_EQ(line->at(2).x(), 3);
+  QChartView* view = form->ChartError;
+  QChart* chart = view->chart();
+  QApplication::processEvents();
+  const QRectF plot = chart->plotArea();
+  std::vector<int> labels;
+  for (QGraphicsItem* item : view->scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (!text || !text->isVisible()) continue;
+    const QRectF box = text->sceneBoundingRect();
+    bool number = false;
+    const int epoch = text->toPlainText().toInt(&number);
+    if (!number || box.top() < chart->mapToScene(plot.bottomLeft()).y()) continue;  // not under the plot
+    labels.push_back(epoch);
+    const double at = chart->mapToScene(chart->mapToPosition(QPointF(epoch, 0), line)).x();
+    EXPECT_NEAR(box.center().x(), at, 2.0) << "label " << epoch;
+  }
+  std::sort(labels.begin(), labels.end());
+  ASSERT_GE(labels.size(), 5u);
+  EXPECT_LE(labels.size(), 11u);
+  EXPECT_GE(labels.front(), 1);
+  EXPECT_LE(labels.back(), 20);
+  for (size_t i = 1; i < labels.size(); ++i) EXPECT_EQ(labels[i] - labels[i - 1], labels[1] - labels[0]);
 }
