@@ -444,28 +444,18 @@ void AtomicFile::CommitAll(const std::vector<AtomicFile*>& files) {
   for (const AtomicFile* f : files) SyncFolder(FolderOf(f->TargetPath));
 }
 
-// ---- AtomicWriter ------------------------------------------------------------------
+// ---- ByteWriter --------------------------------------------------------------------
 
-namespace {
-constexpr size_t kWriterBuffer = size_t{1} << 16;
+ByteWriter::ByteWriter(int fd, size_t bufferSize) : Descriptor(fd), Capacity(std::max<size_t>(bufferSize, 1)) {
+  Buffer.reserve(Capacity);
 }
 
-AtomicWriter::AtomicWriter(fs::path target) : Given(target), File(std::move(target)) {
-  Fd = ::open(File.TempName().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (Fd < 0) throw std::runtime_error("Cannot create file \"" + Given.string() + "\". " + std::strerror(errno));
-  Buffer.reserve(kWriterBuffer);
-}
-
-AtomicWriter::~AtomicWriter() {
-  if (Fd >= 0) ::close(Fd);
-}
-
-void AtomicWriter::WriteOut(const char* p, size_t left) {
-  while (left > 0 && Error == 0) {
-    const ssize_t n = ::write(Fd, p, left);
+void ByteWriter::WriteOut(const char* p, size_t left) {
+  while (left > 0 && Failure == 0) {
+    const ssize_t n = ::write(Descriptor, p, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      Error = n < 0 ? errno : EIO;
+      Failure = n < 0 ? errno : EIO;
       break;
     }
     p += n;
@@ -473,27 +463,44 @@ void AtomicWriter::WriteOut(const char* p, size_t left) {
   }
 }
 
-void AtomicWriter::Flush() {
+void ByteWriter::Flush() {
   WriteOut(Buffer.data(), Buffer.size());
   Buffer.clear();
 }
 
-void AtomicWriter::Write(std::string_view bytes) {
-  if (Error != 0 || Fd < 0) return;
-  if (Buffer.size() + bytes.size() > kWriterBuffer) Flush();
-  if (bytes.size() >= kWriterBuffer)
+void ByteWriter::Write(std::string_view bytes) {
+  if (Failure != 0) return;
+  if (Buffer.size() + bytes.size() > Capacity) Flush();
+  if (bytes.size() >= Capacity)
     WriteOut(bytes.data(), bytes.size());  // large blocks go straight to the file
   else
     Buffer.append(bytes);
 }
 
+// ---- AtomicWriter ------------------------------------------------------------------
+
+AtomicWriter::AtomicWriter(fs::path target) : Given(target), File(std::move(target)) {
+  Fd = ::open(File.TempName().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (Fd < 0) throw std::runtime_error("Cannot create file \"" + Given.string() + "\". " + std::strerror(errno));
+  Out.emplace(Fd);
+}
+
+AtomicWriter::~AtomicWriter() {
+  if (Fd >= 0) ::close(Fd);
+}
+
+void AtomicWriter::Write(std::string_view bytes) {
+  if (Fd >= 0) Out->Write(bytes);
+}
+
 void AtomicWriter::Commit() {
   if (Fd < 0) throw std::runtime_error("Cannot write file \"" + Given.string() + "\". It is already closed");
-  Flush();
-  if (Error == 0 && ::fsync(Fd) != 0) Error = errno;
-  if (::close(Fd) != 0 && Error == 0) Error = errno;
+  Out->Flush();
+  if (Out->Error() == 0 && ::fsync(Fd) != 0) Out->Fail(errno);
+  if (::close(Fd) != 0) Out->Fail(errno);
   Fd = -1;
-  if (Error != 0) throw std::runtime_error("Cannot write file \"" + Given.string() + "\". " + std::strerror(Error));
+  if (Out->Error() != 0)
+    throw std::runtime_error("Cannot write file \"" + Given.string() + "\". " + std::strerror(Out->Error()));
   File.Commit();
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,9 +140,41 @@ class AtomicFile {
   bool Committed = false;
 };
 
+// Bytes written front to back to an open file descriptor through a buffer:
+// every write is checked and the system's reason for the first failure kept,
+// after which nothing more is written. The one byte writer of the programs:
+// the safe save writes its temporary files through it, the bench driver its
+// standard output. The descriptor stays the caller's to close.
+class ByteWriter {
+ public:
+  static constexpr size_t DefaultBuffer = size_t{1} << 16;
+  explicit ByteWriter(int fd, size_t bufferSize = DefaultBuffer);
+  ByteWriter(const ByteWriter&) = delete;
+  ByteWriter& operator=(const ByteWriter&) = delete;
+
+  // Appends bytes; blocks at least as large as the buffer go straight out.
+  void Write(std::string_view bytes);
+  // Writes what the buffer holds.
+  void Flush();
+  // errno of the first failure (EIO for a write that took no byte), 0 when
+  // every write went through.
+  int Error() const { return Failure; }
+  int Fd() const { return Descriptor; }
+  // Keeps a failure that happened outside the writer (the close, the sync).
+  void Fail(int error) {
+    if (Failure == 0) Failure = error;
+  }
+
+ private:
+  void WriteOut(const char* bytes, size_t count);
+  int Descriptor;
+  size_t Capacity;
+  int Failure = 0;
+  std::string Buffer;
+};
+
 // A file written front to back through an AtomicFile: the writer's bytes go
-// to the temporary file through a buffer, every write is checked and the
-// system's reason for the first failure kept, and Commit() renames the file
+// to the temporary file through a ByteWriter, and Commit() renames the file
 // over its target only when all of it was written and synced. Destroyed
 // without Commit() (an error, an exception on the way), it leaves the target
 // as it was and removes the temporary file.
@@ -169,13 +202,10 @@ class AtomicWriter {
   const std::filesystem::path& Path() const { return Given; }
 
  private:
-  void Flush();
-  void WriteOut(const char* bytes, size_t count);
   std::filesystem::path Given;
   AtomicFile File;
   int Fd = -1;
-  int Error = 0;  // errno of the first failure
-  std::string Buffer;
+  std::optional<ByteWriter> Out;
 };
 
 }  // namespace varnel::platform

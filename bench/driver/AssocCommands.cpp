@@ -22,8 +22,10 @@
 #include "apps/assoc/miners/UMSCalcAssocObject.h"
 #include "apps/assoc/miners/UWSCalcAssocRule.h"
 #include "apps/assoc/UCalcZSAssocRule.h"
+#include "apps/assoc/UFrmShowAssocRuleCommands.h"
 #include "bench/driver/Commands.h"
 #include "bench/driver/DataFormats.h"
+#include "bench/driver/Output.h"
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
 #include "platform/System.h"
@@ -31,16 +33,6 @@
 namespace varnel::bench {
 
 namespace {
-
-template <class T>
-T ParseNumber(const std::string& option, const std::string& text) {
-  T value{};
-  const char* first = text.data();
-  const char* last = first + text.size();
-  const auto [end, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || end != last) throw std::runtime_error(option + ": not a number: \"" + text + "\"");
-  return value;
-}
 
 // The shortest text that reads back as the same double.
 std::string NumberText(double v) {
@@ -68,7 +60,7 @@ std::vector<const TDataVar*> ChosenAttributes(const TListeVariable& dataset, con
 }
 
 void PrintRules(const TZSRuleBase& rules, double elapsed, bool quiet) {
-  std::printf("rules %d\nmine_ms %.3f\n", rules.Count(), elapsed);
+  Printf("rules %d\nmine_ms %.3f\n", rules.Count(), elapsed);
   if (quiet) return;
   std::string out;
   for (int32_t i = 0; i < rules.Count(); ++i) {
@@ -81,11 +73,11 @@ void PrintRules(const TZSRuleBase& rules, double elapsed, bool quiet) {
       out += "\t" + NumberText(v);
     out += '\n';
     if (out.size() >= (1 << 20)) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
+      Print(out);
       out.clear();
     }
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  Print(out);
 }
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -94,7 +86,8 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 // The other miners: their rules gathered into a rule base of the ZS format.
 // The extractors write their rule file (given, or a temporary one removed
-// afterwards) as they do in the program.
+// afterwards) as they do in the program; A PRIORI writes the rule list
+// window's file when one is given.
 // With quiet the extractors' rules are only counted (their memory is the
 // extractor's alone) and no rule line is printed. MS.2 takes the memory
 // budget (none: its default; 0: no limit) and says when it stopped for want of memory.
@@ -113,6 +106,8 @@ int MineOther(const std::string& miner, const std::vector<const TDataVar*>& attr
     for (const TDataVar* a : attributes) columns.push_back(const_cast<TDataVar*>(a));
     TAssocAPriori engine(columns, support * 100.0, confidence * 100.0);
     engine.Run(examples);
+    // The rule list window's save: one line per rule, in the engine's order.
+    if (!rulesFile.empty()) TAssocRuleList(engine).SaveTo(rulesFile);
     rules = RuleBaseOf(engine, n);
     rules->Beta = beta;
   } else if (miner == "ms1") {
@@ -130,7 +125,7 @@ int MineOther(const std::string& miner, const std::vector<const TDataVar*>& attr
   }
   const double elapsed = MillisecondsSince(start);
   if (quiet && miner != "apriori") {
-    std::printf("rules %d\nmine_ms %.3f\n", counted, elapsed);
+    Printf("rules %d\nmine_ms %.3f\n", counted, elapsed);
     if (temporary) std::filesystem::remove(rulesFile);
   } else {
     if (temporary && !rulesFile.empty()) std::filesystem::remove(rulesFile);
@@ -139,8 +134,8 @@ int MineOther(const std::string& miner, const std::vector<const TDataVar*>& attr
     PrintRules(*rules, elapsed, quiet);
   }
   if (memoryExhausted) {
-    std::fflush(stdout);
-    std::printf("%s\n", NotEnoughMemoryText(counted).c_str());
+    FlushOutput();
+    Printf("%s\n", NotEnoughMemoryText(counted).c_str());
     std::fprintf(stderr, "%s\n", NotEnoughMemoryText(counted).c_str());
   }
   return 0;
@@ -153,45 +148,35 @@ int AssocCommand(const TOptions& options) {
   const std::string attributeNames = options.Text("--attributes");
   const std::string miner = options.Text("--miner", "zs");
   const std::string rulesFile = options.Text("--rules");
-  const std::string support = options.Text("--support");
-  const std::string confidence = options.Text("--confidence");
-  const std::string length = options.Text("--length");
-  const std::string consequent = options.Text("--consequent");
-  const std::string beta = options.Text("--beta", "1");
-  const std::string memoryBudget = options.Text("--memory-budget");
+  const double support = options.Number("--support", 0);
+  const double confidence = options.Number("--confidence", 0);
+  const double beta = options.Number("--beta", 1);
   const bool quiet = options.Has("--quiet");
+  std::optional<size_t> memoryBudget;
+  if (options.Has("--memory-budget")) memoryBudget = static_cast<size_t>(options.Whole("--memory-budget", 0));
   if (miner != "zs" && miner != "apriori" && miner != "ms1" && miner != "ms2")
     throw std::runtime_error("--miner: one of zs, apriori, ms1, ms2, not \"" + miner + "\"");
   // A PRIORI has no depth; the extractors no consequent limit.
-  for (const auto& [name, value, needed] :
-       {std::tuple<const char*, const std::string&, bool>{"--support", support, true},
-        {"--confidence", confidence, true},
-        {"--length", length, miner != "apriori"},
-        {"--consequent", consequent, miner == "zs"}})
-    if (needed && value.empty()) throw std::runtime_error(std::string(name) + " is required");
-  // A confidence is a share of the examples; the miners would take any number.
-  if (const double c = ParseNumber<double>("--confidence", confidence); !(c >= 0 && c <= 1))
-    throw std::runtime_error("--confidence needs a number from 0 to 1, not \"" + confidence + "\"");
+  if (miner != "apriori" && !options.Has("--length")) throw std::runtime_error("--length is required");
+  if (miner == "zs" && !options.Has("--consequent")) throw std::runtime_error("--consequent is required");
+  const auto length = static_cast<int32_t>(options.Whole("--length", 2));
   if (miner != "zs") {
     const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(file);
     TListeIndividus examples(dataset->ExampleCount);
     examples.FillAll();
-    return MineOther(miner, ChosenAttributes(*dataset, attributeNames), examples,
-                     ParseNumber<double>("--support", support), ParseNumber<double>("--confidence", confidence),
-                     length.empty() ? 2 : ParseNumber<int32_t>("--length", length), ParseNumber<double>("--beta", beta),
-                     rulesFile, quiet,
-                     memoryBudget.empty() ? std::nullopt : std::optional(ParseNumber<size_t>("--memory-budget", memoryBudget)));
+    return MineOther(miner, ChosenAttributes(*dataset, attributeNames), examples, support, confidence, length, beta,
+                     rulesFile, quiet, memoryBudget);
   }
 
   // The dialog's parameters: thresholds as fractions, the lengths as typed,
   // the consequent limited to one item less than the rule.
   auto parameters = std::make_unique<TZSAssocParameters>();
-  parameters->MinSupport = ParseNumber<double>("--support", support);
-  parameters->MinConfidence = ParseNumber<double>("--confidence", confidence);
-  parameters->MaxRuleLength = ParseNumber<int32_t>("--length", length);
+  parameters->MinSupport = support;
+  parameters->MinConfidence = confidence;
+  parameters->MaxRuleLength = length;
   parameters->MaxConsequentLength =
-      std::min(ParseNumber<int32_t>("--consequent", consequent), parameters->MaxRuleLength - 1);
-  parameters->Beta = ParseNumber<double>("--beta", beta);
+      std::min(static_cast<int32_t>(options.Whole("--consequent", 1)), parameters->MaxRuleLength - 1);
+  parameters->Beta = beta;
 
   const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(file);
   const std::vector<const TDataVar*> attributes = ChosenAttributes(*dataset, attributeNames);
@@ -200,15 +185,17 @@ int AssocCommand(const TOptions& options) {
 
   const auto start = std::chrono::steady_clock::now();
   TZSAssocLearning zs(attributes, dataset->ExampleCount, std::move(parameters));
-  if (!memoryBudget.empty()) zs.MemoryBudget = ParseNumber<size_t>("--memory-budget", memoryBudget);
+  if (memoryBudget) zs.MemoryBudget = *memoryBudget;
   zs.Run(examples);
   const double elapsed = MillisecondsSince(start);
   const std::unique_ptr<TZSRuleBase> rules = zs.TakeRuleBase();
+  // The viewer's "Save ruleset..." file, before the rules are printed.
+  if (!rulesFile.empty()) SaveRuleTable(*rules, rulesFile);
   PrintRules(*rules, elapsed, quiet);
   // A run stopped for want of memory keeps its rules and says why.
   if (zs.MemoryExhausted()) {
-    std::fflush(stdout);
-    std::printf("%s\n", NotEnoughMemoryText(rules->Count()).c_str());
+    FlushOutput();
+    Printf("%s\n", NotEnoughMemoryText(rules->Count()).c_str());
     std::fprintf(stderr, "%s\n", NotEnoughMemoryText(rules->Count()).c_str());
   }
   return 0;
@@ -225,7 +212,7 @@ int ExportAssocCommand(const TOptions& options) {
   else if (format == "spad") WriteSPAD(out, *dataset);
   else if (format == "transactions") WriteTransactions(out, attributes, examples);
   else throw std::runtime_error("--format: one of sas, spad, transactions, not \"" + format + "\"");
-  std::printf("written %s\n", out.c_str());
+  Printf("written %s\n", out.c_str());
   return 0;
 }
 

@@ -21,6 +21,7 @@
 
 #include "bench/driver/Commands.h"
 #include "bench/driver/DataFormats.h"
+#include "bench/driver/Output.h"
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/workbench/UAnalysisGrid.h"
@@ -67,7 +68,7 @@ int RocCommand(const TOptions& options) {
   if (!list.Drawn) throw std::runtime_error(list.Positives == 0 ? SNoPositiveExample : SNoNegativeExample);
   std::string out = "area " + Digits17(list.RocArea) + "\n";
   for (const TChartPoint& p : list.Roc.Points) out += "point " + Digits17(p.X) + " " + Digits17(p.Y) + "\n";
-  std::fputs(out.c_str(), stdout);
+  Print(out);
   return 0;
 }
 
@@ -84,7 +85,7 @@ void PrintBiasVariance(TAnalysisGrid& grid, const TListeIndividus& learning, TAn
                           std::to_string(r.Iterations) + "\nbv_error_rate " + Digits17(r.ErrorRate) + "\nbv_sigma " +
                           Digits17(r.Noise) + "\nbv_bias " + Digits17(r.Bias) + "\nbv_variance " +
                           Digits17(r.Variance) + "\n";
-  std::fputs(out.c_str(), stdout);
+  Print(out);
 }
 
 }  // namespace varnel::bench

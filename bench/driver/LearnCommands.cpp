@@ -66,7 +66,8 @@
 //                          2 x POOL examples; ITERATIONS lies in 2..1000000.
 // Times in milliseconds. The generator is seeded with S before the learning
 // and before each estimate when --seed is given (the same model and figures
-// at every run), from the clock otherwise. K must lie in 2..(number of examples), B in 1..1000000.
+// at every run), from the clock otherwise. K must lie in 2..(number of examples), B in 1..1000000
+// (the option table checks every number's range).
 #include <climits>
 #include <charconv>
 #include <chrono>
@@ -80,6 +81,7 @@
 #include "bench/driver/Commands.h"
 #include "bench/driver/DataFormats.h"
 #include "bench/driver/ModelText.h"
+#include "bench/driver/Output.h"
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/counting/UTableauCroise.h"
 #include "core/methods/discriminant/UCalcLinearDA.h"
@@ -233,17 +235,8 @@ TLearnRun ReadRun(const TOptions& options) {
   run.TimeTest = options.Has("--time-test");
   run.Stratified = options.Has("--stratified");
   run.Folds = options.Whole("--cv", 0);
-  if (options.Has("--cv") && run.Folds < 2)
-    throw std::runtime_error("--cv needs at least 2 folds, not " + options.Text("--cv"));
   run.Replicates = options.Whole("--bootstrap", 0);
-  if (options.Has("--bootstrap") && run.Replicates < 1)
-    throw std::runtime_error("--bootstrap needs at least 1 replicate, not " + options.Text("--bootstrap"));
-  if (run.Replicates > 1'000'000) throw std::runtime_error("--bootstrap allows at most 1000000 replicates");
-  if (options.Has("--seed")) {
-    const int64_t value = options.Whole("--seed", 0);
-    if (value < 0) throw std::runtime_error("--seed needs a number from 0 on, not " + options.Text("--seed"));
-    run.Seed = static_cast<uint64_t>(value);
-  }
+  if (options.Has("--seed")) run.Seed = static_cast<uint64_t>(options.Whole("--seed", 0));
   if (options.Has("--bias-variance")) {
     const std::string text = options.Text("--bias-variance");
     const size_t comma = text.find(',');
@@ -254,18 +247,12 @@ TLearnRun ReadRun(const TOptions& options) {
     if (run.BvIterations < 2 || run.BvIterations > 1'000'000)
       throw std::runtime_error("--bias-variance needs 2 to 1000000 iterations");
   }
-  if (options.Has("--threads")) {
-    const std::string text = options.Text("--threads");
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), run.Threads);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || run.Threads < 1 || run.Threads > 16)
-      throw std::runtime_error("--threads needs a number from 1 to 16, not \"" + text + "\"");
-  }
-  for (const std::string& setting : options.All("--set")) {
-    const size_t eq = setting.find('=');
-    if (eq == std::string::npos || eq == 0) throw std::runtime_error("--set needs KEY=VALUE, not \"" + setting + "\"");
-    auto& to = setting.rfind("Global.", 0) == 0 ? run.Global : run.Settings;
-    const size_t from = &to == &run.Global ? 7 : 0;
-    to.emplace_back(setting.substr(from, eq - from), setting.substr(eq + 1));
+  run.Threads = static_cast<int>(options.Whole("--threads", 0));
+  for (auto& [key, value] : options.Pairs("--set")) {
+    if (key.rfind("Global.", 0) == 0)
+      run.Global.emplace_back(key.substr(7), std::move(value));
+    else
+      run.Settings.emplace_back(std::move(key), std::move(value));
   }
   if (run.Stratified && run.Folds == 0) throw std::runtime_error("--stratified goes with --cv K");
   return run;
@@ -378,8 +365,8 @@ void PrintEstimates(const TLearnRun& run, TAnalysisGrid& grid, TAnalysisGrid& te
     const double cvMs = Milliseconds(cvStart);
     const std::string lines =
         "cv_error " + Number(cvError) + "\ncv_std " + Number(StdError(records)) + "\ncv_ms " + Number(cvMs) + "\n";
-    std::fputs(lines.c_str(), stdout);
-    std::fflush(stdout);
+    Print(lines);
+    FlushOutput();
   }
   if (run.Replicates > 0) {
     TResamplingOptions options;
@@ -395,7 +382,7 @@ void PrintEstimates(const TLearnRun& run, TAnalysisGrid& grid, TAnalysisGrid& te
     const std::string lines = "bootstrap632_error " + Number(plain) + "\nbootstrap632plus_error " +
                               Number(bootstrap.Plus) + "\nbootstrap_std " + Number(StdError(records)) +
                               "\nbootstrap_ms " + Number(bootMs) + "\n";
-    std::fputs(lines.c_str(), stdout);
+    Print(lines);
   }
   if (run.BvPool > 0) {
     Reseed(run.Seed);
@@ -430,8 +417,8 @@ int LearnCommand(const TOptions& options) {
   }
   const TListeIndividus examples = AllExamples(*tested);
   const std::string out = learned.Lines + TestLines(run, *learned.Analysis, grid, *tested, examples);
-  std::fputs(out.c_str(), stdout);
-  std::fflush(stdout);
+  Print(out);
+  FlushOutput();
   learned.Analysis.reset();
   PrintEstimates(run, grid, *tested, examples);
   return 0;

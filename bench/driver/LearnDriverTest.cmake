@@ -182,12 +182,12 @@ endif()
 learn(${DATA}/contact-lenses.arff --class contact-lenses --method TArbreDecisionID3 --cv 3 --stratified --seed 1)
 expect("\ncv_error ${num}\ncv_std ${num}\ncv_ms ${num}\n$")
 
-refused("--cv needs at least 2 folds" learn ${DATA}/weather.nominal.arff --class play --method TArbreDecisionID3 --cv 1)
+refused("--cv needs a whole number from 2 to 2147483647, not \"1\"" learn ${DATA}/weather.nominal.arff --class play --method TArbreDecisionID3 --cv 1)
 refused("--cv 15 asks for more folds than the 14 examples" learn ${DATA}/weather.nominal.arff --class play
         --method TArbreDecisionID3 --cv 15)
-refused("--cv needs a whole number, not \"ten\"" learn ${DATA}/weather.nominal.arff --class play
+refused("--cv needs a whole number from 2 to 2147483647, not \"ten\"" learn ${DATA}/weather.nominal.arff --class play
         --method TArbreDecisionID3 --cv ten)
-refused("--bootstrap needs at least 1 replicate" learn ${DATA}/weather.nominal.arff --class play
+refused("--bootstrap needs a whole number from 1 to 1000000, not \"0\"" learn ${DATA}/weather.nominal.arff --class play
         --method TArbreDecisionID3 --bootstrap 0)
 refused("--stratified goes with --cv K" learn ${DATA}/weather.nominal.arff --class play --method TArbreDecisionID3
         --stratified)
@@ -231,7 +231,7 @@ refused("TArbreDecisionC45 has no setting \"Leafsize\"; its settings: Confidence
 learn(${DATA}/weather.nominal.arff --class play --method TArbreDecision --set depth=1)
 expect("\nnodes 4\nleaves 3\nroot outlook\n")
 foreach(bad 0 17 x 2x)
-  refused("--threads needs a number from 1 to 16, not \"${bad}\"" learn ${DATA}/weather.nominal.arff --class play
+  refused("--threads needs a whole number from 1 to 16, not \"${bad}\"" learn ${DATA}/weather.nominal.arff --class play
           --method TArbreDecisionMultithreadChAID --threads ${bad})
 endforeach()
 refused("--class NAME and --method CLASSNAME are required" learn ${DATA}/weather.nominal.arff --method TArbreDecisionID3 --set a=1)

@@ -7,16 +7,17 @@
 
 #include "bench/driver/Commands.h"
 #include "bench/driver/DataFormats.h"
+#include "bench/driver/Output.h"
 #include "core/data/model/UListeVariable.h"
 
 namespace varnel::bench {
 
 namespace {
 
-// Standard output through one large buffer.
+// Standard output through one large buffer: values are formatted straight
+// into it and handed on a megabyte at a time (Flush() hands on the rest).
 class Output {
  public:
-  ~Output() { Flush(); }
   void Put(std::string_view s) {
     Buffer.append(s);
     if (Buffer.size() >= (1 << 20)) Flush();
@@ -29,7 +30,7 @@ class Output {
     Buffer.append(text, r.ptr);
   }
   void Flush() {
-    std::fwrite(Buffer.data(), 1, Buffer.size(), stdout);
+    bench::Print(Buffer);
     Buffer.clear();
   }
 
@@ -53,7 +54,7 @@ int LoadCommand(const TOptions& options) {
   LoadDataset(dataset, options.Files[0]);
   const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
-  std::printf("examples %d\nattributes %d\n", dataset.ExampleCount, dataset.Count());
+  Printf("examples %d\nattributes %d\n", dataset.ExampleCount, dataset.Count());
   for (int32_t j = 0; j < dataset.Count(); ++j) {
     const TDataVar& column = *dataset.GetVariable(j);
     int64_t missing = 0;
@@ -62,11 +63,11 @@ int LoadCommand(const TOptions& options) {
     } else {
       for (int32_t i = 1; i <= column.Count(); ++i) missing += IsMissing(column.GetValue(i));
     }
-    std::printf("attribute %d %s %s %d %lld\n", j + 1, column.Name.c_str(),
+    Printf("attribute %d %s %s %d %lld\n", j + 1, column.Name.c_str(),
                 column.IsContinuous() ? "continuous" : "discrete", column.Categories->Count(),
                 static_cast<long long>(missing));
   }
-  std::printf("load_ms %.3f\n", elapsed);
+  Printf("load_ms %.3f\n", elapsed);
   return 0;
 }
 
@@ -97,6 +98,7 @@ int DumpCommand(const TOptions& options) {
     }
     out.Put('\n');
   }
+  out.Flush();
   return 0;
 }
 

@@ -28,10 +28,12 @@
 #include "apps/regression/CalculsSUR.h"
 #include "apps/regression/ManipDATA.h"
 #include "apps/regression/MCO.h"
+#include "apps/regression/TstAuto.h"
 #include "apps/regression/UCalcDiagnostics.h"
 #include "apps/regression/loirep.h"
 #include "bench/driver/Commands.h"
 #include "bench/driver/DataFormats.h"
+#include "bench/driver/Output.h"
 
 namespace varnel::bench {
 
@@ -129,6 +131,9 @@ std::string DiagnosticsLines(const TRegressionDescription& desc, const TListeVar
       out += "henry " + std::to_string(i + 1) + " " + Number(h.Observed[i]) + " " + Number(h.Theoretical[i]) + "\n";
   });
   Try(out, "autocorrelation", [&] {
+    // The autocorrelation window's refusal: below 4 examples there is no lag
+    // to test (the significances would be NaN).
+    if (n < 4) throw EVarnelError(MsgAutocorrelationTooFew);
     const std::vector<Extended> e = RegressionResiduals(y, x, ols.Coefficients);
     RequireResiduals(e, y);
     const TResidualAutocorrelation a = ResidualAutocorrelation(e, p);
@@ -227,12 +232,9 @@ int OlsCommand(const TOptions& options) {
   TDiagnosticsOptions diagnostics;
   diagnostics.Wanted = options.Has("--diagnostics");
   diagnostics.GqVariable = options.Text("--gq-variable");
-  const int64_t gqSize = options.Whole("--gq-size", 0);
-  if (gqSize < 0 || gqSize > INT32_MAX)
-    throw std::runtime_error("--gq-size needs a number from 0 on, not \"" + options.Text("--gq-size") + "\"");
-  diagnostics.GqSize = static_cast<int>(gqSize);
+  diagnostics.GqSize = static_cast<int>(options.Whole("--gq-size", 0));
   diagnostics.Groups = options.Text("--groups");  // the sizes as the prompt takes them, "," for ";"
-  const int digits = static_cast<int>(std::clamp<int64_t>(options.Whole("--digits", 17), 1, 21));
+  const int digits = static_cast<int>(options.Whole("--digits", 17));
 
   const std::unique_ptr<TListeVariable> dataset = LoadDatasetFile(options.Files[0]);
   const TRegressionData data =
@@ -257,7 +259,7 @@ int OlsCommand(const TOptions& options) {
   out += "ols_ms " + Number(ms) + "\n";
   if (report) out += RegressionReport(desc, data.Y, data.X, ols, data.Omitted);
   if (diagnostics.Wanted) out += DiagnosticsLines(desc, *dataset, data, ols, diagnostics);
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  Print(out);
   return 0;
 }
 
@@ -285,7 +287,7 @@ int SurCommand(const TOptions& options) {
   for (int u = 1; u <= r.Sigma.Rows(); ++u)
     for (int v = 1; v <= r.Sigma.Cols(); ++v)
       out += "sigma " + std::to_string(u) + " " + std::to_string(v) + " " + Number(r.Sigma.Get(u, v)) + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  Print(out);
   return 0;
 }
 

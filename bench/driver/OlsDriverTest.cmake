@@ -98,6 +98,15 @@ expect("\n# goldfeld_quandt: Taille des sous-échantillons inadéquate")
 expect("\n# bartlett: Paramètres inadéquats\n")
 expect("\nhat 100 ${num}\n")
 
+# Below 4 examples no lag is left to test the residuals' autocorrelation on:
+# the autocorrelation window's refusal, and no NaN significance.
+file(WRITE ${WORK}/three.arff "@relation three\n@attribute y numeric\n@attribute x numeric\n@data\n1,1\n3,2\n2,3\n")
+ols(${WORK}/three.arff --y y --x x --diagnostics)
+expect("\n# autocorrelation: Test d'autocorrélation impossible : il faut au moins 4 observations\n")
+if(out MATCHES " -?(nan|inf)(\n| )")
+  message(FATAL_ERROR "a diagnostic on 3 examples is not a number:\n${out}")
+endif()
+
 # Out of memory, the diagnostics end the command with an error and a non-zero
 # exit, never with a "# influence: std::bad_alloc" line and exit 0: 60,000
 # examples, whose diagnostics' lines need more than the 46 MB the process may

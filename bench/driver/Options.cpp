@@ -1,7 +1,9 @@
 #include "bench/driver/Options.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace varnel::bench {
@@ -18,8 +20,36 @@ const TOptionRow* FindOption(const TCommandTable& command, const std::string& na
 std::string OptionText(const TOptionRow& o) {
   std::string text = o.Name;
   if (o.Kind != TValueKind::Flag) text += std::string(" ") + o.Value;
-  if (o.Kind == TValueKind::List) text += " ...";
+  if (o.Kind == TValueKind::List || o.Kind == TValueKind::Pairs) text += " ...";
   return text;
+}
+
+// A bound as the help and the messages show it: a whole number's digits, a
+// number's shortest text.
+std::string BoundText(double v, bool whole) {
+  // 2^63, the double nearest the largest 64-bit integer, stands for it.
+  if (whole) return v >= 0x1p63 ? std::to_string(INT64_MAX) : std::to_string(static_cast<int64_t>(v));
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, r.ptr);
+}
+
+// "NAME needs a whole number from 1 to 16, not "TEXT"": the range as far as
+// it is bounded.
+std::invalid_argument OutOfKind(const std::string& name, const std::string& text, bool whole, double min, double max) {
+  std::string range;
+  const bool low = std::isfinite(min), high = std::isfinite(max);
+  if (low && high) range = " from " + BoundText(min, whole) + " to " + BoundText(max, whole);
+  else if (low) range = " from " + BoundText(min, whole) + " on";
+  else if (high) range = " up to " + BoundText(max, whole);
+  return std::invalid_argument(name + " needs " + (whole ? "a whole number" : "a number") + range + ", not \"" + text +
+                               "\"");
+}
+
+std::pair<std::string, std::string> ParsePair(const std::string& name, const std::string& text) {
+  const size_t eq = text.find('=');
+  if (eq == std::string::npos || eq == 0) throw std::invalid_argument(name + " needs KEY=VALUE, not \"" + text + "\"");
+  return {text.substr(0, eq), text.substr(eq + 1)};
 }
 
 // "a", "a and b", "a, b and c".
@@ -47,11 +77,31 @@ int64_t TOptions::Whole(const std::string& name, int64_t fallback) const {
   return Has(name) ? ParseWhole(name, Text(name)) : fallback;
 }
 
-int64_t ParseWhole(const std::string& name, const std::string& text) {
+double TOptions::Number(const std::string& name, double fallback) const {
+  return Has(name) ? ParseNumber(name, Text(name), -HUGE_VAL, HUGE_VAL) : fallback;
+}
+
+std::vector<std::pair<std::string, std::string>> TOptions::Pairs(const std::string& name) const {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const std::string& text : All(name)) pairs.push_back(ParsePair(name, text));
+  return pairs;
+}
+
+double ParseNumber(const std::string& name, const std::string& text, double min, double max) {
+  double value = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(value) ||
+      value < min || value > max)
+    throw OutOfKind(name, text, false, min, max);
+  return value;
+}
+
+int64_t ParseWhole(const std::string& name, const std::string& text, double min, double max) {
   int64_t value = 0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
-    throw std::invalid_argument(name + " needs a whole number, not \"" + text + "\"");
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
+      static_cast<double>(value) < min || static_cast<double>(value) > max)
+    throw OutOfKind(name, text, true, min, max);
   return value;
 }
 
@@ -77,8 +127,13 @@ TOptions ParseOptions(const TCommandTable& command, const std::vector<std::strin
     }
     if (i + 1 >= args.size()) throw std::invalid_argument(word + " needs a value (" + OptionText(*option) + ")");
     const std::string& value = args[++i];
-    if (option->Kind == TValueKind::Whole) ParseWhole(word, value);
-    if (option->Kind == TValueKind::List) values.push_back(value);
+    switch (option->Kind) {
+      case TValueKind::Whole: ParseWhole(word, value, option->Min, option->Max); break;
+      case TValueKind::Number: ParseNumber(word, value, option->Min, option->Max); break;
+      case TValueKind::Pairs: ParsePair(word, value); break;
+      default: break;
+    }
+    if (option->Kind == TValueKind::List || option->Kind == TValueKind::Pairs) values.push_back(value);
     else values.assign(1, value);
   }
   const int files = static_cast<int>(parsed.Files.size());

@@ -30,6 +30,7 @@
 //   select_ms T
 // The generator is seeded with S when --seed is given, from the clock otherwise.
 #include <charconv>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -40,8 +41,8 @@
 
 #include "bench/driver/Commands.h"
 #include "bench/driver/DataFormats.h"
+#include "bench/driver/Output.h"
 #include "core/data/counting/UListeIndividus.h"
-#include "core/data/files/UNumberFormat.h"
 #include "core/data/model/UListeVariable.h"
 #include "core/methods/UAllMethods.h"
 #include "core/selection/UCalcBEWrapper.h"
@@ -64,14 +65,15 @@ class TSettings {
  public:
   TSettings(std::map<std::string, std::string> given, const std::string& method)
       : Given(std::move(given)), Method(method) {}
+  // A number, or "KEY needs a number, not "TEXT"" as the options say it.
   double Number(const std::string& key, double fallback) {
     const std::string text = Text(key, "");
-    if (text.empty()) return fallback;
-    double value = 0;
-    if (!TryReadNumber(text, value)) throw std::runtime_error(key + " needs a number, not \"" + text + "\"");
-    return value;
+    return text.empty() ? fallback : ParseNumber(key, text);
   }
-  int32_t Whole(const std::string& key, int32_t fallback) { return static_cast<int32_t>(Number(key, fallback)); }
+  int32_t Whole(const std::string& key, int32_t fallback) {
+    const std::string text = Text(key, "");
+    return text.empty() ? fallback : static_cast<int32_t>(ParseWhole(key, text, INT32_MIN, INT32_MAX));
+  }
   std::string Text(const std::string& key, const std::string& fallback) {
     Used.insert(key);
     const auto it = Given.find(key);
@@ -123,19 +125,9 @@ int SelectCommand(const TOptions& options) {
   const std::string className = options.Text("--class");
   const std::string method = options.Text("--method");
   const bool seeded = options.Has("--seed");
-  uint64_t seed = 0;
-  if (seeded) {
-    const std::string text = options.Text("--seed");
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), seed);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
-      throw std::runtime_error("--seed needs a number from 0 on, not \"" + text + "\"");
-  }
+  const auto seed = static_cast<uint64_t>(options.Whole("--seed", 0));
   std::map<std::string, std::string> given;
-  for (const std::string& setting : options.All("--set")) {
-    const size_t eq = setting.find('=');
-    if (eq == std::string::npos || eq == 0) throw std::runtime_error("--set needs KEY=VALUE, not \"" + setting + "\"");
-    given[setting.substr(0, eq)] = setting.substr(eq + 1);
-  }
+  for (auto& [key, value] : options.Pairs("--set")) given[key] = std::move(value);
   const std::string& file = options.Files[0];
 
   InitCalcParameters(TProgramKind::Workbench);
@@ -220,7 +212,7 @@ int SelectCommand(const TOptions& options) {
     chosen = selection->Current;
   }
   out += "chosen " + JoinNames(chosen, ",") + "\nselect_ms " + Value(ms) + "\n";
-  std::fputs(out.c_str(), stdout);
+  Print(out);
   return 0;
 }
 

@@ -4,6 +4,8 @@
 // a command's options. Every command's arguments are declared in the table
 // below and read by one parser (Options.h).
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -11,6 +13,7 @@
 
 #include "bench/driver/Commands.h"
 #include "bench/driver/DataFormats.h"
+#include "bench/driver/Output.h"
 #include "core/data/model/UListeVariable.h"
 
 namespace varnel::bench {
@@ -30,14 +33,14 @@ const TCommandTable Commands[] = {
      1,
      "Mines association rules on every example of FILE with one of Palvorn's miners.",
      {{"--attributes", K::Text, "A,B,...", Optional, "the attributes taking part (all by default)"},
-      {"--support", K::Text, "S", Required, "the minimum support, a fraction"},
-      {"--confidence", K::Text, "C", Required, "the minimum confidence, a fraction"},
-      {"--length", K::Text, "K", Optional, "the longest rule (required but by apriori)"},
-      {"--consequent", K::Text, "M", Optional, "the longest consequent (required by zs)"},
-      {"--beta", K::Text, "B", Optional, "the F-measure's beta (1)"},
+      {"--support", K::Number, "S", Required, "the minimum support, a fraction"},
+      {"--confidence", K::Number, "C", Required, "the minimum confidence, a fraction from 0 to 1", 0, 1},
+      {"--length", K::Whole, "K", Optional, "the longest rule (required but by apriori)", 1, INT32_MAX},
+      {"--consequent", K::Whole, "M", Optional, "the longest consequent (required by zs)", 1, INT32_MAX},
+      {"--beta", K::Number, "B", Optional, "the F-measure's beta (1)"},
       {"--miner", K::Text, "zs|apriori|ms1|ms2", Optional, "the miner (zs)"},
-      {"--rules", K::Text, "OUT", Optional, "the extractors' rule file"},
-      {"--memory-budget", K::Text, "BYTES", Optional, "the memory the ZS or MS.2 run may take before it stops"},
+      {"--rules", K::Text, "OUT", Optional, "writes the rules to OUT in the miner's rule file format"},
+      {"--memory-budget", K::Whole, "BYTES", Optional, "the memory the ZS or MS.2 run may take before it stops", 0},
       {"--quiet", K::Flag, "", Optional, "counts the rules without printing them"}},
      AssocCommand},
     {"export-assoc",
@@ -55,15 +58,15 @@ const TCommandTable Commands[] = {
      "error, and the error estimates asked for.",
      {{"--class", K::Text, "NAME", Required, "the class attribute (every other column is predictive)"},
       {"--method", K::Text, "CLASSNAME", Required, "the learner class"},
-      {"--set", K::List, "KEY=VALUE", Optional, "a setting of the method (Global.KEY: of the strategy)"},
+      {"--set", K::Pairs, "KEY=VALUE", Optional, "a setting of the method (Global.KEY: of the strategy)"},
       {"--test", K::Text, "FILE2", Optional, "tests on FILE2's examples"},
       {"--pmml", K::Text, "OUT", Optional, "writes the learned tree as PMML"},
-      {"--threads", K::Text, "N", Optional, "the split-search and fold thread count, 1 to 16"},
-      {"--cv", K::Whole, "K", Optional, "K-fold cross-validation"},
+      {"--threads", K::Whole, "N", Optional, "the split-search and fold thread count, 1 to 16", 1, 16},
+      {"--cv", K::Whole, "K", Optional, "K-fold cross-validation", 2, INT32_MAX},
       {"--stratified", K::Flag, "", Optional, "folds stratified on the class (with --cv)"},
-      {"--bootstrap", K::Whole, "B", Optional, "the .632 and .632+ bootstrap estimates over B replicates"},
+      {"--bootstrap", K::Whole, "B", Optional, "the .632 and .632+ bootstrap estimates over B replicates", 1, 1'000'000},
       {"--bias-variance", K::Text, "POOL,ITERATIONS", Optional, "the bias-variance decomposition"},
-      {"--seed", K::Whole, "S", Optional, "seeds the generator (from the clock otherwise)"},
+      {"--seed", K::Whole, "S", Optional, "seeds the generator (from the clock otherwise)", 0},
       {"--model", K::Flag, "", Optional, "prints the learned model"},
       {"--time-test", K::Flag, "", Optional, "prints the time of the test's classification"},
       {"--aggregate", K::Text, "CLASSNAME", Optional, "learns through an aggregation strategy"},
@@ -87,8 +90,8 @@ const TCommandTable Commands[] = {
       {"--method", K::Text,
        "wrapper-forward|wrapper-backward|stepwise|relieff|podbut|partial-corr|bootstrap-partial|mifs", Required,
        "the selection"},
-      {"--set", K::List, "KEY=VALUE", Optional, "a setting of the selection"},
-      {"--seed", K::Text, "S", Optional, "seeds the generator (from the clock otherwise)"}},
+      {"--set", K::Pairs, "KEY=VALUE", Optional, "a setting of the selection"},
+      {"--seed", K::Whole, "S", Optional, "seeds the generator (from the clock otherwise)", 0}},
      SelectCommand},
     {"ols",
      "FILE",
@@ -99,10 +102,10 @@ const TCommandTable Commands[] = {
       {"--x", K::Text, "A,B,...", Required, "the exogenous variables"},
       {"--no-constant", K::Flag, "", Optional, "without the constant"},
       {"--report", K::Flag, "", Optional, "adds the regression report"},
-      {"--digits", K::Whole, "D", Optional, "the coefficient lines' significant digits, 1 to 21 (17)"},
+      {"--digits", K::Whole, "D", Optional, "the coefficient lines' significant digits, 1 to 21 (17)", 1, 21},
       {"--diagnostics", K::Flag, "", Optional, "adds every diagnostic statistic"},
       {"--gq-variable", K::Text, "NAME", Optional, "Goldfeld-Quandt's sorting variable (the first exogenous)"},
-      {"--gq-size", K::Whole, "M", Optional, "Goldfeld-Quandt's left-out examples (n / 3)"},
+      {"--gq-size", K::Whole, "M", Optional, "Goldfeld-Quandt's left-out examples (n / 3)", 0, INT32_MAX},
       {"--groups", K::Text, "N1,N2,...", Optional, "Bartlett's group sizes (two halves)"}},
      OlsCommand},
     {"sur",
@@ -123,7 +126,7 @@ const TCommandTable Commands[] = {
      "Builds the term dataset of a folder of .tlf texts, as \"&Find best terms\" does (with --code, as \"&Code new "
      "texts with current terms\" does), into OUT; TextParameters.ini is kept beside OUT.",
      {{"--classes", K::List, "\"NAME = OR ( category ... )\"", Optional, "a class of texts (required but with --code)"},
-      {"--criterion", K::Whole, "N", Optional, "the term selection criterion (3)"},
+      {"--criterion", K::Whole, "N", Optional, "the term selection criterion, 0 to 9 (3)", 0, 9},
       {"--terms", K::Text, "K", Optional, "the number of terms (50)"},
       {"--min-df", K::Text, "M", Optional, "the fewest texts a term appears in (5)"},
       {"--ngrams", K::Text, "N", Optional, "character n-grams of length N instead of words"},
@@ -133,10 +136,24 @@ const TCommandTable Commands[] = {
      TextCommand},
 };
 
-void Usage(std::FILE* to) {
-  std::fprintf(to, "usage: varnel-bench COMMAND ARGS... (varnel-bench COMMAND --help for its options)\n");
-  for (const TCommandTable& c : Commands) std::fprintf(to, "  varnel-bench %s %s\n", c.Name, UsageLine(c).c_str());
-  std::fprintf(to, "FILE formats by extension: %s\n", KnownFormats().c_str());
+std::string Usage() {
+  std::string text = "usage: varnel-bench COMMAND ARGS... (varnel-bench COMMAND --help for its options)\n";
+  for (const TCommandTable& c : Commands) text += "  varnel-bench " + std::string(c.Name) + " " + UsageLine(c) + "\n";
+  return text + "FILE formats by extension: " + KnownFormats() + "\n";
+}
+
+// Prints what write() prints and the rest of standard output; the exit code
+// is 0, or 1 when standard output could not be written whole.
+template <class F>
+int Finish(const char* command, F&& write) {
+  try {
+    write();
+    FlushOutput();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "varnel-bench%s%s: %s\n", *command ? " " : "", command, e.what());
+    return 1;
+  }
 }
 
 }  // namespace
@@ -146,19 +163,17 @@ int main(int argc, char** argv) {
   using namespace varnel::bench;
   const std::string name = argc < 2 ? std::string() : argv[1];
   if (name == "--help" || name == "-h") {
-    Usage(stdout);
-    return 0;
+    return Finish("", [] { Print(Usage()); });
   }
   if (name.empty()) {
-    Usage(stderr);
+    std::fputs(Usage().c_str(), stderr);
     return 2;
   }
   for (const TCommandTable& c : Commands) {
     if (name != c.Name) continue;
     const Args args(argv + 2, argv + argc);
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-      std::fputs(CommandHelp(c).c_str(), stdout);
-      return 0;
+      return Finish(c.Name, [&c] { Print(CommandHelp(c)); });
     }
     TOptions options;
     try {
@@ -170,16 +185,26 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "varnel-bench %s: %s\n", c.Name, e.what());
       return 1;
     }
+    // Every message of the computations reaches standard error; an error
+    // message fails the command, whatever its own outcome.
+    InstallMessagePort();
+    int code = 1;
     try {
       varnel::InitDataModule();
-      return c.Run(options);
+      code = c.Run(options);
+    } catch (const EOutputError& e) {
+      std::fprintf(stderr, "varnel-bench %s: %s\n", c.Name, e.what());
+      return 1;
     } catch (const std::exception& e) {
-      std::fflush(stdout);
+      // what was printed before the failure, then its message
+      Finish(c.Name, [] {});
       std::fprintf(stderr, "varnel-bench %s: %s\n", c.Name, e.what());
       return 1;
     }
+    if (code == 0 && ErrorMessageCount() > 0) code = 1;
+    return Finish(c.Name, [] {}) == 0 ? code : 1;
   }
   std::fprintf(stderr, "varnel-bench: unknown command \"%s\"\n", name.c_str());
-  Usage(stderr);
+  std::fputs(Usage().c_str(), stderr);
   return 2;
 }

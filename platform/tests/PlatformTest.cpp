@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -509,6 +510,41 @@ TEST(System, TickCountFollowsTheClockAndTheExecutableIsFound) {
   EXPECT_LT(elapsed, 5000u);
   EXPECT_EQ(ExecutableDir().back(), '/');
   EXPECT_EQ(ExecutableName(), "varnel_platform_tests");
+}
+
+// The byte writer hands on every byte in order, small writes through its
+// buffer and large blocks straight, and keeps the first failure's reason: on
+// a full device nothing is lost in silence, and nothing more is written.
+TEST(System, TheByteWriterWritesEveryByteOrKeepsTheFirstFailure) {
+  ScratchDir dir("byte-writer");
+  const fs::path path = dir.Path / "out.bin";
+  std::string expected;
+  {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ByteWriter out(fd, 16);
+    for (const std::string& piece : {std::string("abc"), std::string(15, 'm'), std::string(40, 'L'), std::string("z")}) {
+      out.Write(piece);
+      expected += piece;
+    }
+    out.Flush();
+    EXPECT_EQ(out.Error(), 0);
+    ::close(fd);
+  }
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected);
+
+  const int full = ::open("/dev/full", O_WRONLY);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  ByteWriter out(full, 16);
+  out.Write("short");
+  EXPECT_EQ(out.Error(), 0);  // still in the buffer
+  out.Flush();
+  EXPECT_EQ(out.Error(), ENOSPC);
+  out.Fail(EIO);  // a later failure does not hide the first
+  out.Write(std::string(100, 'x'));
+  EXPECT_EQ(out.Error(), ENOSPC);
+  ::close(full);
 }
 
 // Large blocks start on a huge-page boundary and come zero-filled (the label

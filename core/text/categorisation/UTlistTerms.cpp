@@ -136,11 +136,13 @@ std::string AssignmentClass(const std::string& line) {
 TListTerms::TListTerms(std::string folder) : TListeVariable(DataVarClass), FFolder(std::move(folder)) {
   for (unsigned char c : std::string_view(" !\"#&(),.:;<>?@[]_{}~")) Separators.set(c);
   Settings.Rename(SettingsPath());
-  std::error_code ec;
-  if (!std::filesystem::exists(SettingsPath(), ec)) {
-    std::ofstream create(SettingsPath());
-  }
   Settings.LoadFromFile(SettingsPath());
+}
+
+TListTerms::TListTerms(std::string folder, platform::TMemIniFile settings)
+    : TListeVariable(DataVarClass), Settings(std::move(settings)), StoreSettings(false), FFolder(std::move(folder)) {
+  for (unsigned char c : std::string_view(" !\"#&(),.:;<>?@[]_{}~")) Separators.set(c);
+  Settings.Rename(SettingsPath());
 }
 
 TListTerms::~TListTerms() {
@@ -163,21 +165,28 @@ void TListTerms::ReadParameters() {
 
 void TListTerms::LoadStopWords() { LoadStopWords((std::filesystem::path(FFolder) / kStopWordsFile).string()); }
 
-void TListTerms::LoadStopWords(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
+bool TListTerms::LoadStopWords(const std::string& path) {
+  // A folder opens as a stream that reads nothing: the list must be a file
+  // read whole.
+  std::string contents;
+  if (!platform::ReadWholeFile(path, contents)) {
     platform::ShowInformation(SStopwordsListMissing);
-    return;
+    return false;
   }
   if (StopWords)
     StopWords->Clear();
   else
     StopWords = std::make_unique<TStringTable>(150);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    StopWords->AddKey(line, nullptr);
+  std::size_t start = 0;
+  while (start < contents.size()) {
+    std::size_t end = contents.find('\n', start);
+    if (end == std::string::npos) end = contents.size();
+    std::string_view line(contents.data() + start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    StopWords->AddKey(std::string(line), nullptr);
+    start = end + 1;
   }
+  return true;
 }
 
 void TListTerms::ReadTexts() {
@@ -344,7 +353,7 @@ void TListTerms::SortAndSaveTerms() {
       ++SelectedCount;
     }
   }
-  Settings.UpdateFile();
+  if (StoreSettings) Settings.UpdateFile();
 }
 
 void TListTerms::LearnTerms() {

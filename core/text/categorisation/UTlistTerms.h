@@ -67,8 +67,13 @@ double ScoreTerm(const std::vector<int32_t>& a, const std::vector<int32_t>& n, i
 class TListTerms : public TListeVariable {
  public:
   // The settings file and the stop-word list are looked for in folder (the
-  // program's folder); the settings file is created empty when missing.
+  // program's folder); a missing settings file reads as empty.
   explicit TListTerms(std::string folder);
+  // Starts from settings its caller holds (the selector's, with
+  // HoldSettings) instead of the file; learning leaves its terms in Settings
+  // without storing them, and the caller stores them (Settings.UpdateFile())
+  // when its run has succeeded.
+  TListTerms(std::string folder, platform::TMemIniFile settings);
   ~TListTerms() override;
 
   // ---- parameters ("parameters" section) ----
@@ -76,8 +81,10 @@ class TListTerms : public TListeVariable {
   // The stop words of folder/stopwords.txt, one a line, unchanged; without
   // the file "Stopwords list does not exist" is shown and the list stays.
   void LoadStopWords();
-  // The same from another file (without it, the same message).
-  void LoadStopWords(const std::string& path);
+  // The same from another file (without it, the same message). A path that
+  // is no regular file (a folder, a device) or cannot be read counts as
+  // missing. False when the list was not loaded.
+  bool LoadStopWords(const std::string& path);
   // The texts of Assignments, lower case, their category tags removed. A text
   // that cannot be read whole (missing, a failing read, not enough memory) is
   // empty, its path is in UnreadTexts and the reason ("Cannot read file
@@ -111,6 +118,9 @@ class TListTerms : public TListeVariable {
   // when KeepTerms is set; freed otherwise).
   std::unique_ptr<TArray> Terms;
   bool KeepTerms = false;
+
+  // Learning stores the settings file (false: the caller does).
+  bool StoreSettings = true;
 
   const std::string& Folder() const { return FFolder; }
   std::string SettingsPath() const;

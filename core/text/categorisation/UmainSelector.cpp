@@ -109,11 +109,6 @@ platform::TMemIniFile LoadSettings(const std::string& path) {
   return ini;
 }
 
-void EnsureFile(const std::string& path) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) std::ofstream create(path);
-}
-
 // "name=value" lines of "classes" back into description lines.
 std::vector<std::string> ClassLines(const platform::TMemIniFile& ini) {
   std::vector<std::string> lines;
@@ -185,7 +180,7 @@ bool TClassSelector::ButtonClick() {
   if (CloseButton) return true;  // the results are only shown
   Assignments.clear();
   if (Mode == SModeFindNewTerms) {
-    EnsureFile(SettingsPath());
+    // A missing file starts empty; storing it creates it.
     platform::TMemIniFile ini = LoadSettings(SettingsPath());
     ini.WriteInteger("parameters", "selection criterion", Criter);
     ini.WriteString("parameters", "ngram size", Longueur);
@@ -198,7 +193,10 @@ bool TClassSelector::ButtonClick() {
       ini.WriteString("classes", eq == std::string::npos ? line : line.substr(0, eq),
                       eq == std::string::npos ? std::string() : line.substr(eq + 1));
     }
-    ini.UpdateFile();
+    if (HoldSettings)
+      HeldSettings = std::move(ini);
+    else
+      ini.UpdateFile();
   } else {
     CodingReady = 1;
     std::error_code ec;
@@ -364,7 +362,6 @@ void TClassSelector::RemoveClassClick() {
 }
 
 void TClassSelector::UpdateCurrentTerms() {
-  EnsureFile(SettingsPath());
   platform::TMemIniFile ini = LoadSettings(SettingsPath());
   ini.EraseSection("terms");
   for (std::size_t i = 0; i < TermListBox.size(); ++i)

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/IniFile.h"
 #include "platform/UiPort.h"
 
 namespace varnel::text {
@@ -116,6 +118,12 @@ struct TClassSelector : platform::DialogRequest {
   bool Started = false;      // "Start  Coding" succeeded since FormShow
 
   std::string SettingsPath() const;
+  // When set, "Start  Coding" leaves the settings it writes in HeldSettings
+  // instead of storing the file, so that a caller writing its own output
+  // first (the bench driver) stores them once that output is written, and a
+  // failed or interrupted run leaves the file as it was.
+  bool HoldSettings = false;
+  std::optional<platform::TMemIniFile> HeldSettings;
 
   // What the dialog shows for Mode.
   void FormShow();

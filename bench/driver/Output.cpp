@@ -1,0 +1,117 @@
+#include "bench/driver/Output.h"
+
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/System.h"
+#include "platform/UiPort.h"
+
+namespace varnel::bench {
+
+namespace {
+
+platform::ByteWriter& Out() {
+  static platform::ByteWriter out(STDOUT_FILENO);
+  return out;
+}
+
+void Check() {
+  if (const int error = Out().Error())
+    throw EOutputError(std::string("Write error on standard output: ") + std::strerror(error));
+}
+
+const char* KindText(platform::MessageKind kind) {
+  switch (kind) {
+    case platform::MessageKind::Information: return "Information";
+    case platform::MessageKind::Warning: return "Warning";
+    case platform::MessageKind::Error: return "Error";
+    case platform::MessageKind::Confirmation: return "Confirmation";
+  }
+  return "Message";
+}
+
+// The headless port's answers, with every message shown on standard error.
+class TMessagePort final : public platform::UiPort {
+ public:
+  platform::Answer Message(platform::MessageKind kind, const std::string& title, const std::string& text,
+                           platform::Buttons buttons) override {
+    if (kind == platform::MessageKind::Error) ++Errors;
+    Out().Flush();  // what was printed before the message comes first
+    std::fprintf(stderr, "%s: %s\n", title.empty() ? KindText(kind) : title.c_str(), text.c_str());
+    std::fflush(stderr);
+    return buttons == platform::Buttons::YesNo || buttons == platform::Buttons::YesNoCancel ? platform::Answer::Yes
+                                                                                            : platform::Answer::Ok;
+  }
+  std::optional<std::string> OpenFile(platform::FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> SaveFile(platform::FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> InputText(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  bool RunDialog(platform::DialogRequest&) override { return false; }
+  void ShowResult(std::shared_ptr<platform::ResultObject>) override {}
+  void SetStatusText(int, const std::string&) override {}
+  void AppendReport(const std::string&) override {}
+  void SetCursor(platform::Cursor) override {}
+  void ProcessMessages() override {}
+  bool HasClipboardText() override { return !Clipboard.empty(); }
+  std::string ClipboardText() override { return Clipboard; }
+  void SetClipboardText(const std::string& text) override { Clipboard = text; }
+  bool StartProcess(const std::string&, const std::vector<std::string>&, const std::string&) override {
+    return false;
+  }
+
+  int Errors = 0;
+
+ private:
+  std::string Clipboard;
+};
+
+TMessagePort& MessagePort() {
+  static TMessagePort port;
+  return port;
+}
+
+}  // namespace
+
+void Print(std::string_view text) {
+  Out().Write(text);
+  Check();
+}
+
+void Printf(const char* format, ...) {
+  char small[512];
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (n < 0) {
+    va_end(again);
+    throw std::runtime_error(std::string("cannot format the output line \"") + format + "\"");
+  }
+  if (static_cast<size_t>(n) < sizeof small) {
+    va_end(again);
+    Print(std::string_view(small, static_cast<size_t>(n)));
+    return;
+  }
+  std::vector<char> large(static_cast<size_t>(n) + 1);
+  std::vsnprintf(large.data(), large.size(), format, again);
+  va_end(again);
+  Print(std::string_view(large.data(), static_cast<size_t>(n)));
+}
+
+void FlushOutput() {
+  Out().Flush();
+  Check();
+}
+
+void InstallMessagePort() { platform::SetPort(&MessagePort()); }
+
+int ErrorMessageCount() { return MessagePort().Errors; }
+
+}  // namespace varnel::bench
