@@ -16,11 +16,7 @@ namespace varnel {
 // ---- line reader -------------------------------------------------------------------
 
 TTextLineReader::TTextLineReader(const std::string& path) {
-  try {
-    File = std::make_unique<TFileStream>(path, TFileMode::fmOpenRead);
-  } catch (const std::exception&) {
-    throw EFOpenError("Cannot open file \"" + path + "\"");
-  }
+  File = std::make_unique<TFileStream>(path, TFileMode::fmOpenRead);  // EFOpenError with the reason
   TotalSize = File->Size();
   FileDone = false;
   Buffer.reserve(BlockSize * 2);

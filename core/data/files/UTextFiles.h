@@ -26,7 +26,8 @@ namespace varnel {
 class TTextLineReader {
  public:
   static constexpr int64_t BlockSize = 1 << 16;
-  // Opens the file; EFOpenError "Cannot open file "<path>"" when it cannot be.
+  // Opens the file; EFOpenError "Cannot open file "<path>". <reason>" when it
+  // cannot be or is no regular file (a folder, a pipe, a device).
   explicit TTextLineReader(const std::string& path);
   // Reads the text (not copied: it must outlive the reader).
   explicit TTextLineReader(std::string_view text);

@@ -8,6 +8,9 @@
 #include <set>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/data/dialogs/askex2.h"
 #include "core/data/dialogs/AskExVrn.h"
@@ -468,5 +471,81 @@ TEST(TextReaders, WideFilesGiveAColumnListOfTheirOwnSize) {
     read(d);
     EXPECT_EQ(d.Count(), 25);
     EXPECT_EQ(d.Capacity(), 25);
+  }
+}
+
+namespace {
+
+// Runs f in a child process given a few seconds: what it wrote to its pipe,
+// or "no answer within N s" when it had to be stopped (a reader waiting on a
+// pipe or reading a device without end).
+std::string InChildWithin(const std::function<std::string()>& f, unsigned seconds) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    ::alarm(seconds);
+    const std::string text = f();
+    if (!text.empty() && ::write(fds[1], text.data(), text.size()) < 0) ::_exit(3);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return "no answer within " + std::to_string(seconds) + " s (signal " +
+                                  std::to_string(WTERMSIG(status)) + ")";
+  return text;
+}
+
+}  // namespace
+
+// A pipe, a device or a folder given as a data file is refused at once by
+// every reader, saying what it is: none waits for a pipe's writer, reads a
+// device without end or fills the memory with it.
+TEST(TextReaders, EveryReaderRefusesWhatIsNotARegularFile) {
+  ScratchFolder dir("nonregular");
+  ASSERT_EQ(::mkfifo(dir.Path("pipe").c_str(), 0600), 0);
+  fs::create_directory(dir.Dir / "folder");
+  const struct {
+    const char* Name;
+    std::string Target;
+    std::string Reason;
+  } kinds[] = {
+      {"pipe", dir.Path("pipe"), "It is a pipe, not a regular file"},
+      {"zero", "/dev/zero", "It is a device, not a regular file"},
+      {"random", "/dev/urandom", "It is a device, not a regular file"},
+      {"folder", dir.Path("folder"), "It is a folder, not a file"},
+  };
+  const struct {
+    const char* Extension;
+    std::function<void(const std::string&, TListeVariable&)> Read;
+  } readers[] = {
+      {".fvm", [](const std::string& p, TListeVariable& d) { LoadNativeFile(d, p); }},
+      {".fvz", [](const std::string& p, TListeVariable& d) { LoadNativeFile(d, p); }},
+      {".zvm", [](const std::string& p, TListeVariable& d) { LoadNativeFile(d, p); }},
+      {".arff", [](const std::string& p, TListeVariable& d) { ReadArff(p, d); }},
+      {".txt", [](const std::string& p, TListeVariable& d) { ReadTextTyped(p, d, {true, '\t', true}); }},
+      {".csv", [](const std::string& p, TListeVariable& d) { ReadTextNumeric(p, d, {false, ',', false}); }},
+      {".data", [](const std::string& p, TListeVariable& d) { ReadSparseText(p, d); }},
+      {".dat", [](const std::string& p, TListeVariable& d) { ReadLegacyDat(p, d); }},
+  };
+  for (const auto& kind : kinds) {
+    for (const auto& reader : readers) {
+      const std::string path = dir.Path(std::string(kind.Name) + reader.Extension);
+      fs::create_symlink(kind.Target, path);
+      const std::string said = InChildWithin(
+          [&] {
+            platform::ScopedScriptedPort port;
+            TListeVariable d;
+            return test_support::ErrorText([&] { reader.Read(path, d); });
+          },
+          10);
+      EXPECT_EQ(said, "Cannot open file \"" + path + "\". " + kind.Reason);
+    }
   }
 }
