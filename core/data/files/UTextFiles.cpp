@@ -1,5 +1,7 @@
 #include "core/data/files/UTextFiles.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -34,6 +36,7 @@ bool TTextLineReader::Refill() {
   Buffer.resize(keep + BlockSize);
   const int64_t got = File->Read(Buffer.data() + keep, BlockSize);
   Buffer.resize(keep + static_cast<size_t>(got));
+  if (got > 0) Crc = static_cast<uint32_t>(crc32(Crc, reinterpret_cast<const Bytef*>(Buffer.data() + keep), static_cast<uInt>(got)));
   if (got <= 0) FileDone = true;
   Text = std::string_view(Buffer.data(), Buffer.size());
   At = 0;
