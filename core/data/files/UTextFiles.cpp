@@ -321,6 +321,20 @@ std::vector<std::pair<size_t, std::string>> CutApart(std::vector<std::string>& t
   return cut;
 }
 
+namespace {
+
+// A cut text as the warning quotes it: whole up to 60 characters, else its
+// first 60 characters, "..." and its length, so that a name of a megabyte
+// makes no warning of a megabyte.
+std::string QuotedCutText(std::string_view text) {
+  constexpr size_t kQuotedChars = 60;
+  const std::string_view head = CutChars(text, kQuotedChars);
+  if (head.size() == text.size()) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(head) + "...\" (" + std::to_string(platform::Utf8Length(text)) + " characters)";
+}
+
+}  // namespace
+
 std::string CutTextsWarning(const std::string& source, const std::vector<TCutText>& cut) {
   constexpr size_t kShown = 10;
   std::string text = "Some names or labels of " + source + " are longer than " + std::to_string(kMaxNameChars) +
@@ -328,8 +342,8 @@ std::string CutTextsWarning(const std::string& source, const std::vector<TCutTex
                      "number):";
   for (size_t k = 0; k < cut.size() && k < kShown; ++k) {
     const TCutText& c = cut[k];
-    text += "\n  " + std::string(c.Category ? "category \"" : "attribute name \"") + c.Original + "\" kept as \"" +
-            c.Kept + "\"";
+    text += "\n  " + std::string(c.Category ? "category " : "attribute name ") + QuotedCutText(c.Original) +
+            " kept as \"" + c.Kept + "\"";
     if (c.Category) text += " in attribute \"" + c.Attribute + "\"";
   }
   if (cut.size() > kShown) text += "\n  ... and " + std::to_string(cut.size() - kShown) + " more";
