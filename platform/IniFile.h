@@ -22,7 +22,8 @@ class TMemIniFile {
   void Rename(std::string fileName) { Name = std::move(fileName); }
 
   // Replaces the contents by the lines of a file (UTF-8). Returns false, with
-  // the store unchanged, when the file cannot be read. A key given twice in a
+  // the store unchanged, when the file cannot be read or is no regular file
+  // (a folder, a pipe, a device). A key given twice in a
   // section keeps its first value, and the file's repeated keys are shown in
   // one warning.
   bool LoadFromFile(const std::string& path);

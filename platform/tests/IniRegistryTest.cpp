@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -95,6 +97,13 @@ TEST(MemIniFile, ParsesLinesAndRoundTripsThroughAFile) {
   ASSERT_TRUE(back.LoadFromFile(copy));
   EXPECT_EQ(back.GetStrings(), ini.GetStrings());
   EXPECT_FALSE(back.LoadFromFile(path + ".absent"));
+  // what is no regular file is not read: a folder, a pipe (which would wait
+  // for a writer), a device (which would never end)
+  const std::string pipe = path + ".pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& other : {fs::path(path).parent_path().string(), pipe, std::string("/dev/zero")})
+    EXPECT_FALSE(back.LoadFromFile(other)) << other;
+  fs::remove(pipe);
   EXPECT_TRUE(back.SectionExists("Other"));  // a failed load leaves the store as it was
   fs::remove(path);
   fs::remove(copy);

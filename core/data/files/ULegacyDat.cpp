@@ -1,7 +1,11 @@
 #include "core/data/files/ULegacyDat.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <unordered_map>
@@ -116,16 +120,69 @@ bool ParseDescription(std::string_view text, std::vector<TParEntry>& entries, TP
   return true;
 }
 
+// The data file a description was written with: its size and its CRC-32.
+// The writer puts it on the description's last line, after what the older
+// programs read: "DONNEES = " size " octets, CRC32 " eight hexadecimal digits
+// " ;". The two files of a pair are renamed one after the other, the
+// description first: a save cut short between the two renames leaves the new
+// description beside the old data, which it does not describe.
+struct TDataStamp {
+  int64_t Bytes = 0;
+  uint32_t Crc = 0;
+};
+
+constexpr std::string_view kStampKey = "DONNEES = ";
+
+std::string StampLine(const TDataStamp& stamp) {
+  char crc[9];
+  std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(stamp.Crc));
+  return std::string(kStampKey) + std::to_string(stamp.Bytes) + " octets, CRC32 " + crc + " ;";
+}
+
+// The stamp on the description's last line; false when that line is no stamp
+// (a description written by an older program, or by hand).
+bool FindStamp(std::string_view text, TDataStamp& stamp) {
+  const size_t lineStart = text.find_last_of("\r\n");
+  std::string_view line = text.substr(lineStart == std::string_view::npos ? 0 : lineStart + 1);
+  if (line.substr(0, kStampKey.size()) != kStampKey) return false;
+  line.remove_prefix(kStampKey.size());
+  const char* end = line.data() + line.size();
+  auto [p, ec] = std::from_chars(line.data(), end, stamp.Bytes);
+  constexpr std::string_view kMiddle = " octets, CRC32 ";
+  if (ec != std::errc() || std::string_view(p, static_cast<size_t>(end - p)).substr(0, kMiddle.size()) != kMiddle)
+    return false;
+  p += kMiddle.size();
+  auto [q, ec2] = std::from_chars(p, end, stamp.Crc, 16);
+  return ec2 == std::errc() && q - p == 8 && std::string_view(q, static_cast<size_t>(end - q)) == " ;";
+}
+
 // Reads the description beside a data file of the given number of
-// attributes (any number for a data file without a line). False when there is none or it cannot be used; the fault of one
-// that exists is told in the analysis report.
-bool ReadDescription(const std::string& path, size_t attributes, std::vector<TParEntry>& entries) {
+// attributes (any number for a data file without a line). False when there is
+// none or it cannot be used; the fault of one that exists is told in the
+// analysis report. A description that names the data file it was written with
+// and does not find it in data (size and checksum) refuses the pair:
+// EReadError naming both files.
+bool ReadDescription(const std::string& path, const std::string& dataPath, const TDataStamp* data, size_t attributes,
+                     std::vector<TParEntry>& entries) {
   std::string bytes, scratch, error;
   std::error_code missing;
   if (!std::filesystem::exists(path, missing)) return false;
   if (!platform::ReadWholeFile(path, bytes, &error)) {
     platform::Port().AppendReport(error + "; the attributes are named Var_0, Var_1, ...");
     return false;
+  }
+  if (TDataStamp written; data && FindStamp(bytes, written) && (written.Bytes != data->Bytes || written.Crc != data->Crc)) {
+    const auto described = [](const TDataStamp& stamp) {
+      char crc[9];
+      std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(stamp.Crc));
+      return std::to_string(stamp.Bytes) + " bytes (CRC32 " + crc + ")";
+    };
+    throw EReadError("\"" + dataPath + "\" does not match its description \"" + path +
+                     "\", which was written with a data file of " + described(written) + " where \"" + dataPath +
+                     "\" has " + described(*data) +
+                     ": a save of the two files was cut short, or one was changed without the other. Without the "
+                     "description's last line (\"" + std::string(kStampKey) + "...\") the two are read together all "
+                     "the same.");
   }
   TParFault fault;
   if (ParseDescription(Cp1252TextToUtf8(bytes, scratch), entries, fault) && entries.size() > attributes)
@@ -222,7 +279,10 @@ std::vector<TCutText> ReadLegacyDat(const std::string& path, TListeVariable& dat
   // attributes
   std::vector<TParEntry> entries;
   const size_t attributes = n > 0 ? columns.size() : std::numeric_limits<size_t>::max();
-  const bool described = ReadDescription(ChangeExtension(path, ".par"), attributes, entries);
+  // the data as read, for the description to check, when it was read whole
+  const TDataStamp read{reader.Size(), reader.Checksum()};
+  const bool described = ReadDescription(ChangeExtension(path, ".par"), path, progress.Aborted() ? nullptr : &read,
+                                         attributes, entries);
   if (n == 0 && described) columns.resize(entries.size());
   std::vector<int32_t> unlisted(columns.size(), 0);
   for (size_t j = 0; j < columns.size(); ++j) {
@@ -285,6 +345,8 @@ bool WriteLegacyDat(const std::string& path, const TListeVariable& dataset, cons
     if (chosen[static_cast<size_t>(j)] == '1') exported.push_back(j);
 
   TTextFileWriter data(path);
+  TDataStamp stamp;
+  uLong crc = crc32(0L, Z_NULL, 0);
   std::string line;
   for (int32_t i = 1; i <= dataset.ExampleCount; ++i) {
     line.clear();
@@ -297,7 +359,10 @@ bool WriteLegacyDat(const std::string& path, const TListeVariable& dataset, cons
     }
     line += "\r\n";
     data.Put(line);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(line.data()), static_cast<uInt>(line.size()));
+    stamp.Bytes += static_cast<int64_t>(line.size());
   }
+  stamp.Crc = static_cast<uint32_t>(crc);
 
   TTextFileWriter description(ChangeExtension(path, ".par"));
   const std::string title = options.Title.empty() ? "Sans titre" : options.Title;
@@ -327,11 +392,15 @@ bool WriteLegacyDat(const std::string& path, const TListeVariable& dataset, cons
   text += "\r\n\r\nENDOGENE = " + std::to_string(classPosition) + " ;\r\n\r\n";
   text += "EXOGENE = " + exogene + ";\r\n\r\n";
   text += "SEGMENTATION ;\r\nLAMBDA = 51 ;       TAILLE = 2 ;";
+  text += "\r\n" + StampLine(stamp);
   std::string encoded;
   AppendCp1252(encoded, text);
   description.Put(encoded);
-  // Both files replace the old pair only once both are complete.
-  TTextFileWriter::CommitAll({&data, &description});
+  // Both files replace the old pair only once both are complete, the
+  // description first: a save cut short between the two renames leaves a
+  // description whose stamp the old data does not match, which the reader
+  // refuses.
+  TTextFileWriter::CommitAll({&description, &data});
   return true;
 }
 

@@ -15,7 +15,11 @@
 // Positions count among all the dataset's attributes, from 1.
 // Both files hold Windows-1252 text, read as such even where its bytes would
 // form UTF-8. The two are written to temporary files and replace the old pair
-// only once both are complete.
+// only once both are complete, the description first. The description this
+// system writes ends with a line that the older programs do not read: the
+// size and CRC-32 of the data file written with it ("DONNEES = 4512 octets,
+// CRC32 1A2B3C4D ;"), so that a pair mixed by a save cut short between the two
+// renames is refused rather than read.
 // Written texts keep the files readable: blanks and line breaks in labels,
 // names and categories, ":" and ";" in names, "," and ";" in category labels
 // become "_". A category label may hold "=": the last "=" of a pair comes
@@ -43,7 +47,9 @@ namespace varnel {
 // missing, with the report line "NAME importation, N missing data (no
 // category code)" for each attribute that had some. A data file without an
 // example line takes its attributes from the description: a dataset of no
-// example keeps its attributes through a save. Names and category labels
+// example keeps its attributes through a save. A description whose last line
+// gives the data file it was written with (size and CRC-32) refuses a data
+// file that is not that one: EReadError naming both files. Names and category labels
 // longer than 25 characters are cut apart (BuildDataset, CutLabelsApart);
 // returns what was cut, names first.
 std::vector<TCutText> ReadLegacyDat(const std::string& path, TListeVariable& dataset,

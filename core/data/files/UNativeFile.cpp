@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <exception>
@@ -17,6 +18,7 @@
 #include "core/data/files/UCompressedStream.h"
 #include "core/data/files/UZlibStream.h"
 #include "core/data/model/UExceptions.h"
+#include "core/data/model/UMissingValue.h"
 #include "platform/CodePage.h"
 #include "platform/System.h"
 #include "platform/UiPort.h"
@@ -94,14 +96,77 @@ void ReadLabels(ReadNext read, int32_t blockSize, TExLabel& labels, int32_t n) {
   Invalid("label " + std::to_string(next) + " runs past the label block");
 }
 
+// ---- values that are not numbers -----------------------------------------------
+
+// A NaN or an infinity has every exponent bit set.
+inline bool IsNonFinite(float value) { return (std::bit_cast<uint32_t>(value) & 0x7F800000u) == 0x7F800000u; }
+
+// Makes the NaN and infinite values of values[0..count-1] missing; returns
+// how many there were. The first pass only looks (the compiler vectorises
+// it), so that sound data is read once more from the cache and never written.
+int64_t MissingForNonFinite(float* values, int64_t count) {
+  uint32_t any = 0;
+  for (int64_t i = 0; i < count; ++i) any |= IsNonFinite(values[i]) ? 1u : 0u;
+  if (!any) return 0;
+  int64_t made = 0;
+  for (int64_t i = 0; i < count; ++i) {
+    if (IsNonFinite(values[i])) {
+      values[i] = MissingValue;
+      ++made;
+    }
+  }
+  return made;
+}
+
+// The same for a column whatever its store (a paged column has no array).
+int64_t MissingForNonFinite(TDataVar& column) {
+  if (float* values = column.Values()) return MissingForNonFinite(values + 1, column.Count());
+  int64_t made = 0;
+  for (int32_t i = 1; i <= column.Count(); ++i) {
+    if (IsNonFinite(column.GetValue(i))) {
+      column.SetValue(i, MissingValue);
+      ++made;
+    }
+  }
+  return made;
+}
+
+// The warning for the non-finite values read as missing: each attribute
+// with its count. source names the file ("" for a stream).
+std::string NonFiniteWarning(const TListeVariable& dataset, const std::vector<int64_t>& made,
+                             const std::string& source) {
+  constexpr size_t kShown = 10;
+  std::string text = "Values that are not numbers (NaN) or are infinite" +
+                     (source.empty() ? std::string() : " in \"" + source + "\"") +
+                     " were read as missing values (-99999):";
+  size_t shown = 0, more = 0;
+  for (size_t j = 0; j < made.size(); ++j) {
+    if (made[j] == 0) continue;
+    if (shown++ == kShown) {
+      ++more;
+      continue;
+    }
+    text += "\n  attribute \"" + dataset.GetVariable(static_cast<int32_t>(j))->Name + "\": " +
+            std::to_string(made[j]) + (made[j] == 1 ? " value" : " values");
+  }
+  if (more > 0) text += "\n  ... and " + std::to_string(more) + " more attributes";
+  return text;
+}
+
 // ---- the plain file's values, read after the records ---------------------------
 
-// A column's values: where they go, how many, and where the file holds them.
+// A column's values: where they go, how many, and where the file holds them;
+// Made, once read, the number of its values that were not finite.
 struct TValueRead {
   float* At = nullptr;
   int32_t Count = 0;
   int64_t Offset = 0;
+  int64_t Made = 0;
+  int32_t Column = 0;
 };
+
+// Values read at a time, each piece checked while it is in the cache.
+constexpr int64_t kValuePiece = int64_t{1} << 18;
 
 // Below this many bytes of values, one thread reads them.
 constexpr int64_t kThreadedValueBytes = int64_t{8} << 20;
@@ -117,7 +182,7 @@ constexpr unsigned kValueReaders = 4;
 // take a fraction of the time. The failure raised is the one a reading in
 // file order would meet first.
 void ReadLabelsAndValues(const TFileStream& file, int64_t labelsAt, int32_t blockSize, TExLabel* labels, int32_t n,
-                         const std::vector<TValueRead>& reads) {
+                         std::vector<TValueRead>& reads) {
   int64_t bytes = 0;
   for (const TValueRead& r : reads) bytes += int64_t{r.Count} * 4;
   std::atomic<size_t> next{0};
@@ -125,7 +190,13 @@ void ReadLabelsAndValues(const TFileStream& file, int64_t labelsAt, int32_t bloc
   const auto work = [&] {
     for (size_t r; (r = next.fetch_add(1)) < reads.size();) {
       try {
-        file.ReadFloat32ArrayAt(reads[r].At, reads[r].Count, reads[r].Offset);
+        TValueRead& read = reads[r];
+        for (int64_t done = 0; done < read.Count;) {
+          const int64_t step = std::min(kValuePiece, read.Count - done);
+          file.ReadFloat32ArrayAt(read.At + done, step, read.Offset + 4 * done);
+          read.Made += MissingForNonFinite(read.At + done, step);
+          done += step;
+        }
       } catch (...) {
         errors[r] = std::current_exception();
       }
@@ -215,16 +286,6 @@ void ReadNamed(const std::string& path, ReadProc read) {
   }
 }
 
-// Reads a decompression stream to its end: the final block of the framing, or
-// the end of the zlib stream with its checksum, so that a file cut short or
-// corrupt after the last byte the dataset needed is still an error. Whatever
-// follows the dataset within the stream is ignored, as in the plain file.
-void ReadToEnd(TStream& stream) {
-  uint8_t sink[4096];
-  while (stream.Read(sink, sizeof sink) > 0) {
-  }
-}
-
 std::string LowerExtension(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -250,15 +311,21 @@ void TListeVariable::SaveToStream(TStream& stream) const {
   }
 }
 
-void TListeVariable::LoadFromStream(TStream& stream) {
+namespace {
+
+// Reads the dataset stream into dataset (the body of LoadFromStream); a NaN
+// or infinite value is made missing. Returns how many values each attribute
+// had made so.
+std::vector<int64_t> ReadDatasetStream(TListeVariable& dataset, TStream& stream) {
   // A load fills a fresh dataset: whatever it held is dropped first, so that
   // the labels and every column have the file's example count.
-  Clear();
+  dataset.Clear();
 
   // A file is read record by record, its values after them all, several
   // columns at once (ReadLabelsAndValues); any other stream in one pass.
   auto* file = dynamic_cast<TFileStream*>(&stream);
   int32_t n = 0, blockSize = 0, p = 0;
+  std::vector<int64_t> made;
   try {
     n = ReadInt32(stream);
     CheckNotNegative(n, "example count");
@@ -272,15 +339,15 @@ void TListeVariable::LoadFromStream(TStream& stream) {
       Invalid("the label block of " + std::to_string(blockSize) + " bytes is longer than the rest of the file (" +
               left->Text(" bytes") + ")");
     }
-    ExampleCount = n;
-    Labels = LabelClass->Create(n);
+    dataset.ExampleCount = n;
+    dataset.Labels = dataset.LabelClass->Create(n);
     int64_t labelsAt = 0;
     if (file) {
       file->AdviseSequential();
       labelsAt = file->Position();
       file->Seek(blockSize, TSeekOrigin::soCurrent);
     } else {
-      ReadLabels([&](char* buffer, int64_t count) { stream.ReadBuffer(buffer, count); }, blockSize, *Labels, n);
+      ReadLabels([&](char* buffer, int64_t count) { stream.ReadBuffer(buffer, count); }, blockSize, *dataset.Labels, n);
     }
 
     p = ReadInt32(stream);
@@ -291,28 +358,133 @@ void TListeVariable::LoadFromStream(TStream& stream) {
               std::to_string(p * record) + " bytes, the rest of the file holds " + left->Text(""));
     }
     std::vector<TValueRead> reads;
+    made.assign(static_cast<size_t>(p), 0);
     for (int32_t j = 0; j < p; ++j) {
       // the record overwrites the provisional name, kind and every other field
-      std::unique_ptr<TDataVar> column = ColumnClass->Create("", nullptr, 0, 0);
+      std::unique_ptr<TDataVar> column = dataset.ColumnClass->Create("", nullptr, 0, 0);
       platform::Port().ProcessMessages();
       if (file && typeid(*column) == typeid(TDataVar)) {
         float* at = column->LoadHeaderBeforeValues(stream, n);
-        reads.push_back({at, n, file->Position()});
+        reads.push_back({at, n, file->Position(), 0, j});
         file->Seek(int64_t{n} * 4, TSeekOrigin::soCurrent);
       } else {
         column->LoadFromStream(stream, n);
+        made[static_cast<size_t>(j)] = MissingForNonFinite(*column);
       }
-      AddVariable(std::move(column));
+      dataset.AddVariable(std::move(column));
     }
-    if (file) ReadLabelsAndValues(*file, labelsAt, blockSize, Labels.get(), n, reads);
+    if (file) {
+      ReadLabelsAndValues(*file, labelsAt, blockSize, dataset.Labels.get(), n, reads);
+      for (const TValueRead& read : reads) made[static_cast<size_t>(read.Column)] = read.Made;
+    }
   } catch (const std::bad_alloc&) {
     // what the whole dataset takes: the label store and every column's values
-    Clear();
+    dataset.Clear();
     const int64_t examples = std::max(n, 0);
     throw EOutOfMemory("the data", examples * TExLabel::RecordSize +
                                        std::max(p, 0) * (4 * (examples + 1) + int64_t{sizeof(TDataVar)}));
   }
+  return made;
 }
+
+// Shows the warning for the values that ReadDatasetStream made missing, when
+// there were any.
+void WarnNonFinite(const TListeVariable& dataset, const std::vector<int64_t>& made, const std::string& source) {
+  for (int64_t count : made) {
+    if (count > 0) {
+      platform::ShowWarning(NonFiniteWarning(dataset, made, source));
+      return;
+    }
+  }
+}
+
+// Reads a decompression stream to its end: the final block of the framing, or
+// the end of the zlib stream with its checksum, so that a file cut short or
+// corrupt after the last byte the dataset needed is still an error. Returns
+// the number of bytes read.
+int64_t ReadToEnd(TStream& stream) {
+  uint8_t sink[4096];
+  int64_t read = 0;
+  for (int64_t n; (n = stream.Read(sink, sizeof sink)) > 0;) read += n;
+  return read;
+}
+
+// Where a read stopped, for its error message: the file (when named) and its
+// byte; for a compressed file also the byte of its data once decompressed.
+std::string Where(const std::string& path, int64_t fileByte, int64_t dataByte = -1) {
+  std::string text = " (\"" + path + "\", at byte " + std::to_string(fileByte);
+  if (dataByte >= 0) text += " of the file, byte " + std::to_string(dataByte) + " of its decompressed data";
+  return text + ")";
+}
+
+// Raises the read error being handled again, of the same class, its message
+// followed by where: a message such as "Stream read error" then says which
+// file and where in it. Errors that name their file already (it cannot be
+// opened, a device fails) and memory running out go on as they are; so does
+// every error when where is empty (a stream that is no named file).
+[[noreturn]] void RethrowWith(const std::string& where) {
+  if (where.empty()) throw;
+  try {
+    throw;
+  } catch (const EFOpenError&) {
+    throw;
+  } catch (const EFCreateError&) {
+    throw;
+  } catch (const ECompressedData& e) {
+    throw ECompressedData(e.what() + where);
+  } catch (const EReadError& e) {
+    throw EReadError(e.what() + where);
+  } catch (const EStreamError& e) {
+    throw EStreamError(e.what() + where);
+  } catch (const EClassNotFound& e) {
+    throw EClassNotFound(e.what() + where);
+  } catch (const EListError& e) {
+    throw EListError(e.what() + where);
+  }
+}
+
+// What a decompression stream took from its source but did not use.
+int64_t UnusedInput(const TBlockDecompressionStream&) { return 0; }  // it takes each block exactly
+int64_t UnusedInput(const TZDecompressionStream& zlib) { return zlib.UnusedInput(); }
+
+// A compressed variant read from file (named path in error messages, which
+// then say where the read stopped; "" for a stream that is no named file):
+// the dataset, then the rest of the compressed data, which must hold nothing
+// more, and nothing may follow the compressed data in the file.
+template <class Decompression>
+void LoadCompressed(TListeVariable& dataset, TStream& file, const std::string& path) {
+  Decompression data(file);
+  std::vector<int64_t> made;
+  try {
+    made = ReadDatasetStream(dataset, data);
+    if (const int64_t extra = ReadToEnd(data); extra > 0)
+      Invalid(std::to_string(extra) + " bytes of its decompressed data are left over after its last record");
+    if (const int64_t extra = file.Remaining() + UnusedInput(data); extra > 0)
+      Invalid(std::to_string(extra) + " bytes are left over after its compressed data");
+  } catch (...) {
+    dataset.Clear();
+    RethrowWith(path.empty() ? std::string() : Where(path, file.Position(), data.Position()));
+  }
+  WarnNonFinite(dataset, made, path);
+}
+
+// The plain variant read from file: its records must end at its end.
+void LoadPlain(TListeVariable& dataset, TFileStream& file, const std::string& path) {
+  std::vector<int64_t> made;
+  try {
+    made = ReadDatasetStream(dataset, file);
+    if (const int64_t extra = file.Remaining(); extra > 0)
+      Invalid(std::to_string(extra) + " bytes are left over after its last record");
+  } catch (...) {
+    dataset.Clear();
+    RethrowWith(Where(path, file.Position()));
+  }
+  WarnNonFinite(dataset, made, path);
+}
+
+}  // namespace
+
+void TListeVariable::LoadFromStream(TStream& stream) { WarnNonFinite(*this, ReadDatasetStream(*this, stream), ""); }
 
 // ---- the six file operations ------------------------------------------------------
 
@@ -323,7 +495,7 @@ void TListeVariable::SaveToFile(const std::string& path) const {
 void TListeVariable::LoadFromFile(const std::string& path) {
   ReadNamed(path, [&] {
     TFileStream file(path, TFileMode::fmOpenRead);
-    LoadFromStream(file);
+    LoadPlain(*this, file, path);
   });
 }
 
@@ -334,7 +506,7 @@ void TListeVariable::SaveToCompressedFile(const std::string& path) const {
 void TListeVariable::LoadFromCompressedFile(const std::string& path) {
   ReadNamed(path, [&] {
     TFileStream file(path, TFileMode::fmOpenRead);
-    LoadBlockCompressed(*this, file);
+    LoadCompressed<TBlockDecompressionStream>(*this, file, path);
   });
 }
 
@@ -345,14 +517,12 @@ void TListeVariable::SaveToZlibFile(const std::string& path) const {
 void TListeVariable::LoadFromZlibFile(const std::string& path) {
   ReadNamed(path, [&] {
     TFileStream file(path, TFileMode::fmOpenRead);
-    LoadZlibCompressed(*this, file);
+    LoadCompressed<TZDecompressionStream>(*this, file, path);
   });
 }
 
 void LoadBlockCompressed(TListeVariable& dataset, TStream& file) {
-  TBlockDecompressionStream blocks(file);
-  dataset.LoadFromStream(blocks);
-  ReadToEnd(blocks);
+  LoadCompressed<TBlockDecompressionStream>(dataset, file, "");
 }
 
 void SaveBlockCompressed(const TListeVariable& dataset, TStream& file) {
@@ -362,9 +532,7 @@ void SaveBlockCompressed(const TListeVariable& dataset, TStream& file) {
 }
 
 void LoadZlibCompressed(TListeVariable& dataset, TStream& file) {
-  TZDecompressionStream zlib(file);
-  dataset.LoadFromStream(zlib);
-  ReadToEnd(zlib);
+  LoadCompressed<TZDecompressionStream>(dataset, file, "");
 }
 
 void SaveZlibCompressed(const TListeVariable& dataset, TStream& file) {

@@ -148,10 +148,11 @@ const TStreamClass FileStreamClass{"TFileStream", nullptr};
 TFileStream::TFileStream(const std::string& path, TFileMode mode) : Path(path) {
   switch (mode) {
     case TFileMode::fmOpenRead:
-      Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      // without waiting: opening a pipe for reading waits for a writer
+      Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
       break;
     case TFileMode::fmOpenReadWrite:
-      Fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      Fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
       break;
     case TFileMode::fmCreate:
       Fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -159,12 +160,25 @@ TFileStream::TFileStream(const std::string& path, TFileMode mode) : Path(path) {
       return;
   }
   if (Fd < 0) throw EFOpenError("Cannot open file \"" + path + "\". " + SystemReason());
+  // Only a regular file is read: a folder, a pipe or a device (a terminal,
+  // /dev/zero, /dev/urandom) has no size to check counts against and may
+  // never end.
   struct stat st{};
-  if (::fstat(Fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const char* refused = nullptr;
+  if (::fstat(Fd, &st) != 0)
+    refused = "Its kind cannot be told";
+  else if (S_ISDIR(st.st_mode))
+    refused = "It is a folder, not a file";
+  else if (!S_ISREG(st.st_mode))
+    refused = S_ISFIFO(st.st_mode)                          ? "It is a pipe, not a regular file"
+              : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "It is a device, not a regular file"
+                                                             : "It is not a regular file";
+  if (refused) {
     ::close(Fd);
     Fd = -1;
-    throw EFOpenError("Cannot open file \"" + path + "\". Is a directory");
+    throw EFOpenError("Cannot open file \"" + path + "\". " + refused);
   }
+  ::fcntl(Fd, F_SETFL, ::fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
 }
 
 TFileStream::~TFileStream() {

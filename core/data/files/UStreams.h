@@ -87,7 +87,9 @@ enum class TFileMode {
 
 // A stream on a file. Failing to open raises EFOpenError, failing to create
 // EFCreateError, a failing read or write (a device error, a full disk)
-// EInOutError, each with the path and the system's reason.
+// EInOutError, each with the path and the system's reason. A file opened
+// for reading must be a regular file: a folder, a pipe or a device is refused
+// at once (EFOpenError saying which), without waiting for a pipe's writer.
 class TFileStream : public TStream {
  public:
   TFileStream(const std::string& path, TFileMode mode);

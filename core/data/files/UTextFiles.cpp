@@ -1,5 +1,7 @@
 #include "core/data/files/UTextFiles.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -16,11 +18,7 @@ namespace varnel {
 // ---- line reader -------------------------------------------------------------------
 
 TTextLineReader::TTextLineReader(const std::string& path) {
-  try {
-    File = std::make_unique<TFileStream>(path, TFileMode::fmOpenRead);
-  } catch (const std::exception&) {
-    throw EFOpenError("Cannot open file \"" + path + "\"");
-  }
+  File = std::make_unique<TFileStream>(path, TFileMode::fmOpenRead);  // EFOpenError with the reason
   TotalSize = File->Size();
   FileDone = false;
   Buffer.reserve(BlockSize * 2);
@@ -38,6 +36,7 @@ bool TTextLineReader::Refill() {
   Buffer.resize(keep + BlockSize);
   const int64_t got = File->Read(Buffer.data() + keep, BlockSize);
   Buffer.resize(keep + static_cast<size_t>(got));
+  if (got > 0) Crc = static_cast<uint32_t>(crc32(Crc, reinterpret_cast<const Bytef*>(Buffer.data() + keep), static_cast<uInt>(got)));
   if (got <= 0) FileDone = true;
   Text = std::string_view(Buffer.data(), Buffer.size());
   At = 0;
@@ -322,6 +321,20 @@ std::vector<std::pair<size_t, std::string>> CutApart(std::vector<std::string>& t
   return cut;
 }
 
+namespace {
+
+// A cut text as the warning quotes it: whole up to 60 characters, else its
+// first 60 characters, "..." and its length, so that a name of a megabyte
+// makes no warning of a megabyte.
+std::string QuotedCutText(std::string_view text) {
+  constexpr size_t kQuotedChars = 60;
+  const std::string_view head = CutChars(text, kQuotedChars);
+  if (head.size() == text.size()) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(head) + "...\" (" + std::to_string(platform::Utf8Length(text)) + " characters)";
+}
+
+}  // namespace
+
 std::string CutTextsWarning(const std::string& source, const std::vector<TCutText>& cut) {
   constexpr size_t kShown = 10;
   std::string text = "Some names or labels of " + source + " are longer than " + std::to_string(kMaxNameChars) +
@@ -329,8 +342,8 @@ std::string CutTextsWarning(const std::string& source, const std::vector<TCutTex
                      "number):";
   for (size_t k = 0; k < cut.size() && k < kShown; ++k) {
     const TCutText& c = cut[k];
-    text += "\n  " + std::string(c.Category ? "category \"" : "attribute name \"") + c.Original + "\" kept as \"" +
-            c.Kept + "\"";
+    text += "\n  " + std::string(c.Category ? "category " : "attribute name ") + QuotedCutText(c.Original) +
+            " kept as \"" + c.Kept + "\"";
     if (c.Category) text += " in attribute \"" + c.Attribute + "\"";
   }
   if (cut.size() > kShown) text += "\n  ... and " + std::to_string(cut.size() - kShown) + " more";

@@ -26,7 +26,8 @@ namespace varnel {
 class TTextLineReader {
  public:
   static constexpr int64_t BlockSize = 1 << 16;
-  // Opens the file; EFOpenError "Cannot open file "<path>"" when it cannot be.
+  // Opens the file; EFOpenError "Cannot open file "<path>". <reason>" when it
+  // cannot be or is no regular file (a folder, a pipe, a device).
   explicit TTextLineReader(const std::string& path);
   // Reads the text (not copied: it must outlive the reader).
   explicit TTextLineReader(std::string_view text);
@@ -42,6 +43,9 @@ class TTextLineReader {
   int64_t LineNumber() const { return Lines; }
   // The first line began with a UTF-8 byte order mark.
   bool HasByteOrderMark() const { return ByteOrderMark; }
+  // The CRC-32 (zlib's) of the file's bytes read so far: of the whole file
+  // once NextLine has returned false.
+  uint32_t Checksum() const { return Crc; }
 
   // A line of a single-byte text (delimited text) as UTF-8: a text in memory
   // is UTF-8 already; a file holds Windows-1252, read as such even where its
@@ -61,6 +65,7 @@ class TTextLineReader {
   int64_t TotalSize = 0;
   int64_t Consumed = 0;
   int64_t Lines = 0;
+  uint32_t Crc = 0;
 };
 
 // A file written through a memory buffer, to a temporary file beside the

@@ -144,6 +144,8 @@ int64_t TZDecompressionStream::LeftAtMost() {
   return (source + static_cast<int64_t>(Z->Stream.avail_in)) * kMaxRatio + kHeld;
 }
 
+int64_t TZDecompressionStream::UnusedInput() const { return Ended ? static_cast<int64_t>(Z->Stream.avail_in) : 0; }
+
 int64_t TZDecompressionStream::Write(const void*, int64_t) {
   throw EWriteError("Cannot write to a decompression stream");
 }

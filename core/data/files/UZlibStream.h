@@ -50,6 +50,8 @@ class TZDecompressionStream : public TStream {
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
   int64_t Size() override { return -1; }
   int64_t LeftAtMost() override;
+  // Once the zlib stream has ended: the bytes read from source after its end.
+  int64_t UnusedInput() const;
 
  private:
   struct State;

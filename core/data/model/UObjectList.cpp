@@ -322,7 +322,14 @@ const tRegisterRec* FindStreamClass(std::string_view name) {
 
 std::unique_ptr<TObject> CreateStreamObject(std::string_view name, TStreamLoadProc& load) {
   const tRegisterRec* rec = FindStreamClass(name);
-  if (!rec) throw EClassNotFound("Class <" + platform::Cp1252ToUtf8(name) + "> not registered");
+  if (!rec) {
+    // a foreign file's name may hold anything: its control characters are
+    // shown as "?", so that the message stays one line
+    std::string shown = platform::Cp1252ToUtf8(name);
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    throw EClassNotFound("Class <" + shown + "> not registered");
+  }
   load = rec->Load;
   return rec->Create();
 }

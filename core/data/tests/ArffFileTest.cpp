@@ -168,6 +168,28 @@ TEST(ArffReader, LongNamesAndLabelsAreCutApartAndReturned) {
                   }));
 }
 
+// The warning quotes a cut name or label whole up to 60 characters, and a
+// longer one by its first 60 characters and its length: a name of a
+// megabyte gives a warning of a few lines.
+TEST(ArffReader, TheWarningQuotesAtMostSixtyCharactersOfACutText) {
+  ScratchFolder dir("ar-huge");
+  const std::string huge(1 << 20, 'n'), sixty(60, 'm'), accented = "\xC3\xA9" + std::string(69, 'e');
+  TListeVariable d;
+  const auto cut = ReadArff(dir.Write("huge.arff", "@attribute " + huge + " numeric\n@attribute " + sixty +
+                                                        " numeric\n@attribute " + accented +
+                                                        " numeric\n@data\n1,2,3\n"),
+                            d);
+  ASSERT_EQ(cut.size(), 3u);
+  EXPECT_EQ(CutTextsWarning("\"huge.arff\"", cut),
+            "Some names or labels of \"huge.arff\" are longer than 25 characters and were cut (a cut one that "
+            "became the same as another ends with \"~\" and a number):\n"
+            "  attribute name \"" + std::string(60, 'n') + "...\" (1048576 characters) kept as \"" +
+                std::string(25, 'n') + "\"\n"
+            "  attribute name \"" + sixty + "\" kept as \"" + std::string(25, 'm') + "\"\n"
+            "  attribute name \"\xC3\xA9" + std::string(59, 'e') + "...\" (70 characters) kept as \"\xC3\xA9" +
+                std::string(24, 'e') + "\"");
+}
+
 TEST(ArffReader, MalformedFilesRaiseAnErrorNamingTheLineAndLeaveTheDataset) {
   ScratchFolder dir("ar3");
   platform::ScopedScriptedPort port;

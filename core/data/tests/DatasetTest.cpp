@@ -272,6 +272,8 @@ TEST_F(DatasetTest, CorruptColumnRecordsRaise) {
   std::vector<Case> cases;
   cases.push_back({"sound", withCategory("TModalite", 4), 2, "no error"});
   cases.push_back({"unknown class", withCategory("TNothing", 4), 2, "Class <TNothing> not registered"});
+  cases.push_back({"control characters in the class name", withCategory("T\nNo\x01", 4), 2,
+                   "Class <T?No?> not registered"});
   cases.push_back({"a column in place of a category", withCategory("TDataVar", 4), 2, "Stream read error"});
   auto b = ColumnRecordOfX();
   b[0] = 26;  // name longer than its field

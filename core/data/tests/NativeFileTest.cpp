@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "core/data/model/UBufferedDataVar.h"
 #include "core/data/testing/ErrorText.h"
 #include "platform/CodePage.h"
+#include "platform/ScriptedPort.h"
 #include "platform/System.h"
 
 using namespace varnel;
@@ -509,23 +511,34 @@ TEST_F(NativeFileTest, ACompressedFileCannotAnnounceMoreThanItsBytesCanHold) {
                              "of the file (at most ";
   const std::string columns = "Not a valid data file: 2147483647 attributes of 2 examples need at least "
                               "642097610453 bytes, the rest of the file holds at most 0 bytes once decompressed";
+  // each message then says where in the file and in its data the read
+  // stopped ("%" stands for the file)
   const std::vector<Case> cases = {
-      {"a 33-byte block-compressed file", "huge.fvz", stored(huge), labels + "22 bytes once decompressed)"},
-      {"a zlib file", "huge.zvm", zlib(huge), labels + "71728 bytes once decompressed)"},
-      {"attributes", "attributes.fvz", stored(attributes), columns},
-      {"attributes", "attributes.zvm", zlib(attributes), columns},
-      {"categories", "categories.fvz", stored(categories), "Stream read error"},
-      {"categories", "categories.zvm", zlib(categories), "Stream read error"},
+      {"a 33-byte block-compressed file", "huge.fvz", stored(huge),
+       labels + "22 bytes once decompressed) (\"%\", at byte 33 of the file, byte 8 of its decompressed data)"},
+      {"a zlib file", "huge.zvm", zlib(huge),
+       labels + "71728 bytes once decompressed) (\"%\", at byte 17 of the file, byte 8 of its decompressed data)"},
+      {"attributes", "attributes.fvz", stored(attributes),
+       columns + " (\"%\", at byte 19 of the file, byte 16 of its decompressed data)"},
+      {"attributes", "attributes.zvm", zlib(attributes),
+       columns + " (\"%\", at byte 23 of the file, byte 16 of its decompressed data)"},
+      // the category count is read at byte 301 of the data, and only 8 bytes follow it
+      {"categories", "categories.fvz", stored(categories),
+       "Stream read error (\"%\", at byte 316 of the file, byte 305 of its decompressed data)"},
+      {"categories", "categories.zvm", zlib(categories),
+       "Stream read error (\"%\", at byte 37 of the file, byte 305 of its decompressed data)"},
       {"a full block of runs", "runs.fvz", runs,
        "Not a valid data file: the label block of 2139062143 bytes is longer than the rest of the file (at most "
-       "65526 bytes once decompressed)"},
+       "65526 bytes once decompressed) (\"%\", at byte 37 of the file, byte 8 of its decompressed data)"},
   };
   EXPECT_EQ(cases[0].File.size(), 33u);
   for (const Case& c : cases) {
     const fs::path path = Dir / c.Name;
     WriteFileBytes(path, c.File);
     TListeVariable d;
-    EXPECT_EQ(ErrorText([&] { LoadNativeFile(d, path.string()); }), c.Error) << c.What;
+    std::string expected = c.Error;
+    expected.replace(expected.find('%'), 1, path.string());
+    EXPECT_EQ(ErrorText([&] { LoadNativeFile(d, path.string()); }), expected) << c.What;
     EXPECT_EQ(d.Count(), 0);
   }
 }
@@ -711,4 +724,176 @@ TEST_F(NativeFileTest, TextsOutsideTheCodePageAreNamed) {
   EXPECT_NE(warning.find("\n  text 10\n  ... and 2 more"), std::string::npos) << warning;
   EXPECT_EQ(warning.find("text 11"), std::string::npos);
   EXPECT_EQ(warning.rfind("Some names or labels cannot be stored in \"f.fvm\"", 0), 0u);
+}
+
+// A file is its records and nothing else: bytes after the last record (an
+// attribute count lowered by one, a file of zero bytes, data appended after
+// the compressed data or within it) make it a damaged file, refused with the
+// count of bytes left over, the file and where its records end.
+TEST_F(NativeFileTest, BytesLeftOverAfterTheLastRecordAreRefused) {
+  TListeVariable d;
+  FillSample(d, 50);
+  const Bytes whole = StreamBytes(d);
+  // the stream without its last column: where that column's record begins
+  TListeVariable first;
+  FillSample(first, 50);
+  first.Delete(1);
+  const Bytes head = StreamBytes(first);
+  const size_t lastRecord = head.size();
+  ASSERT_LT(lastRecord, whole.size());
+  Bytes fewer = whole;  // the attribute count, lowered by one
+  const size_t countAt = 8 + (whole[4] | whole[5] << 8);
+  ASSERT_EQ(fewer[countAt], 2);
+  fewer[countAt] = 1;
+  Bytes appended = whole;
+  appended.push_back(0);
+  const auto zlib = [](const Bytes& data) {
+    TMemoryStream out;
+    TZCompressionStream z(out, 1);
+    z.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
+    z.Finish();
+    return out.Bytes();
+  };
+  const auto blocks = [](const Bytes& data) { return FramedCompress(data); };
+  const auto plus = [](Bytes b, const Bytes& more) { return b.insert(b.end(), more.begin(), more.end()), b; };
+  struct Case {
+    const char* Name;
+    Bytes File;
+    std::string Error;  // the path follows it
+  };
+  const std::string leftOver = "Not a valid data file: ";
+  const std::vector<Case> cases = {
+      {"fewer.fvm", fewer,
+       leftOver + std::to_string(whole.size() - lastRecord) + " bytes are left over after its last record (\"%\", at "
+                  "byte " + std::to_string(lastRecord) + ")"},
+      {"zeros.fvm", Bytes(1 << 20, 0),
+       leftOver + "1048564 bytes are left over after its last record (\"%\", at byte 12)"},
+      {"appended.fvm", appended,
+       leftOver + "1 bytes are left over after its last record (\"%\", at byte " + std::to_string(whole.size()) + ")"},
+      {"within.zvm", zlib(plus(whole, {1, 2, 3})),
+       leftOver + "3 bytes of its decompressed data are left over after its last record (\"%\", at byte " +
+           std::to_string(zlib(plus(whole, {1, 2, 3})).size()) + " of the file, byte " +
+           std::to_string(whole.size() + 3) + " of its decompressed data)"},
+      {"within.fvz", blocks(plus(whole, {1, 2, 3})),
+       leftOver + "3 bytes of its decompressed data are left over after its last record (\"%\", at byte " +
+           std::to_string(blocks(plus(whole, {1, 2, 3})).size()) + " of the file, byte " +
+           std::to_string(whole.size() + 3) + " of its decompressed data)"},
+      {"after.zvm", plus(zlib(whole), {7, 7}),
+       leftOver + "2 bytes are left over after its compressed data (\"%\", at byte " +
+           std::to_string(zlib(whole).size() + 2) + " of the file, byte " + std::to_string(whole.size()) +
+           " of its decompressed data)"},
+      {"after.fvz", plus(blocks(whole), {7, 7, 7, 7, 7}),
+       leftOver + "5 bytes are left over after its compressed data (\"%\", at byte " +
+           std::to_string(blocks(whole).size()) + " of the file, byte " + std::to_string(whole.size()) +
+           " of its decompressed data)"},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = Dir / c.Name;
+    WriteFileBytes(path, c.File);
+    std::string expected = c.Error;
+    expected.replace(expected.find('%'), 1, path.string());
+    TListeVariable back;
+    back.Init(3, 2);
+    EXPECT_EQ(ErrorText([&] { LoadNativeFile(back, path.string()); }), expected) << c.Name;
+    EXPECT_EQ(back.Count(), 0) << c.Name;  // nothing half read is kept
+  }
+  // the files as written load as they are
+  for (const char* name : {"sound.fvm", "sound.fvz", "sound.zvm"}) {
+    const fs::path path = Dir / name;
+    SaveNativeFile(d, path.string());
+    TListeVariable back;
+    LoadNativeFile(back, path.string());
+    ExpectSameDataset(d, back);
+  }
+}
+
+// A read error names the file and the byte where the read stopped; a
+// compressed file's also the byte of its decompressed data.
+TEST_F(NativeFileTest, ReadErrorsNameTheFileAndTheByte) {
+  Bytes badName = Header(2, 1);
+  AppendColumn(badName, "X", 0, {}, {1, 2});
+  badName[Header(2, 1).size()] = 26;  // a name longer than its field
+  const size_t afterName = Header(2, 1).size() + 26;
+  TListeVariable d;
+  FillSample(d, 20);
+  ASSERT_LT(StreamBytes(d).size(), size_t{Lzrw1KHMaxInput});
+  const fs::path fvz = Dir / "cut.fvz";
+  SaveNativeFile(d, fvz.string());
+  Bytes cut = ReadFileBytes(fvz);
+  cut.resize(cut.size() - 10);
+  struct Case {
+    const char* Name;
+    Bytes File;
+    std::string Error;
+  };
+  const std::vector<Case> cases = {
+      {"name.fvm", badName, "Stream read error (\"%\", at byte " + std::to_string(afterName) + ")"},
+      // its one block is cut: nothing of it was decompressed
+      {"cut.fvz", cut,
+       "Compressed data file truncated (\"%\", at byte " + std::to_string(cut.size()) +
+           " of the file, byte 0 of its decompressed data)"},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = Dir / c.Name;
+    WriteFileBytes(path, c.File);
+    std::string expected = c.Error;
+    expected.replace(expected.find('%'), 1, path.string());
+    TListeVariable back;
+    EXPECT_EQ(ErrorText([&] { LoadNativeFile(back, path.string()); }), expected) << c.Name;
+  }
+}
+
+// A value that is not a number or is infinite is no present value: each
+// variant reads it as missing, and one warning names every attribute that
+// held some with their count.
+TEST_F(NativeFileTest, NotANumberAndInfiniteValuesAreReadAsMissingWithAWarning) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float signalling = std::bit_cast<float>(0x7F800001u), negativeNan = std::bit_cast<float>(0xFFC00000u);
+  constexpr int32_t n = 800'000;  // the plain file's values then go to several threads
+  TListeVariable d;
+  d.Init(n, 0);
+  auto x = d.NewColumn("x", n, 0);
+  auto y = d.NewColumn("y", n, 0);
+  auto z = d.NewColumn("z", n, 0);
+  for (int32_t i = 1; i <= n; ++i) {
+    x->SetValue(i, static_cast<float>(i));
+    y->SetValue(i, 0.5f);
+    z->SetValue(i, -static_cast<float>(i));
+  }
+  x->SetValue(1, nan);
+  x->SetValue(n, -inf);
+  x->SetValue(n / 2, signalling);
+  z->SetValue(7, inf);
+  z->SetValue(8, negativeNan);
+  z->SetValue(9, std::numeric_limits<float>::max());  // the largest finite value stays
+  d.AddVariable(std::move(x));
+  d.AddVariable(std::move(y));
+  d.AddVariable(std::move(z));
+  for (const char* name : {"nan.fvm", "nan.fvz", "nan.zvm"}) {
+    const fs::path path = Dir / name;
+    SaveNativeFile(d, path.string());
+    platform::ScopedScriptedPort port;
+    TListeVariable back;
+    LoadNativeFile(back, path.string());
+    ASSERT_EQ(port.Messages.size(), 1u) << name;
+    EXPECT_EQ(port.Messages[0].Kind, platform::MessageKind::Warning);
+    EXPECT_EQ(port.Messages[0].Text, "Values that are not numbers (NaN) or are infinite in \"" + path.string() +
+                                         "\" were read as missing values (-99999):\n  attribute \"x\": 3 values\n"
+                                         "  attribute \"z\": 2 values")
+        << name;
+    const TDataVar& bx = *back.GetVariable(0);
+    const TDataVar& bz = *back.GetVariable(2);
+    for (int32_t i : {1, n / 2, n}) EXPECT_EQ(bx.GetValue(i), MissingValue) << name << " " << i;
+    for (int32_t i : {7, 8}) EXPECT_EQ(bz.GetValue(i), MissingValue) << name << " " << i;
+    EXPECT_EQ(bz.GetValue(9), std::numeric_limits<float>::max());
+    EXPECT_EQ(bx.GetValue(2), 2.0f);
+    EXPECT_EQ(back.GetVariable(1)->GetValue(n), 0.5f);
+  }
+  // sound files say nothing
+  platform::ScopedScriptedPort port;
+  TListeVariable sound;
+  FillSample(sound, 10);
+  sound.SaveToFile((Dir / "sound.fvm").string());
+  sound.LoadFromFile((Dir / "sound.fvm").string());
+  EXPECT_TRUE(port.Messages.empty());
 }

@@ -1,13 +1,20 @@
 // Sparse text, the older data-and-description files and the HTML table.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <csignal>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <random>
 #include <set>
 
+#include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/data/dialogs/askex2.h"
 #include "core/data/dialogs/AskExVrn.h"
@@ -102,7 +109,8 @@ TEST(LegacyDat, DescriptionOfChosenAttributesWithClassAndOthers) {
             "ENDOGENE = 3 ;\r\n\r\n"
             "EXOGENE = 1 ;\r\n\r\n"
             "SEGMENTATION ;\r\n"
-            "LAMBDA = 51 ;       TAILLE = 2 ;");
+            "LAMBDA = 51 ;       TAILLE = 2 ;\r\n"
+            "DONNEES = 36 octets, CRC32 D3730451 ;");  // the data file written with it
 
   TListeVariable back;
   ReadLegacyDat(dir.Path("o.dat"), back);
@@ -469,4 +477,245 @@ TEST(TextReaders, WideFilesGiveAColumnListOfTheirOwnSize) {
     EXPECT_EQ(d.Count(), 25);
     EXPECT_EQ(d.Capacity(), 25);
   }
+}
+
+namespace {
+
+// Runs f in a child process given a few seconds: what it wrote to its pipe,
+// or "no answer within N s" when it had to be stopped (a reader waiting on a
+// pipe or reading a device without end).
+std::string InChildWithin(const std::function<std::string()>& f, unsigned seconds) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    ::alarm(seconds);
+    const std::string text = f();
+    if (!text.empty() && ::write(fds[1], text.data(), text.size()) < 0) ::_exit(3);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return "no answer within " + std::to_string(seconds) + " s (signal " +
+                                  std::to_string(WTERMSIG(status)) + ")";
+  return text;
+}
+
+}  // namespace
+
+// A pipe, a device or a folder given as a data file is refused at once by
+// every reader, saying what it is: none waits for a pipe's writer, reads a
+// device without end or fills the memory with it.
+TEST(TextReaders, EveryReaderRefusesWhatIsNotARegularFile) {
+  ScratchFolder dir("nonregular");
+  ASSERT_EQ(::mkfifo(dir.Path("pipe").c_str(), 0600), 0);
+  fs::create_directory(dir.Dir / "folder");
+  const struct {
+    const char* Name;
+    std::string Target;
+    std::string Reason;
+  } kinds[] = {
+      {"pipe", dir.Path("pipe"), "It is a pipe, not a regular file"},
+      {"zero", "/dev/zero", "It is a device, not a regular file"},
+      {"random", "/dev/urandom", "It is a device, not a regular file"},
+      {"folder", dir.Path("folder"), "It is a folder, not a file"},
+  };
+  const struct {
+    const char* Extension;
+    std::function<void(const std::string&, TListeVariable&)> Read;
+  } readers[] = {
+      {".fvm", [](const std::string& p, TListeVariable& d) { LoadNativeFile(d, p); }},
+      {".fvz", [](const std::string& p, TListeVariable& d) { LoadNativeFile(d, p); }},
+      {".zvm", [](const std::string& p, TListeVariable& d) { LoadNativeFile(d, p); }},
+      {".arff", [](const std::string& p, TListeVariable& d) { ReadArff(p, d); }},
+      {".txt", [](const std::string& p, TListeVariable& d) { ReadTextTyped(p, d, {true, '\t', true}); }},
+      {".csv", [](const std::string& p, TListeVariable& d) { ReadTextNumeric(p, d, {false, ',', false}); }},
+      {".data", [](const std::string& p, TListeVariable& d) { ReadSparseText(p, d); }},
+      {".dat", [](const std::string& p, TListeVariable& d) { ReadLegacyDat(p, d); }},
+  };
+  for (const auto& kind : kinds) {
+    for (const auto& reader : readers) {
+      const std::string path = dir.Path(std::string(kind.Name) + reader.Extension);
+      fs::create_symlink(kind.Target, path);
+      const std::string said = InChildWithin(
+          [&] {
+            platform::ScopedScriptedPort port;
+            TListeVariable d;
+            return test_support::ErrorText([&] { reader.Read(path, d); });
+          },
+          10);
+      EXPECT_EQ(said, "Cannot open file \"" + path + "\". " + kind.Reason);
+    }
+  }
+}
+
+namespace {
+
+// Two datasets of the same shape for the older pair of files: a and b differ
+// in their values, category labels and one name.
+std::unique_ptr<TListeVariable> PairDataset(bool second) {
+  auto d = std::make_unique<TListeVariable>();
+  d->Init(3, 0);
+  d->AddVariable(ContinuousColumn(second ? "width" : "length", {1.5f, second ? 8.0f : 7.0f, 3.0f}));
+  d->AddVariable(DiscreteColumn("kind", {{1, second ? "big" : "small"}, {2, second ? "tiny" : "large"}}, {1, 2, 1}));
+  return d;
+}
+
+}  // namespace
+
+// The description the system writes names the data file it was written with
+// (its size and CRC-32): beside another data file, of the same shape or not,
+// it refuses the pair, naming both files; a description without that line
+// (an older program's) reads with any data as before.
+TEST(LegacyDat, ADescriptionRefusesADataFileItWasNotWrittenWith) {
+  ScratchFolder dir("ldpair");
+  fs::create_directories(dir.Dir / "a");
+  fs::create_directories(dir.Dir / "b");
+  const std::string a = dir.Path("a/o.dat"), b = dir.Path("b/o.dat");
+  ASSERT_TRUE(WriteLegacyDat(a, *PairDataset(false), "11", {"", "kind"}));
+  ASSERT_TRUE(WriteLegacyDat(b, *PairDataset(true), "11", {"", "kind"}));
+  const std::string data = ReadBytes(a), par = ReadBytes(dir.Path("a/o.par"));
+  ASSERT_EQ(data.size(), ReadBytes(b).size());  // the same size: only the checksum tells them apart
+  char crc[9];
+  std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(crc32(0, reinterpret_cast<const Bytef*>(data.data()),
+                                                                       static_cast<uInt>(data.size()))));
+  EXPECT_EQ(par.substr(par.rfind("\r\n") + 2), "DONNEES = " + std::to_string(data.size()) + " octets, CRC32 " + crc + " ;");
+
+  TListeVariable back;
+  ReadLegacyDat(a, back);
+  EXPECT_EQ(Snapshot(back).Attributes, (std::vector<std::string>{"length continuous", "kind discrete"}));
+
+  // b's description beside a's data
+  fs::copy_file(dir.Path("b/o.par"), dir.Path("a/o.par"), fs::copy_options::overwrite_existing);
+  const std::string bPar = ReadBytes(dir.Path("b/o.par"));
+  const std::string bStamp = bPar.substr(bPar.rfind("CRC32 ") + 6, 8);
+  EXPECT_EQ(test_support::ErrorText([&] { ReadLegacyDat(a, back); }),
+            "\"" + a + "\" does not match its description \"" + dir.Path("a/o.par") +
+                "\", which was written with a data file of " + std::to_string(data.size()) + " bytes (CRC32 " + bStamp +
+                ") where \"" + a + "\" has " + std::to_string(data.size()) + " bytes (CRC32 " + crc +
+                "): a save of the two files was cut short, or one was changed without the other. Without the "
+                "description's last line (\"DONNEES = ...\") the two are read together all the same.");
+  // without its last line, the older form, it reads with the data beside it
+  dir.Write("a/o.par", bPar.substr(0, bPar.rfind("\r\n")));
+  ReadLegacyDat(a, back);
+  EXPECT_EQ(Snapshot(back).Attributes, (std::vector<std::string>{"width continuous", "kind discrete"}));
+  EXPECT_EQ(Snapshot(back).Rows[1], (std::vector<std::string>{"7", "tiny"}));
+}
+
+// A save of the pair killed at any system call leaves the old pair, the new
+// pair, or a pair the reader refuses; never a mixed pair that reads. The
+// saving process is traced and killed at its k-th system call stop (the
+// entry to or the return from a call), for every k until a save runs whole;
+// then at the entry to and the return from each of its renames, where the
+// files change, so that every state between them is seen whatever the calls
+// before them.
+TEST(LegacyDat, ASaveKilledAtAnySystemCallLeavesNoMixedPairThatReads) {
+  // in memory when it can be: each round syncs its files twice
+  std::error_code ec;
+  const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  const fs::path folder = base / ("varnel-ldkill-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string path = (folder / "o.dat").string();
+  const auto oldData = PairDataset(false), newData = PairDataset(true);
+  // what the old and the new pair read as
+  DatasetSnapshot oldRead, newRead;
+  {
+    TListeVariable d;
+    ASSERT_TRUE(WriteLegacyDat(path, *oldData, "11", {"", "kind"}));
+    ReadLegacyDat(path, d);
+    oldRead = Snapshot(d, true);
+    ASSERT_TRUE(WriteLegacyDat(path, *newData, "11", {"", "kind"}));
+    ReadLegacyDat(path, d);
+    newRead = Snapshot(d, true);
+  }
+  // Saves the new pair over the old one in a traced child, killed at the
+  // stop that stopAt picks (stops counted from 0, renames alone counted from
+  // 0); what the files then read as: "old", "new" or "refused". "whole" is
+  // added when the save ran to its end.
+  enum class Count { Stops, Renames };
+  const auto saveKilledAt = [&](Count count, int at) -> std::string {
+    if (!WriteLegacyDat(path, *oldData, "11", {"", "kind"})) return "old pair not written";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(99);
+      ::raise(SIGSTOP);
+      WriteLegacyDat(path, *newData, "11", {"", "kind"});
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 99) return "untraceable";
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+    int stops = 0, renames = 0, deliver = 0;
+    bool inRename = false, killed = false;
+    for (;;) {
+      ::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(deliver)));
+      deliver = 0;
+      if (::waitpid(child, &status, 0) != child || WIFEXITED(status) || WIFSIGNALED(status)) break;
+      if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+        deliver = WSTOPSIG(status) == SIGSTOP ? 0 : WSTOPSIG(status);
+        continue;
+      }
+      __ptrace_syscall_info info{};
+      ::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info);
+      const bool entry = info.op == PTRACE_SYSCALL_INFO_ENTRY;
+      if (entry) {
+        const auto nr = static_cast<long>(info.entry.nr);
+        inRename = nr == SYS_renameat || nr == SYS_renameat2
+#ifdef SYS_rename
+                   || nr == SYS_rename
+#endif
+            ;
+      }
+      const bool hit = count == Count::Stops ? stops == at : inRename && renames == at;
+      ++stops;
+      if (inRename) renames += 1;
+      if (!entry) inRename = false;
+      if (hit) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        killed = true;
+        break;
+      }
+    }
+    TListeVariable d;
+    std::string said;
+    try {
+      ReadLegacyDat(path, d);
+      said = Snapshot(d, true) == oldRead ? "old" : Snapshot(d, true) == newRead ? "new" : "a mixed pair that reads";
+    } catch (const EReadError& e) {
+      said = std::string(e.what()).find("does not match its description") != std::string::npos
+                 ? "refused"
+                 : std::string("refused for another reason: ") + e.what();
+    }
+    return killed ? said : said + " whole";
+  };
+  for (int k = 0;; ++k) {
+    const std::string said = saveKilledAt(Count::Stops, k);
+    if (said == "untraceable") GTEST_SKIP() << "processes cannot be traced here";
+    if (said.ends_with(" whole")) {
+      EXPECT_EQ(said, "new whole");
+      break;
+    }
+    EXPECT_TRUE(said == "old" || said == "new" || said == "refused") << "killed at stop " << k << ": " << said;
+    ASSERT_LT(k, 100000);
+  }
+  // at each rename's entry and return: the description is renamed first
+  std::vector<std::string> states;
+  for (int r = 0;; ++r) {
+    const std::string said = saveKilledAt(Count::Renames, r);
+    if (said.ends_with(" whole")) break;
+    states.push_back(said);
+    ASSERT_LT(r, 100);
+  }
+  // each rename of the pair (the backups made first are links, not renames)
+  EXPECT_EQ(states, (std::vector<std::string>{"old", "refused", "refused", "new"}));
+  fs::remove_all(folder);
 }

@@ -49,7 +49,8 @@ bool HasCategoryTag(const std::string& firstLine, const std::string& category);
 // first line with the group and an empty line after it.
 std::vector<std::string> ToggleCategoryTag(std::vector<std::string> lines, const std::string& category);
 
-// A text file's lines (without line ends); an empty list when it cannot be read.
+// A text file's lines (without line ends); an empty list when it cannot be
+// read or is no regular file (a folder, a pipe, a device).
 std::vector<std::string> ReadLines(const std::string& path);
 // Writes the lines (CR LF) through a temporary file renamed over path
 // (platform::WriteFileAtomic); false when it cannot be written (the file is

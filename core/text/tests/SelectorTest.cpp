@@ -1,4 +1,7 @@
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "core/text/categorisation/UmainSelector.h"
 #include "core/text/tests/TextFixture.h"
@@ -34,6 +37,19 @@ TEST(ClassQueries, TaggingTogglesOnlyTheGroup) {
   EXPECT_EQ(ToggleCategoryTag(tagged, "b")[0], "Title <TOPICS><D>a</D><D>b</D></TOPICS> rest");
   EXPECT_EQ(ToggleCategoryTag(tagged, "a")[0], "Title <TOPICS></TOPICS> rest");
   EXPECT_EQ(ToggleCategoryTag(tagged, "a")[1], "body");
+}
+
+// A text's lines, CR LF or LF; what is no regular file gives no line at once
+// (a pipe would wait for a writer, a device never end).
+TEST(ClassQueries, LinesOfARegularFileOnly) {
+  const std::string folder = ::testing::TempDir() + "varnel-lines-" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  const std::string text = folder + "/t.txt", pipe = folder + "/pipe";
+  ASSERT_TRUE(WriteLinesSafely(text, {"a", "", "b c"}));
+  EXPECT_EQ(ReadLines(text), (std::vector<std::string>{"a", "", "b c"}));
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& other : {pipe, folder, std::string("/dev/zero")}) EXPECT_TRUE(ReadLines(other).empty());
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(Selector, StartCodingAssignsEveryMatchingClass) {
