@@ -239,8 +239,9 @@ constexpr int ChunkExamples = 32768;
 // a 32-bit float, for a <= c in the order (1, 1), (1, 2) .. (1, p + 1),
 // (2, 2) .. (p + 1, p + 1), in binary128: as accurate as sums made with 106
 // bits, exact when the products' bits span fewer than about 100. Empty when a
-// value is not a 32-bit float.
-std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y) {
+// value is not a 32-bit float. constantLast tells whether X's last column
+// holds one value other than 0 throughout (set when the sums are returned).
+std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y, bool& constantLast) {
   const int q = x.Cols() + 1;
   const int n = x.Rows();
   const int chunks = std::clamp(n / ChunkExamples, 1, ExactChunks);
@@ -251,17 +252,29 @@ std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y)
                                                                    : AddExactBlockPlain;
   std::vector<TExactSum> sums(pairs * std::size_t(chunks), TExactSum{});
   std::atomic<bool> others{false};
+  // Whether X's last column holds one value throughout (the constant), read
+  // from the converted blocks while they are in cache.
+  const double lastFirst = n > 0 && q > 1 ? double(x.At(1, q - 1)) : 0.0;
+  std::vector<char> lastSame(std::size_t(chunks), 1);
   auto sumChunk = [&](int32_t k) {
     std::vector<double> columns(std::size_t(q) * ExactBlock);
     const int last = int(int64_t(n) * (k + 1) / chunks);
+    bool same = q > 1;
     for (int first = int(int64_t(n) * k / chunks) + 1; first <= last && !others; first += ExactBlock) {
       const int count = std::min(ExactBlock, last - first + 1);
       if (!ConvertBlock(x, y, first, count, columns.data())) {
         others = true;
         return;
       }
+      if (same) {
+        const double* column = columns.data() + std::size_t(q - 2) * ExactBlock;
+        bool equal = true;
+        for (int r = 0; r < count; ++r) equal &= column[r] == lastFirst;
+        same = equal;
+      }
       add(sums.data() + pairs * std::size_t(k), columns.data(), q, (count + Lanes - 1) / Lanes * Lanes);
     }
+    lastSame[std::size_t(k)] = same;
   };
   if (chunks == 1) {
     sumChunk(0);
@@ -270,6 +283,7 @@ std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y)
     workers.Run(chunks, sumChunk);
   }
   if (others) return {};
+  constantLast = lastFirst != 0 && std::all_of(lastSame.begin(), lastSame.end(), [](char c) { return c != 0; });
   std::vector<Quad> total(pairs, Quad(0));
   for (int k = 0; k < chunks; ++k)
     for (std::size_t j = 0; j < pairs; ++j) {
@@ -372,16 +386,106 @@ void ExtendedCrossProducts(const PManipMatMM& x, const PManipMatMM& y, PManipMat
     for (int c = a + 1; c <= p; ++c) xtx.At(c, a) = xtx.At(a, c);
 }
 
+// True when X's last column holds one value other than 0 throughout.
+bool LastColumnConstant(const PManipMatMM& x) {
+  const int p = x.Cols();
+  if (p == 0 || x.Rows() == 0 || x.At(1, p) == 0.0L) return false;
+  for (int i = 2; i <= x.Rows(); ++i)
+    if (x.At(i, p) != x.At(1, p)) return false;
+  return true;
+}
+
 // X'X and X'Y into xtx and xty, exactly from 32-bit values; returns the sums
 // of FloatCrossProducts then, nothing when the sums were extended-real ones.
-std::vector<Quad> CrossProducts(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx, PManipMatMM& xty) {
-  std::vector<Quad> sums = FloatCrossProducts(x, y);
-  if (sums.empty())
+// constantLast tells whether X's last column is a constant.
+std::vector<Quad> CrossProducts(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx, PManipMatMM& xty,
+                                bool& constantLast) {
+  std::vector<Quad> sums = FloatCrossProducts(x, y, constantLast);
+  if (sums.empty()) {
     ExtendedCrossProducts(x, y, xtx, xty);
-  else
+    constantLast = LastColumnConstant(x);
+  } else {
     StoreCrossProducts(sums, xtx, xty);
+  }
   return sums;
 }
+
+// X'X (p x p) then X'Y as a p x (p + 1) matrix of binary128 values, row after
+// row: from the sums of FloatCrossProducts when there are some, otherwise
+// from the extended-real X'X and X'Y.
+std::vector<Quad> NormalEquations(const std::vector<Quad>& sums, const PManipMatMM& xtx, const PManipMatMM& xty) {
+  const int p = xtx.Rows();
+  const std::size_t w = std::size_t(p) + 1;
+  std::vector<Quad> g(std::size_t(p) * w);
+  if (sums.empty()) {
+    for (int a = 0; a < p; ++a) {
+      for (int c = 0; c < p; ++c) g[std::size_t(a) * w + std::size_t(c)] = Quad(xtx.At(a + 1, c + 1));
+      g[std::size_t(a) * w + std::size_t(p)] = Quad(xty.At(a + 1, 1));
+    }
+    return g;
+  }
+  std::size_t k = 0;
+  for (int a = 0; a < p; ++a)
+    for (int c = a; c <= p; ++c, ++k) {
+      g[std::size_t(a) * w + std::size_t(c)] = sums[k];
+      if (c < p) g[std::size_t(c) * w + std::size_t(a)] = sums[k];
+    }
+  return g;
+}
+
+// Solves the normal equations g = [X'X X'Y] (p x (p + 1), binary128) for b
+// and (X'X)^-1, the constant first when constantLast (X's last column) and
+// the other columns in order: the symmetric elimination's pivot of a column is
+// the sum of squares of its residuals on the columns before it, and a pivot at
+// most SingularRatio times the column's own sum of squares (a column whose
+// residual keeps less than 1e-7 of its length) makes the matrix nearly
+// singular: false then, b and the inverse left as they were. No pivot is
+// compared with an absolute bound, so the decision and the solution do not
+// depend on the columns' scales (exactly so for scales that are powers of 2).
+bool SolveNormalEquations(const std::vector<Quad>& g, bool constantLast, PManipMatMM& b, PManipMatMM& inverse) {
+  const int p = b.Rows();
+  const std::size_t w = std::size_t(p) + 1;
+  std::vector<int> order(static_cast<std::size_t>(p));
+  for (int i = 0; i < p; ++i) order[std::size_t(i)] = constantLast ? (i + p - 1) % p : i;
+  // X'X in the tested order, with X'Y and the identity beside it: p + 1 + p
+  // columns. The elimination works on the upper triangle.
+  const std::size_t cols = std::size_t(2 * p + 1);
+  std::vector<Quad> m(std::size_t(p) * cols, Quad(0));
+  auto at = [&](int r, int c) -> Quad& { return m[std::size_t(r) * cols + std::size_t(c)]; };
+  for (int r = 0; r < p; ++r) {
+    const std::size_t gr = std::size_t(order[std::size_t(r)]) * w;
+    for (int c = 0; c < p; ++c) at(r, c) = g[gr + std::size_t(order[std::size_t(c)])];
+    at(r, p) = g[gr + std::size_t(p)];
+    at(r, p + 1 + r) = 1;
+  }
+  for (int i = 0; i < p; ++i) {
+    const Quad pivot = at(i, i);
+    const Quad diagonal = g[std::size_t(order[std::size_t(i)]) * (w + 1)];
+    if (!(pivot > Quad(SingularRatio) * diagonal)) return false;
+    for (int k = i + 1; k < p; ++k) {
+      const Quad f = at(i, k) / pivot;
+      if (f == 0) continue;
+      for (int l = k; l < p; ++l) at(k, l) -= f * at(i, l);
+      // The identity's column j has nothing in rows above j.
+      for (int l = p; l <= p + 1 + i; ++l) at(k, l) -= f * at(i, l);
+    }
+  }
+  // Back substitution for the p + 1 right-hand sides at once; by symmetry the
+  // elimination's upper triangle serves.
+  for (int i = p - 1; i >= 0; --i)
+    for (int l = p; l <= 2 * p; ++l) {
+      Quad v = at(i, l);
+      for (int k = i + 1; k < p; ++k) v -= at(i, k) * at(k, l);
+      at(i, l) = v / at(i, i);
+    }
+  for (int r = 0; r < p; ++r) {
+    const int br = order[std::size_t(r)] + 1;
+    b.At(br, 1) = Extended(at(r, p));
+    for (int c = 0; c < p; ++c) inverse.At(br, order[std::size_t(c)] + 1) = Extended(at(r, p + 1 + c));
+  }
+  return true;
+}
+
 
 }  // namespace
 
@@ -389,7 +493,8 @@ void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& 
                        PManipMatMM& xty) {
   const int p = x.Cols();
   if (!HasShape(y, x.Rows(), 1) || !HasShape(xtx, p, p) || !HasShape(xty, p, 1)) Incompatible();
-  CrossProducts(x, y, xtx, xty);
+  bool constantLast = false;
+  CrossProducts(x, y, xtx, xty, constantLast);
 }
 
 void LimitCrossProductsSimd(TCrossProductsSimd limit) { SimdLimit = limit; }
@@ -408,26 +513,6 @@ Extended ResidualSumOfSquares(const PManipMatMM& y, const PManipMatMM& x, const 
   return sum;
 }
 
-bool NearlySingularCrossProducts(const PManipMatMM& xtx, PManipMatMM& w) {
-  const int p = xtx.Rows();
-  if (!HasShape(w, p, p) || xtx.Cols() != p) Incompatible();
-  CopyInto(xtx, w);
-  // Symmetric elimination on the upper triangle: the pivot of column i is
-  // what is left of X'X(i, i) once the columns before i are taken out, the
-  // sum of squares of column i's residuals on them.
-  for (int i = 1; i <= p; ++i) {
-    const Extended pivot = w.At(i, i);
-    if (!(pivot > SingularRatio * xtx.At(i, i))) return true;
-    const Extended* wi = w.Row(i);
-    for (int k = i + 1; k <= p; ++k) {
-      const Extended f = wi[k - 1] / pivot;
-      Extended* wk = w.Row(k);
-      for (int l = k; l <= p; ++l) wk[l - 1] -= f * wi[l - 1];
-    }
-  }
-  return false;
-}
-
 Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
                  PManipMatMM& covariance, PManipMatMM& inverseXtX, TOLSWorkspace& work,
                  const char* singularMessage, void (*onStage)(int stage)) {
@@ -442,24 +527,18 @@ Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
   TFloatFaultScope faults;
 
   // Of 32-bit values, the sums in binary128 also give e'e without a second pass.
-  const std::vector<Quad> sums = CrossProducts(x, y, work.XtX, work.XtY);
+  bool constantLast = false;
+  const std::vector<Quad> sums = CrossProducts(x, y, work.XtX, work.XtY, constantLast);
   faults.Check();
   stage(1);
 
   // With fewer examples than coefficients X'X has rank n < p: it is singular
   // even when rounding leaves every pivot above the threshold.
   if (n < p) throw EInvalidOperation(singularMessage);
-  {
-    PManipMatMM w = Copy(work.XtX);
-    if (NearlySingularCrossProducts(work.XtX, w)) throw EInvalidOperation(singularMessage);
-    CopyInto(work.XtX, w);
-    if (!GaussJordanInverse(w, inverseXtX)) throw EInvalidOperation(singularMessage);
-  }
+  if (!SolveNormalEquations(NormalEquations(sums, work.XtX, work.XtY), constantLast, b, inverseXtX))
+    throw EInvalidOperation(singularMessage);
   faults.Check();
   stage(2);
-
-  ProductInto(inverseXtX, work.XtY, b);
-  faults.Check();
   stage(3);
 
   Extended sse = 0;
