@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "apps/regression/UToolFloatFaults.h"
 #include "platform/WorkerPool.h"
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 // The cross products' inner loop is also built for processors with AVX-512 or
 // AVX2, chosen at run time; every build gives the same sums, bit for bit.
@@ -145,6 +150,57 @@ bool ConvertBlock(const PManipMatMM& x, const PManipMatMM& y, int first, int cou
   return bad == 0;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// FloatBits for `count` extended reals in a row, eight at a time (their
+// mantissas and exponents parted from two loads), into out; false when one
+// is not a 32-bit float. The same doubles, bit for bit.
+DROVASK_AVX512 bool ConvertRunAvx512(const Extended* v, int count, double* out) {
+  using u64x8 = uint64_t __attribute__((vector_size(64)));
+  const __m512i even = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0);
+  const __m512i odd = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
+  const __m512i zero = _mm512_setzero_si512();
+  __mmask8 badLanes = 0;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m512i a = _mm512_loadu_si512(v + i);
+    const __m512i b = _mm512_loadu_si512(v + i + 4);
+    const u64x8 mantissa = (u64x8)_mm512_permutex2var_epi64(a, even, b);
+    const u64x8 signExponent = (u64x8)_mm512_permutex2var_epi64(a, odd, b);
+    const u64x8 exponent = signExponent & 0x7fff;
+    const u64x8 sign = ((signExponent >> 15) & 1) << 63;
+    const __mmask8 isZero = _mm512_cmpeq_epi64_mask((__m512i)(mantissa | exponent), zero);
+    const __mmask8 normal = _mm512_cmplt_epi64_mask((__m512i)mantissa, zero) &
+                            _mm512_cmple_epu64_mask((__m512i)(exponent - 16257), _mm512_set1_epi64(253)) &
+                            _mm512_cmpeq_epi64_mask((__m512i)(mantissa << 24), zero);
+    badLanes |= __mmask8(~(isZero | normal));
+    const u64x8 value = sign | (exponent - 15360) << 52 | (mantissa << 1) >> 12;
+    _mm512_storeu_si512(out + i, _mm512_mask_blend_epi64(isZero, (__m512i)value, (__m512i)sign));
+  }
+  uint64_t bad = 0;
+  for (; i < count; ++i) {
+    const uint64_t bits = FloatBits(v[i], bad);
+    std::memcpy(out + i, &bits, sizeof bits);
+  }
+  return bad == 0 && badLanes == 0;
+}
+
+// ConvertBlock with ConvertRunAvx512: the block's rows of X are one run of
+// values, converted into the scratch after the columns (ExactBlock values
+// for each column of X) and then set out column by column; Y is one column.
+DROVASK_AVX512 bool ConvertBlockAvx512(const PManipMatMM& x, const PManipMatMM& y, int first, int count,
+                                       double* columns) {
+  const int p = x.Cols();
+  double* flat = columns + std::size_t(p + 1) * ExactBlock;
+  bool sound = ConvertRunAvx512(x.Row(first), count * p, flat);
+  sound &= ConvertRunAvx512(y.Row(first), count, columns + std::size_t(p) * ExactBlock);
+  for (int r = 0; r < count; ++r)
+    for (int m = 0; m < p; ++m) columns[std::size_t(m) * ExactBlock + std::size_t(r)] = flat[std::size_t(r) * std::size_t(p) + std::size_t(m)];
+  for (int m = 0; m <= p; ++m)
+    std::fill(columns + std::size_t(m) * ExactBlock + count, columns + std::size_t(m + 1) * ExactBlock, 0.0);
+  return sound;
+}
+#endif
+
 // One sum: a lane per example of every Lanes, each a double and its gathered
 // error (arrays, not vectors: a vector's alignment depends on the processor a
 // function is built for).
@@ -229,24 +285,32 @@ const bool HasAvx2 = DROVASK_HAS_AVX2;
 std::atomic<TCrossProductsSimd> SimdLimit{TCrossProductsSimd::Best};
 
 // The examples are cut into a number of chunks set by their count alone (at
-// most ExactChunks, at least ChunkExamples examples each), summed on as many
-// workers and added in chunk order: the sums are the same whatever the number
-// of processors.
-constexpr int ExactChunks = 8;
-constexpr int ChunkExamples = 32768;
+// most ExactChunks, at least ChunkExamples examples each), that the workers
+// take in turn, and added in chunk order: the sums are the same whatever the
+// number of processors. More chunks than processors keep every processor
+// busy to the end when others' work slows some of them down.
+constexpr int ExactChunks = 32;
+constexpr int ChunkExamples = 16384;
 
 // The sums of products of the columns of [X Y] when every value of X and Y is
 // a 32-bit float, for a <= c in the order (1, 1), (1, 2) .. (1, p + 1),
 // (2, 2) .. (p + 1, p + 1), in binary128: as accurate as sums made with 106
 // bits, exact when the products' bits span fewer than about 100. Empty when a
 // value is not a 32-bit float. constantLast tells whether X's last column
-// holds one value other than 0 throughout (set when the sums are returned).
-std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y, bool& constantLast) {
+// holds one value other than 0 throughout, yLargest the largest |Y| (both set
+// when the sums are returned).
+std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y, bool& constantLast,
+                                     double& yLargest) {
   const int q = x.Cols() + 1;
   const int n = x.Rows();
   const int chunks = std::clamp(n / ChunkExamples, 1, ExactChunks);
   const std::size_t pairs = std::size_t(q) * std::size_t(q + 1) / 2;
   const TCrossProductsSimd limit = SimdLimit;
+#if defined(__GNUC__) && defined(__x86_64__)
+  const auto convert = HasAvx512 && limit == TCrossProductsSimd::Best ? ConvertBlockAvx512 : ConvertBlock;
+#else
+  const auto convert = ConvertBlock;
+#endif
   const auto add = HasAvx512 && limit == TCrossProductsSimd::Best ? AddExactBlockAvx512
                    : HasAvx2 && limit != TCrossProductsSimd::Sse2 ? AddExactBlockAvx2
                                                                    : AddExactBlockPlain;
@@ -256,13 +320,16 @@ std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y,
   // from the converted blocks while they are in cache.
   const double lastFirst = n > 0 && q > 1 ? double(x.At(1, q - 1)) : 0.0;
   std::vector<char> lastSame(std::size_t(chunks), 1);
+  std::vector<double> largest(std::size_t(chunks), 0.0);
   auto sumChunk = [&](int32_t k) {
-    std::vector<double> columns(std::size_t(q) * ExactBlock);
+    // The columns of [X Y], then the scratch of ConvertBlockAvx512.
+    std::vector<double> columns(std::size_t(2 * q) * ExactBlock);
     const int last = int(int64_t(n) * (k + 1) / chunks);
     bool same = q > 1;
+    double top = 0;
     for (int first = int(int64_t(n) * k / chunks) + 1; first <= last && !others; first += ExactBlock) {
       const int count = std::min(ExactBlock, last - first + 1);
-      if (!ConvertBlock(x, y, first, count, columns.data())) {
+      if (!convert(x, y, first, count, columns.data())) {
         others = true;
         return;
       }
@@ -272,9 +339,12 @@ std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y,
         for (int r = 0; r < count; ++r) equal &= column[r] == lastFirst;
         same = equal;
       }
+      const double* yColumn = columns.data() + std::size_t(q - 1) * ExactBlock;
+      for (int r = 0; r < count; ++r) top = std::max(top, std::fabs(yColumn[r]));
       add(sums.data() + pairs * std::size_t(k), columns.data(), q, (count + Lanes - 1) / Lanes * Lanes);
     }
     lastSame[std::size_t(k)] = same;
+    largest[std::size_t(k)] = top;
   };
   if (chunks == 1) {
     sumChunk(0);
@@ -284,6 +354,7 @@ std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y,
   }
   if (others) return {};
   constantLast = lastFirst != 0 && std::all_of(lastSame.begin(), lastSame.end(), [](char c) { return c != 0; });
+  yLargest = *std::max_element(largest.begin(), largest.end());
   std::vector<Quad> total(pairs, Quad(0));
   for (int k = 0; k < chunks; ++k)
     for (std::size_t j = 0; j < pairs; ++j) {
@@ -397,10 +468,11 @@ bool LastColumnConstant(const PManipMatMM& x) {
 
 // X'X and X'Y into xtx and xty, exactly from 32-bit values; returns the sums
 // of FloatCrossProducts then, nothing when the sums were extended-real ones.
-// constantLast tells whether X's last column is a constant.
+// constantLast tells whether X's last column is a constant, yLargest the
+// largest |Y| when the sums are returned.
 std::vector<Quad> CrossProducts(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx, PManipMatMM& xty,
-                                bool& constantLast) {
-  std::vector<Quad> sums = FloatCrossProducts(x, y, constantLast);
+                                bool& constantLast, double& yLargest) {
+  std::vector<Quad> sums = FloatCrossProducts(x, y, constantLast, yLargest);
   if (sums.empty()) {
     ExtendedCrossProducts(x, y, xtx, xty);
     constantLast = LastColumnConstant(x);
@@ -494,7 +566,8 @@ void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& 
   const int p = x.Cols();
   if (!HasShape(y, x.Rows(), 1) || !HasShape(xtx, p, p) || !HasShape(xty, p, 1)) Incompatible();
   bool constantLast = false;
-  CrossProducts(x, y, xtx, xty, constantLast);
+  double yLargest = 0;
+  CrossProducts(x, y, xtx, xty, constantLast, yLargest);
 }
 
 void LimitCrossProductsSimd(TCrossProductsSimd limit) { SimdLimit = limit; }
@@ -515,7 +588,7 @@ Extended ResidualSumOfSquares(const PManipMatMM& y, const PManipMatMM& x, const 
 
 Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
                  PManipMatMM& covariance, PManipMatMM& inverseXtX, TOLSWorkspace& work,
-                 const char* singularMessage, void (*onStage)(int stage)) {
+                 const char* singularMessage, void (*onStage)(int stage), TEndogenousSums* endogenous) {
   const int n = y.Rows();
   const int p = x.Cols();
   if (!HasShape(y, x.Rows(), 1) || !HasShape(b, p, 1) || !HasShape(covariance, p, p) ||
@@ -528,15 +601,27 @@ Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
 
   // Of 32-bit values, the sums in binary128 also give e'e without a second pass.
   bool constantLast = false;
-  const std::vector<Quad> sums = CrossProducts(x, y, work.XtX, work.XtY, constantLast);
+  double yLargest = 0;
+  const std::vector<Quad> sums = CrossProducts(x, y, work.XtX, work.XtY, constantLast, yLargest);
   faults.Check();
   stage(1);
 
   // With fewer examples than coefficients X'X has rank n < p: it is singular
   // even when rounding leaves every pivot above the threshold.
   if (n < p) throw EInvalidOperation(singularMessage);
-  if (!SolveNormalEquations(NormalEquations(sums, work.XtX, work.XtY), constantLast, b, inverseXtX))
-    throw EInvalidOperation(singularMessage);
+  const std::vector<Quad> g = NormalEquations(sums, work.XtX, work.XtY);
+  if (!SolveNormalEquations(g, constantLast, b, inverseXtX)) throw EInvalidOperation(singularMessage);
+  if (endogenous) {
+    // With the constant among 32-bit values, X'Y holds its multiple of the
+    // sum of Y, and SCT = Y'Y - (sum of Y)^2 / n in binary128.
+    endogenous->Known = !sums.empty() && constantLast;
+    if (endogenous->Known) {
+      const Quad total = g[std::size_t(p - 1) * std::size_t(p + 1) + std::size_t(p)] / Quad(x.At(1, p));
+      const Quad sct = sums.back() - total * total / Quad(n);
+      endogenous->Total = sct > 0 ? Extended(sct) : 0.0L;
+      endogenous->Largest = Extended(yLargest);
+    }
+  }
   faults.Check();
   stage(2);
   stage(3);

@@ -60,9 +60,18 @@ inline constexpr Extended SingularRatio = 1e-14L;
 // var(b) = sigma2 (X'X)^-1. onStage, when given, is called after stage k with k
 // (1 to 10). Floating-point faults are tested after every stage and raise
 // their error before the caller keeps anything.
+// When endogenous is given and the cross products' pass could make them
+// (32-bit values, X's last column a constant), it receives SCT and the
+// largest |Y|, Known set; Known is false otherwise.
+struct TEndogenousSums {
+  bool Known = false;
+  Extended Total = 0;    // the sum of squares of Y about its mean
+  Extended Largest = 0;  // the largest |Y|
+};
 Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
                  PManipMatMM& covariance, PManipMatMM& inverseXtX, TOLSWorkspace& work,
-                 const char* singularMessage, void (*onStage)(int stage));
+                 const char* singularMessage, void (*onStage)(int stage),
+                 TEndogenousSums* endogenous = nullptr);
 
 // The ordinary-least-squares fit of Y (n x 1) on X (n x p) into the caller's
 // matrices: b (p x 1), var(b) and (X'X)^-1 (p x p); returns sigma2 = e'e / (n - p).
