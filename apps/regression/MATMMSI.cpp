@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "apps/regression/UToolFloatFaults.h"
 #include "platform/WorkerPool.h"
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 // The cross products' inner loop is also built for processors with AVX-512 or
 // AVX2, chosen at run time; every build gives the same sums, bit for bit.
@@ -145,6 +150,57 @@ bool ConvertBlock(const PManipMatMM& x, const PManipMatMM& y, int first, int cou
   return bad == 0;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// FloatBits for `count` extended reals in a row, eight at a time (their
+// mantissas and exponents parted from two loads), into out; false when one
+// is not a 32-bit float. The same doubles, bit for bit.
+DROVASK_AVX512 bool ConvertRunAvx512(const Extended* v, int count, double* out) {
+  using u64x8 = uint64_t __attribute__((vector_size(64)));
+  const __m512i even = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0);
+  const __m512i odd = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
+  const __m512i zero = _mm512_setzero_si512();
+  __mmask8 badLanes = 0;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m512i a = _mm512_loadu_si512(v + i);
+    const __m512i b = _mm512_loadu_si512(v + i + 4);
+    const u64x8 mantissa = (u64x8)_mm512_permutex2var_epi64(a, even, b);
+    const u64x8 signExponent = (u64x8)_mm512_permutex2var_epi64(a, odd, b);
+    const u64x8 exponent = signExponent & 0x7fff;
+    const u64x8 sign = ((signExponent >> 15) & 1) << 63;
+    const __mmask8 isZero = _mm512_cmpeq_epi64_mask((__m512i)(mantissa | exponent), zero);
+    const __mmask8 normal = _mm512_cmplt_epi64_mask((__m512i)mantissa, zero) &
+                            _mm512_cmple_epu64_mask((__m512i)(exponent - 16257), _mm512_set1_epi64(253)) &
+                            _mm512_cmpeq_epi64_mask((__m512i)(mantissa << 24), zero);
+    badLanes |= __mmask8(~(isZero | normal));
+    const u64x8 value = sign | (exponent - 15360) << 52 | (mantissa << 1) >> 12;
+    _mm512_storeu_si512(out + i, _mm512_mask_blend_epi64(isZero, (__m512i)value, (__m512i)sign));
+  }
+  uint64_t bad = 0;
+  for (; i < count; ++i) {
+    const uint64_t bits = FloatBits(v[i], bad);
+    std::memcpy(out + i, &bits, sizeof bits);
+  }
+  return bad == 0 && badLanes == 0;
+}
+
+// ConvertBlock with ConvertRunAvx512: the block's rows of X are one run of
+// values, converted into the scratch after the columns (ExactBlock values
+// for each column of X) and then set out column by column; Y is one column.
+DROVASK_AVX512 bool ConvertBlockAvx512(const PManipMatMM& x, const PManipMatMM& y, int first, int count,
+                                       double* columns) {
+  const int p = x.Cols();
+  double* flat = columns + std::size_t(p + 1) * ExactBlock;
+  bool sound = ConvertRunAvx512(x.Row(first), count * p, flat);
+  sound &= ConvertRunAvx512(y.Row(first), count, columns + std::size_t(p) * ExactBlock);
+  for (int r = 0; r < count; ++r)
+    for (int m = 0; m < p; ++m) columns[std::size_t(m) * ExactBlock + std::size_t(r)] = flat[std::size_t(r) * std::size_t(p) + std::size_t(m)];
+  for (int m = 0; m <= p; ++m)
+    std::fill(columns + std::size_t(m) * ExactBlock + count, columns + std::size_t(m + 1) * ExactBlock, 0.0);
+  return sound;
+}
+#endif
+
 // One sum: a lane per example of every Lanes, each a double and its gathered
 // error (arrays, not vectors: a vector's alignment depends on the processor a
 // function is built for).
@@ -229,39 +285,66 @@ const bool HasAvx2 = DROVASK_HAS_AVX2;
 std::atomic<TCrossProductsSimd> SimdLimit{TCrossProductsSimd::Best};
 
 // The examples are cut into a number of chunks set by their count alone (at
-// most ExactChunks, at least ChunkExamples examples each), summed on as many
-// workers and added in chunk order: the sums are the same whatever the number
-// of processors.
-constexpr int ExactChunks = 8;
-constexpr int ChunkExamples = 32768;
+// most ExactChunks, at least ChunkExamples examples each), that the workers
+// take in turn, and added in chunk order: the sums are the same whatever the
+// number of processors. More chunks than processors keep every processor
+// busy to the end when others' work slows some of them down.
+constexpr int ExactChunks = 32;
+constexpr int ChunkExamples = 16384;
 
 // The sums of products of the columns of [X Y] when every value of X and Y is
 // a 32-bit float, for a <= c in the order (1, 1), (1, 2) .. (1, p + 1),
 // (2, 2) .. (p + 1, p + 1), in binary128: as accurate as sums made with 106
 // bits, exact when the products' bits span fewer than about 100. Empty when a
-// value is not a 32-bit float.
-std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y) {
+// value is not a 32-bit float. constantLast tells whether X's last column
+// holds one value other than 0 throughout, yLargest the largest |Y| (both set
+// when the sums are returned).
+std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y, bool& constantLast,
+                                     double& yLargest) {
   const int q = x.Cols() + 1;
   const int n = x.Rows();
   const int chunks = std::clamp(n / ChunkExamples, 1, ExactChunks);
   const std::size_t pairs = std::size_t(q) * std::size_t(q + 1) / 2;
   const TCrossProductsSimd limit = SimdLimit;
+#if defined(__GNUC__) && defined(__x86_64__)
+  const auto convert = HasAvx512 && limit == TCrossProductsSimd::Best ? ConvertBlockAvx512 : ConvertBlock;
+#else
+  const auto convert = ConvertBlock;
+#endif
   const auto add = HasAvx512 && limit == TCrossProductsSimd::Best ? AddExactBlockAvx512
                    : HasAvx2 && limit != TCrossProductsSimd::Sse2 ? AddExactBlockAvx2
                                                                    : AddExactBlockPlain;
   std::vector<TExactSum> sums(pairs * std::size_t(chunks), TExactSum{});
   std::atomic<bool> others{false};
+  // Whether X's last column holds one value throughout (the constant), read
+  // from the converted blocks while they are in cache.
+  const double lastFirst = n > 0 && q > 1 ? double(x.At(1, q - 1)) : 0.0;
+  std::vector<char> lastSame(std::size_t(chunks), 1);
+  std::vector<double> largest(std::size_t(chunks), 0.0);
   auto sumChunk = [&](int32_t k) {
-    std::vector<double> columns(std::size_t(q) * ExactBlock);
+    // The columns of [X Y], then the scratch of ConvertBlockAvx512.
+    std::vector<double> columns(std::size_t(2 * q) * ExactBlock);
     const int last = int(int64_t(n) * (k + 1) / chunks);
+    bool same = q > 1;
+    double top = 0;
     for (int first = int(int64_t(n) * k / chunks) + 1; first <= last && !others; first += ExactBlock) {
       const int count = std::min(ExactBlock, last - first + 1);
-      if (!ConvertBlock(x, y, first, count, columns.data())) {
+      if (!convert(x, y, first, count, columns.data())) {
         others = true;
         return;
       }
+      if (same) {
+        const double* column = columns.data() + std::size_t(q - 2) * ExactBlock;
+        bool equal = true;
+        for (int r = 0; r < count; ++r) equal &= column[r] == lastFirst;
+        same = equal;
+      }
+      const double* yColumn = columns.data() + std::size_t(q - 1) * ExactBlock;
+      for (int r = 0; r < count; ++r) top = std::max(top, std::fabs(yColumn[r]));
       add(sums.data() + pairs * std::size_t(k), columns.data(), q, (count + Lanes - 1) / Lanes * Lanes);
     }
+    lastSame[std::size_t(k)] = same;
+    largest[std::size_t(k)] = top;
   };
   if (chunks == 1) {
     sumChunk(0);
@@ -270,6 +353,8 @@ std::vector<Quad> FloatCrossProducts(const PManipMatMM& x, const PManipMatMM& y)
     workers.Run(chunks, sumChunk);
   }
   if (others) return {};
+  constantLast = lastFirst != 0 && std::all_of(lastSame.begin(), lastSame.end(), [](char c) { return c != 0; });
+  yLargest = *std::max_element(largest.begin(), largest.end());
   std::vector<Quad> total(pairs, Quad(0));
   for (int k = 0; k < chunks; ++k)
     for (std::size_t j = 0; j < pairs; ++j) {
@@ -372,16 +457,107 @@ void ExtendedCrossProducts(const PManipMatMM& x, const PManipMatMM& y, PManipMat
     for (int c = a + 1; c <= p; ++c) xtx.At(c, a) = xtx.At(a, c);
 }
 
+// True when X's last column holds one value other than 0 throughout.
+bool LastColumnConstant(const PManipMatMM& x) {
+  const int p = x.Cols();
+  if (p == 0 || x.Rows() == 0 || x.At(1, p) == 0.0L) return false;
+  for (int i = 2; i <= x.Rows(); ++i)
+    if (x.At(i, p) != x.At(1, p)) return false;
+  return true;
+}
+
 // X'X and X'Y into xtx and xty, exactly from 32-bit values; returns the sums
 // of FloatCrossProducts then, nothing when the sums were extended-real ones.
-std::vector<Quad> CrossProducts(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx, PManipMatMM& xty) {
-  std::vector<Quad> sums = FloatCrossProducts(x, y);
-  if (sums.empty())
+// constantLast tells whether X's last column is a constant, yLargest the
+// largest |Y| when the sums are returned.
+std::vector<Quad> CrossProducts(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& xtx, PManipMatMM& xty,
+                                bool& constantLast, double& yLargest) {
+  std::vector<Quad> sums = FloatCrossProducts(x, y, constantLast, yLargest);
+  if (sums.empty()) {
     ExtendedCrossProducts(x, y, xtx, xty);
-  else
+    constantLast = LastColumnConstant(x);
+  } else {
     StoreCrossProducts(sums, xtx, xty);
+  }
   return sums;
 }
+
+// X'X (p x p) then X'Y as a p x (p + 1) matrix of binary128 values, row after
+// row: from the sums of FloatCrossProducts when there are some, otherwise
+// from the extended-real X'X and X'Y.
+std::vector<Quad> NormalEquations(const std::vector<Quad>& sums, const PManipMatMM& xtx, const PManipMatMM& xty) {
+  const int p = xtx.Rows();
+  const std::size_t w = std::size_t(p) + 1;
+  std::vector<Quad> g(std::size_t(p) * w);
+  if (sums.empty()) {
+    for (int a = 0; a < p; ++a) {
+      for (int c = 0; c < p; ++c) g[std::size_t(a) * w + std::size_t(c)] = Quad(xtx.At(a + 1, c + 1));
+      g[std::size_t(a) * w + std::size_t(p)] = Quad(xty.At(a + 1, 1));
+    }
+    return g;
+  }
+  std::size_t k = 0;
+  for (int a = 0; a < p; ++a)
+    for (int c = a; c <= p; ++c, ++k) {
+      g[std::size_t(a) * w + std::size_t(c)] = sums[k];
+      if (c < p) g[std::size_t(c) * w + std::size_t(a)] = sums[k];
+    }
+  return g;
+}
+
+// Solves the normal equations g = [X'X X'Y] (p x (p + 1), binary128) for b
+// and (X'X)^-1, the constant first when constantLast (X's last column) and
+// the other columns in order: the symmetric elimination's pivot of a column is
+// the sum of squares of its residuals on the columns before it, and a pivot at
+// most SingularRatio times the column's own sum of squares (a column whose
+// residual keeps less than 1e-7 of its length) makes the matrix nearly
+// singular: false then, b and the inverse left as they were. No pivot is
+// compared with an absolute bound, so the decision and the solution do not
+// depend on the columns' scales (exactly so for scales that are powers of 2).
+bool SolveNormalEquations(const std::vector<Quad>& g, bool constantLast, PManipMatMM& b, PManipMatMM& inverse) {
+  const int p = b.Rows();
+  const std::size_t w = std::size_t(p) + 1;
+  std::vector<int> order(static_cast<std::size_t>(p));
+  for (int i = 0; i < p; ++i) order[std::size_t(i)] = constantLast ? (i + p - 1) % p : i;
+  // X'X in the tested order, with X'Y and the identity beside it: p + 1 + p
+  // columns. The elimination works on the upper triangle.
+  const std::size_t cols = std::size_t(2 * p + 1);
+  std::vector<Quad> m(std::size_t(p) * cols, Quad(0));
+  auto at = [&](int r, int c) -> Quad& { return m[std::size_t(r) * cols + std::size_t(c)]; };
+  for (int r = 0; r < p; ++r) {
+    const std::size_t gr = std::size_t(order[std::size_t(r)]) * w;
+    for (int c = 0; c < p; ++c) at(r, c) = g[gr + std::size_t(order[std::size_t(c)])];
+    at(r, p) = g[gr + std::size_t(p)];
+    at(r, p + 1 + r) = 1;
+  }
+  for (int i = 0; i < p; ++i) {
+    const Quad pivot = at(i, i);
+    const Quad diagonal = g[std::size_t(order[std::size_t(i)]) * (w + 1)];
+    if (!(pivot > Quad(SingularRatio) * diagonal)) return false;
+    for (int k = i + 1; k < p; ++k) {
+      const Quad f = at(i, k) / pivot;
+      if (f == 0) continue;
+      for (int l = k; l < p; ++l) at(k, l) -= f * at(i, l);
+      // The identity's column j has nothing in rows above j.
+      for (int l = p; l <= p + 1 + i; ++l) at(k, l) -= f * at(i, l);
+    }
+  }
+  // Back substitution for the p + 1 right-hand sides at once; by symmetry the
+  // elimination's upper triangle serves.
+  for (int i = p - 1; i >= 0; --i)
+    for (int l = p; l <= 2 * p; ++l) {
+      Quad v = at(i, l);
+      for (int k = i + 1; k < p; ++k) v -= at(i, k) * at(k, l);
+      at(i, l) = v / at(i, i);
+    }
+  for (int r = 0; r < p; ++r) {
+    const int br = order[std::size_t(r)] + 1;
+    b.At(br, 1) = Extended(at(r, p));
+    for (int c = 0; c < p; ++c) inverse.At(br, order[std::size_t(c)] + 1) = Extended(at(r, p + 1 + c));
+  }
+  return true;
+}
+
 
 }  // namespace
 
@@ -389,7 +565,9 @@ void CrossProductsInto(const PManipMatMM& x, const PManipMatMM& y, PManipMatMM& 
                        PManipMatMM& xty) {
   const int p = x.Cols();
   if (!HasShape(y, x.Rows(), 1) || !HasShape(xtx, p, p) || !HasShape(xty, p, 1)) Incompatible();
-  CrossProducts(x, y, xtx, xty);
+  bool constantLast = false;
+  double yLargest = 0;
+  CrossProducts(x, y, xtx, xty, constantLast, yLargest);
 }
 
 void LimitCrossProductsSimd(TCrossProductsSimd limit) { SimdLimit = limit; }
@@ -408,29 +586,9 @@ Extended ResidualSumOfSquares(const PManipMatMM& y, const PManipMatMM& x, const 
   return sum;
 }
 
-bool NearlySingularCrossProducts(const PManipMatMM& xtx, PManipMatMM& w) {
-  const int p = xtx.Rows();
-  if (!HasShape(w, p, p) || xtx.Cols() != p) Incompatible();
-  CopyInto(xtx, w);
-  // Symmetric elimination on the upper triangle: the pivot of column i is
-  // what is left of X'X(i, i) once the columns before i are taken out, the
-  // sum of squares of column i's residuals on them.
-  for (int i = 1; i <= p; ++i) {
-    const Extended pivot = w.At(i, i);
-    if (!(pivot > SingularRatio * xtx.At(i, i))) return true;
-    const Extended* wi = w.Row(i);
-    for (int k = i + 1; k <= p; ++k) {
-      const Extended f = wi[k - 1] / pivot;
-      Extended* wk = w.Row(k);
-      for (int l = k; l <= p; ++l) wk[l - 1] -= f * wi[l - 1];
-    }
-  }
-  return false;
-}
-
 Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
                  PManipMatMM& covariance, PManipMatMM& inverseXtX, TOLSWorkspace& work,
-                 const char* singularMessage, void (*onStage)(int stage)) {
+                 const char* singularMessage, void (*onStage)(int stage), TEndogenousSums* endogenous) {
   const int n = y.Rows();
   const int p = x.Cols();
   if (!HasShape(y, x.Rows(), 1) || !HasShape(b, p, 1) || !HasShape(covariance, p, p) ||
@@ -442,24 +600,30 @@ Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
   TFloatFaultScope faults;
 
   // Of 32-bit values, the sums in binary128 also give e'e without a second pass.
-  const std::vector<Quad> sums = CrossProducts(x, y, work.XtX, work.XtY);
+  bool constantLast = false;
+  double yLargest = 0;
+  const std::vector<Quad> sums = CrossProducts(x, y, work.XtX, work.XtY, constantLast, yLargest);
   faults.Check();
   stage(1);
 
   // With fewer examples than coefficients X'X has rank n < p: it is singular
   // even when rounding leaves every pivot above the threshold.
   if (n < p) throw EInvalidOperation(singularMessage);
-  {
-    PManipMatMM w = Copy(work.XtX);
-    if (NearlySingularCrossProducts(work.XtX, w)) throw EInvalidOperation(singularMessage);
-    CopyInto(work.XtX, w);
-    if (!GaussJordanInverse(w, inverseXtX)) throw EInvalidOperation(singularMessage);
+  const std::vector<Quad> g = NormalEquations(sums, work.XtX, work.XtY);
+  if (!SolveNormalEquations(g, constantLast, b, inverseXtX)) throw EInvalidOperation(singularMessage);
+  if (endogenous) {
+    // With the constant among 32-bit values, X'Y holds its multiple of the
+    // sum of Y, and SCT = Y'Y - (sum of Y)^2 / n in binary128.
+    endogenous->Known = !sums.empty() && constantLast;
+    if (endogenous->Known) {
+      const Quad total = g[std::size_t(p - 1) * std::size_t(p + 1) + std::size_t(p)] / Quad(x.At(1, p));
+      const Quad sct = sums.back() - total * total / Quad(n);
+      endogenous->Total = sct > 0 ? Extended(sct) : 0.0L;
+      endogenous->Largest = Extended(yLargest);
+    }
   }
   faults.Check();
   stage(2);
-
-  ProductInto(inverseXtX, work.XtY, b);
-  faults.Check();
   stage(3);
 
   Extended sse = 0;

@@ -42,29 +42,36 @@ void LimitCrossProductsSimd(TCrossProductsSimd limit);
 Extended ResidualSumOfSquares(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b);
 
 // A column of X that keeps less than 1e-7 of its length outside the columns
-// before it (the ratio of the squares below) makes X'X nearly singular: what is
-// left of it is within the rounding of the dataset's 32-bit values, and the fit
-// would only amplify that rounding. (The same bound as the usual least-squares
-// programs' 1e-7 on a column's norm.)
+// before it (the ratio of the squares below), the constant taken first, makes
+// X'X nearly singular: what is left of it is within the rounding of the
+// dataset's 32-bit values, and the fit would only amplify that rounding. (The
+// same bound and order as the usual least-squares programs' pivoting, which
+// drops such a column.)
 inline constexpr Extended SingularRatio = 1e-14L;
-// True when X'X (p x p, symmetric, w a work matrix of the same shape) is
-// singular or nearly so: a column whose pivot, once the columns before it are
-// eliminated, is at most SingularRatio times its own diagonal element X'X(i, i)
-// (a zero column among them). The test is the same whatever the columns' scales.
-bool NearlySingularCrossProducts(const PManipMatMM& xtx, PManipMatMM& w);
 
 // The ten stages of an ordinary-least-squares fit shared by ComputeOLS and
-// ComputeOLSInto: X'X and X'Y; (X'X)^-1 (raising singularMessage for a
-// singular or nearly singular matrix, see NearlySingularCrossProducts, or when
-// n < p); b = (X'X)^-1 X'Y; e'e (of 32-bit values
+// ComputeOLSInto: X'X and X'Y; b and (X'X)^-1 by a symmetric elimination in
+// binary128 (raising singularMessage for a singular or nearly singular matrix,
+// see SingularRatio, tested with X's last column first when it is a constant,
+// or when n < p), with no absolute bound on a pivot: the decision and the
+// solution do not depend on the columns' scales; e'e (of 32-bit values
 // Y'Y - 2 b'X'Y + b'X'X b from those sums, unless the fit is so close
 // that only the residuals tell; otherwise from the residuals); sigma2 = e'e / (n - p);
 // var(b) = sigma2 (X'X)^-1. onStage, when given, is called after stage k with k
 // (1 to 10). Floating-point faults are tested after every stage and raise
 // their error before the caller keeps anything.
+// When endogenous is given and the cross products' pass could make them
+// (32-bit values, X's last column a constant), it receives SCT and the
+// largest |Y|, Known set; Known is false otherwise.
+struct TEndogenousSums {
+  bool Known = false;
+  Extended Total = 0;    // the sum of squares of Y about its mean
+  Extended Largest = 0;  // the largest |Y|
+};
 Extended FitOLS(const PManipMatMM& y, const PManipMatMM& x, PManipMatMM& b,
                  PManipMatMM& covariance, PManipMatMM& inverseXtX, TOLSWorkspace& work,
-                 const char* singularMessage, void (*onStage)(int stage));
+                 const char* singularMessage, void (*onStage)(int stage),
+                 TEndogenousSums* endogenous = nullptr);
 
 // The ordinary-least-squares fit of Y (n x 1) on X (n x p) into the caller's
 // matrices: b (p x 1), var(b) and (X'X)^-1 (p x p); returns sigma2 = e'e / (n - p).

@@ -252,13 +252,44 @@ TOLSResult ComputeOLS(const PManipMatMM& y, const PManipMatMM& x) {
   const int p = x.Cols();
   TOLSResult r{PManipMatMM(p, 1), PManipMatMM(p, p), PManipMatMM(p, p)};
   TOLSWorkspace work(p);
+  TEndogenousSums endogenous;
   r.ResidualVariance = FitOLS(y, x, r.Coefficients, r.CoefficientCovariance, r.InverseXtX, work,
-                              MsgSingularMatrix, ShowStage);
+                              MsgSingularMatrix, ShowStage, &endogenous);
   r.ExplainedDf = p - 1;
   r.ResidualDf = n - p;
   r.TotalDf = n - 1;
   r.ResidualSum = Extended(r.ResidualDf) * r.ResidualVariance;
-  r.TotalSum = SumOfSquares(y, 1);
+  // SCT and the largest |Y| from the cross products' pass, or as
+  // SumOfSquares makes SCT, the largest |Y| read on the way.
+  Extended largest = endogenous.Largest;
+  r.TotalSum = endogenous.Total;
+  if (!endogenous.Known) {
+    Extended sum = 0.0L;
+    largest = 0.0L;
+    for (int i = 1; i <= n; ++i) {
+      const Extended v = y.At(i, 1);
+      sum += v;
+      largest = std::max(largest, std::fabs(v));
+    }
+    const Extended mean = sum / n;
+    Extended squares = 0.0L;
+    for (int i = 1; i <= n; ++i) {
+      const Extended d = y.At(i, 1) - mean;
+      squares += d * d;
+    }
+    r.TotalSum = squares;
+  }
+  // Every residual is within the bound when e'e is below its square, and one
+  // at least is beyond it when e'e exceeds n times its square; in between (or
+  // when e'e is not a number) the residuals themselves tell.
+  const Extended bound = 1e-13L * largest;
+  const Extended sse = r.ResidualSum;
+  if (sse > Extended(n) * bound * bound * (1.0L + 1e-6L))
+    r.ZeroResiduals = false;
+  else if (sse < bound * bound * (1.0L - 1e-6L))
+    r.ZeroResiduals = true;
+  else
+    r.ZeroResiduals = PerfectFit(y, x, r.Coefficients);
   r.ExplainedSum = r.TotalSum - r.ResidualSum;
   r.R2Defined = r.TotalSum > 0.0L && r.ResidualDf > 0;
   if (r.R2Defined) {
@@ -279,8 +310,14 @@ Extended ZeroResidualBound(const PManipMatMM& y) {
 
 bool PerfectFit(const PManipMatMM& y, const PManipMatMM& x, const PManipMatMM& b) {
   const Extended bound = ZeroResidualBound(y);
-  for (Extended e : RegressionResiduals(y, x, b))
-    if (std::fabs(e) > bound) return false;
+  const int p = x.Cols();
+  for (int i = 1; i <= x.Rows(); ++i) {
+    // The residual as RegressionResiduals makes it.
+    const Extended* xi = x.Row(i);
+    Extended fitted = 0.0L;
+    for (int m = 0; m < p; ++m) fitted += xi[m] * b.At(m + 1, 1);
+    if (std::fabs(y.At(i, 1) - fitted) > bound) return false;
+  }
   return true;
 }
 
@@ -291,7 +328,7 @@ TOLSResult EstimateOLS(const PManipMatMM& y, const PManipMatMM& x) {
   if (constant) throw EVarnelError(MsgConstantEndogenous);
   if (y.Rows() == x.Cols()) throw EVarnelError(MsgNoResidualDegree);
   TOLSResult fit = ComputeOLS(y, x);
-  if (PerfectFit(y, x, fit.Coefficients)) throw EVarnelError(MsgPerfectFit);
+  if (fit.ZeroResiduals) throw EVarnelError(MsgPerfectFit);
   return fit;
 }
 

@@ -43,6 +43,8 @@ struct TOLSResult {
   // F = (SCE / (p - 1)) / (SCR / (n - p)), when p > 1 and SCR > 0.
   bool FDefined = false;
   Extended F = 0;
+  // Every residual within ZeroResidualBound(Y): a perfect fit.
+  bool ZeroResiduals = false;
 };
 
 // The fit of Y (n x 1) on X (n x p). X'X and X'Y are accumulated in one pass

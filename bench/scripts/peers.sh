@@ -130,13 +130,25 @@ ratio "load .fvm vs reading its bytes (cat)" "$(fastest3 load_ms)" "$(fastest3 r
 $PY "$HERE/make_ols_set.py" "$WORK/ols.arff" "$N"
 "$BENCH" convert "$WORK/ols.arff" "$WORK/ols.fvm" >/dev/null
 xs=x1,x2,x3,x4,x5,x6,x7,x8,x9,x10
-ours=$("$BENCH" ols "$WORK/ols.fvm" --y y --x $xs | field ols_ms)
-npy=$($PY -c "
+# OLS_RUNS runs of each (default 10), alternating, so that both meet the same
+# load; the medians are compared, with the load average before and after.
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ols_runs=${OLS_RUNS:-10}
+echo "least squares: $ols_runs alternating runs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+: >"$WORK/ours.ms"; : >"$WORK/numpy.ms"
+for _ in $(seq "$ols_runs"); do
+  "$BENCH" ols "$WORK/ols.fvm" --y y --x $xs | field ols_ms >>"$WORK/ours.ms"
+  $PY -c "
 import time, numpy as np
 d = np.load('$WORK/ols.npz'); X = np.column_stack([d['X'].astype(np.float64), np.ones(len(d['y']))]); y = d['y'].astype(np.float64)
 t = time.perf_counter(); b = np.linalg.solve(X.T @ X, X.T @ y)
-print((time.perf_counter() - t) * 1000)")
-ratio "least squares vs numpy normal equations" "$ours" "$npy"
+print((time.perf_counter() - t) * 1000)" >>"$WORK/numpy.ms"
+done
+paste "$WORK/ours.ms" "$WORK/numpy.ms" | awk '{ printf "  run %2d: ours %8.1f ms  numpy %8.1f ms  ratio %.2f\n", NR, $1, $2, $1 / $2 }'
+echo "  load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+ours=$(median <"$WORK/ours.ms")
+npy=$(median <"$WORK/numpy.ms")
+ratio "least squares vs numpy normal equations (medians)" "$ours" "$npy"
 if [ $have_r = 1 ]; then
   r=$(Rscript -e "suppressMessages({d <- read.csv(pipe(\"$PY -c 'import numpy as np,sys; d=np.load(\\\"$WORK/ols.npz\\\"); np.savetxt(sys.stdout, np.column_stack([d[\\\"y\\\"], d[\\\"X\\\"]]), delimiter=\\\",\\\", fmt=\\\"%.9g\\\")'\"), header=FALSE)})
     t <- system.time(lm(V1 ~ ., data = d))[['elapsed']]; cat(t * 1000, '\n')")

@@ -268,6 +268,40 @@ TEST(MatrixTest, CrossProductsAreTheSameWhateverTheVectorInstructions) {
   LimitCrossProductsSimd(TCrossProductsSimd::Best);
 }
 
+// Every kind of value is read the same whichever vector instructions read it:
+// zeros of either sign, the 32-bit extremes, and values that are not 32-bit
+// floats (a 32-bit subnormal, a wider mantissa, values beyond 32 bits' range)
+// at a position of a group of eight values, in Y, or in the rows after the
+// last group of a block.
+TEST(MatrixTest, EveryKindOfValueIsReadAlikeByEveryVectorWidth) {
+  const Extended values[] = {0.0L, -0.0L, 1.0L, -0.375L, 0x1p-126L, -0x1p-126L, 0x1.fffffep127L,
+                             -0x1.fffffep127L, 0x1p-149L, 1.0L + 0x1p-30L, 3.0L + 0x1p-61L, 1e300L, 0x1p128L, -0x1p2000L, 0x1p-140L};
+  const int n = 300, p = 5;  // a block of 256 rows, 37 groups of eight and four rows left
+  for (const Extended v : values) {
+    for (const int row : {1, 8, 13, 259, 300}) {
+      for (const int column : {1, 5, 0}) {  // 0: Y
+        PManipMatMM x(n, p), y(n, 1);
+        for (int i = 1; i <= n; ++i) {
+          for (int j = 1; j <= p; ++j) x.Put(i, j, Extended(float(i % 7 - 3) / float(j + 1)));
+          y.Put(i, 1, Extended(i % 5) - 2.5L);
+        }
+        (column == 0 ? y.At(row, 1) : x.At(row, column)) = v;
+        PManipMatMM bestXtX(p, p), bestXtY(p, 1), sseXtX(p, p), sseXtY(p, 1);
+        LimitCrossProductsSimd(TCrossProductsSimd::Best);
+        CrossProductsInto(x, y, bestXtX, bestXtY);
+        LimitCrossProductsSimd(TCrossProductsSimd::Sse2);
+        CrossProductsInto(x, y, sseXtX, sseXtY);
+        LimitCrossProductsSimd(TCrossProductsSimd::Best);
+        for (int a = 1; a <= p; ++a) {
+          for (int c = 1; c <= p; ++c)
+            EXPECT_EQ(sseXtX.Get(a, c), bestXtX.Get(a, c)) << double(v) << " " << row << " " << column;
+          EXPECT_EQ(sseXtY.Get(a, 1), bestXtY.Get(a, 1)) << double(v) << " " << row << " " << column;
+        }
+      }
+    }
+  }
+}
+
 // A value that is not a 32-bit float, in the first example or the last (of
 // the last chunk), leaves the sums to extended reals over every example, in
 // order.
