@@ -259,7 +259,7 @@ double TCrossValidation::Run(const TListeIndividus& examples, int32_t rowCount, 
           SplitFold(fold, ordered, cumulative, learning, test);
           return LearnAndTestAlone(learning, test, rowCount, grid);
         },
-        ShowProgressCursor, folds);
+        ShowProgressCursor, folds, FoldMemoryBytes(n - n / Folds, Grid->GetPredictiveAttributes().Count()));
   } else {
     for (int32_t fold = 1; fold <= Folds; ++fold) {
       ShowProgressCursor(fold);
