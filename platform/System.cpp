@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -214,6 +215,32 @@ bool ArrayComesZeroFilled(std::size_t bytes) { return InLargeBlock(bytes); }
 std::size_t PhysicalMemoryBytes() {
   const long pages = ::sysconf(_SC_PHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
   return pages > 0 && size > 0 ? std::size_t(pages) * std::size_t(size) : 0;
+}
+
+void ProcessMemory(std::size_t& addressSpace, std::size_t& resident) {
+  addressSpace = resident = 0;
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, residentPages = 0;
+  if (!(statm >> pages >> residentPages)) return;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  addressSpace = pages * page;
+  resident = residentPages * page;
+}
+
+std::size_t MemoryBudgetBytes() {
+  // What is left to the process: the machine's memory beside what it holds
+  // already, and its limits beside what it has taken of them.
+  std::size_t addressSpace = 0, resident = 0;
+  ProcessMemory(addressSpace, resident);
+  std::size_t physical = PhysicalMemoryBytes();
+  if (physical == 0) physical = std::size_t{1} << 31;
+  std::size_t available = physical > resident ? physical - resident : 0;
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+      available = std::min<std::size_t>(available, limit.rlim_cur > addressSpace ? limit.rlim_cur - addressSpace : 0);
+  }
+  return available / 2;
 }
 
 int64_t FileSize(const std::string& path) {

@@ -78,6 +78,15 @@ bool ArrayComesZeroFilled(std::size_t bytes);
 
 // The machine's physical memory in bytes, 0 when the system does not tell.
 std::size_t PhysicalMemoryBytes();
+// The process's address space and resident memory now, in bytes (0 when the
+// system does not tell).
+void ProcessMemory(std::size_t& addressSpace, std::size_t& resident);
+// The memory budget of a computation that may run out of memory: half of
+// what is left to the process, the physical memory it does not hold yet or
+// what its address-space or data limit still allows, whichever is lowest.
+// The association miner's rules and the cross-validation's folds run at once
+// hold to it.
+std::size_t MemoryBudgetBytes();
 
 // Size of a file in bytes, -1 when it cannot be read.
 int64_t FileSize(const std::string& path);

@@ -20,12 +20,23 @@ int32_t ReadProcessorCount() {
 // Read once, at module start-up.
 const int32_t GProcessorCount = ReadProcessorCount();
 
+// The run's thread count, set on first use (static initialisation of other
+// modules may come first).
+std::atomic<int32_t>& RunThreads() {
+  static std::atomic<int32_t> count{std::max(1, ProcessorCount() - 1)};
+  return count;
+}
+
 }  // namespace
 
 int32_t ProcessorCount() {
   // Callers during static initialisation of other modules read it directly.
   return GProcessorCount > 0 ? GProcessorCount : ReadProcessorCount();
 }
+
+int32_t RunThreadCount() { return RunThreads().load(std::memory_order_relaxed); }
+
+void SetRunThreadCount(int32_t count) { RunThreads().store(std::max(1, count), std::memory_order_relaxed); }
 
 // -------------------------------------------------------------------- TWorkerPool
 

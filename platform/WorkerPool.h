@@ -14,7 +14,8 @@
 // them. The pool raises standard exceptions only and traces nothing: its
 // callers say what a failure means to them. The learners' split search and
 // growth, the threaded discriminant analyses, the neighbour search, the
-// cross-validation's folds and the regression's cross products run on it.
+// cross-validation's folds and the regression's cross products run on it,
+// the first three on RunThreadCount threads.
 #pragma once
 
 #include <atomic>
@@ -49,6 +50,16 @@ inline void Pause() {
 // The number of processors, read once when the module starts
 // (std::thread::hardware_concurrency); 1 when the system does not tell.
 int32_t ProcessorCount();
+
+// The thread count a run is given: one process-wide setting, at start-up the
+// number of processors less one (at least 1). The trees' split search and
+// growth, the threaded discriminant analyses and the neighbour search run on
+// at most that many threads. Every tree learner but the multithreaded ChAID
+// puts it back to 1 as it is built; that learner's dialog and the batch
+// driver's --threads set it. Any thread may read it.
+int32_t RunThreadCount();
+// A count below 1 counts as 1.
+void SetRunThreadCount(int32_t count);
 
 // A fixed set of at most ThreadCount workers running jobs 0..n-1. One thread
 // at a time runs it; a job must not run the same pool.

@@ -516,38 +516,7 @@ size_t TZSAssocLearning::MemoryBytes() const {
   return rules + SupportMemo.MemoryBytes() + SupportStore.capacity() * sizeof(TSupport);
 }
 
-namespace {
-
-// The process's address space and resident memory now, in bytes (0 when the
-// system does not tell).
-void ProcessMemory(size_t& addressSpace, size_t& resident) {
-  addressSpace = resident = 0;
-  std::ifstream statm("/proc/self/statm");
-  size_t pages = 0, residentPages = 0;
-  if (!(statm >> pages >> residentPages)) return;
-  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  addressSpace = pages * page;
-  resident = residentPages * page;
-}
-
-}  // namespace
-
-size_t TZSAssocLearning::DefaultMemoryBudget() {
-  // What is left to the process: the machine's memory beside what it holds
-  // already (other rule bases still shown among them), and its limits beside
-  // what it has taken of them.
-  size_t addressSpace = 0, resident = 0;
-  ProcessMemory(addressSpace, resident);
-  size_t physical = platform::PhysicalMemoryBytes();
-  if (physical == 0) physical = size_t{1} << 31;
-  size_t available = physical > resident ? physical - resident : 0;
-  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-    rlimit limit{};
-    if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-      available = std::min<size_t>(available, limit.rlim_cur > addressSpace ? limit.rlim_cur - addressSpace : 0);
-  }
-  return available / 2;
-}
+size_t TZSAssocLearning::DefaultMemoryBudget() { return platform::MemoryBudgetBytes(); }
 
 void TZSAssocLearning::CheckMemory() {
   if (MemoryBudget == 0 || FMemoryExhausted.load(std::memory_order_relaxed)) return;

@@ -301,9 +301,9 @@ class TZSAssocLearning {
   // Bytes the run's rules, their texts, the support memo and the final sort
   // take (the figure held against MemoryBudget).
   size_t MemoryBytes() const;
-  // A share of the memory left to the process: half of the physical memory
-  // it does not hold yet, or of what its address-space or data limit still
-  // allows, whichever is lowest.
+  // A share of the memory left to the process (platform::MemoryBudgetBytes):
+  // half of the physical memory it does not hold yet, or of what its
+  // address-space or data limit still allows, whichever is lowest.
   static size_t DefaultMemoryBudget();
   // Bytes the rules may take (0: no limit); set before Run.
   size_t MemoryBudget = DefaultMemoryBudget();

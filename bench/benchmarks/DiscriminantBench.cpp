@@ -62,8 +62,8 @@ void Learn(benchmark::State& state, int32_t threads) {
   platform::ScopedScriptedPort port;
   platform::TMemIniFile store;
   store.WriteInteger("Parameters", "NbThreads", threads);
-  const int32_t saved = SplitSearchThreadCount();
-  SetSplitSearchThreadCount(threads);
+  const int32_t saved = platform::RunThreadCount();
+  platform::SetRunThreadCount(threads);
   TLearningArgs args;
   args.Section = "Parameters";
   args.Store = &store;
@@ -74,7 +74,7 @@ void Learn(benchmark::State& state, int32_t threads) {
     learner->Learning(data.Examples, nullptr);
     benchmark::DoNotOptimize(learner->Constant(1));
   }
-  SetSplitSearchThreadCount(saved);
+  platform::SetRunThreadCount(saved);
   state.counters["processors"] = platform::ProcessorCount();
 }
 

@@ -21,9 +21,9 @@ using namespace varnel;
 
 // Sets the split-search thread count for one benchmark, then puts it back.
 struct ThreadCountScope {
-  explicit ThreadCountScope(int64_t threads) { SetSplitSearchThreadCount(int32_t(threads)); }
-  ~ThreadCountScope() { SetSplitSearchThreadCount(Saved); }
-  int32_t Saved = SplitSearchThreadCount();
+  explicit ThreadCountScope(int64_t threads) { platform::SetRunThreadCount(int32_t(threads)); }
+  ~ThreadCountScope() { platform::SetRunThreadCount(Saved); }
+  int32_t Saved = platform::RunThreadCount();
 };
 
 void BM_LearnMultithreadChAID(benchmark::State& state) {

@@ -6,11 +6,18 @@
 //   (the votes still counted in example order on the calling thread, so that
 //   the tie-breaks draw as they would in one thread: the predictions are
 //   checked equal). Counter: examples per second.
+// - k-NN (k = 5) on one processor (the run's thread count 1), 2,000 test
+//   examples against 100,000 learning examples of 5, 10, 20, 50 and 100
+//   continuous attributes: the search chosen by its cost (the kd-tree, or the
+//   scan in blocks) against the scan of every learning example one test
+//   example at a time (argument 1), the predictions checked equal.
 // - The relative neighbourhood graph learning 1,000, 2,000 and 5,000
 //   examples (edges counted), and its refusal of a set whose distance store
 //   would pass 4 GB.
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -148,6 +155,61 @@ void BM_RngRefusesAbove4GB(benchmark::State& state) {
   state.counters["max_examples"] = most;
 }
 
+// The learning examples of `dimension` continuous attributes, and 2,000
+// more to classify.
+constexpr int32_t kOneProcessorTests = 2'000;
+bench::TSyntheticLearningSet& WideNeighbourSet(int32_t dimension) {
+  static std::map<int32_t, std::unique_ptr<bench::TSyntheticLearningSet>> sets;
+  auto& data = sets[dimension];
+  if (!data) {
+    data = std::make_unique<bench::TSyntheticLearningSet>(dimension, 1, kLearning + kOneProcessorTests);
+    data->Attributes.Delete(dimension);
+  }
+  return *data;
+}
+
+void BM_KnnOneProcessor(benchmark::State& state) {
+  platform::ScopedScriptedPort port;
+  const auto dimension = int32_t(state.range(0));
+  const bool scan = state.range(1) != 0;
+  bench::TSyntheticLearningSet& data = WideNeighbourSet(dimension);
+  TAlgoParameter parameters("bench.ini");
+  TLearningArgs args = bench::ChooseMethod<TFrmDlg1NN>(data, parameters);
+  parameters.Store.WriteInteger("Parameters", "k", 5);
+  const int32_t saved = platform::RunThreadCount();
+  platform::SetRunThreadCount(1);
+  TListeIndividus tested(kOneProcessorTests);
+  for (int32_t t = 1; t <= kOneProcessorTests; ++t) tested.Put(t, kLearning + t);
+  static std::map<int32_t, std::vector<int32_t>> expected;
+  std::vector<int32_t> predicted(kOneProcessorTests);
+  for (auto _ : state) {
+    auto knn = NewLearning<T1NN>(args);
+    knn->Search = scan ? TNeighbourSearch::BruteForce : TNeighbourSearch::Automatic;
+    knn->Learning(FirstExamples(kLearning), nullptr);
+    knn->PrepareClassification(data.Attributes, tested);
+    platform::RandomSeed(7);
+    TVecteur distribution(2);
+    for (int32_t t = 0; t < kOneProcessorTests; ++t) {
+      TModalite* prediction = nullptr;
+      double confidence = 0;
+      knn->Classify(data.Attributes, tested.Get(t + 1), prediction, distribution, confidence);
+      predicted[size_t(t)] = prediction ? prediction->Code : 0;
+    }
+    state.SetLabel(knn->HasTree() ? "kd-tree" : knn->HasBlocks() ? "blocks" : "scan one by one");
+  }
+  platform::SetRunThreadCount(saved);
+  auto& reference = expected[dimension];
+  if (reference.empty())
+    reference = predicted;
+  else if (reference != predicted)
+    state.SkipWithError("the searches predicted otherwise");
+}
+
+BENCHMARK(BM_KnnOneProcessor)
+    ->ArgsProduct({{5, 10, 20, 50, 100}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_KnnClassifyOneThread)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_KnnClassifyThreads)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RngLearning)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -7,11 +7,12 @@
 // dialog (the dialog whose OK writes CLASSNAME as "MethodClassName"), then
 // the given keys; a key that is none of the method's settings is refused with
 // the list of its settings. Every other column is a predictive attribute. --threads
-// sets the process-wide split-search thread count (1..16) before the learner
-// is built: the multithreaded ChAID keeps it, every other tree learner puts it
-// back to 1; the per-class threaded discriminant analysis runs at most that
-// many workers, and the load-balanced one takes it as its "NbThreads" unless
-// --set gives that; the folds of --cv run on at most N threads (without
+// sets the run's thread count (1..16, platform::RunThreadCount) before the
+// learner is built: the multithreaded ChAID keeps it for its split search,
+// every other tree learner puts it back to 1; the k-NN searches neighbours on
+// at most that many threads, the per-class threaded discriminant analysis runs
+// at most that many workers, and the load-balanced one takes it as its
+// "NbThreads" unless --set gives that; the folds of --cv run on at most N threads (without
 // --threads, on the resampling thread count: the machine's processors) when
 // the learner learns concurrently. Prints
 //   learn_ms T
@@ -95,6 +96,7 @@
 #include "core/workbench/UCalcParameters.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel::bench {
 
@@ -285,7 +287,7 @@ void ChooseMethod(const TLearnRun& run) {
   }
   for (const auto& [key, value] : run.Global) AlgoParameters().Store.WriteString(SectionGlobal, key, value);
   // After the dialogs, whose OK may set it too.
-  if (run.Threads > 0) SetSplitSearchThreadCount(run.Threads);
+  if (run.Threads > 0) platform::SetRunThreadCount(run.Threads);
 }
 
 // The model learned on every example of the grid, and its lines: the time,
@@ -308,7 +310,7 @@ TLearned Learn(const TLearnRun& run, TAnalysisGrid& grid) {
   if (!run.PmmlFile.empty() && !dynamic_cast<const TArbreDecision*>(analysis->GetMember(0)))
     throw std::runtime_error("--pmml writes a tree; " + run.Method + " is not a tree learner");
   std::string out = "learn_ms " + Number(ms) + "\n";
-  if (run.Threads > 0) out += "threads " + std::to_string(SplitSearchThreadCount()) + "\n";
+  if (run.Threads > 0) out += "threads " + std::to_string(platform::RunThreadCount()) + "\n";
   if (const auto* tree = dynamic_cast<const TArbreDecision*>(analysis->GetMember(0))) {
     const TNode* root = tree->Nodes->Root();
     std::string rootName = "-";

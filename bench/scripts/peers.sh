@@ -9,7 +9,7 @@
 #   bench/scripts/peers.sh [BUILD_DIR] [N]
 # N examples (default 1,000,000) for the trees, naive Bayes, the native file
 # and least squares; N/10 for the cross-validations and k-NN's learning
-# examples (N/100 tested); Weka's J48 only when N is
+# examples (N/100 tested, at 5 to 100 attributes); Weka's J48 only when N is
 # at most 200,000 (it takes minutes beyond). Times: the learning alone on both
 # sides (data already in memory), as each program reports it or as Python's
 # clock measures around fit/solve; the native load against reading the file's
@@ -103,21 +103,53 @@ print((time.perf_counter() - t) * 1000)")
   ratio "TNaiveBayes prediction vs sklearn CategoricalNB" "$ours" "$sk"
 fi
 
-# ---- k-NN (k = 5): N/10 learning examples x 10 continuous, N/100 tested;
-# the learning (our kd-tree's build) and the test on both sides
+# ---- k-NN (k = 5): N/10 learning examples x D continuous attributes, N/100
+# tested, for D = 5, 10, 20, 50 and 100; the learning (our kd-tree's or
+# blocks' build) and the test on both sides, ours on every processor
+# (--threads), scikit-learn's kd-tree on one job and its brute force on all.
+# KNN_ROUNDS rounds (default 5) alternate ours and the peers' runs, so that
+# the load weighs on all alike; each line gives the fastest and the median
+# of the rounds and the ratio of the medians. A kd-tree run ten times slower
+# than the brute force is not the faster peer: it runs once only.
 if [ $have_sklearn = 1 ]; then
-  $PY "$HERE/make_knn_set.py" "$WORK/knn" "$((N / 10))"
-  for f in knn_learn knn_test; do "$BENCH" convert "$WORK/$f.arff" "$WORK/$f.fvm" >/dev/null; done
-  out=$("$BENCH" learn "$WORK/knn_learn.fvm" --class class --method T1NN --set k=5 --test "$WORK/knn_test.fvm" --time-test)
-  ours=$(awk -v a="$(echo "$out" | field learn_ms)" -v b="$(echo "$out" | field test_ms)" 'BEGIN { print a + b }')
-  knn() { $PY -c "
+  rounds=${KNN_ROUNDS:-5}
+  cores=$(nproc)
+  [ "$cores" -gt 16 ] && cores=16
+  # fastest and median of the numbers on standard input
+  summary() { sort -g | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f %.1f\n", v[1], m }'; }
+  for dim in 5 10 20 50 100; do
+    $PY "$HERE/make_knn_set.py" "$WORK/knn" "$((N / 10))" "$dim"
+    for f in knn_learn knn_test; do "$BENCH" convert "$WORK/$f.arff" "$WORK/$f.fvm" >/dev/null; done
+    ours_ms() {
+      local out
+      out=$("$BENCH" learn "$WORK/knn_learn.fvm" --class class --method T1NN --set k=5 --threads "$cores" \
+            --test "$WORK/knn_test.fvm" --time-test)
+      awk -v a="$(echo "$out" | field learn_ms)" -v b="$(echo "$out" | field test_ms)" 'BEGIN { print a + b }'
+    }
+    peer_ms() { $PY -c "
 import time, numpy as np
 from sklearn.neighbors import KNeighborsClassifier
 d = np.load('$WORK/knn.npz'); t = time.perf_counter()
 KNeighborsClassifier(n_neighbors=5, algorithm='$1', n_jobs=$2).fit(d['Xl'], d['yl']).predict(d['Xt'])
 print((time.perf_counter() - t) * 1000)"; }
-  ratio "T1NN k=5 vs sklearn kd-tree (1 thread)" "$ours" "$(knn kd_tree 1)"
-  ratio "T1NN k=5 vs sklearn brute force (8 threads)" "$ours" "$(knn brute 8)"
+    : >"$WORK/ours" ; : >"$WORK/kd" ; : >"$WORK/brute"
+    kd_once=0
+    for round in $(seq "$rounds"); do
+      ours_ms >>"$WORK/ours"
+      [ $kd_once = 1 ] || peer_ms kd_tree 1 >>"$WORK/kd"
+      peer_ms brute -1 >>"$WORK/brute"
+      if [ "$round" = 1 ]; then
+        kd_once=$(awk -v k="$(cat "$WORK/kd")" -v b="$(cat "$WORK/brute")" 'BEGIN { print (k > 10 * b) ? 1 : 0 }')
+      fi
+    done
+    read -r of om <<<"$(summary <"$WORK/ours")"
+    read -r kf km <<<"$(summary <"$WORK/kd")"
+    read -r bf bm <<<"$(summary <"$WORK/brute")"
+    printf "T1NN k=5, %3d attributes: ours %9.1f / %9.1f ms  sklearn kd-tree 1 job %9.1f / %9.1f ms (%d runs)  brute force %d cores %9.1f / %9.1f ms  (fastest / median)  ratio to the faster peer %.2f\n" \
+      "$dim" "$of" "$om" "$kf" "$km" "$(wc -l <"$WORK/kd")" "$cores" "$bf" "$bm" \
+      "$(awk -v o="$om" -v k="$km" -v b="$bm" 'BEGIN { p = k < b ? k : b; print o / p }')"
+  done
+  echo "load: $(uptime)"
 fi
 
 # ---- the native plain file against reading its bytes

@@ -1,5 +1,6 @@
 #include "core/workbench/UBaseClasseApprentissage.h"
 
+#include <new>
 #include <vector>
 
 #include "core/data/counting/UIntervalle.h"
@@ -9,6 +10,21 @@
 #include "platform/UiPort.h"
 
 namespace varnel {
+
+bool IsMemoryFailure(const std::exception_ptr& error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return true;
+  } catch (const ELearningMemory&) {
+    return true;
+  } catch (const EOutOfMemory&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 TLearning::TLearning(const TLearningArgs& args)
     : Name(args.Name),

@@ -37,6 +37,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <span>
 #include <string>
@@ -73,6 +74,16 @@ class ELearningError : public EVarnelError {
  public:
   using EVarnelError::EVarnelError;
 };
+
+// Memory ran out while learning or testing: "Not enough memory".
+inline constexpr const char* SNotEnoughMemory = "Not enough memory";
+class ELearningMemory : public ELearningError {
+ public:
+  ELearningMemory() : ELearningError(SNotEnoughMemory) {}
+};
+// Whether the exception is a want of memory (std::bad_alloc, ELearningMemory,
+// or a file too large to load).
+bool IsMemoryFailure(const std::exception_ptr& error);
 
 // The arguments of a learner's virtual constructor.
 struct TLearningArgs {

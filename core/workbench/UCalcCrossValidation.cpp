@@ -272,7 +272,7 @@ double TCrossValidation::Run(const TListeIndividus& examples, int32_t rowCount, 
           SplitFold(fold, ordered, cumulative, learning, test);
           return LearnAndTestAlone(learning, test, rowCount, grid);
         },
-        announce, folds);
+        announce, folds, FoldMemoryBytes(n - n / Folds, Grid->GetPredictiveAttributes().Count()));
   } else {
     for (int32_t fold = 1; fold <= Folds; ++fold) {
       announce(fold);

@@ -44,6 +44,7 @@ void TSingleLearning::Learn(const TListeIndividus& examples, TAnalysisGrid* grid
     const std::string line = std::string(SLearningErrorLine) + CurrentExceptionText();
     platform::Port().AppendReport(line);
     Trace(line);
+    if (IsMemoryFailure(std::current_exception())) throw ELearningMemory();
     throw ELearningError(SLearningProcessError);
   }
 }

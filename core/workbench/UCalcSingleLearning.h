@@ -27,7 +27,8 @@ class TSingleLearning : public TComiteLearning {
   // before is freed) and lets it learn on the constructed examples. A failure
   // of the learning itself is written to the analysis report and the trace log
   // as "erreur apprentissage :: <message>" and raised again as ELearningError
-  // "Error during the learning process" (the member stays); a member that
+  // "Error during the learning process", or ELearningMemory "Not enough
+  // memory" when memory ran out (the member stays); a member that
   // cannot be built raises "Error on building learning object". The
   // constructed examples are freed in every case.
   void Learn(const TListeIndividus& examples, TAnalysisGrid* grid) override;

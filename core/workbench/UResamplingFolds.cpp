@@ -7,9 +7,11 @@
 #include <mutex>
 #include <vector>
 
+#include "core/workbench/UBaseClasseApprentissage.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/Random.h"
 #include "platform/RecordingPort.h"
+#include "platform/System.h"
 #include "platform/TaskBoard.h"
 #include "platform/WorkerPool.h"
 
@@ -22,17 +24,20 @@ TFoldThreadSetup& Setup() {
   return setup;
 }
 
-// Runs job(0) .. job(jobCount - 1) on at most `threads` workers, each job
-// within the installed setup of its thread, and returns once every one has
-// ended. The workers take the jobs in increasing order; one that finds no job
-// left lends itself to the jobs still running until the last one ends.
-void RunOnWorkers(int32_t threads, int32_t jobs, const std::function<void(int32_t)>& job) {
+// Runs job(0) .. job(jobCount - 1) on at most `threads` workers, at most
+// `atOnce` of them taking jobs, each job within the installed setup of its
+// thread, and returns once every one has ended. The workers take the jobs in
+// increasing order; the others, and one that finds no job left, lend
+// themselves to the jobs still running until the last one ends.
+void RunOnWorkers(int32_t threads, int32_t atOnce, int32_t jobs, const std::function<void(int32_t)>& job) {
   const std::function<void(const std::function<void()>&)> within = Setup()();
   platform::TTaskBoard board;
   std::atomic<int32_t> next{0}, left{jobs};
   platform::TWorkerPool pool(threads);
-  pool.Run(std::min(threads, jobs), [&](int32_t) {
-    for (int32_t j; (j = next.fetch_add(1)) < jobs;) {
+  // The pool's jobs are taken in increasing order: those that take the
+  // folds first, then the lenders.
+  pool.Run(std::min(threads, jobs), [&](int32_t worker) {
+    for (int32_t j; worker < atOnce && (j = next.fetch_add(1)) < jobs;) {
       struct Ended {
         std::atomic<int32_t>& Left;
         platform::TTaskBoard& Board;
@@ -91,7 +96,22 @@ class DrawLedger {
   std::vector<bool> Ended;
 };
 
+// What a fold takes for each value of its learning examples (their
+// attributes and class): C4.5's sorted columns, example lists and counts come
+// to about 17 bytes a value on large sets, with some room above.
+constexpr size_t kFoldBytesPerValue = 24;
+
 }  // namespace
+
+size_t FoldMemoryBytes(int32_t examples, int32_t attributes) {
+  return kFoldBytesPerValue * size_t(std::max(examples, 0)) * (size_t(std::max(attributes, 0)) + 1);
+}
+
+int32_t FoldsAtOnce(int32_t folds, int32_t threads, size_t foldBytes) {
+  int32_t atOnce = std::max(1, std::min(folds, threads));
+  if (foldBytes > 0) atOnce = int32_t(std::clamp<size_t>(platform::MemoryBudgetBytes() / foldBytes, 1, size_t(atOnce)));
+  return atOnce;
+}
 
 void InstallFoldWorkers(TFoldThreadSetup setup) { Setup() = std::move(setup); }
 
@@ -105,7 +125,8 @@ int32_t ResamplingThreadCount() {
 void SetResamplingThreadCount(int32_t count) { ThreadSetting().store(std::max(0, count)); }
 
 void RunFoldsConcurrently(int32_t folds, int32_t threads, const TFoldWork& work,
-                          const std::function<void(int32_t fold)>& announce, TObjectList& records) {
+                          const std::function<void(int32_t fold)>& announce, TObjectList& records,
+                          size_t foldBytes) {
   if (folds <= 0) return;
   const platform::RandomStream start = platform::RandomStream::FromProcessGenerator();
   // One pass over the folds, on the workers or on the calling thread.
@@ -119,8 +140,10 @@ void RunFoldsConcurrently(int32_t folds, int32_t threads, const TFoldWork& work,
     // A fold drew after it said it would not: the folds after it may have
     // started from the wrong place.
     std::atomic<bool> Late{false};
+    // A fold ran out of memory.
+    std::atomic<bool> OutOfMemory{false};
   };
-  const auto run = [&](Pass& pass, bool onWorkers) {
+  const auto run = [&](Pass& pass, bool onWorkers, int32_t atOnce) {
     // The workers take the folds in increasing order, so every fold a fold
     // waits for has been taken by a worker before it: the first fold not
     // ended never waits.
@@ -137,6 +160,7 @@ void RunFoldsConcurrently(int32_t folds, int32_t threads, const TFoldWork& work,
           outcome.Record = work(f + 1);
         } catch (...) {
           outcome.Error = std::current_exception();
+          if (IsMemoryFailure(outcome.Error)) pass.OutOfMemory.store(true);
           for (int32_t first = pass.Failed.load(); f < first && !pass.Failed.compare_exchange_weak(first, f);) {
           }
         }
@@ -148,16 +172,30 @@ void RunFoldsConcurrently(int32_t folds, int32_t threads, const TFoldWork& work,
       }
     };
     if (onWorkers)
-      RunOnWorkers(threads, folds, job);
+      RunOnWorkers(threads, atOnce, folds, job);
     else
       for (int32_t f = 0; f < folds; ++f) job(f);
   };
+  bool onWorkers = FoldWorkersInstalled() && threads > 1 && folds > 1;
+  int32_t atOnce = onWorkers ? FoldsAtOnce(folds, threads, foldBytes) : 1;
   std::unique_ptr<Pass> pass = std::make_unique<Pass>(folds);
-  run(*pass, FoldWorkersInstalled() && threads > 1 && folds > 1);
+  run(*pass, onWorkers, atOnce);
+  // Memory ran out beside other folds or lending threads: again with half as
+  // many folds at once, at last one after the other on this thread.
+  while (pass->OutOfMemory.load() && onWorkers) {
+    if (atOnce > 1)
+      atOnce /= 2;
+    else
+      onWorkers = false;
+    pass.reset();
+    pass = std::make_unique<Pass>(folds);
+    run(*pass, onWorkers, atOnce);
+  }
   if (pass->Late.load()) {
     // One fold after the other, each starts where the one before it ended.
+    pass.reset();
     pass = std::make_unique<Pass>(folds);
-    run(*pass, false);
+    run(*pass, false, 1);
   }
 
   const int32_t end = std::min(pass->Failed.load() + 1, folds);
@@ -167,7 +205,10 @@ void RunFoldsConcurrently(int32_t folds, int32_t threads, const TFoldWork& work,
     Outcome& outcome = pass->Outcomes[size_t(f)];
     announce(f + 1);
     outcome.Port.ReplayOn(platform::Port());
-    if (outcome.Error) std::rethrow_exception(outcome.Error);
+    if (outcome.Error) {
+      if (IsMemoryFailure(outcome.Error)) throw ELearningMemory();
+      std::rethrow_exception(outcome.Error);
+    }
     records.AddNew(std::move(outcome.Record));
   }
 }

@@ -29,11 +29,18 @@
 // The workers are the platform's worker pool (platform/WorkerPool.h), taking
 // the folds in increasing order; a worker that finds no fold left lends
 // itself to the folds still running (platform/TaskBoard.h) until the last one
-// ends. The methods install, at start-up, what a fold's thread takes over from
+// ends. As many folds run at once as the memory budget of the process
+// (platform::MemoryBudgetBytes) holds of what a fold may take, the workers
+// beyond them lending themselves to the folds from the start; should memory
+// run out all the same in a fold while others run beside it, the folds run
+// again with half as many at once, and at last one after the other on the
+// calling thread, so that a run that passes on one thread passes. A want of
+// memory that remains is raised as ELearningMemory ("Not enough memory"). The methods install, at start-up, what a fold's thread takes over from
 // the calling thread (InstallFoldWorkers); until then the folds run one after
 // the other.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,14 +66,25 @@ int32_t ResamplingThreadCount();
 // 0 gives back the default; a negative count counts as 0.
 void SetResamplingThreadCount(int32_t count);
 
+// What a fold may take at most while it learns on `examples` examples of
+// `attributes` predictive attributes and the class, and tests (the figure the
+// folds run at once are counted by).
+size_t FoldMemoryBytes(int32_t examples, int32_t attributes);
+
+// How many of `folds` folds run at once on `threads` threads when each may
+// take foldBytes (0: not counted): at least 1.
+int32_t FoldsAtOnce(int32_t folds, int32_t threads, size_t foldBytes);
+
 // One fold's work (folds numbered from 1): its record.
 using TFoldWork = std::function<std::unique_ptr<TResultTest>(int32_t fold)>;
 
 // Appends to `records`, in fold order, the records of folds 1..folds as
 //   for (fold = 1 .. folds) { announce(fold); records.Add(work(fold)); }
-// gives them, with the work on at most `threads` workers (see above);
-// announce runs on the calling thread, just before the fold's replay.
+// gives them, with the work on at most `threads` workers, each fold taking
+// at most foldBytes (0: not counted; see above); announce runs on the
+// calling thread, just before the fold's replay.
 void RunFoldsConcurrently(int32_t folds, int32_t threads, const TFoldWork& work,
-                          const std::function<void(int32_t fold)>& announce, TObjectList& records);
+                          const std::function<void(int32_t fold)>& announce, TObjectList& records,
+                          size_t foldBytes = 0);
 
 }  // namespace varnel

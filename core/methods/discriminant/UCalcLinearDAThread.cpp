@@ -3,6 +3,7 @@
 #include "core/data/report/UToolTraceLog.h"
 #include "core/methods/trees/UCalcDescriptionNode.h"
 #include "platform/System.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 
@@ -37,7 +38,7 @@ void TLinearDAThread::Learning(const TListeIndividus& examples, TAnalysisGrid* g
   Trace("Repartition en sous listes = " + std::to_string(ElapsedMs(tick)) + " ms.");
 
   tick = platform::TickCount();
-  TThreadManager manager(SplitSearchThreadCount());
+  TThreadManager manager(platform::RunThreadCount());
   manager.Positions = &positions;
   std::vector<std::unique_ptr<TLDAGroup>> groups = NewGroups(examples);
   for (int32_t c = 1; c <= k; ++c)

@@ -3,7 +3,7 @@
 // examples are split by class on the calling thread, then each class's group
 // (TLDAGroup) is accumulated by a job of its own on the worker pool
 // (platform/WorkerPool.h) while the calling thread waits. At most
-// the process-wide worker thread count (SplitSearchThreadCount) of jobs run
+// the process-wide worker thread count (platform::RunThreadCount) of jobs run
 // at once. Everything after the statistics is TLinearDA's.
 //
 // A job that raises an error stops; the other jobs run on and the error is

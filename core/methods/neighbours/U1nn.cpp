@@ -61,13 +61,21 @@ void T1NN::CreateResultForm() { ResultForm = std::make_shared<TFrmCanvasNote>();
 void T1NN::Learning(const TListeIndividus& examples, TAnalysisGrid* grid) {
   EndClassification();
   Tree.Clear();
+  Panels.Clear();
   Examples = std::make_unique<TListeIndividus>();
   Examples->CopyFrom(examples);
   if (Attributes)
     Points.Load(*Attributes, *Examples);
   else
     Points.Clear();
-  if (TNeighbourTree::Suits(Points)) Tree.Build(Points);
+  if (Search != TNeighbourSearch::BruteForce && TNeighbourTree::Suits(Points)) {
+    const bool tree = Search == TNeighbourSearch::KdTree ||
+                      (Search == TNeighbourSearch::Automatic && NeighbourTreePays(Points.Count(), Points.Dimension()));
+    if (tree)
+      Tree.Build(Points);
+    else
+      Panels.Build(Points);
+  }
   if (auto* note = dynamic_cast<TFrmCanvasNote*>(ResultForm.get())) {
     note->WriteText(50, 50, std::to_string(Examples->Size()) + SExamplesToLearn);
     platform::Port().ProcessMessages();
@@ -88,7 +96,7 @@ bool AllFinite(const float* point, int32_t p) {
 void T1NN::FindNeighbours(const float* point, bool incomplete, TListKppvDecision& decision) const {
   decision.Clear();
   const int32_t n = Points.Count(), p = Points.Dimension();
-  if (Search == TNeighbourSearch::Automatic && Tree.Built() && !incomplete && AllFinite(point, p)) {
+  if (Search != TNeighbourSearch::BruteForce && Tree.Built() && !incomplete && AllFinite(point, p)) {
     // Every learning example up to the k-th distance, in learning order.
     thread_local std::vector<TNeighbourCandidate> found;
     Tree.Search(point, decision.Capacity(), found);
@@ -105,7 +113,10 @@ void T1NN::FindNeighbours(const float* point, bool incomplete, TListKppvDecision
 
 void T1NN::PrepareClassification(const TObjectList& attributes, const TListeIndividus& examples) {
   EndClassification();
-  if (SearchThreads <= 1 || !Examples || Examples->Size() == 0 || attributes.Count() != Points.Dimension()) return;
+  const int32_t threads = platform::RunThreadCount();
+  if ((threads <= 1 && !Panels.Built()) || !Examples || Examples->Size() == 0 ||
+      attributes.Count() != Points.Dimension())
+    return;
   // The examples every column holds, each once.
   const int32_t p = Points.Dimension();
   int32_t rows = INT32_MAX;
@@ -121,36 +132,81 @@ void T1NN::PrepareClassification(const TObjectList& attributes, const TListeIndi
       BatchSlot[size_t(e)] = int32_t(order.size());
       order.push_back(e);
     }
-  // Their values, read here: the columns are read by this thread only.
+  // Their values, read here: the columns are read by this thread only. With
+  // the scan's blocks, the complete examples come first, in their order, the
+  // others after them.
   const auto m = int32_t(order.size());
   std::vector<float> values(size_t(m) * size_t(p));
   std::vector<uint8_t> incomplete(static_cast<size_t>(m));
   for (int32_t i = 0; i < m; ++i)
     incomplete[size_t(i)] =
         TNeighbourPoints::ReadRow(attributes, order[size_t(i)], values.data() + size_t(i) * size_t(p));
+  int32_t complete = 0;
+  if (Panels.Built()) {
+    // Infinite values are measured one by one too.
+    const auto scanned = [&](int32_t i) {
+      return !incomplete[size_t(i)] && AllFinite(values.data() + size_t(i) * size_t(p), p);
+    };
+    std::vector<int32_t> position(static_cast<size_t>(m));
+    for (int32_t i = 0; i < m; ++i)
+      if (scanned(i)) position[size_t(i)] = complete++;
+    for (int32_t i = 0, other = complete; i < m; ++i)
+      if (!scanned(i)) position[size_t(i)] = other++;
+    std::vector<float> sorted(values.size());
+    std::vector<uint8_t> flags(incomplete.size());
+    for (int32_t i = 0; i < m; ++i) {
+      std::copy_n(values.data() + size_t(i) * size_t(p), p, sorted.data() + size_t(position[size_t(i)]) * size_t(p));
+      flags[size_t(position[size_t(i)])] = incomplete[size_t(i)];
+      BatchSlot[size_t(order[size_t(i)])] = position[size_t(i)];
+    }
+    values.swap(sorted);
+    incomplete.swap(flags);
+  }
 
   BatchEntries.assign(size_t(m) * size_t(K), TKppvExample{});
   BatchCount.assign(size_t(m), 0);
-  if (!Pool || Pool->ThreadCount() != SearchThreads) Pool = std::make_unique<platform::TWorkerPool>(SearchThreads, true);
-  // Chunks of consecutive examples, several per thread so that they even out.
-  const int32_t chunks = std::min(m, SearchThreads * 8);
-  Pool->Run(
-      chunks,
-      [&](int32_t c) {
-        TListKppvDecision decision(K);
-        const int32_t first = int32_t(int64_t(m) * c / chunks), end = int32_t(int64_t(m) * (c + 1) / chunks);
-        for (int32_t i = first; i < end; ++i) {
-          FindNeighbours(values.data() + size_t(i) * size_t(p), incomplete[size_t(i)] != 0, decision);
-          TKppvExample* slot = BatchEntries.data() + size_t(i) * size_t(K);
-          for (int32_t j = 0; j < decision.Count(); ++j) slot[j] = decision.Get(j);
-          BatchCount[size_t(i)] = decision.Count();
-        }
-      });
+  const auto keep = [&](int32_t i, const TListKppvDecision& decision) {
+    TKppvExample* slot = BatchEntries.data() + size_t(i) * size_t(K);
+    for (int32_t j = 0; j < decision.Count(); ++j) slot[j] = decision.Get(j);
+    BatchCount[size_t(i)] = decision.Count();
+  };
+  // Jobs: blocks of complete examples for the scan, then chunks of
+  // consecutive examples searched one by one, several per thread so that
+  // they even out.
+  constexpr int32_t kBlock = 64;
+  const int32_t blocks = (complete + kBlock - 1) / kBlock, rest = m - complete;
+  const int32_t chunks = std::min(rest, std::max(threads, 1) * 8);
+  const auto job = [&](int32_t c) {
+    if (c < blocks) {
+      const int32_t first = c * kBlock, count = std::min(kBlock, complete - first);
+      const std::unique_ptr<TListKppvDecision[]> decisions(new TListKppvDecision[size_t(count)]);
+      for (int32_t t = 0; t < count; ++t) decisions[size_t(t)].SetCapacity(K);
+      Panels.Search(values.data() + size_t(first) * size_t(p), count, *Examples, decisions.get());
+      for (int32_t t = 0; t < count; ++t) keep(first + t, decisions[size_t(t)]);
+      return;
+    }
+    c -= blocks;
+    TListKppvDecision decision(K);
+    const int32_t first = complete + int32_t(int64_t(rest) * c / chunks),
+                  end = complete + int32_t(int64_t(rest) * (c + 1) / chunks);
+    for (int32_t i = first; i < end; ++i) {
+      FindNeighbours(values.data() + size_t(i) * size_t(p), incomplete[size_t(i)] != 0, decision);
+      keep(i, decision);
+    }
+  };
+  if (threads > 1) {
+    if (!Pool || Pool->ThreadCount() != threads) Pool = std::make_unique<platform::TWorkerPool>(threads, true);
+    Pool->Run(blocks + chunks, job);
+  } else {
+    for (int32_t c = 0; c < blocks + chunks; ++c) job(c);
+  }
+  FSearchThreads = threads;
   BatchAttributes = &attributes;
 }
 
 void T1NN::EndClassification() {
   BatchAttributes = nullptr;
+  FSearchThreads = 0;
   BatchSlot.clear();
   BatchEntries.clear();
   BatchCount.clear();

@@ -6,14 +6,18 @@
 // input attributes. The k best are kept in a bounded heap while the learning
 // examples are offered in their order: among equal distances the later
 // learning examples come first and are kept. When no learning example has an
-// unknown value, learning also builds an exact kd-tree over them
-// (UNeighbourTree.h), and the neighbours of an example without unknown value
-// are found through it: it gathers every learning example up to the k-th
-// distance, ties included, which are offered in their order as the scan
-// would; where unknown values make the distance other than Euclidean, every
-// learning example is measured. A batch of examples classified one after the
-// other (Predict, a test) has its neighbours searched ahead over a worker
-// pool; the votes are still taken one example at a time, in order. A vote tie between classes is broken at random
+// unknown value, learning also prepares a faster search, chosen by its cost
+// (NeighbourTreePays, UNeighbourScan.h): an exact kd-tree over them
+// (UNeighbourTree.h) where the dimension lets it prune, which gathers every
+// learning example up to the k-th distance, ties included, offered in their
+// order as the scan would; above that dimension, a scan of blocks of learning
+// and classified examples at once (UNeighbourScan.h), with the scan's
+// distances. Where unknown values make the distance other than Euclidean,
+// every learning example is measured one by one. A batch of examples
+// classified one after the other (Predict, a test) has its neighbours
+// searched ahead, on the worker pool with the run's thread count
+// (platform::RunThreadCount); the votes are still taken one example at a time,
+// in order. A vote tie between classes is broken at random
 // from the process-wide generator: each later tied class replaces the current
 // choice with probability 0.5.
 //
@@ -32,6 +36,7 @@
 #include "core/data/counting/UListeIndividus.h"
 #include "core/data/counting/UVecteur.h"
 #include "core/methods/neighbours/UNeighbourPoints.h"
+#include "core/methods/neighbours/UNeighbourScan.h"
 #include "core/methods/neighbours/UNeighbourTree.h"
 #include "core/workbench/UBaseClasseApprentissage.h"
 #include "core/workbench/UMethodSettings.h"
@@ -95,6 +100,8 @@ class TListKppvDecision : public TObject {
   // finished.
   void Assign(const TKppvExample* entries, int32_t count);
   const TKppvExample& Get(int32_t i) const { return Entries[size_t(i)]; }
+  // The largest distance kept (before Finish; the list not empty).
+  double Farthest() const { return Entries.front().Distance; }
 
   // Votes := the class counts of Neighbours (unknown classes not counted);
   // the class with the most votes, a tie broken at random (each later tied
@@ -117,10 +124,13 @@ class TListKppvDecision : public TObject {
   std::vector<TKppvExample> Entries;
 };
 
-// How T1NN finds neighbours: through the kd-tree where learning built one and
-// the point has no unknown value (Automatic), or by measuring every learning
-// example (BruteForce). The tests compare the two.
-enum class TNeighbourSearch { Automatic, BruteForce };
+// How T1NN finds the neighbours of points without unknown value: by the search
+// that costs least (Automatic), through the kd-tree (KdTree), by the scan in
+// blocks (Blocks, for a batch searched ahead; one point alone is measured
+// against every learning example), or by measuring every learning example one
+// point at a time (BruteForce); always the last for a point with an unknown
+// value, or when a learning example has one. The tests compare them.
+enum class TNeighbourSearch { Automatic, KdTree, Blocks, BruteForce };
 
 class T1NN : public TLearning {
  public:
@@ -130,12 +140,13 @@ class T1NN : public TLearning {
 
   // The model window shows the number of learning examples.
   void CreateResultForm() override;
-  // Keeps a copy of the examples and their values, and builds the kd-tree
-  // when none of them has an unknown (or infinite) value.
+  // Keeps a copy of the examples and their values, and builds the kd-tree or
+  // the scan's blocks when none of them has an unknown (or infinite) value.
   void Learning(const TListeIndividus& examples, TAnalysisGrid* grid) override;
-  // With more than one search thread: the neighbours of every example of
-  // the list that the attributes hold, found over the worker pool and kept
-  // for the Classify calls with the same attribute list that follow, until
+  // With more than one thread to run on (platform::RunThreadCount) or the
+  // scan in blocks: the neighbours of every example of the list that the
+  // attributes hold, found ahead (over the worker pool) and kept for the
+  // Classify calls with the same attribute list that follow, until
   // EndClassification or the next learning.
   void PrepareClassification(const TObjectList& attributes, const TListeIndividus& examples) override;
   void EndClassification() override;
@@ -151,21 +162,23 @@ class T1NN : public TLearning {
   // only what learning left: threads may call it at once, each with its own
   // list.
   void FindNeighbours(const float* point, bool incomplete, TListKppvDecision& decision) const;
-  // Whether learning built the kd-tree.
+  // Whether learning built the kd-tree, or the scan's blocks.
   bool HasTree() const { return Tree.Built(); }
+  bool HasBlocks() const { return Panels.Built(); }
+  // The threads the last search ahead ran on (0: none ran ahead).
+  int32_t SearchThreads() const { return FSearchThreads; }
 
   int32_t K = 1;
   std::unique_ptr<TListeIndividus> Examples;  // nullptr before learning
   TListKppvDecision Decision;
   TNeighbourPoints Points;  // the learning examples' values, in Examples' order
   TNeighbourSearch Search = TNeighbourSearch::Automatic;
-  // The threads of PrepareClassification's search (1: none ahead); the
-  // machine's processors unless set.
-  int32_t SearchThreads = platform::ProcessorCount();
 
  private:
   std::vector<float> Scratch;
   TNeighbourTree Tree;
+  TNeighbourPanels Panels;
+  int32_t FSearchThreads = 0;
   std::unique_ptr<platform::TWorkerPool> Pool;
   // The neighbours found ahead: the attribute list they were read from, the
   // slot of each example number (-1 for none), and each slot's finished

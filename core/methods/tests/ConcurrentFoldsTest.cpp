@@ -1,14 +1,24 @@
 // The folds of a cross-validation on worker threads: for every learner that
 // learns concurrently, the same fold records, the same words to the user and
 // the generator left in the same place as the folds one after the other; a
-// fold's error reaches the caller as in the sequential run.
+// fold's error reaches the caller as in the sequential run; folds that run
+// out of memory beside others run again fewer at once, and as many run at
+// once as the memory budget holds.
 //
 // These tests also make the ThreadSanitizer build (VARNEL_TSAN, README).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
 #include <memory>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/data/counting/UListeIndividus.h"
@@ -20,6 +30,7 @@
 #include "core/workbench/UCalcMultipleCrossValidation.h"
 #include "core/workbench/UResamplingFolds.h"
 #include "platform/Random.h"
+#include "platform/System.h"
 
 using namespace varnel;
 using namespace varnel::datatest;
@@ -197,4 +208,88 @@ TEST_F(ConcurrentFolds, AFailingFoldEndsTheRunAsItDoesOneFoldAfterTheOther) {
   EXPECT_EQ(sequential.Cursors.back(), platform::Cursor::Default);
   ExpectSameRun(sequential, Run(4));
   ExpectSameRun(sequential, Run(10));
+}
+
+namespace {
+
+// A learner whose folds run out of memory while another fold learns beside
+// them, and learn alone (or always run out, when `Always`); it draws as it
+// learns, as the sequential run would.
+std::atomic<int32_t> GLearning{0};
+class TMemoryHungryLearner : public TDrawingLearner {
+ public:
+  using TDrawingLearner::TDrawingLearner;
+  static inline std::atomic<bool> Always{false};
+  std::string_view ClassName() const override { return "TMemoryHungryLearner"; }
+  void Learning(const TListeIndividus& examples, TAnalysisGrid*) override {
+    struct Inside {
+      Inside() { GLearning.fetch_add(1); }
+      ~Inside() { GLearning.fetch_sub(1); }
+    } inside;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (Always.load() || GLearning.load() > 1) throw std::bad_alloc();
+    double sum = 0;
+    for (int32_t i = 0; i < examples.Size() % 5 + 1; ++i) sum += platform::RandomUniform();
+    platform::Port().AppendReport("learned on " + std::to_string(examples.Size()) + ", drew " + std::to_string(sum));
+    platform::NoMoreDraws();
+  }
+};
+
+}  // namespace
+
+TEST_F(ConcurrentFolds, FoldsThatRunOutOfMemoryBesideOthersRunAgainFewerAtOnceAndAWantLeftSaysSo) {
+  RegisterLearningClass<TMemoryHungryLearner>("TMemoryHungryLearner");
+  AlgoParameters().Store.WriteString(SectionParameters, KeyMethodClassName, "TMemoryHungryLearner");
+  const RunTrace sequential = Run(1);
+  EXPECT_EQ(sequential.Failure, "");
+  ASSERT_EQ(sequential.Errors.size(), 12u);
+  ExpectSameRun(sequential, Run(4));
+  ExpectSameRun(sequential, Run(8));
+
+  // Out of memory on one thread too: "Not enough memory", after the
+  // report's line of the failure.
+  TMemoryHungryLearner::Always = true;
+  const RunTrace alone = Run(1);
+  EXPECT_EQ(alone.Failure, SNotEnoughMemory);
+  ASSERT_FALSE(alone.Report.empty());
+  EXPECT_EQ(alone.Report.back(), std::string(SLearningErrorLine) + std::bad_alloc().what());
+  ExpectSameRun(alone, Run(4));
+  TMemoryHungryLearner::Always = false;
+}
+
+namespace {
+
+// The process's address space now, read from the system.
+size_t AddressSpaceNow() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0;
+  statm >> pages;
+  return pages * size_t(::sysconf(_SC_PAGESIZE));
+}
+
+// In a child process: 0 when the folds run at once under a limit 8 GB above
+// the address space are those of a 4 GB budget.
+int FoldsAtOnceUnderALimit() {
+  constexpr size_t GB = size_t{1} << 30;
+  const rlimit limit{AddressSpaceNow() + 8 * GB, RLIM_INFINITY};
+  if (::setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+  // Unless the machine has less memory left than that.
+  const bool roomy = platform::PhysicalMemoryBytes() > 12 * GB;
+  const bool right = FoldsAtOnce(10, 8, GB * 4 / 10) == 8 && FoldsAtOnce(10, 8, 5 * GB) == 1 &&
+                     (!roomy || FoldsAtOnce(10, 8, 1100 * (GB >> 10)) == 3) && FoldsAtOnce(10, 2, GB * 4 / 10) == 2;
+  return right ? 0 : 1;
+}
+
+}  // namespace
+
+TEST(FoldsAtOnce, AsManyFoldsRunAtOnceAsHalfTheMemoryLeftUnderTheLimitHolds) {
+  EXPECT_EQ(FoldsAtOnce(10, 8, 0), 8);
+  EXPECT_EQ(FoldsAtOnce(3, 8, 0), 3);
+  EXPECT_EQ(FoldsAtOnce(10, 1, 0), 1);
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' shadow memory takes the address space";
+#endif
+  // Under an address-space limit 8 GB above what the process has: a budget
+  // of about 4 GB.
+  EXPECT_EXIT(std::_Exit(FoldsAtOnceUnderALimit()), ::testing::ExitedWithCode(0), "");
 }

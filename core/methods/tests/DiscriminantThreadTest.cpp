@@ -1,7 +1,7 @@
 // The threaded linear discriminant analyses: the same functions as the plain
 // learner with any number of threads, the slices, the cap on the per-class
-// workers, a worker's error raised on the calling thread, the fallback on
-// paged columns, and the worker pool itself. Built under ThreadSanitizer too
+// workers, a worker's error raised on the calling thread and the fallback on
+// paged columns. Built under ThreadSanitizer too
 // (./test --tsan).
 #include <gtest/gtest.h>
 
@@ -84,9 +84,9 @@ void ExpectSameFunctions(const TLinearDA& a, const TLinearDA& b, int32_t classes
 }
 
 struct ThreadCountScope {
-  explicit ThreadCountScope(int32_t threads) { SetSplitSearchThreadCount(threads); }
-  ~ThreadCountScope() { SetSplitSearchThreadCount(Saved); }
-  int32_t Saved = SplitSearchThreadCount();
+  explicit ThreadCountScope(int32_t threads) { platform::SetRunThreadCount(threads); }
+  ~ThreadCountScope() { platform::SetRunThreadCount(Saved); }
+  int32_t Saved = platform::RunThreadCount();
 };
 
 }  // namespace
@@ -170,28 +170,4 @@ TEST(ThreadedLinearDA, PagedColumnsAreLearnedWithoutThreads) {
   const auto slices = paged.Learned<TLinearDAThreadBis>({{"NbThreads", "3"}});
   EXPECT_TRUE(slices->Slices.empty());
   ExpectSameFunctions(*plain, *slices, 3);
-}
-
-TEST(WorkerPool, RunsEveryJobOnAtMostItsThreadsAndRaisesTheFirstFailureAfterAll) {
-  // A caller that works is one of the threads: one worker fewer.
-  for (const bool callerWorks : {false, true})
-    for (const int32_t threads : {1, 3, 8}) {
-      SCOPED_TRACE(std::to_string(threads) + (callerWorks ? " threads, the caller working" : " threads"));
-      platform::TWorkerPool pool(threads, callerWorks);
-      std::vector<std::atomic<int32_t>> done(20);
-      try {
-        pool.Run(20, [&](int32_t j) {
-          done[size_t(j)].fetch_add(1);
-          if (j == 13 || j == 7) throw std::runtime_error("job " + std::to_string(j));
-        });
-        ADD_FAILURE() << "no error";
-      } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "job 7");
-      }
-      for (const auto& d : done) EXPECT_EQ(d.load(), 1);
-      EXPECT_EQ(pool.StartedWorkers(), callerWorks ? threads - 1 : threads);
-    }
-  platform::TWorkerPool few(8);
-  few.Run(2, [](int32_t) {});
-  EXPECT_EQ(few.StartedWorkers(), 2);
 }

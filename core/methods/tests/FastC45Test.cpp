@@ -17,6 +17,7 @@
 #include "core/methods/trees/UFrmDecisionGraph.h"
 #include "core/methods/trees/UTreeCanvas.h"
 #include "platform/ScriptedPort.h"
+#include "platform/WorkerPool.h"
 
 using namespace varnel;
 using namespace varnel::treetest;
@@ -335,9 +336,9 @@ TEST(FastC45, TheThreadedSearchGrowsTheSameTree) {
   sequentialLearner->Learning(learn, nullptr);
   const std::vector<std::string> sequential = TreeText(*sequentialLearner->Nodes);
   auto learner = c->Learner<TArbreDecisionFastC45>();
-  SetSplitSearchThreadCount(4);
+  platform::SetRunThreadCount(4);
   learner->Learning(learn, nullptr);
-  SetSplitSearchThreadCount(1);
+  platform::SetRunThreadCount(1);
   EXPECT_EQ(TreeText(*learner->Nodes), sequential);
   EXPECT_GT(sequential.size(), 1u);
 }

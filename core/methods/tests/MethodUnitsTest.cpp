@@ -24,6 +24,7 @@
 #include "core/workbench/UCalcComiteLearning.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/ScriptedPort.h"
+#include "platform/WorkerPool.h"
 
 using namespace varnel;
 using namespace varnel::treetest;
@@ -280,7 +281,7 @@ const std::vector<MethodCase>& Cases() {
          ExpectSampling(t, 2, 88);
          EXPECT_FALSE(t.EnablePostPruning);
          EXPECT_EQ(t.SigLevelPostPruning, 0.1);
-         EXPECT_EQ(SplitSearchThreadCount(), 3);
+         EXPECT_EQ(platform::RunThreadCount(), 3);
        })},
       {NaiveBayesMethod, Edit<TFrmDlgNaiveBayes>([](auto& d) { d.Priors = 1; }), {},
        Seen<TNaiveBayes>([](auto& b) { EXPECT_EQ(b.PriorsMode, PriorsEqual); })},
@@ -411,9 +412,9 @@ class MethodUnits : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAllMethods();
-    SetSplitSearchThreadCount(1);
+    platform::SetRunThreadCount(1);
   }
-  void TearDown() override { SetSplitSearchThreadCount(1); }
+  void TearDown() override { platform::SetRunThreadCount(1); }
 
   // The lines of the section that the method's dialog writes on OK, after
   // `edit`.

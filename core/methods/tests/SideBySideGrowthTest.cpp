@@ -1,5 +1,5 @@
-// Threads lending each other work (platform::TTaskBoard), and C4.5's growth with
-// subtrees on the lending threads: the tree of the growth on one thread, node
+// C4.5's growth with subtrees on threads lending themselves to it
+// (platform::TTaskBoard): the tree of the growth on one thread, node
 // for node, in the same list order with the same positions.
 //
 // These tests also make the ThreadSanitizer build (VARNEL_TSAN, README).
@@ -16,85 +16,10 @@
 #include "core/methods/tests/TreeGrowthFixtures.h"
 #include "core/methods/trees/UCalcC45.h"
 #include "platform/TaskBoard.h"
+#include "platform/testing/Lenders.h"
 
 using namespace varnel;
 using namespace varnel::datatest;
-
-namespace {
-
-// `count` threads lending themselves to the board until it closes, all of
-// them waiting for work once constructed.
-class Lenders {
- public:
-  Lenders(platform::TTaskBoard& board, int32_t count) : Board(board) {
-    for (int32_t i = 0; i < count; ++i) Threads.emplace_back([this] { Board.Lend(); });
-    for (const platform::TTaskBoard::TGroup probe(board); !probe.HelpWanted();) std::this_thread::yield();
-  }
-  ~Lenders() {
-    Board.Close();
-    for (std::thread& thread : Threads) thread.join();
-  }
-  platform::TTaskBoard& Board;
-  std::vector<std::thread> Threads;
-};
-
-}  // namespace
-
-TEST(TaskBoard, TasksPostedFromTasksAllRunOnceAndTheFirstErrorReachesTheWait) {
-  platform::TTaskBoard board;
-  const Lenders lenders(board, 3);
-  // A binary tree of tasks 10 deep, each posting its two halves.
-  std::atomic<int32_t> ran{0};
-  std::atomic<int32_t> elsewhere{0};
-  const std::thread::id poster = std::this_thread::get_id();
-  ASSERT_EQ(board.TasksLent(), 0);
-  {
-    platform::TTaskBoard::TGroup group(board);
-    std::function<void(int32_t)> task = [&](int32_t depth) {
-      ran.fetch_add(1);
-      if (std::this_thread::get_id() != poster) elsewhere.fetch_add(1);
-      if (depth == 0) return;
-      group.Post([&task, depth] { task(depth - 1); });
-      group.Post([&task, depth] { task(depth - 1); });
-    };
-    group.Post([&task] { task(10); });
-    // A lender takes the oldest task (the first) at once.
-    while (board.TasksLent() == 0) std::this_thread::yield();
-    group.Wait();
-    EXPECT_EQ(ran.load(), (1 << 11) - 1);
-  }
-  EXPECT_GT(elsewhere.load(), 0);
-
-  // Every task runs even after one fails; Wait raises the error, once.
-  platform::TTaskBoard::TGroup failing(board);
-  ran = 0;
-  for (int32_t i = 0; i < 50; ++i)
-    failing.Post([&ran, i] {
-      ran.fetch_add(1);
-      if (i == 20) throw std::runtime_error("task 20");
-    });
-  EXPECT_THROW(failing.Wait(), std::runtime_error);
-  EXPECT_EQ(ran.load(), 50);
-  EXPECT_NO_THROW(failing.Wait());
-}
-
-TEST(TaskBoard, AThreadWithoutLendersRunsItsOwnTasksAndTheScopeNamesTheBoard) {
-  platform::TTaskBoard board;
-  EXPECT_EQ(platform::TTaskBoard::Current(), nullptr);
-  {
-    const platform::TTaskBoard::TScope scope(board);
-    EXPECT_EQ(platform::TTaskBoard::Current(), &board);
-    platform::TTaskBoard::TGroup group(board);
-    EXPECT_FALSE(group.HelpWanted());
-    int32_t ran = 0;
-    for (int32_t i = 0; i < 5; ++i) group.Post([&ran] { ++ran; });
-    group.Wait();
-    EXPECT_EQ(ran, 5);
-  }
-  EXPECT_EQ(platform::TTaskBoard::Current(), nullptr);
-  board.Close();
-  board.Lend();  // closed and empty: returns at once
-}
 
 TEST(SideBySideGrowth, C45GrowsTheTreeOfTheGrowthOnOneThread) {
   // With lenders, GrowAll hands them subtrees (here of 40 examples or more)
@@ -119,7 +44,7 @@ TEST(SideBySideGrowth, C45GrowsTheTreeOfTheGrowthOnOneThread) {
       helped.LentNode = 500;
       platform::TTaskBoard board;
       {
-        const Lenders lenders(board, 3);
+        const test::Lenders lenders(board, 3);
         const platform::TTaskBoard::TScope scope(board);
         helped.GrowAll();
       }
@@ -169,7 +94,7 @@ TEST(SideBySideGrowth, AFailingSubtreeEndsTheGrowthWithTheListWhole) {
   helped.LentSubtree = 40;
   platform::TTaskBoard board;
   {
-    const Lenders lenders(board, 3);
+    const test::Lenders lenders(board, 3);
     const platform::TTaskBoard::TScope scope(board);
     EXPECT_THROW(helped.GrowAll(), EVarnelError);
   }

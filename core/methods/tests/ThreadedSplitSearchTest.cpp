@@ -2,8 +2,7 @@
 // sequential search whatever the thread count, at most the thread count of
 // workers at once, the sequential search where threads cannot be used, and
 // a failing candidate raised as the sequential search raises it. The rest of
-// a threaded growth: the workers kept from run to run, the partition of a
-// split node's examples and the rebuilding of the leaves' examples in chunks,
+// a threaded growth: the partition of a split node's examples and the rebuilding of the leaves' examples in chunks,
 // the same lists as on the calling thread; the growth of the multithreaded
 // ChAID on sorted columns, the same tree as its search node by node.
 //
@@ -30,6 +29,7 @@
 #include "core/methods/tests/TreeFixtures.h"
 #include "core/methods/trees/UThreadExogenous.h"
 #include "platform/Random.h"
+#include "platform/WorkerPool.h"
 
 using namespace varnel;
 using namespace varnel::treetest;
@@ -38,8 +38,8 @@ namespace {
 
 // Restores the process-wide thread count at the end of a test.
 struct ThreadCountGuard {
-  int32_t Saved = SplitSearchThreadCount();
-  ~ThreadCountGuard() { SetSplitSearchThreadCount(Saved); }
+  int32_t Saved = platform::RunThreadCount();
+  ~ThreadCountGuard() { platform::SetRunThreadCount(Saved); }
 };
 
 // ------------------------------------------------------------------ probe candidates
@@ -159,7 +159,7 @@ TEST(ThreadedSplitSearch, ThreadsOnlyWithMoreThanOneThreadAndInMemoryColumns) {
     bool Paged, Threaded;
   };
   for (const Row r : {Row{1, false, false}, Row{4, false, true}, Row{4, true, false}}) {
-    SetSplitSearchThreadCount(r.Threads);
+    platform::SetRunThreadCount(r.Threads);
     ProbeCase c(Names(6), r.Paged);
     Probe.Reset(std::chrono::milliseconds(0));
     EXPECT_EQ(c.Root().SearchesThreaded(), r.Threaded);
@@ -168,7 +168,7 @@ TEST(ThreadedSplitSearch, ThreadsOnlyWithMoreThanOneThreadAndInMemoryColumns) {
     EXPECT_EQ(Probe.Evaluations, 6);
 
     // The same choice as the sequential search.
-    SetSplitSearchThreadCount(1);
+    platform::SetRunThreadCount(1);
     ProbeCase sequential(Names(6), r.Paged);
     EXPECT_EQ(sequential.Root().FindBestSplit(), threaded);
     EXPECT_GE(threaded, 0);
@@ -180,7 +180,7 @@ TEST(ThreadedSplitSearch, EqualCandidatesGoToTheEarlierAttribute) {
   // whichever worker ends first the first attribute is chosen.
   ThreadCountGuard guard;
   for (int32_t threads : {1, 2, 3, 8, 16}) {
-    SetSplitSearchThreadCount(threads);
+    platform::SetRunThreadCount(threads);
     TreeCase c("yyyynnnnyynn");
     for (int32_t a = 0; a < 8; ++a)
       c.Add(Discrete("same" + std::to_string(a), {"p", "q"}, {1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 2, 2}));
@@ -197,7 +197,7 @@ TEST(ThreadedSplitSearch, AFailingCandidateIsRaisedAfterEveryWorkerEndedAsTheSeq
   const std::vector<std::string> names = {"a0", "a1", "fail2", "a3", "fail4", "a5", "a6"};
   for (int32_t threads : {1, 2, 3, 8, 16}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
-    SetSplitSearchThreadCount(threads);
+    platform::SetRunThreadCount(threads);
     ProbeCase c(names);
     Probe.Reset(std::chrono::milliseconds(threads > 1 ? 2 : 0));
     std::string message;
@@ -235,190 +235,6 @@ TEST(ThreadedSplitSearch, AFailingJobLeavesItsCandidateRejected) {
   EXPECT_EQ(c.Root().Candidates.GetCandidate(1)->Accepted, 0);
   EXPECT_EQ(c.Root().Candidates.GetCandidate(0)->Accepted, 1);
   EXPECT_EQ(c.Root().Candidates.GetCandidate(2)->Accepted, 1);
-}
-
-TEST(WorkerPool, KeepsItsWorkersFromRunToRunAndAfterAFailure) {
-  // Started by the first run that needs them, or all at once beforehand
-  // (Start): each run sets only as many of them as it has jobs.
-  for (const bool early : {false, true}) {
-    SCOPED_TRACE(early ? "started beforehand" : "started by the runs");
-    platform::TWorkerPool pool(4);
-    if (early) {
-      ASSERT_TRUE(pool.Start());
-    }
-    std::mutex lock;
-    std::set<std::thread::id> seen;
-    struct Row {
-      int32_t Jobs, Workers, Failing;
-    };
-    for (const Row r : {Row{2, 2, -1}, Row{9, 4, 5}, Row{0, 0, -1}, Row{3, 3, -1}, Row{20, 4, -1}}) {
-      SCOPED_TRACE(std::to_string(r.Jobs) + " jobs");
-      std::vector<std::atomic<int32_t>> done(size_t(r.Jobs));
-      std::set<std::thread::id> run;
-      const auto job = [&](int32_t j) {
-        done[size_t(j)].fetch_add(1);
-        {
-          const std::lock_guard<std::mutex> guard(lock);
-          run.insert(std::this_thread::get_id());
-          seen.insert(std::this_thread::get_id());
-        }
-        if (j == r.Failing) throw std::runtime_error("job " + std::to_string(j));
-      };
-      if (r.Failing >= 0)
-        EXPECT_THROW(pool.Run(r.Jobs, job), std::runtime_error);
-      else
-        pool.Run(r.Jobs, job);
-      for (const auto& d : done) EXPECT_EQ(d.load(), 1);
-      EXPECT_EQ(pool.StartedWorkers(), r.Workers);
-      EXPECT_LE(int32_t(run.size()), r.Workers);
-      EXPECT_EQ(run.count(std::this_thread::get_id()), 0u);
-    }
-    // Every run was served by the same four threads at most.
-    EXPECT_LE(seen.size(), 4u);
-  }
-}
-
-namespace {
-
-// The workers that ran a job of a test, counted again as each one ends.
-std::atomic<int32_t> GEndedWorkers{0};
-struct TEndWatch {
-  bool Ran = false;
-  ~TEndWatch() {
-    if (Ran) GEndedWorkers.fetch_add(1);
-  }
-};
-
-}  // namespace
-
-TEST(WorkerPool, ARetiredPoolsWorkersEndUnwaitedAndItsRunsAreTheCallers) {
-  platform::TWorkerPool pool(3);
-  std::mutex lock;
-  std::set<std::thread::id> workers;
-  pool.Run(30, [&](int32_t) {
-    thread_local TEndWatch watch;
-    watch.Ran = true;
-    const std::lock_guard<std::mutex> guard(lock);
-    workers.insert(std::this_thread::get_id());
-  });
-  ASSERT_FALSE(workers.empty());
-  EXPECT_EQ(workers.count(std::this_thread::get_id()), 0u);
-  GEndedWorkers = 0;
-  pool.Retire();
-  // The workers end on their own, the pool still there.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (GEndedWorkers.load() < int32_t(workers.size()) && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(GEndedWorkers.load(), int32_t(workers.size()));
-
-  // A run that follows: every job on the calling thread, the error of the
-  // lowest failing job raised once all have run.
-  std::vector<int32_t> done;
-  std::set<std::thread::id> threads;
-  try {
-    pool.Run(5, [&](int32_t j) {
-      done.push_back(j);
-      threads.insert(std::this_thread::get_id());
-      if (j == 1 || j == 3) throw std::runtime_error("job " + std::to_string(j));
-    });
-    ADD_FAILURE() << "no error raised";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "job 1");
-  }
-  EXPECT_EQ(done, (std::vector<int32_t>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
-  EXPECT_EQ(pool.StartedWorkers(), 0);
-}
-
-namespace {
-
-// Records the thread it is freed on.
-struct TFreedOn {
-  std::atomic<bool>& Freed;
-  std::thread::id& By;
-  ~TFreedOn() {
-    By = std::this_thread::get_id();
-    Freed.store(true, std::memory_order_release);
-  }
-};
-
-}  // namespace
-
-TEST(WorkerPool, WhatARetiringPoolKeepsIsFreedByAWorkerOrWithoutOneByRetire) {
-  // Kept through the runs that follow, then freed by a worker as it ends,
-  // not by the caller; by Retire itself on a pool that never ran.
-  for (const bool started : {true, false}) {
-    SCOPED_TRACE(started ? "workers started" : "no worker");
-    std::atomic<bool> freed{false};
-    std::thread::id by;
-    platform::TWorkerPool pool(3);
-    if (started) pool.Run(6, [](int32_t) {});
-    pool.FreeWhenRetired(std::unique_ptr<TFreedOn>(new TFreedOn{freed, by}));
-    if (started) pool.Run(4, [](int32_t) {});
-    EXPECT_FALSE(freed.load());
-    pool.Retire();
-    if (!started) {
-      EXPECT_TRUE(freed.load());
-      EXPECT_EQ(by, std::this_thread::get_id());
-      continue;
-    }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!freed.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(freed.load(std::memory_order_acquire));
-    EXPECT_NE(by, std::this_thread::get_id());
-  }
-}
-
-TEST(WorkerPool, RunsAndEndsWhileItsFirstWorkerStillStartsTheOthers) {
-  // Right after Start the first worker may still be starting the others: a
-  // run then has every job run once, by the caller and whichever workers are
-  // up, and the pool's end waits for the starting to finish before it joins
-  // them (a pool that never ran as well).
-  for (int32_t round = 0; round < 20; ++round) {
-    SCOPED_TRACE(round);
-    platform::TWorkerPool pool(8, round % 2 == 0);
-    ASSERT_TRUE(pool.Start());
-    if (round % 4 == 3) continue;
-    std::vector<std::atomic<int32_t>> done(64);
-    pool.Run(64, [&](int32_t j) { done[size_t(j)].fetch_add(1); });
-    for (const auto& d : done) EXPECT_EQ(d.load(), 1);
-    EXPECT_EQ(pool.StartedWorkers(), round % 2 == 0 ? 7 : 8);
-    // A second run wants no more workers than were being started.
-    pool.Run(3, [&](int32_t j) { done[size_t(j)].fetch_add(1); });
-    for (int32_t j = 0; j < 3; ++j) EXPECT_EQ(done[size_t(j)].load(), 2);
-  }
-}
-
-TEST(WorkerPool, ACallerThatWorksIsOneOfTheThreadsOfItsRuns) {
-  // Three threads: two workers and the caller, all three needed at once by
-  // the first three jobs, each of which waits until three threads are in.
-  platform::TWorkerPool pool(3, true);
-  ASSERT_TRUE(pool.Start());
-  std::mutex lock;
-  std::condition_variable all;
-  std::set<std::thread::id> in;
-  bool met = true;
-  std::vector<std::atomic<int32_t>> done(12);
-  pool.Run(12, [&](int32_t j) {
-    done[size_t(j)].fetch_add(1);
-    if (j >= 3) return;
-    std::unique_lock<std::mutex> guard(lock);
-    in.insert(std::this_thread::get_id());
-    all.notify_all();
-    if (!all.wait_for(guard, std::chrono::seconds(20), [&] { return in.size() == 3; })) met = false;
-  });
-  EXPECT_TRUE(met);
-  EXPECT_EQ(in.count(std::this_thread::get_id()), 1u);
-  for (const auto& d : done) EXPECT_EQ(d.load(), 1);
-  EXPECT_EQ(pool.StartedWorkers(), 2);
-
-  // One thread: the caller alone, without a worker.
-  platform::TWorkerPool alone(1, true);
-  std::set<std::thread::id> threads;
-  alone.Run(5, [&](int32_t) { threads.insert(std::this_thread::get_id()); });
-  EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
-  EXPECT_EQ(alone.StartedWorkers(), 0);
 }
 
 TEST(ThreadedSplitSearch, TheProcessorCountGivesTheCoresButton) {
@@ -484,7 +300,7 @@ Grown GrowChAID(datatest::Dataset& d, int32_t threads,
   dialog.Parameters = &parameters;
   dialog.Confirm();
   for (const auto& [key, value] : keys) parameters.Store.WriteString("Parameters", key, value);
-  SetSplitSearchThreadCount(threads);
+  platform::SetRunThreadCount(threads);
   TLearningArgs args;
   args.Section = "Parameters";
   args.Store = &parameters.Store;
@@ -861,7 +677,7 @@ TEST(ThreadedTreeGrowth, SortedColumnsGrowTheTreeOfTheSearchNodeByNode) {
       order.Add(shuffled ? 1 + int32_t(int64_t(k) * 7919 % c->Count()) : k + 1);
     order.EndAdd();
     const auto grow = [&c, &order, rootChildren](int32_t threads, bool sorted) {
-      SetSplitSearchThreadCount(threads);
+      platform::SetRunThreadCount(threads);
       auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
       auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
       nodes.SortsColumns = sorted;
@@ -971,7 +787,7 @@ TEST(ThreadedTreeGrowth, ACandidateFailingInTheChildrenOfASplitIsRaisedAsTheSequ
   ThreadCountGuard guard;
   auto c = LargeCase(30011);
   const auto grow = [&c](int32_t threads) {
-    SetSplitSearchThreadCount(threads);
+    platform::SetRunThreadCount(threads);
     auto learner = c->Learner<TArbreDecisionMultithreadChAID>();
     auto& nodes = dynamic_cast<TListeNodeChAIDMT&>(*learner->Nodes);
     nodes.NodeClass = NodeClassOf<TFailingBelowRootNode>();
@@ -1011,7 +827,7 @@ TEST(ThreadedTreeGrowth, GrowsTheSameTreeAndRebuildsTheSameLeavesWithAnyThreadCo
     std::vector<std::vector<int32_t>> Leaves, Rebuilt;
   };
   const auto grow = [&c](int32_t threads) {
-    SetSplitSearchThreadCount(threads);
+    platform::SetRunThreadCount(threads);
     auto learner = c->Learned<TArbreDecisionMultithreadChAID>();
     TListeNode& nodes = *learner->Nodes;
     Grown grown;
@@ -1040,7 +856,7 @@ TEST(ThreadedTreeGrowth, GrowsTheSameTreeAndRebuildsTheSameLeavesWithAnyThreadCo
   }
 
   // Every empty leaf at once, in chunks on a pool or on the calling thread.
-  SetSplitSearchThreadCount(3);
+  platform::SetRunThreadCount(3);
   auto learner = c->Learned<TArbreDecisionMultithreadChAID>();
   TListeNode& nodes = *learner->Nodes;
   for (const int32_t threads : {0, 3}) {

@@ -20,6 +20,7 @@
 #include "core/methods/UAllMethods.h"
 #include "core/workbench/UCalcParameters.h"
 #include "platform/ScriptedPort.h"
+#include "platform/WorkerPool.h"
 
 using namespace varnel;
 using namespace varnel::treetest;
@@ -367,9 +368,9 @@ TEST(MultithreadChAID, LearningReportsTheLeafCountsAndKeepsTheThreadCount) {
   platform::ScopedScriptedPort port;
   auto owned = ThreeCategoryCase();
   TreeCase& c = *owned;
-  SetSplitSearchThreadCount(3);
+  platform::SetRunThreadCount(3);
   auto tree = c.Learned<TArbreDecisionMultithreadChAID>();
-  EXPECT_EQ(SplitSearchThreadCount(), 3);
+  EXPECT_EQ(platform::RunThreadCount(), 3);
   EXPECT_EQ(port.ReportLines,
             (std::vector<std::string>{"Number of THREADS used = 3", "MT-iCHAID, nb of leaves before pruning 2",
                                       "MT-iCHAID, leaves after pruning conclusion : 2",
@@ -377,7 +378,7 @@ TEST(MultithreadChAID, LearningReportsTheLeafCountsAndKeepsTheThreadCount) {
   // Categories 1 and 3 have the same class mix and were merged.
   EXPECT_EQ(PremiseLabels(*tree->Nodes->Root()->GetChild(0)), (std::vector<std::string>{"1", "3"}));
   c.Learner<TArbreDecisionImprovedChAID>();
-  EXPECT_EQ(SplitSearchThreadCount(), 1);
+  EXPECT_EQ(platform::RunThreadCount(), 1);
 }
 
 // ------------------------------------------------------------------ learning sequence
@@ -575,7 +576,7 @@ TEST(TreeDialogs, EachWritesItsMethodAndDefaultsIntoAnErasedSection) {
        0},
   };
   for (const DialogCase& c : cases) {
-    SetSplitSearchThreadCount(2);
+    platform::SetRunThreadCount(2);
     TAlgoParameter parameters("test.ini");
     parameters.PriorsUsable = 7;
     parameters.CostsUsable = 7;
@@ -618,8 +619,8 @@ TEST(TreeDialogs, TextsThatDoNotParseAreResetBeforeTheyAreWritten) {
   EXPECT_EQ(store.ReadString("Parameters", "Split", ""), "0.01");
   EXPECT_EQ(store.ReadString("Parameters", "SigLevelPostPruning", ""), "0.05");
   EXPECT_EQ(store.ReadInteger("Parameters", "Number threads", 0), 16);
-  EXPECT_EQ(SplitSearchThreadCount(), 16);
-  SetSplitSearchThreadCount(1);
+  EXPECT_EQ(platform::RunThreadCount(), 16);
+  platform::SetRunThreadCount(1);
 }
 
 TEST(TreeDialogs, GID3AndAssistant86WriteTheirEditsAsTyped) {

@@ -25,8 +25,8 @@ TArbreDecision::TArbreDecision(const TLearningArgs& args, bool keepThreadCount)
   Parameters[ParamSamplingMode] = float(settings.Integer(TreeSampling));
   Parameters[ParamSamplingPart] = float(settings.Integer(TreeSamplingPart));
   Parameters[1] = float(settings.Integer(LimitedSearchDepth));
-  if (!keepThreadCount) SetSplitSearchThreadCount(1);
-  platform::Port().AppendReport("Number of THREADS used = " + std::to_string(SplitSearchThreadCount()));
+  if (!keepThreadCount) platform::SetRunThreadCount(1);
+  platform::Port().AppendReport("Number of THREADS used = " + std::to_string(platform::RunThreadCount()));
 }
 
 TArbreDecision::~TArbreDecision() {
@@ -86,8 +86,8 @@ void TArbreDecision::Learning(const TListeIndividus& examples, TAnalysisGrid* gr
   } kept{*Nodes};
   // They start at once: the tree's first searches need them, and they start
   // while the root is made.
-  if (SplitSearchThreadCount() > 1) {
-    Nodes->Workers = std::make_unique<platform::TWorkerPool>(SplitSearchThreadCount(), true);
+  if (platform::RunThreadCount() > 1) {
+    Nodes->Workers = std::make_unique<platform::TWorkerPool>(platform::RunThreadCount(), true);
     Nodes->Workers->Start();
   }
   const bool ahead = DrawCountFixed() && platform::DrawAhead();

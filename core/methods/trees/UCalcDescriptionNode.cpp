@@ -16,6 +16,7 @@
 #include "core/methods/trees/UThreadExogenous.h"
 #include "platform/Random.h"
 #include "platform/UiPort.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 
@@ -30,18 +31,7 @@ CountScratch& Scratch() {
   return scratch;
 }
 
-std::atomic<int32_t>& ThreadCount() {
-  static std::atomic<int32_t> count{std::max(1, platform::ProcessorCount() - 1)};
-  return count;
-}
-
-// Set at start-up, with the processor count.
-[[maybe_unused]] const int32_t GInitialThreadCount = ThreadCount().load();
-
 }  // namespace
-
-int32_t SplitSearchThreadCount() { return ThreadCount().load(); }
-void SetSplitSearchThreadCount(int32_t count) { ThreadCount().store(std::max(1, count)); }
 
 // ------------------------------------------------------------ TAttributeChildNode
 
@@ -208,7 +198,7 @@ int32_t TNode::FindBestSplitOn(platform::TTaskBoard* board) {
 }
 
 bool TNode::SearchesThreaded() const {
-  if (SplitSearchThreadCount() <= 1 || !Attributes || Attributes->Count() == 0 || ClassAttribute->Paged())
+  if (platform::RunThreadCount() <= 1 || !Attributes || Attributes->Count() == 0 || ClassAttribute->Paged())
     return false;
   for (int32_t i = 0; i < Attributes->Count(); ++i)
     if (Attributes->GetAs<TDataVar>(i)->Paged()) return false;
@@ -219,7 +209,7 @@ void TNode::ThreadAttributes(platform::TTaskBoard* board) {
   platform::TWorkerPool* pool = NodeList ? NodeList->Workers.get() : nullptr;
   const auto kept = board  ? std::make_unique<TThreadManageExogenous>(*board)
                     : pool ? std::make_unique<TThreadManageExogenous>(*pool)
-                           : std::make_unique<TThreadManageExogenous>(SplitSearchThreadCount());
+                           : std::make_unique<TThreadManageExogenous>(platform::RunThreadCount());
   TThreadManageExogenous& manager = *kept;
   const int32_t n = Attributes ? Attributes->Count() : 0;
   try {

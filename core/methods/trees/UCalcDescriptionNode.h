@@ -304,7 +304,7 @@ class TNode : public TObject {
   // The end of both explorations: the best candidate chosen, none when the
   // node is terminal, the candidates ordered.
   void EndExploration();
-  // Builds every candidate on at most SplitSearchThreadCount() workers (or as
+  // Builds every candidate on at most platform::RunThreadCount() workers (or as
   // tasks on the board) and waits for them.
   void ThreadAttributes(platform::TTaskBoard* board = nullptr);
   // Whether exploring runs threaded: a thread count above 1, at least one
@@ -543,11 +543,5 @@ class TListeNode : public TObjectList {
 // below their parent, each line the split premise (nothing for the root),
 // " => ", the conclusion's label and the class counts in brackets.
 std::vector<std::string> TreeText(const TListeNode& nodes);
-
-// The split-search thread count: one process-wide setting, at start the
-// number of processors less one (at least 1; platform::ProcessorCount(),
-// platform/WorkerPool.h).
-int32_t SplitSearchThreadCount();
-void SetSplitSearchThreadCount(int32_t count);
 
 }  // namespace varnel

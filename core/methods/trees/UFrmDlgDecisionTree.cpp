@@ -92,7 +92,7 @@ void TFrmDlgImprovedChAID::WriteSetting(TSettingsWriter& settings, const TMethod
 void TFrmDlgImprovedChAID::Confirm() { WriteMethod(ImprovedChAIDMethod, 1); }
 
 TFrmDlgMultithreadChAID::TFrmDlgMultithreadChAID(std::string section)
-    : TFrmDlgImprovedChAID(std::move(section)), Threads(MultithreadChAIDThreads.Clamp(SplitSearchThreadCount())) {
+    : TFrmDlgImprovedChAID(std::move(section)), Threads(MultithreadChAIDThreads.Clamp(platform::RunThreadCount())) {
   MaxDepth = MultithreadChAIDMaxDepth.DialogInteger();
 }
 
@@ -117,7 +117,7 @@ void TFrmDlgMultithreadChAID::WriteSetting(TSettingsWriter& settings, const TMet
 void TFrmDlgMultithreadChAID::Confirm() {
   Threads = MultithreadChAIDThreads.Clamp(Threads);
   WriteMethod(MultithreadChAIDMethod, 1);
-  SetSplitSearchThreadCount(Threads);
+  platform::SetRunThreadCount(Threads);
 }
 
 int TFrmDlgMultithreadChAID::CoresThreadCount() { return MultithreadChAIDThreads.Clamp(platform::ProcessorCount() - 1); }

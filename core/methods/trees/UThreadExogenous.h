@@ -3,7 +3,7 @@
 // the rebuilding of the leaves' examples in chunks on it.
 //
 // When a node is explored with in-memory columns and a split-search thread
-// count above 1 (SplitSearchThreadCount, UCalcDescriptionNode.h), its
+// count above 1 (platform::RunThreadCount, platform/WorkerPool.h), its
 // candidates, one per input attribute, are built in parallel: one job per
 // attribute (TExogenous), run by at most that many workers, while the calling
 // thread waits for all of them. Each job builds and evaluates only its own

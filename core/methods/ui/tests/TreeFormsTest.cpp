@@ -19,6 +19,7 @@
 #include "core/methods/ui/UAllMethodForms.h"
 #include "core/methods/ui/UFrmDlgDecisionTreeForms.h"
 #include "core/workbench/UCalcParameters.h"
+#include "platform/WorkerPool.h"
 #include "platform/qt/QtPort.h"
 
 using namespace varnel;
@@ -96,7 +97,7 @@ TEST_F(TreeForms, ImprovedChAIDWritesThePriorsChosenOnItsPage) {
 }
 
 TEST_F(TreeForms, TheMultithreadedChAIDWritesPruningAndThreads) {
-  SetSplitSearchThreadCount(5);
+  platform::SetRunThreadCount(5);
   Run("TFrmDlgMultithreadChAID", [](QDialog& form) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Multithreaded CHAID"));
     EXPECT_EQ(Child<QSpinBox>(form, "SpinThreads")->value(), 5);
@@ -109,11 +110,11 @@ TEST_F(TreeForms, TheMultithreadedChAIDWritesPruningAndThreads) {
     Child<QLineEdit>(form, "EditSigLevel")->setText(QStringLiteral("0.01"));
   });
   EXPECT_EQ(Key("Number threads"), "3");
-  EXPECT_EQ(SplitSearchThreadCount(), 3);
+  EXPECT_EQ(platform::RunThreadCount(), 3);
   EXPECT_EQ(Key("EnablePostPruning"), "0");
   EXPECT_EQ(Key("SigLevelPostPruning"), "0.01");
   EXPECT_EQ(Key("MethodClassName"), "TArbreDecisionMultithreadChAID");
-  SetSplitSearchThreadCount(1);
+  platform::SetRunThreadCount(1);
 }
 
 TEST_F(TreeForms, GID3WritesItsEditsAsTyped) {
