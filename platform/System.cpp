@@ -336,7 +336,8 @@ void SyncFolder(const fs::path& folder) {
 
 std::string AtomicFile::TempPrefix(const fs::path& target) { return "." + target.filename().string() + ".vrnsave-"; }
 
-AtomicFile::AtomicFile(fs::path target) : TargetPath(ResolveLinks(target)) {
+AtomicFile::AtomicFile(fs::path target) : TargetPath(target.empty() ? target : ResolveLinks(target)) {
+  if (target.empty()) throw std::runtime_error("Cannot create file \"\". No file name");
   const fs::path dir = FolderOf(TargetPath);
   struct stat existing{};
   if (::stat(TargetPath.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
@@ -487,13 +488,17 @@ void AtomicWriter::Write(std::string_view bytes) {
     Buffer.append(bytes);
 }
 
+void AtomicWriter::ThrowIfFailed() const {
+  if (Error != 0) throw std::runtime_error("Cannot write file \"" + Given.string() + "\". " + std::strerror(Error));
+}
+
 void AtomicWriter::Commit() {
   if (Fd < 0) throw std::runtime_error("Cannot write file \"" + Given.string() + "\". It is already closed");
   Flush();
   if (Error == 0 && ::fsync(Fd) != 0) Error = errno;
   if (::close(Fd) != 0 && Error == 0) Error = errno;
   Fd = -1;
-  if (Error != 0) throw std::runtime_error("Cannot write file \"" + Given.string() + "\". " + std::strerror(Error));
+  ThrowIfFailed();
   File.Commit();
 }
 
