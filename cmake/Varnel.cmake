@@ -1,7 +1,9 @@
 # Helpers shared by every subsystem folder.
 #
-# varnel_subsystem(NAME <lib> DEPS <libs...> [UI_DEPS <libs...>] [PROGRAMS <name>...])
-#   <lib>        Qt-free library from <dir>/*.cpp
+# varnel_subsystem(NAME <lib> DEPS <libs...> [UI_DEPS <libs...>] [PROGRAMS <name>...]
+#                  [EXCLUDE <subfolder>...])
+#   <lib>        Qt-free library from <dir>/*.cpp and its subfolders' sources, but
+#                those of the EXCLUDE subfolders (built as libraries of their own)
 #   <lib>_ui     Qt library from <dir>/ui/*.cpp (programs' main files excluded)
 #   <lib>_tests  GoogleTest executable from <dir>/tests/*.cpp (not with VARNEL_TSAN)
 #   <lib>_ui_tests  GoogleTest + Qt executable from <dir>/ui/tests/*.cpp, run offscreen
@@ -40,11 +42,14 @@ function(varnel_library name)
 endfunction()
 
 function(varnel_subsystem)
-  cmake_parse_arguments(A "" "NAME" "DEPS;UI_DEPS;PROGRAMS;PROGRAM_DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME" "DEPS;UI_DEPS;PROGRAMS;PROGRAM_DEPS;EXCLUDE" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   # the subsystem's own folder and its subfolders by concern, not ui/ or tests/
   file(GLOB core_src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*/*.cpp)
   list(FILTER core_src EXCLUDE REGEX "^${dir}/(ui|tests)/")
+  foreach(sub ${A_EXCLUDE})
+    list(FILTER core_src EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
   varnel_library(${A_NAME} SOURCES ${core_src} DEPS ${A_DEPS})
   set_property(GLOBAL APPEND PROPERTY VARNEL_QT_FREE_LIBS ${A_NAME})
 
@@ -113,6 +118,8 @@ endfunction()
 # Qt-free library reaches a Qt target through its link interface.
 function(_varnel_collect_links target out)
   set(seen ${${out}})
+  # a static library's private links are kept as $<LINK_ONLY:...>
+  string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" target "${target}")
   if(NOT TARGET ${target})
     list(APPEND seen ${target})
     set(${out} ${seen} PARENT_SCOPE)
@@ -147,6 +154,77 @@ function(varnel_check_qt_free)
     foreach(dep ${all})
       if(dep MATCHES "Qt[56]?::|Qt6|Qt5")
         message(FATAL_ERROR "Qt-free library ${lib} links ${dep}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# Arrows point down only: fail the configuration when a library of a layer
+# links, directly or through another library, one of a layer above it. The
+# layers, bottom up, the libraries of a layer separated by commas; a
+# library's Qt form (<lib>_ui) sits in its layer.
+set(VARNEL_LAYERS
+    varnel_platform
+    varnel_data
+    varnel_containers,varnel_workbench
+    varnel_methods,varnel_selection,varnel_text
+    palvorn_assoc,drovask_regression)
+# A program links the layers it uses and nothing more: the association and
+# regression programs use no learner, no selection and no text categorisation.
+set(VARNEL_PROGRAMS_WITHOUT_LEARNERS Palvorn Drovask32)
+set(VARNEL_LEARNER_LIBS varnel_methods varnel_selection varnel_text)
+
+# The library that a link names, without its Qt form's suffix.
+function(_varnel_base_library lib out)
+  string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" base "${lib}")
+  string(REGEX REPLACE "_ui$" "" base "${base}")
+  set(${out} ${base} PARENT_SCOPE)
+endfunction()
+
+function(_varnel_layer_of lib out)
+  _varnel_base_library(${lib} base)
+  set(rank 0)
+  foreach(layer ${VARNEL_LAYERS})
+    string(REPLACE "," ";" members "${layer}")
+    if(base IN_LIST members)
+      set(${out} ${rank} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR rank "${rank} + 1")
+  endforeach()
+  set(${out} -1 PARENT_SCOPE)
+endfunction()
+
+function(varnel_check_layers)
+  foreach(layer ${VARNEL_LAYERS})
+    string(REPLACE "," ";" members "${layer}")
+    foreach(lib ${members})
+      foreach(t ${lib} ${lib}_ui)
+        if(NOT TARGET ${t})
+          continue()
+        endif()
+        _varnel_layer_of(${t} own)
+        set(all "")
+        _varnel_collect_links(${t} all)
+        foreach(dep ${all})
+          _varnel_layer_of(${dep} rank)
+          if(rank GREATER own)
+            message(FATAL_ERROR "Library ${t} links ${dep}, a layer above its own")
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+  foreach(p ${VARNEL_PROGRAMS_WITHOUT_LEARNERS})
+    if(NOT TARGET ${p})
+      continue()
+    endif()
+    set(all "")
+    _varnel_collect_links(${p} all)
+    foreach(dep ${all})
+      _varnel_base_library(${dep} base)
+      if(base IN_LIST VARNEL_LEARNER_LIBS)
+        message(FATAL_ERROR "Program ${p} links ${dep}, which it does not use")
       endif()
     endforeach()
   endforeach()

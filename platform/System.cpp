@@ -363,7 +363,8 @@ void SyncFolder(const fs::path& folder) {
 
 std::string AtomicFile::TempPrefix(const fs::path& target) { return "." + target.filename().string() + ".vrnsave-"; }
 
-AtomicFile::AtomicFile(fs::path target) : TargetPath(ResolveLinks(target)) {
+AtomicFile::AtomicFile(fs::path target) : TargetPath(target.empty() ? target : ResolveLinks(target)) {
+  if (target.empty()) throw std::runtime_error("Cannot create file \"\". No file name");
   const fs::path dir = FolderOf(TargetPath);
   struct stat existing{};
   if (::stat(TargetPath.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
@@ -520,14 +521,18 @@ void AtomicWriter::Write(std::string_view bytes) {
   if (Fd >= 0) Out->Write(bytes);
 }
 
+void AtomicWriter::ThrowIfFailed() const {
+  if (Out->Error() != 0)
+    throw std::runtime_error("Cannot write file \"" + Given.string() + "\". " + std::strerror(Out->Error()));
+}
+
 void AtomicWriter::Commit() {
   if (Fd < 0) throw std::runtime_error("Cannot write file \"" + Given.string() + "\". It is already closed");
   Out->Flush();
   if (Out->Error() == 0 && ::fsync(Fd) != 0) Out->Fail(errno);
   if (::close(Fd) != 0) Out->Fail(errno);
   Fd = -1;
-  if (Out->Error() != 0)
-    throw std::runtime_error("Cannot write file \"" + Given.string() + "\". " + std::strerror(Out->Error()));
+  ThrowIfFailed();
   File.Commit();
 }
 

@@ -115,7 +115,7 @@ void WriteFileAtomic(const std::string& path, std::string_view contents);
 class AtomicFile {
  public:
   // Throws std::runtime_error "Cannot create file "<target>". <reason>" when
-  // no temporary file can be made in the folder (a read-only folder, a full
+  // the target has no name, when no temporary file can be made in the folder (a read-only folder, a full
   // disk), or when the target is there but is no regular file (a folder, a
   // device such as /dev/full, a pipe), which a rename would replace.
   explicit AtomicFile(std::filesystem::path target);
@@ -209,6 +209,13 @@ class AtomicWriter {
   void Commit();
   // The path given (for messages).
   const std::filesystem::path& Path() const { return Given; }
+  // Whether a write has failed so far; a writer that cannot go on without
+  // its file (rules written as they are found) asks after each batch.
+  // Writes still held in the buffer have not met the disk yet.
+  bool Failed() const { return Out->Error() != 0; }
+  // Throws the error that Commit() would throw for the failure so far;
+  // nothing when no write has failed.
+  void ThrowIfFailed() const;
 
  private:
   std::filesystem::path Given;

@@ -691,29 +691,17 @@ std::string RuleTableText(const TZSRuleBase& rules) {
 }
 
 void SaveRuleTable(const TZSRuleBase& rules, const std::string& path) {
-  try {
-    platform::AtomicFile file(path);
-    {
-      std::vector<char> buffer(16384);
-      std::ofstream out;
-      out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-      out.open(file.TempName(), std::ios::binary);
-      std::string line = SRuleTableHeader;
-      line += SRuleTableLineEnd;
-      out << line;
-      for (int32_t i = 0; i < rules.Count() && out; ++i) {
-        line.clear();
-        AppendRuleLine(line, rules.Rule(i));
-        line += SRuleTableLineEnd;
-        out << line;
-      }
-      out.flush();
-      if (!out) throw std::runtime_error("write");
-    }
-    file.Commit();
-  } catch (const std::exception&) {
-    throw std::runtime_error("Cannot create file \"" + path + "\"");
+  platform::AtomicWriter out(path);
+  std::string line = SRuleTableHeader;
+  line += SRuleTableLineEnd;
+  out.Write(line);
+  for (int32_t i = 0; i < rules.Count() && !out.Failed(); ++i) {
+    line.clear();
+    AppendRuleLine(line, rules.Rule(i));
+    line += SRuleTableLineEnd;
+    out.Write(line);
   }
+  out.Commit();
 }
 
 // ---------------------------------------------------------------- worker thread

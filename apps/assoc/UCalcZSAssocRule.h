@@ -398,8 +398,10 @@ inline constexpr const char* SRuleTableLineEnd = "\r\n";
 void AppendRuleLine(std::string& line, const TZSRule& rule);
 // The whole table as one text, rules in the rule base's current order.
 std::string RuleTableText(const TZSRuleBase& rules);
-// Writes the table to a file (replaced only once completely written); throws
-// std::runtime_error when it cannot be written.
+// Writes the table to a file through the safe save (the file is replaced only
+// once completely written); throws std::runtime_error "Cannot create file
+// "<path>". <reason>" or "Cannot write file "<path>". <reason>" when it
+// cannot be written, the previous file then left as it was.
 void SaveRuleTable(const TZSRuleBase& rules, const std::string& path);
 
 // ---------------------------------------------------------------- worker thread

@@ -53,15 +53,15 @@ struct WriterCase {
 // table writes more than this.
 inline constexpr rlim_t kFullDiskBytes = 16;
 
-// Sets the file size limit on this process and ignores SIGXFSZ until
-// destroyed.
+// A disk that is full once a file holds bytes bytes: sets the file size
+// limit of this process (every thread) and ignores SIGXFSZ until destroyed.
 class FullDisk {
  public:
-  FullDisk() {
+  explicit FullDisk(rlim_t bytes) {
     ::getrlimit(RLIMIT_FSIZE, &Saved);
     Signal = ::signal(SIGXFSZ, SIG_IGN);
     rlimit limited = Saved;
-    limited.rlim_cur = std::min<rlim_t>(kFullDiskBytes, Saved.rlim_max);
+    limited.rlim_cur = std::min<rlim_t>(bytes, Saved.rlim_max);
     ::setrlimit(RLIMIT_FSIZE, &limited);
   }
   ~FullDisk() {
@@ -143,7 +143,7 @@ inline void CheckWriteFaults(const WriterCase& c, const std::filesystem::path& r
     const fs::path target = fresh("full");
     std::string message;
     {
-      FullDisk full;
+      FullDisk full(kFullDiskBytes);
       message = c.Write(target);
     }
     EXPECT_NE(message.find(target.string()), std::string::npos) << "on a full disk: " << message;

@@ -1,7 +1,5 @@
 #include "apps/assoc/files/UMSRuleFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -15,66 +13,18 @@ namespace varnel {
 std::string CannotCreateFileMessage(const std::string& path) { return "Cannot create file \"" + path + "\""; }
 std::string CannotWriteFileMessage(const std::string& path) { return "Cannot write file \"" + path + "\""; }
 
-TCrLfFile::TCrLfFile(const std::string& path) : FPath(path) {
-  if (!path.empty()) File = std::fopen(path.c_str(), "wb");
-  if (File == nullptr) {
-    FReason = path.empty() ? "No file name" : std::strerror(errno);
-    throw std::runtime_error(CannotCreateFileMessage(path));
-  }
-  std::setvbuf(File, Buffer, _IOFBF, sizeof Buffer);
-}
-
-void TCrLfFile::Fail() {
-  if (!Failed) FReason = std::strerror(errno);
-  Failed = true;
-}
-
-TCrLfFile::~TCrLfFile() {
-  if (File != nullptr) std::fclose(File);
-}
-
-void TCrLfFile::Line(std::string_view text) {
-  if (File == nullptr || Failed) return;
-  if (std::fwrite(text.data(), 1, text.size(), File) != text.size() || std::fwrite("\r\n", 1, 2, File) != 2)
-    Fail();
-}
-
-void TCrLfFile::Close() {
-  if (File == nullptr) return;
-  errno = 0;
-  const bool flushed = std::fflush(File) == 0 && !std::ferror(File);
-  if (!flushed) Fail();
-  const bool closed = std::fclose(File) == 0;
-  if (!closed) Fail();
-  File = nullptr;
-  if (Failed || !flushed || !closed) throw std::runtime_error(CannotWriteFileMessage(FPath));
-}
-
 // ---------------------------------------------------------------- rule file
 
-std::unique_ptr<platform::AtomicFile> TRuleFileWriter::Begin(const std::string& path) {
+std::unique_ptr<platform::AtomicWriter> TRuleFileWriter::Begin(const std::string& path) {
   if (path.empty()) throw std::runtime_error(CannotCreateFileMessage(path) + ". No file name");
-  return std::make_unique<platform::AtomicFile>(path);
+  return std::make_unique<platform::AtomicWriter>(path);
 }
 
-TRuleFileWriter::TRuleFileWriter(const std::string& path, int decimals)
-    : Target(path), Atomic(Begin(path)), Decimals(decimals) {
-  try {
-    File = std::make_unique<TCrLfFile>(Atomic->TempName().string());
-  } catch (const std::runtime_error&) {
-    throw std::runtime_error(CannotCreateFileMessage(path) + ". " + std::strerror(errno));
-  }
+TRuleFileWriter::TRuleFileWriter(const std::string& path, int decimals) : File(Begin(path)), Decimals(decimals) {
   File->Line(SRuleFileHeader);
 }
 
-void TRuleFileWriter::Close() {
-  try {
-    File->Close();
-  } catch (const std::runtime_error&) {
-    throw std::runtime_error(CannotWriteFileMessage(Target) + ". " + File->Reason());
-  }
-  Atomic->Commit();
-}
+void TRuleFileWriter::Close() { File->Commit(); }
 
 void TRuleFileWriter::Rule(std::string_view antecedent, std::string_view consequent, double support,
                            double confidence, double lift) {
@@ -90,7 +40,7 @@ void TRuleFileWriter::Rule(std::string_view antecedent, std::string_view consequ
   }
   File->Line(LineText);
   // A failed write ends the run at once: the rules to come have nowhere to go.
-  if (!File->Reason().empty()) throw std::runtime_error(CannotWriteFileMessage(Target) + ". " + File->Reason());
+  File->ThrowIfFailed();
 }
 
 void TRuleFileWriter::Trailer(int32_t transactions, int32_t frequentItemsets, int32_t rules, bool stopped) {

@@ -1,6 +1,5 @@
-// Text files of the association-rule program: lines ending with CR LF
-// written through a 16384-byte buffer, every write checked, and the rule
-// file that the memory-safe extractors MS.1 and MS.2 write rule by rule:
+// The rule file that the memory-safe extractors MS.1 and MS.2 write rule by
+// rule, in lines ending with CR LF:
 //
 //   RULES<TAB>Support<TAB>Confidence<TAB>Lift
 //   (A=x & B=y) --> (C=z)<TAB>40.00<TAB>80.00<TAB>125.00
@@ -15,14 +14,13 @@
 // with one more line, "[STOPPED]", so that a stopped file never looks
 // complete.
 //
-// A rule file is written to a temporary file beside its target while the run
-// goes on and renamed over the target when the run ends or is stopped: a run
-// that fails (a full disk, a folder that cannot be written) leaves the
-// previous file as it was.
+// A rule file is written through the safe save (platform::AtomicWriter) to a
+// temporary file beside its target while the run goes on, and renamed over
+// the target when the run ends or is stopped: a run that fails (a full disk,
+// a folder that cannot be written) leaves the previous file as it was.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,34 +37,6 @@ inline constexpr const char* SRuleFileExtension = ".rules";
 // "Cannot create file \"...\"" and "Cannot write file \"...\"".
 std::string CannotCreateFileMessage(const std::string& path);
 std::string CannotWriteFileMessage(const std::string& path);
-
-// A text file of CR LF lines. The constructor creates (or empties) the file
-// and throws std::runtime_error with CannotCreateFileMessage when it cannot;
-// Close flushes and closes it and throws with CannotWriteFileMessage when any
-// write failed. A file destroyed without Close is closed silently.
-class TCrLfFile {
- public:
-  explicit TCrLfFile(const std::string& path);
-  ~TCrLfFile();
-  TCrLfFile(const TCrLfFile&) = delete;
-  TCrLfFile& operator=(const TCrLfFile&) = delete;
-
-  // The text, then CR LF.
-  void Line(std::string_view text);
-  void Close();
-  const std::string& Path() const { return FPath; }
-  // The system's reason for the first failure ("" while none).
-  const std::string& Reason() const { return FReason; }
-
- private:
-  void Fail();
-
-  std::string FPath;
-  std::FILE* File = nullptr;
-  bool Failed = false;
-  std::string FReason;
-  char Buffer[16384];
-};
 
 class TRuleFileWriter {
  public:
@@ -89,11 +59,9 @@ class TRuleFileWriter {
   void Close();
 
  private:
-  static std::unique_ptr<platform::AtomicFile> Begin(const std::string& path);
+  static std::unique_ptr<platform::AtomicWriter> Begin(const std::string& path);
 
-  std::string Target;
-  std::unique_ptr<platform::AtomicFile> Atomic;
-  std::unique_ptr<TCrLfFile> File;  // the temporary file
+  std::unique_ptr<platform::AtomicWriter> File;
   int Decimals;
   std::string LineText;
 };

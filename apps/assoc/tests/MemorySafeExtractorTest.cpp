@@ -22,6 +22,7 @@
 #include "apps/assoc/miners/UMSCalcAssocObject.h"
 #include "apps/assoc/miners/UWSCalcAssocRule.h"
 #include "apps/assoc/tests/AssocFixtures.h"
+#include "platform/testing/WriteFaults.h"
 
 using namespace varnel;
 using namespace assoctest;
@@ -242,27 +243,6 @@ TEST(MemorySafeExtractors, AFileThatCannotBeCreatedIsAnError) {
 
 namespace {
 
-// Writes on the calling process are cut at a size while it lives: the disk
-// looks full past it.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &Saved);
-    PreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit cut = Saved;
-    cut.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &cut);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &Saved);
-    std::signal(SIGXFSZ, PreviousHandler);
-  }
-
- private:
-  rlimit Saved{};
-  void (*PreviousHandler)(int) = SIG_DFL;
-};
-
 // The names in a folder.
 std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
@@ -306,7 +286,7 @@ TEST(MemorySafeExtractors, AFailedRunLeavesThePreviousRuleFile) {
   const std::vector<Fault> faults = {
       {"full disk",
        [] {
-         auto limit = std::make_shared<FileSizeLimit>(4096);
+         auto limit = std::make_shared<writefaults::FullDisk>(4096);
          return [limit]() mutable { limit.reset(); };
        },
        "Cannot write file \"", std::strerror(EFBIG)},

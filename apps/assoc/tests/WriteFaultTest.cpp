@@ -3,8 +3,15 @@
 // and the user is told which file and why (platform/testing/WriteFaults.h). The
 // writers run through their commands, the scripted port answering the save
 // dialog with the target, wherever the command is within reach of a test
-// without windows; the pictures of the charts are rows of the same check in
-// the Qt tests (core/data/ui/tests, apps/regression/ui/tests).
+// without windows. This table holds the association program's writers, the
+// dataset files and the text commands' files; the writers of the layers this
+// program does not link are rows of the same check beside their other tests:
+// the grid's exports and samples (core/data/tests/IOGridTest.cpp), the rule
+// base (core/workbench/tests/KBSManagementTest.cpp), PMML and the decision
+// list (core/methods/tests/TreeWindowTest.cpp, RuleWindowsTest.cpp), the
+// regression report and result tables
+// (apps/regression/tests/DrovaskCommandsTest.cpp), and the pictures of the
+// charts in the Qt tests (core/data/ui/tests, apps/regression/ui/tests).
 //
 // A new writer is a new row of Writers() below: its name, the target's file
 // name, and a function that writes the target through the writer's road and
@@ -12,10 +19,7 @@
 // that runs on a worker thread (the memory-safe extractors' rule files) is
 // run to its end within the row, and on the row's own thread: the read-only
 // folder binds the super-user on the calling thread only (the full disk
-// binds every thread). The MS.1 and MS.2 rule files, for instance, are rows
-// that run TMSAssocLearning or TWSAssocLearning on the grid's attributes and
-// learning examples with the target as the rule file, and return the text
-// of what their Run throws.
+// binds every thread).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,8 +30,11 @@
 #include "apps/assoc/UDlgSelectAttributes.h"
 #include "apps/assoc/UFrmPalvornCommands.h"
 #include "apps/assoc/UFrmShowAssocRuleCommands.h"
+#include "apps/assoc/UFrmZSAssocRuleCommands.h"
 #include "apps/assoc/UPalvornGrid.h"
 #include "apps/assoc/miners/UAssocAPriori.h"
+#include "apps/assoc/miners/UMSCalcAssocObject.h"
+#include "apps/assoc/miners/UWSCalcAssocRule.h"
 #include "core/data/files/UArffFile.h"
 #include "core/data/files/UHtmlTable.h"
 #include "core/data/files/UNativeFile.h"
@@ -152,7 +159,35 @@ struct WriteFaults : ::testing::Test {
          [this](const fs::path& target) { return Told([&] { WriteArff(target.string(), Grid.GetDataset()); }); }},
         {"dataset, HTML table", "weather.html",
          [this](const fs::path& target) { return Told([&] { WriteHtml(target.string(), Grid.GetDataset()); }); }},
+        {"ZS rule table (Save ruleset...)", "ruleset.txt",
+         [this](const fs::path& target) {
+           TZSRuleBase rules(1.0);
+           TZSRule rule;
+           rule.Id = 1;
+           rule.AntecedentLength = rule.ConsequentLength = 1;
+           rule.Length = 2;
+           rule.Support = rule.Confidence = rule.Recall = rule.Lift = rule.Conviction = 0.5;
+           rules.Add(rule, "outlook=sunny", "play=no");
+           Port.Files.push_back(target.string());
+           return Told([&] { SaveRuleset(rules); });
+         }},
+        {"MS.1 rule file", "weather-ms1.rules",
+         [this](const fs::path& target) {
+           TMSAssocLearning miner(ConstAttributes(), target.string(), 3, 0.5, 0.1);
+           return Told([&] { miner.Run(Grid.GetLearningExamples()); });
+         }},
+        {"MS.2 rule file", "weather-ms2.rules",
+         [this](const fs::path& target) {
+           TWSAssocLearning miner(ConstAttributes(), target.string(), Grid.GetLearningExamples().Size(), 3, 0.5, 0.1);
+           return Told([&] { miner.Run(Grid.GetLearningExamples()); });
+         }},
     };
+  }
+
+  std::vector<const TDataVar*> ConstAttributes() {
+    std::vector<const TDataVar*> all;
+    for (TDataVar* v : AllAttributes()) all.push_back(v);
+    return all;
   }
 
   std::vector<TDataVar*> AllAttributes() {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "apps/regression/CalculsSUR.h"
@@ -19,6 +20,7 @@
 #include "core/data/grid/ApprentissageGrid.h"
 #include "core/data/model/UMissingValue.h"
 #include "platform/ScriptedPort.h"
+#include "platform/testing/WriteFaults.h"
 
 namespace varnel {
 namespace {
@@ -658,6 +660,36 @@ TEST_F(DrovaskCommands, TheReportIsSavedAsText) {
   EXPECT_EQ(text.str(), ResultWindow()->Report);
   std::filesystem::remove(path);
   EXPECT_FALSE(ResultWindow()->SaveReport());  // cancelled
+}
+
+// The report and the result tables (as text and as a native data file) among
+// the writers on a full disk and in a read-only folder
+// (platform/testing/WriteFaults.h): the previous file stays, the error box
+// names the file and the system's reason.
+TEST_F(DrovaskCommands, TheReportAndResultTablesKeepThePreviousFileOnAFullDiskAndInAReadOnlyFolder) {
+  Load("missing.arff");
+  Answer("y", {"x"});
+  Commands.Essai1Click();
+  ASSERT_NE(ResultWindow(), nullptr);
+  const auto told = [this](const std::filesystem::path& target, const std::function<void()>& save) {
+    Port.Messages.clear();
+    Port.Files.push_back(target.string());
+    save();
+    std::string text;
+    for (const std::string& m : Port.MessageTexts()) text += m;
+    return text;
+  };
+  const auto root = std::filesystem::temp_directory_path() / ("drovask_faults_" + std::to_string(::getpid()));
+  const std::vector<writefaults::WriterCase> writers = {
+      {"regression report", "report.txt",
+       [&](const std::filesystem::path& target) { return told(target, [&] { ResultWindow()->SaveReport(); }); }},
+      {"result table as text", "anova.txt",
+       [&](const std::filesystem::path& target) { return told(target, [&] { ResultWindow()->Anova->SaveToFile(); }); }},
+      {"result table as data file", "anova.fvm",
+       [&](const std::filesystem::path& target) { return told(target, [&] { ResultWindow()->Anova->SaveToFile(); }); }},
+  };
+  for (const writefaults::WriterCase& c : writers) writefaults::CheckWriteFaults(c, root);
+  std::filesystem::remove_all(root);
 }
 
 #ifdef VARNEL_BENCH

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <random>
 
-#include "core/data/files/UBufStream.h"
 #include "core/data/model/UBufferedDataVar.h"
 #include "platform/System.h"
 
@@ -33,12 +32,6 @@ float RecordOf(const std::string& path, int64_t record) {
   float v;
   std::memcpy(&v, &bytes.at(record * 4), 4);
   return v;
-}
-
-std::string WriteFile(const std::string& contents) {
-  std::string path = platform::CreateTempFile("vrntext");
-  std::ofstream(path, std::ios::binary) << contents;
-  return path;
 }
 
 }  // namespace
@@ -226,86 +219,4 @@ TEST_F(PagedTest, PagedLabelsAreRecordsOf26Bytes) {
   labels.SetLabel(40001, "new");
   EXPECT_EQ(labels.GetLabel(1), "1");
   EXPECT_EQ(labels.GetLabel(40001), "new");
-}
-
-TEST(BufStreamCHAR, LinesEndAtCrLfLoneCrOrLf) {
-  struct Case {
-    std::string contents;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"a\r\nb\n", {"a", "b"}},
-      {"a\rbc\rd", {"a", "bc", "d"}},  // a lone CR keeps the next line whole
-      {"a\nb", {"a", "b"}},            // the last line without a break is kept
-      {"", {}},
-      {"\n", {""}},
-      {"x", {"x"}},
-      {"a\r\r\nb\r", {"a", "", "b"}},
-      {"a\n\nb\n", {"a", "", "b"}},
-      {"a\n\r", {"a", ""}},
-  };
-  for (const auto& c : cases) {
-    std::string path = WriteFile(c.contents);
-    TBufStreamCHAR in(path);
-    std::vector<std::string> lines;
-    while (!in.Eof()) lines.push_back(in.ReadLine());
-    EXPECT_EQ(lines, c.lines) << c.contents;
-    EXPECT_EQ(in.ReadLine(), "");
-    EXPECT_EQ(in.ReadChar(), 0);
-    EXPECT_EQ(in.Position(), int64_t(c.contents.size()));
-    fs::remove(path);
-  }
-}
-
-TEST(BufStreamCHAR, ReadsAcrossBufferRefills) {
-  // A CR LF pair split by the 65535-byte buffer boundary, then a long last line.
-  std::string first(65534, 'a'), second(70000, 'b');
-  std::string path = WriteFile(first + "\r\n" + second + "\r" + "z");
-  TBufStreamCHAR in(path);
-  EXPECT_EQ(in.Size(), 65534 + 2 + 70000 + 2);
-  EXPECT_EQ(in.ReadLine(), first);
-  EXPECT_EQ(in.ReadChar(), 'b');
-  EXPECT_EQ(in.ReadLine(), second.substr(1));
-  EXPECT_FALSE(in.Eof());
-  EXPECT_EQ(in.ReadLine(), "z");
-  EXPECT_TRUE(in.Eof());
-  fs::remove(path);
-  EXPECT_THROW(TBufStreamCHAR("/nonexistent/file.txt"), EFOpenError);
-}
-
-TEST(BufferedStream, HoldsSmallWritesAndPassesLargeOnes) {
-  TBufferedStream out(MemoryStreamClass, "/nonexistent-dir/ignored.txt");
-  auto& inner = static_cast<TMemoryStream&>(out.Inner());
-  std::string small(65000, 's');
-  EXPECT_EQ(out.Write(small.data(), 65000), 65000);
-  EXPECT_EQ(inner.Size(), 0);
-  out.Write("12345", 5);
-  EXPECT_EQ(out.HeldBytes(), 65005);
-  std::string medium(530, 'm');
-  out.Write(medium.data(), 530);  // exactly fills the buffer
-  EXPECT_EQ(out.HeldBytes(), 65535);
-  EXPECT_EQ(inner.Size(), 0);
-  out.Write("x", 1);  // would pass 65535: flush first
-  EXPECT_EQ(inner.Size(), 65535);
-  EXPECT_EQ(out.HeldBytes(), 1);
-  std::string large(65536, 'L');
-  out.Write(large.data(), 65536);  // flushes, then straight through
-  EXPECT_EQ(inner.Size(), 65535 + 1 + 65536);
-  EXPECT_EQ(out.HeldBytes(), 0);
-  out.Write("end", 3);
-  out.Flush();
-  EXPECT_EQ(inner.Size(), 65535 + 1 + 65536 + 3);
-  EXPECT_EQ(inner.Bytes()[65535], 'x');
-  EXPECT_EQ(inner.Bytes().back(), 'd');
-  EXPECT_FALSE(fs::exists("/nonexistent-dir"));
-}
-
-TEST(BufferedStream, FileStreamClassOverwritesTheFileAndFlushesOnDestruction) {
-  std::string path = WriteFile("old contents that are longer");
-  {
-    TBufferedStream out(FileStreamClass, path);
-    out.Write("new", 3);
-  }
-  auto bytes = FileBytes(path);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");
-  fs::remove(path);
 }

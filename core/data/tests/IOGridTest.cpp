@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <new>
 #include <set>
@@ -28,6 +29,7 @@
 #include "platform/Random.h"
 #include "platform/ScriptedPort.h"
 #include "platform/System.h"
+#include "platform/testing/WriteFaults.h"
 
 using namespace varnel;
 namespace fs = std::filesystem;
@@ -907,4 +909,46 @@ TEST_F(IOGridTest, ClipboardHandOverReadsTabSeparatedTextWithCommas) {
   EXPECT_EQ(Grid.GetExampleCount(), 2);
   EXPECT_TRUE(Port.ClipboardHasText);
   EXPECT_EQ(Port.Clipboard, "a\tb\r\n3\t4\r\n5\t6\r\n");
+}
+
+// The grid's exports and samples among the writers on a full disk and in a
+// read-only folder (platform/testing/WriteFaults.h): the previous file
+// stays, the user is told which file and why.
+TEST_F(IOGridTest, ExportsAndSamplesKeepThePreviousFileOnAFullDiskAndInAReadOnlyFolder) {
+  Grid.ReplaceDataset(IrisLike());
+  WriteFile("source.txt", "name\n" + Lines(1, 50));
+  const auto told = [this](const std::function<void()>& command) {
+    Port.Messages.clear();
+    std::string text;
+    try {
+      command();
+    } catch (const std::exception& e) {
+      text = e.what();
+    }
+    for (const std::string& m : Port.MessageTexts())
+      if (m != SOverwriteOnExport && m.find(" picked from ") == std::string::npos) text += m;
+    return text;
+  };
+  const auto exported = [&](int filter) {
+    return [&, filter](const fs::path& target) {
+      ChooseFile(target.string(), filter);
+      Port.Answers.push_back(Answer::Yes);  // replace the previous file
+      return told([&] { Grid.Export(); });
+    };
+  };
+  const std::vector<writefaults::WriterCase> writers = {
+      {"grid export, HTML", "export.html", exported(3)},
+      {"grid export, ARFF", "export.arff", exported(4)},
+      {"sample by ratio", "ratio.txt",
+       [&](const fs::path& target) {
+         AnswerSampling<TFrmPickRows>("source.txt", target.string(), [](TFrmPickRows& d) { d.Ratio = "1"; });
+         return told([&] { Grid.PickRowsFromText(); });
+       }},
+      {"sample of a size", "reservoir.txt",
+       [&](const fs::path& target) {
+         AnswerSampling<TFrmPrmPickSample>("source.txt", target.string());
+         return told([&] { Grid.PickRowsReservoir(); });
+       }},
+  };
+  for (const writefaults::WriterCase& c : writers) writefaults::CheckWriteFaults(c, Dir / "faults");
 }

@@ -28,6 +28,7 @@
 #include "core/data/testing/ErrorText.h"
 #include "core/data/tests/TextFormatFixtures.h"
 #include "platform/ScriptedPort.h"
+#include "platform/testing/WriteFaults.h"
 
 using namespace varnel;
 using namespace varnel::test;
@@ -271,27 +272,6 @@ TEST(LegacyDat, ExportAsksForAttributesThenTitleAndClass) {
 
 namespace {
 
-// Writes beyond a file size fail for the test's lifetime, as on a full disk
-// (the signal such a write raises is ignored, so that it only fails).
-class ScopedFileSizeLimit {
- public:
-  explicit ScopedFileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &Saved);
-    Handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = Saved;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~ScopedFileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &Saved);
-    std::signal(SIGXFSZ, Handler);
-  }
-
- private:
-  rlimit Saved{};
-  void (*Handler)(int);
-};
-
 // One example, one discrete attribute of many long category labels: a small
 // data file and a large description.
 std::unique_ptr<TListeVariable> ManyCategories() {
@@ -310,9 +290,9 @@ std::unique_ptr<TListeVariable> ManyCategories() {
 // old one, both old files stay as they were and nothing else is left.
 TEST(LegacyDat, AFailedSaveLeavesBothOldFiles) {
   ScratchFolder dir("ld5");
-  std::unique_ptr<ScopedFileSizeLimit> limit;
+  std::unique_ptr<writefaults::FullDisk> limit;
   const std::pair<const char*, std::function<void()>> breakages[] = {
-      {"full disk", [&] { limit = std::make_unique<ScopedFileSizeLimit>(4096); }},
+      {"full disk", [&] { limit = std::make_unique<writefaults::FullDisk>(4096); }},
       {"description replaced by a folder",
        [&] {
          fs::remove(dir.Path("o.par"));

@@ -16,6 +16,7 @@
 #include "core/methods/rules/UFrmKBSInducted.h"
 #include "core/methods/tests/RuleFixtures.h"
 #include "core/workbench/UFrmKBSManagementCommands.h"
+#include "platform/testing/WriteFaults.h"
 
 using namespace varnel;
 using namespace varnel::ruletest;
@@ -141,6 +142,25 @@ TEST_F(RuleWindows, CreateKBSHandsACopyOfTheRulesInDisplayOrder) {
   ASSERT_EQ(kbs->RuleBase()->Count(), w->RuleBase->Count());
   for (int32_t r = 0; r < kbs->RuleBase()->Count(); ++r)
     EXPECT_EQ(kbs->RuleBase()->GetRegle(r)->GetPremiseText(), w->Rows[size_t(r)].Cells[TFrmKBSInducted::ColPremise]);
+}
+
+// The decision list's text among the writers on a full disk and in a
+// read-only folder (platform/testing/WriteFaults.h).
+TEST_F(RuleWindows, TheDecisionListKeepsThePreviousFileOnAFullDiskAndInAReadOnlyFolder) {
+  auto w = Learn<TFrmDecisionList>("TFrmDlgDLCn2", {{"Significance", "0.5"}});
+  ASSERT_NE(w, nullptr);
+  const auto root = std::filesystem::temp_directory_path() / ("decision_list_faults_" + std::to_string(::getpid()));
+  writefaults::CheckWriteFaults({"decision list", "list.txt",
+                                 [&](const std::filesystem::path& target) {
+                                   Port.Messages.clear();
+                                   Port.Files.push_back(target.string());
+                                   w->SaveToTextFile();
+                                   std::string told;
+                                   for (const std::string& m : Port.MessageTexts()) told += m;
+                                   return told;
+                                 }},
+                                root);
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(RuleWindows, TheDecisionListShowsCopiesSavesAndCutsItsRules) {

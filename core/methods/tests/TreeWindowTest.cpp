@@ -14,6 +14,7 @@
 #include "core/methods/trees/UTreeCanvas.h"
 #include "core/workbench/UFrmKBSManagementCommands.h"
 #include "platform/System.h"
+#include "platform/testing/WriteFaults.h"
 
 using namespace varnel;
 using namespace varnel::datatest;
@@ -201,6 +202,25 @@ TEST(TreeWindow, ThePMMLCommandWritesTheFileOrShowsTheErrorAndRestoresTheCursor)
   EXPECT_EQ(t.Port.Messages[0].Kind, platform::MessageKind::Error);
   EXPECT_EQ(t.Port.Cursors.back(), platform::Cursor::Default);
   std::filesystem::remove_all(folder);
+}
+
+// The PMML command among the writers on a full disk and in a read-only folder
+// (platform/testing/WriteFaults.h): the previous file stays, the error box
+// names the file and the system's reason.
+TEST(TreeWindow, ThePMMLFileKeepsThePreviousFileOnAFullDiskAndInAReadOnlyFolder) {
+  SmallTree t;
+  const auto root = std::filesystem::temp_directory_path() / ("treewin_faults_" + std::to_string(::getpid()));
+  writefaults::CheckWriteFaults({"PMML", "tree.xml",
+                                 [&t](const std::filesystem::path& target) {
+                                   t.Port.Messages.clear();
+                                   t.Port.Files.push_back(target.string());
+                                   t.Window->ExportPMML();
+                                   std::string told;
+                                   for (const std::string& m : t.Port.MessageTexts()) told += m;
+                                   return told;
+                                 }},
+                                root);
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(TreeWindowOnGrid, TheCoveredExamplesWindowShowsTheNodesExamplesAndSavesThem) {

@@ -14,6 +14,7 @@
 #include "core/workbench/tests/KBSFixture.h"
 #include "core/workbench/UFrmKBSManagementCommands.h"
 #include "platform/ScriptedPort.h"
+#include "platform/testing/WriteFaults.h"
 
 using namespace varnel;
 using platform::ScopedScriptedPort;
@@ -286,6 +287,23 @@ TEST_F(KBSManagement, SavesTheKnowledgeBaseTextFile) {
   EXPECT_EQ(Port.Messages[0].Kind, platform::MessageKind::Error);
   EXPECT_NE(Port.Messages[0].Text.find("rules.txt"), std::string::npos);
   std::filesystem::remove_all(folder);
+}
+
+// The rule base's text among the writers on a full disk and in a read-only
+// folder (platform/testing/WriteFaults.h).
+TEST_F(KBSManagement, TheKnowledgeBaseTextKeepsThePreviousFileOnAFullDiskAndInAReadOnlyFolder) {
+  const auto root = std::filesystem::temp_directory_path() / ("kbs_faults_" + std::to_string(::getpid()));
+  writefaults::CheckWriteFaults({"rule base", "rules.txt",
+                                 [this](const std::filesystem::path& target) {
+                                   Port.Messages.clear();
+                                   Port.Files.push_back(target.string());
+                                   Window->RunPopupItem(TKBSPopupItem::SaveToTextFile);
+                                   std::string told;
+                                   for (const std::string& m : Port.MessageTexts()) told += m;
+                                   return told;
+                                 }},
+                                root);
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(KBSManagement, ABorrowedBaseOutlivesTheWindowAndATakenOneGoesWithIt) {
