@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "core/methods/tests/LearnerDataFixtures.h"
 #include "core/methods/tests/TreeFixtures.h"
@@ -58,6 +59,20 @@ struct RecordingCanvas : TTreeCanvas {
   std::vector<std::vector<std::pair<int32_t, int32_t>>> Lines;
   std::vector<Label> Texts;
 };
+
+// The pixels of the lines drawn (each segment upright or level).
+std::set<std::pair<int32_t, int32_t>> LinePixels(const std::vector<std::vector<std::pair<int32_t, int32_t>>>& lines) {
+  std::set<std::pair<int32_t, int32_t>> pixels;
+  for (const auto& line : lines)
+    for (size_t i = 1; i < line.size(); ++i) {
+      const auto [x0, y0] = line[i - 1];
+      const auto [x1, y1] = line[i];
+      EXPECT_TRUE(x0 == x1 || y0 == y1);
+      for (int32_t x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
+        for (int32_t y = std::min(y0, y1); y <= std::max(y0, y1); ++y) pixels.insert({x, y});
+    }
+  return pixels;
+}
 
 // The layout's promises, checked on a laid-out tree.
 void CheckLayout(const TListeNode& nodes) {
@@ -158,13 +173,21 @@ TEST(TreeDrawing, BoxesConnectorsConditionsAndClassRowsAtTheZoomAsked) {
   EXPECT_EQ(boxes[0].L, root.Left + 10);
   EXPECT_EQ(boxes[0].B, root.Bottom + 10);
   EXPECT_EQ(boxes[0].Pen, ColourBlack);
-  ASSERT_EQ(canvas.Lines.size(), 2u);
   const int32_t middle = (root.Bottom + low.Top) / 2 + 10;
-  EXPECT_EQ(canvas.Lines[0], (std::vector<std::pair<int32_t, int32_t>>{
-                                 {(root.Left + root.Right) / 2 + 10, root.Bottom + 10},
-                                 {(root.Left + root.Right) / 2 + 10, middle},
-                                 {(low.Left + low.Right) / 2 + 10, middle},
-                                 {(low.Left + low.Right) / 2 + 10, low.Top + 10}}));
+  const int32_t rootCentre = (root.Left + root.Right) / 2 + 10, lowCentre = (low.Left + low.Right) / 2 + 10;
+  const std::set<std::pair<int32_t, int32_t>> drawn = LinePixels(canvas.Lines);
+  EXPECT_TRUE(drawn.count({rootCentre, root.Bottom + 10}));
+  EXPECT_TRUE(drawn.count({lowCentre, low.Top + 10}));
+  EXPECT_TRUE(drawn.count({(rootCentre + lowCentre) / 2, middle}));
+  // No connector runs through a label: it stops at the label's box.
+  for (const auto& t : canvas.Texts) {
+    if (t.Colour != ColourNavy) continue;
+    const int32_t right = t.X + canvas.CharWidth * int32_t(t.Text.size()), bottom = t.Y + t.Height;
+    const auto inside = std::count_if(drawn.begin(), drawn.end(), [&](const auto& p) {
+      return p.first >= t.X && p.first < right && p.second >= t.Y && p.second < bottom;
+    });
+    EXPECT_EQ(inside, 0) << "line pixels in \"" << t.Text << "\"";
+  }
   // The attribute's name in bold navy under the root, the condition with two
   // decimals over the child.
   const auto* attribute = canvas.Find("x");
@@ -177,6 +200,10 @@ TEST(TreeDrawing, BoxesConnectorsConditionsAndClassRowsAtTheZoomAsked) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Y, low.Top + 10 - 18);
   EXPECT_EQ(text->X, (low.Left + low.Right) / 2 + 10 - 7 * int32_t(condition.size()) / 2);
+  // The line to the child comes down to the condition's box, and on from
+  // under it to the child's box.
+  EXPECT_TRUE(drawn.count({lowCentre, text->Y - 1}));
+  EXPECT_TRUE(drawn.count({lowCentre, middle}));
   // The root's rows: 6 and 6, 50 % each, bars of 25 in the class colours,
   // the class labels in bold right of the box.
   const auto* yes = canvas.Find("yes");
@@ -252,6 +279,7 @@ TEST(TreeDrawing, BoxesMeasuredFromTheFontHoldTheirTextsBesideTheirBars) {
   CheckLayout(nodes);
   canvas.Boxes.clear();
   canvas.Texts.clear();
+  canvas.Lines.clear();
   nodes.DrawAll(10, 10, canvas, 100);
 
   struct Rect {
@@ -278,6 +306,18 @@ TEST(TreeDrawing, BoxesMeasuredFromTheFontHoldTheirTextsBesideTheirBars) {
       if (b.Brush && *b.Brush != ColourWhite) EXPECT_FALSE(text.Meets({b.L, b.T, b.R, b.B})) << "a bar covers " << t.Text;
   }
   EXPECT_EQ(rowTexts, 2 * 2 * nodes.Count());  // a count and a share per class row
+  // The connectors keep clear of the names and conditions in the larger font.
+  const std::set<std::pair<int32_t, int32_t>> drawn = LinePixels(canvas.Lines);
+  int32_t labels = 0;
+  for (const auto& t : canvas.Texts) {
+    if (t.Colour != ColourNavy) continue;
+    ++labels;
+    const Rect text{t.X, t.Y, t.X + canvas.CharWidth * int32_t(t.Text.size()), t.Y + canvas.Line};
+    const auto inside = std::count_if(drawn.begin(), drawn.end(),
+                                      [&](const auto& p) { return text.Meets({p.first, p.second, p.first + 1, p.second + 1}); });
+    EXPECT_EQ(inside, 0) << "line pixels in " << t.Text;
+  }
+  EXPECT_EQ(labels, 2 * (nodes.Count() - 1));
   // The boxes are as high as their rows, the levels apart by the gap.
   const TNode& root = *nodes.Root();
   EXPECT_EQ(root.Bottom - root.Top, nodes.Box().Height(2));

@@ -67,6 +67,82 @@ TTreeBoxMetrics TTreeBoxMetrics::Measured(const TTreeDrawingSettings& settings, 
 
 // ------------------------------------------------------------------------- TNode
 
+namespace {
+
+struct TTextBox {
+  int32_t Left, Top, Right, Bottom;  // Right and Bottom excluded
+};
+
+using TPoints = std::vector<std::pair<int32_t, int32_t>>;
+
+// The pieces of an upright or level line from a to b that lie outside the
+// boxes, each from its first pixel to its last.
+std::vector<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>> Outside(
+    std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b, const std::vector<TTextBox>& boxes) {
+  const bool upright = a.first == b.first;
+  const int32_t across = upright ? a.first : a.second;
+  int32_t from = upright ? a.second : a.first, to = upright ? b.second : b.first;
+  const bool reversed = from > to;
+  if (reversed) std::swap(from, to);
+  // The stretches [from, to] the boxes leave, in order.
+  std::vector<std::pair<int32_t, int32_t>> kept{{from, to}};
+  for (const TTextBox& box : boxes) {
+    const int32_t lo = upright ? box.Left : box.Top, hi = upright ? box.Right : box.Bottom;
+    if (across < lo || across >= hi) continue;
+    const int32_t start = upright ? box.Top : box.Left, end = (upright ? box.Bottom : box.Right) - 1;
+    std::vector<std::pair<int32_t, int32_t>> next;
+    for (const auto& [f, t] : kept) {
+      if (end < f || start > t) {
+        next.push_back({f, t});
+        continue;
+      }
+      if (f < start) next.push_back({f, start - 1});
+      if (end < t) next.push_back({end + 1, t});
+    }
+    kept.swap(next);
+  }
+  if (reversed) {
+    std::reverse(kept.begin(), kept.end());
+    for (auto& [f, t] : kept) std::swap(f, t);
+  }
+  std::vector<std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>> pieces;
+  for (const auto& [f, t] : kept)
+    pieces.push_back(upright ? std::pair{std::pair{across, f}, std::pair{across, t}}
+                             : std::pair{std::pair{f, across}, std::pair{t, across}});
+  return pieces;
+}
+
+// Draws the connected line, less what the boxes cover: a piece that goes on
+// where the one before ended stays in the same stroke.
+void PolylineAround(TTreeCanvas& canvas, const TPoints& points, const std::vector<TTextBox>& boxes, uint32_t pen) {
+  TPoints stroke;
+  auto flush = [&] {
+    if (stroke.size() >= 2) canvas.Polyline(stroke, pen);
+    stroke.clear();
+  };
+  for (size_t i = 1; i < points.size(); ++i)
+    for (const auto& [a, b] : Outside(points[i - 1], points[i], boxes)) {
+      if (stroke.empty() || stroke.back() != a) {
+        flush();
+        stroke.push_back(a);
+      }
+      stroke.push_back(b);
+    }
+  flush();
+}
+
+// The condition a node is reached by, as drawn over it.
+std::string ConditionText(const TPremisse& premise, int32_t decimals) {
+  std::string text = premise.GetProposition(0)->GetConditionTextDecimals(decimals);
+  // An interval ("x >= a and x < b") shows both of its bounds.
+  for (int32_t i = 1; i < premise.Count(); ++i)
+    text += " and " + premise.GetProposition(i)->GetConditionTextDecimals(decimals);
+  return text;
+}
+
+}  // namespace
+
+
 void TNode::PlaceBox() {
   const int32_t k = ClassAttribute->Categories->Count();
   const int32_t w = TreeDrawing().BoxWidth;
@@ -99,30 +175,44 @@ void TNode::Draw(const TDataVar& classAttribute, int32_t x, TTreeCanvas& canvas,
     canvas.Text(at(cx) - canvas.TextWidth(text) / 2, at(top), text, background);
   };
 
+  // Where a child's labels go: the split attribute's name under this box, the
+  // child's condition over the child's box.
+  const int32_t nameTop = at(Bottom + y + 8);
+  auto conditionTop = [&](const TNode& node) { return at(node.Top + y - TTreeDrawingSettings::FontHeight - 4); };
+  auto labelBox = [&](double cx, int32_t top, const std::string& text) {
+    const int32_t left = at(cx) - canvas.TextWidth(text) / 2;
+    return TTextBox{left, top, left + canvas.TextWidth(text) + 1, top + canvas.TextHeight()};
+  };
+
   canvas.Rectangle(at(Left + x), at(Top + y), at(Right + x), at(Bottom + y), PenColour, BrushColour);
   const double centre = (Left + Right) / 2.0 + x;
   for (int32_t i = 0; i < Children.Count(); ++i) {
     const TNode& child = *GetChild(i);
     const double middle = (Bottom + child.Top) / 2.0 + y;
     const double childCentre = (child.Left + child.Right) / 2.0 + x;
-    canvas.Polyline({{at(centre), at(Bottom + y)},
-                     {at(centre), at(middle)},
-                     {at(childCentre), at(middle)},
-                     {at(childCentre), at(child.Top + y)}},
-                    ColourConnector);
+    // The connector stops at the labels' boxes and goes on past them.
+    std::vector<TTextBox> labels;
+    if (child.Parents.Count() == 1 && child.SplitPremise->Count() > 0) {
+      canvas.SetFont(fontHeight, true, ColourNavy);
+      labels.push_back(labelBox(centre, nameTop, child.SplitPremise->GetProposition(0)->GetAttributeName()));
+      canvas.SetFont(fontHeight, false, ColourNavy);
+      labels.push_back(labelBox(childCentre, conditionTop(child), ConditionText(*child.SplitPremise, settings.Decimals)));
+    }
+    PolylineAround(canvas,
+                   {{at(centre), at(Bottom + y)},
+                    {at(centre), at(middle)},
+                    {at(childCentre), at(middle)},
+                    {at(childCentre), at(child.Top + y)}},
+                   labels, ColourConnector);
   }
   if (Parents.Count() == 1 && SplitPremise->Count() > 0) {
     const TNode& parent = *GetParent();
-    const TProposition& condition = *SplitPremise->GetProposition(0);
     canvas.SetFont(fontHeight, true, ColourNavy);
-    centred((parent.Left + parent.Right) / 2.0 + x, parent.Bottom + y + 8, condition.GetAttributeName(),
-            parent.BrushColour);
-    // An interval ("x >= a and x < b") shows both of its bounds.
-    std::string text = condition.GetConditionTextDecimals(settings.Decimals);
-    for (int32_t i = 1; i < SplitPremise->Count(); ++i)
-      text += " and " + SplitPremise->GetProposition(i)->GetConditionTextDecimals(settings.Decimals);
+    centred((parent.Left + parent.Right) / 2.0 + x, parent.Bottom + y + 8,
+            SplitPremise->GetProposition(0)->GetAttributeName(), parent.BrushColour);
     canvas.SetFont(fontHeight, false, ColourNavy);
-    centred(centre, Top + y - TTreeDrawingSettings::FontHeight - 4, text, std::nullopt);
+    const std::string text = ConditionText(*SplitPremise, settings.Decimals);
+    canvas.Text(at(centre) - canvas.TextWidth(text) / 2, conditionTop(*this), text, std::nullopt);
   }
   const int32_t k = Distribution.K;
   const double total = Total();
