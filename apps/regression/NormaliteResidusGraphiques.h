@@ -24,8 +24,10 @@ class TFrmGrNormalite : public platform::ResultObject {
 
   // Series 1: the points (residual, theoretical quantile).
   THenryPoints Points;
-  // Both axes run from the smallest residual - 0.1 to the largest + 0.1;
-  // series 2 joins (AxisMin, AxisMin) to (AxisMax, AxisMax).
+  // Both axes hold every point, residuals and quantiles alike, with the
+  // charts' margins (5 % of the extremes' magnitudes outwards), and at least
+  // from the smallest residual - 0.1 to the largest + 0.1; series 2 joins
+  // (AxisMin, AxisMin) to (AxisMax, AxisMax).
   double AxisMin = 0;
   double AxisMax = 0;
 };

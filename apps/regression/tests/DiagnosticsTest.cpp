@@ -145,8 +145,29 @@ TEST_F(Diagnostics, TheHenryLineRunsOverTheResidualsWithBlomsPositions) {
   const Extended s = std::sqrt(Regression->Fit.ResidualVariance);
   EXPECT_NEAR(double(h.Theoretical[3]), 0.0, 1e-15);  // the median's position (4 - 0.375) / 7.25 = 0.5
   EXPECT_NEAR(double(h.Theoretical[0] / s), -1.3644887481703283, 1e-14);  // R: qnorm(0.625 / 7.25)
-  EXPECT_DOUBLE_EQ(w.AxisMin, double(h.Observed.front() - 0.1L));
-  EXPECT_DOUBLE_EQ(w.AxisMax, double(h.Observed.back() + 0.1L));
+  EXPECT_LE(w.AxisMin, double(h.Observed.front() - 0.1L));
+  EXPECT_GE(w.AxisMax, double(h.Observed.back() + 0.1L));
+}
+
+// Residuals in the hundreds: a margin of 0.1 put the extreme points on the
+// plot's edges, cut in half. Every point, on either axis, lies at least 5 % of
+// its magnitude inside the range.
+TEST_F(Diagnostics, TheHenryLinesAxesHoldEveryPointWithAMargin) {
+  UseCpu({"MMAX", "CACH"});
+  const TFrmGrNormalite w(*Regression);
+  const THenryPoints& h = w.Points;
+  ASSERT_EQ(h.Observed.size(), 209u);
+  ASSERT_GT(double(h.Observed.back()), 100.0);
+  for (const std::vector<Extended>* values : {&h.Observed, &h.Theoretical})
+    for (const Extended v : *values) {
+      EXPECT_LE(w.AxisMin, double(v) - 0.05 * std::fabs(double(v)) + 1e-9) << double(v);
+      EXPECT_GE(w.AxisMax, double(v) + 0.05 * std::fabs(double(v)) - 1e-9) << double(v);
+    }
+  // No wider than the charts window's margins need.
+  const double lo = double(std::min(h.Observed.front(), h.Theoretical.front()));
+  const double hi = double(std::max(h.Observed.back(), h.Theoretical.back()));
+  EXPECT_NEAR(w.AxisMin, lo - 0.05 * std::fabs(lo), 1e-9 * std::fabs(lo));
+  EXPECT_NEAR(w.AxisMax, hi + 0.05 * std::fabs(hi), 1e-9 * std::fabs(hi));
 }
 
 // ---- influence ------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QScatterSeries>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QFile>
@@ -118,8 +120,21 @@ TEST_F(DiagnosticsWindows, TheHenryLineIsDrawnOnTheChartControl) {
   EXPECT_DOUBLE_EQ(line.Points()[0].x(), g.XAxis().Min());
   EXPECT_DOUBLE_EQ(line.Points()[0].y(), g.YAxis().Min());
   EXPECT_DOUBLE_EQ(line.Points()[1].y(), g.YAxis().Max());
-  EXPECT_DOUBLE_EQ(g.XAxis().Min(), points.Points().front().x() - 0.1);
-  EXPECT_DOUBLE_EQ(g.XAxis().Max(), points.Points().back().x() + 0.1);
+  EXPECT_DOUBLE_EQ(g.XAxis().Min(), g.YAxis().Min());
+  EXPECT_DOUBLE_EQ(g.XAxis().Max(), g.YAxis().Max());
+  // Every point's mark is drawn whole inside the plot, the extreme residuals
+  // too (they sat on the plot's edges, cut in half).
+  QApplication::processEvents();
+  QChart* chart = points.PointSeries()->chart();
+  ASSERT_NE(chart, nullptr);
+  const QRectF plot = chart->plotArea();
+  ASSERT_GT(plot.width(), 100);
+  const double half = points.PointSize() / 2.0;
+  for (const QPointF& p : points.Points()) {
+    const QPointF at = chart->mapToPosition(p, points.PointSeries());
+    EXPECT_TRUE(plot.contains(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half)))
+        << p.x() << ", " << p.y() << " at " << at.x() << ", " << at.y();
+  }
   // The chart's popup menu copies or saves its picture.
   ASSERT_EQ(g.PictureMenu()->actions().size(), 3);
   EXPECT_EQ(g.PictureMenu()->actions()[2]->text(), QStringLiteral("Sauver"));
