@@ -1,5 +1,7 @@
 #include "apps/regression/UHelpDrovask.h"
 
+#include <cctype>
+
 namespace varnel {
 
 namespace {
@@ -41,6 +43,38 @@ std::string MarkdownSection(std::string_view document, std::string_view heading)
     }
   }
   return section;
+}
+
+std::string UserHelp(std::string_view section) {
+  const std::string_view start = SDeveloperNoteStart, end = SDeveloperNoteEnd;
+  std::string kept;
+  kept.reserve(section.size());
+  for (std::size_t at = 0; at < section.size();) {
+    const std::size_t note = section.find(start, at);
+    kept += section.substr(at, note == std::string_view::npos ? std::string_view::npos : note - at);
+    if (note == std::string_view::npos) break;
+    const std::size_t close = section.find(end, note + start.size());
+    if (close == std::string_view::npos) break;  // an unclosed note runs to the end
+    at = close + end.size();
+    // A note that fills its lines leaves no blank line behind.
+    if (at < section.size() && section[at] == '\n' && (kept.empty() || kept.back() == '\n')) ++at;
+  }
+  std::string help;
+  help.reserve(kept.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i] != '&' || i + 1 == kept.size()) {
+      help += kept[i];
+      continue;
+    }
+    const unsigned char next = static_cast<unsigned char>(kept[i + 1]);
+    if (next == '&') {
+      help += '&';
+      ++i;
+    } else if (!(std::isalnum(next) || next >= 0xC0)) {
+      help += '&';  // not a mark: a letter follows a mark
+    }
+  }
+  return help;
 }
 
 std::string HelpTopicHeading(int32_t context) {

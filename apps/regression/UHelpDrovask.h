@@ -17,6 +17,17 @@ inline constexpr const char* SHelpCaption = "Aide de Drovask";
 // fenced code blocks are not searched for headings. "" when there is none.
 std::string MarkdownSection(std::string_view document, std::string_view heading);
 
+// Marks around a developer's note in the README's section (a build path, a
+// test, a hidden command only the tests reach), which the program's help
+// leaves out; a Markdown viewer shows neither mark.
+inline constexpr const char* SDeveloperNoteStart = "<!-- developer -->";
+inline constexpr const char* SDeveloperNoteEnd = "<!-- /developer -->";
+
+// The help as the user reads it: the section without its developer's notes,
+// and every caption as the menus show it, without its accelerator mark
+// ("&Fichier" is "Fichier", "&&" is "&").
+std::string UserHelp(std::string_view section);
+
 // The heading, within the help section, of the topic of a help context (the
 // data editor 102, the parameters dialog 107, the result window 108, the
 // normality tests 110, the autocorrelation window and dialog 111 and 114, the

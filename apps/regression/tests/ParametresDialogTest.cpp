@@ -128,6 +128,20 @@ TEST(DrovaskHelp, TheSectionRunsToTheNextHeadingOfItsLevel) {
   EXPECT_EQ(MarkdownSection(doc, "## On"), "");  // the whole line, exactly
 }
 
+TEST(DrovaskHelp, TheUserSeesCaptionsWithoutMarksAndNoDevelopersNote) {
+  const struct {
+    const char* Readme;
+    const char* Help;
+  } cases[] = {
+      {"| \"&Fichier\" | \"R&éinitialiser\" |", "| \"Fichier\" | \"Réinitialiser\" |"},
+      {"\"A &propos...\", \"Save && quit\", a & b, &", "\"A propos...\", \"Save & quit\", a & b, &"},
+      {"Start it.<!-- developer --> With `./run x`.<!-- /developer --> Open a file.", "Start it. Open a file."},
+      {"a\n<!-- developer -->Only the tests\nreach it.<!-- /developer -->\nb\n", "a\nb\n"},
+      {"a <!-- developer -->never closed", "a "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UserHelp(c.Readme), c.Help) << c.Readme;
+}
+
 TEST(DrovaskHelp, TheReadmeHasTheProgramsSectionWithATopicPerHelpContext) {
   std::ifstream in(std::string(VARNEL_TEST_DATA) + "/../README.md", std::ios::binary);
   std::stringstream readme;

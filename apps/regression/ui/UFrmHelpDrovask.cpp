@@ -21,7 +21,7 @@ QString DrovaskHelpText() {
   QFile readme(QStringLiteral(":/help/README.md"));
   if (!readme.open(QIODevice::ReadOnly)) return QString();
   const QByteArray text = readme.readAll();
-  return ToQ(MarkdownSection(std::string_view(text.constData(), std::size_t(text.size())), SHelpSectionHeading));
+  return ToQ(UserHelp(MarkdownSection(std::string_view(text.constData(), std::size_t(text.size())), SHelpSectionHeading)));
 }
 
 TFrmHelpDrovask::TFrmHelpDrovask(QWidget* parent) : QWidget(parent, Qt::Window), Text(new QTextBrowser(this)) {

@@ -53,9 +53,11 @@ TEST(DrovaskRoad, QuittingWithTheHelpOpenEndsTheProgramWithAllItsWindows) {
     EXPECT_TRUE(help->isVisible());
     const QString text = help->Browser()->toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("The regression program, Drovask32")));
-    // The hidden SUR command is no menu row: the help says where it is reached.
+    // The hidden SUR command is no menu row: the help says the menu does not
+    // offer it, and nothing of the driver or the tests that reach it.
     EXPECT_FALSE(text.contains(QStringLiteral("Regression SUR... (hidden)")));
-    EXPECT_TRUE(text.contains(QStringLiteral("varnel-bench sur")));
+    EXPECT_TRUE(text.contains(QStringLiteral("The program's menu does not offer them")));
+    EXPECT_FALSE(text.contains(QStringLiteral("varnel-bench")));
 
     // An estimation through the parameters dialog.
     WhenModal([](QWidget* modal) {

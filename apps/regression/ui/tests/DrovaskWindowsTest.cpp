@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -254,6 +255,17 @@ TEST_F(DrovaskWindows, IndexAndTheHelpKeyShowTheReadmesSection) {
   EXPECT_TRUE(text.startsWith(QStringLiteral("The regression program, Drovask32"))) << text.left(80).toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("The regression parameters")));
   EXPECT_FALSE(text.contains(QStringLiteral("Bench driver and fuzzing")));
+  // The menus and commands named as the user sees them, without the
+  // accelerator marks the README quotes them with; nothing of the build, the
+  // tests or the bench driver.
+  for (const char* caption : {"\"Fichier\"", "\"Edition\"", "\"Analyse\"", "\"Fenêtre\"", "\"Aide\"",
+                              "\"Regression multiple linéaire...\"", "\"Réinitialiser\"", "\"Mosaïque\"",
+                              "\"Test de Nomalité des résidus\"", "\"A propos...\""})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+  const QRegularExpression mark(QStringLiteral("&\\w"), QRegularExpression::UseUnicodePropertiesOption);
+  EXPECT_FALSE(text.contains(mark)) << text.mid(text.indexOf(mark) - 20, 40).toStdString();
+  for (const char* note : {"./run", "build/", "varnel-bench", "the tests", "developer"})
+    EXPECT_FALSE(text.contains(QString::fromUtf8(note))) << note;
   help->ShowTopic(107);
   EXPECT_TRUE(help->Browser()->textCursor().selectedText().contains(QStringLiteral("The regression parameters")));
   help->close();
