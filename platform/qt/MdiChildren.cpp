@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 
 namespace varnel::platform::qt {
 
@@ -134,6 +135,63 @@ void FitMdiChildToContents(QWidget* window) {
     child->setGeometry(QRect(position, size));
   }
   child->setProperty(PlacedSizeProperty, child->size());
+}
+
+namespace {
+
+// The children an arrangement places, in the order they were created with the
+// active one last: the shown ones that are not minimised, brought back from
+// the maximised state.
+QList<QMdiSubWindow*> ArrangedChildren(QMdiArea& area) {
+  QList<QMdiSubWindow*> children;
+  QMdiSubWindow* active = area.activeSubWindow();
+  for (QMdiSubWindow* child : area.subWindowList(QMdiArea::CreationOrder)) {
+    if (!child->isVisible() || child->isMinimized()) continue;
+    if (child->isMaximized() || child->isShaded()) child->showNormal();
+    if (child != active) children << child;
+  }
+  if (active && active->isVisible() && !active->isMinimized()) children << active;
+  return children;
+}
+
+}  // namespace
+
+void TileMdiChildren(QMdiArea& area) {
+  const QList<QMdiSubWindow*> children = ArrangedChildren(area);
+  const int n = int(children.size());
+  if (n == 0) return;
+  const QRect bounds = area.viewport()->rect();
+  const int columns = int(std::ceil(std::sqrt(double(n))));
+  const int rows = (n + columns - 1) / columns;
+  int i = 0;
+  for (int r = 0; r < rows; ++r) {
+    // The last row's tiles share its whole width.
+    const int inRow = std::min(columns, n - r * columns);
+    const int top = bounds.top() + bounds.height() * r / rows;
+    const int bottom = bounds.top() + bounds.height() * (r + 1) / rows;
+    for (int c = 0; c < inRow; ++c, ++i) {
+      const int left = bounds.left() + bounds.width() * c / inRow;
+      const int right = bounds.left() + bounds.width() * (c + 1) / inRow;
+      children[i]->setGeometry(QRect(left, top, right - left, bottom - top));
+    }
+  }
+}
+
+void CascadeMdiChildren(QMdiArea& area) {
+  const QList<QMdiSubWindow*> children = ArrangedChildren(area);
+  const QRect bounds = area.viewport()->rect();
+  QPoint position = bounds.topLeft();
+  for (QMdiSubWindow* child : children) {
+    // The size the child was opened or grown at, or the larger one it was
+    // given since, within the area.
+    const QSize size = child->size().expandedTo(child->property(PlacedSizeProperty).toSize()).boundedTo(bounds.size());
+    // Back to the corner when the cascade leaves the area.
+    if (!bounds.contains(QRect(position, size))) position = bounds.topLeft();
+    child->setGeometry(QRect(position, size));
+    child->raise();
+    const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+    position += QPoint(step, step);
+  }
 }
 
 void RestoreMdiChild(QMdiArea& area, QMdiSubWindow* child) {

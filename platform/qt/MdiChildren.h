@@ -39,6 +39,17 @@ void FitMdiChildToContents(QWidget* window);
 void SetOpensMaximised(QWidget* window);
 bool OpensMaximised(const QWidget* window);
 
+// "Tile" and "Cascade": the shown children that are not minimised (the
+// maximised ones brought back to their normal state) are placed inside the
+// area, which never grows and never resizes the window that holds it.
+// Tiling shares the area out in a grid of rows as even as can be, without
+// overlaps; cascading keeps each child at the size it opened or was grown at
+// (or the larger one it was given since), within the area, each a title bar
+// below and right of the one before and back in the corner when the next
+// would leave the area, the active child last, in front.
+void TileMdiChildren(QMdiArea& area);
+void CascadeMdiChildren(QMdiArea& area);
+
 // Brings a child back and activates it: a minimised child is restored (to the
 // maximised state when the current child is maximised).
 void RestoreMdiChild(QMdiArea& area, QMdiSubWindow* child);

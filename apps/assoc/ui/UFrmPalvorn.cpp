@@ -197,8 +197,8 @@ void TFrmMainForm::SetProgressDialog(TdlgZSAssoc* dialog) {
 QWidget* TFrmMainForm::AddChildWindow(QWidget* window) { return platform::qt::AddMdiChild(*Mdi, window); }
 
 void TFrmMainForm::ArrangeChildWindows(bool tile) {
-  if (tile) Mdi->tileSubWindows();
-  else Mdi->cascadeSubWindows();
+  if (tile) platform::qt::TileMdiChildren(*Mdi);
+  else platform::qt::CascadeMdiChildren(*Mdi);
 }
 
 namespace {

@@ -115,8 +115,8 @@ void TFrmMainDrovask::Trigger(TDrovaskItem item) {
 void TFrmMainDrovask::Arrange(bool tile) {
   for (QMdiSubWindow* sub : Mdi->subWindowList())
     if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
-  if (tile) Mdi->tileSubWindows();
-  else Mdi->cascadeSubWindows();
+  if (tile) platform::qt::TileMdiChildren(*Mdi);
+  else platform::qt::CascadeMdiChildren(*Mdi);
 }
 
 // ------------------------------------------------------- speed buttons, status bar

@@ -191,11 +191,11 @@ void TFrmMain::Trigger(TMainItem item) {
         ToggleProjectExplorer(state.Checked);
         break;
       case TMainItem::WindowCascade:
-        Mdi->cascadeSubWindows();
+        platform::qt::CascadeMdiChildren(*Mdi);
         break;
       case TMainItem::WindowTile:
       case TMainItem::WindowArrangeIcons:
-        Mdi->tileSubWindows();
+        platform::qt::TileMdiChildren(*Mdi);
         break;
       default:
         MainCommands.Execute(item);

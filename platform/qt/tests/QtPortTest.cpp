@@ -248,6 +248,52 @@ TEST_F(MdiChildren, AChildGrowsWithItsContentUntilResized) {
   EXPECT_GE(titled->width(), CaptionWidth(*titled));
 }
 
+// Eight children, some needing more room than a tile has: tiling shares the
+// area out without overlaps, cascading brings each back to its opening size,
+// and neither leaves the area nor resizes the main window (the toolkit's own
+// tiling grew the main window to the children's least sizes).
+TEST_F(MdiChildren, TilingAndCascadingStayInsideTheAreaAndKeepTheMainWindow) {
+  std::vector<QMdiSubWindow*> children;
+  for (int i = 0; i < 8; ++i) {
+    children.push_back(Show(QSize(300 + 40 * i, 200)));
+    children.back()->widget()->setMinimumSize(450, 330);
+  }
+  const QMdiSubWindow* maximised = Show(QSize(200, 100), false, true);
+  QApplication::processEvents();
+  const QSize main = Main.size();
+  std::vector<QSize> opened;
+  for (const QMdiSubWindow* c : children) opened.push_back(c->size());
+  const auto inside = [&](const char* step) {
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    EXPECT_EQ(Main.size(), main) << step;
+    for (const QMdiSubWindow* c : Mdi->subWindowList())
+      EXPECT_TRUE(Area().contains(c->geometry())) << step << " " << c->x() << "," << c->y() << " " << c->width() << "x"
+                                                  << c->height();
+  };
+  TileMdiChildren(*Mdi);
+  inside("tile");
+  EXPECT_FALSE(maximised->isMaximized());
+  const QList<QMdiSubWindow*> tiles = Mdi->subWindowList();
+  ASSERT_EQ(tiles.size(), 9);
+  int covered = 0;
+  for (int i = 0; i < tiles.size(); ++i) {
+    covered += tiles[i]->width() * tiles[i]->height();
+    for (int j = i + 1; j < tiles.size(); ++j) EXPECT_FALSE(tiles[i]->geometry().intersects(tiles[j]->geometry()));
+  }
+  EXPECT_EQ(covered, Area().width() * Area().height());
+
+  CascadeMdiChildren(*Mdi);
+  inside("cascade");
+  // None smaller than it opened (the toolkit's cascade shrank each to its
+  // size hint); each a step below the one before.
+  for (size_t i = 0; i < children.size(); ++i) {
+    EXPECT_GE(children[i]->width(), opened[i].width()) << i;
+    EXPECT_GE(children[i]->height(), opened[i].height()) << i;
+  }
+  EXPECT_GT(children[1]->y(), children[0]->y());
+  EXPECT_GT(children[1]->x(), children[0]->x());
+}
+
 TEST_F(MdiChildren, RestoringAMinimisedChildFollowsTheMaximisedOne) {
   QMdiSubWindow* kept = Show(QSize(300, 200));
   kept->close();
