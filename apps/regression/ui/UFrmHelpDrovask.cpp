@@ -1,6 +1,9 @@
 #include "apps/regression/ui/UFrmHelpDrovask.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
+#include <QWindow>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -67,12 +70,55 @@ QPointer<TFrmHelpDrovask>& DrovaskHelpWindow() {
   return window;
 }
 
+namespace {
+
+// While a modal dialog is up, the help belongs to it: a window of the dialog
+// is not blocked by it and stays in front of it. The help is its own window
+// again once the dialog has gone.
+class THelpOverDialog : public QObject {
+ public:
+  static constexpr const char* Name = "HelpOverDialog";
+  THelpOverDialog(QWidget* help, QWidget* dialog) : QObject(help), Help(help), Dialog(dialog) {
+    setObjectName(QLatin1String(Name));
+    dialog->installEventFilter(this);
+    Help->windowHandle()->setTransientParent(dialog->windowHandle());
+  }
+  ~THelpOverDialog() override {
+    if (Dialog) Dialog->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) {
+      if (Help && Help->windowHandle()) Help->windowHandle()->setTransientParent(nullptr);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> Help;
+  QPointer<QWidget> Dialog;
+};
+
+void PutOverModalDialog(TFrmHelpDrovask& help) {
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (!dialog || dialog == &help || !dialog->windowHandle()) return;
+  for (QObject* previous : help.findChildren<QObject*>(QLatin1String(THelpOverDialog::Name), Qt::FindDirectChildrenOnly))
+    delete previous;
+  help.winId();  // its window, to be the dialog's
+  new THelpOverDialog(&help, dialog);
+}
+
+}  // namespace
+
 TFrmHelpDrovask* ShowDrovaskHelp(int32_t context) {
   QPointer<TFrmHelpDrovask>& window = DrovaskHelpWindow();
   if (!window) {
     window = new TFrmHelpDrovask;
     window->setAttribute(Qt::WA_DeleteOnClose);
   }
+  PutOverModalDialog(*window);
   window->ShowTopic(context);
   return window;
 }
