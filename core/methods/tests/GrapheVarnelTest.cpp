@@ -309,7 +309,15 @@ TEST(Varnel, AJoinedNodeIsLaidOutBetweenItsParents) {
   for (const auto& line : canvas.Lines)
     if (std::abs(line.back().first - top.first) <= 1 && line.back().second == top.second) ++arriving;
   EXPECT_EQ(arriving, 2);
-  EXPECT_EQ(canvas.Lines.size(), 5u);
+  // Five links, each ending at its child's top centre (a connector is drawn in
+  // pieces around the labels it meets).
+  int32_t links = 0;
+  for (const auto& line : canvas.Lines)
+    for (int32_t i = 1; i < nodes.Count(); ++i) {
+      const TNode& n = *nodes.GetNode(i);
+      if (std::abs(line.back().first - (n.Left + n.Right) / 2) <= 1 && line.back().second == n.Top) ++links;
+    }
+  EXPECT_EQ(links, 5);
   EXPECT_EQ(std::count(canvas.Texts.begin(), canvas.Texts.end(), "a"), 3);
 }
 
