@@ -159,9 +159,17 @@ bool TPalvornCommands::Execute(TPalvornItem item) {
 }
 
 void TPalvornCommands::SetGrid(TPalvornGrid* grid) {
-  if (Grid) Grid->OnSelectionChanged = nullptr;
+  if (Grid) {
+    Grid->OnSelectionChanged = nullptr;
+    Grid->OnDatasetReplaced = nullptr;
+    Grid->OnExamplesChanged = nullptr;
+  }
   Grid = grid;
-  if (Grid) Grid->OnSelectionChanged = [this] { SelectionChanged(); };
+  if (!Grid) return;
+  Grid->OnSelectionChanged = [this] { SelectionChanged(); };
+  // The parameters shown were the previous dataset's runs'.
+  Grid->OnDatasetReplaced = [this] { Host.ShowParameters({}); };
+  Grid->OnExamplesChanged = [this] { RefreshExamples(); };
 }
 
 void TPalvornCommands::SelectionChanged() {

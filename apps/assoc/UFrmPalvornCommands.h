@@ -142,7 +142,9 @@ class TPalvornCommands {
   // The editor's grid (not owned) and the progress dialog's watch (not owned).
   // When the grid's selections go with its dataset, the left panel shows
   // them again, the A PRIORI engine made on that dataset is freed and the
-  // rule file's name offered next follows the new dataset.
+  // rule file's name offered next follows the new dataset; a new dataset
+  // empties the parameter list. The example counts follow every change of
+  // the grid's example lists.
   void SetGrid(TPalvornGrid* grid);
   TPalvornGrid* LearningGrid() const { return Grid; }
   void SetProgressDialog(TZSAssocWatch* watch) { Watch = watch; }
