@@ -37,31 +37,32 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    // Nothing is allocated here before the text: memory may have run out.
-    std::string text;
-    try {
-      text = ErrorText(std::current_exception());
-      Report(text);
-    } catch (...) {
-      std::fputs("Error: an event handler failed and its error could not be shown\n", stderr);
-    }
+    ReportError(std::current_exception());
     return false;
   }
 }
 
+void GuardedApplication::ReportError(const std::exception_ptr& error) {
+  try {
+    Report(ErrorText(error));
+  } catch (...) {
+    // Memory may have run out for the text too.
+    std::fputs("Error: a command failed and its error could not be shown\n", stderr);
+  }
+}
+
 void GuardedApplication::Report(const std::string& text) {
-  if (ErrorPending) {
+  if (ErrorPending.exchange(true)) {
     std::fprintf(stderr, "Error: %s\n", text.c_str());
     return;
   }
-  ErrorPending = true;
   // Shown from the event loop, once the failed event's handlers are left:
   // never inside a paint or a half-done layout.
   QMetaObject::invokeMethod(
       this,
       [this, text] {
         struct Clear {
-          bool& Flag;
+          std::atomic<bool>& Flag;
           ~Clear() { Flag = false; }
         } clear{ErrorPending};
         platform::ShowError(text);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QApplication>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <string>
@@ -24,16 +25,20 @@ std::string ErrorText(const std::exception_ptr& error);
 // lets escape is caught there, the event counts as not handled, and once the
 // event loop is back its text is shown in an error box through the port;
 // the program goes on. One box at a time: errors raised while it is shown
-// (the same failing paint, say) are written to the standard error.
+// (the same failing paint, say) are written to the standard error. An error
+// raised where Qt answers the window system itself, outside any event, cannot
+// be taken back into the event loop (the loop's own state is lost with it):
+// RunShowingErrors shows it as the program ends.
 class GuardedApplication : public QApplication {
  public:
   GuardedApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:
+  void ReportError(const std::exception_ptr& error);
   void Report(const std::string& text);
 
-  bool ErrorPending = false;
+  std::atomic<bool> ErrorPending{false};  // a box is on its way or shown
 };
 
 }  // namespace varnel::platform::qt

@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QClipboard>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -129,6 +131,25 @@ TEST(QtPort, DialogsAndResultWindowsAreFoundByClassName) {
   port.SetClipboardText("x\ty\r\n");
   EXPECT_TRUE(port.HasClipboardText());
   EXPECT_EQ(port.ClipboardText(), "x\ty\r\n");
+}
+
+// The clipboard holds a text as the UTF-8 bytes a paste sends, once: each
+// program that asks for them gets the same bytes, not a new conversion.
+TEST(QtPort, TheClipboardHoldsTheBytesAPasteSends) {
+  QtPort port;
+  const std::string text = "Fichier non trouvé\tœ\r\n";
+  port.SetClipboardText(text);
+  EXPECT_EQ(port.ClipboardText(), text);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(text.c_str()));
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(mime, nullptr);
+  EXPECT_TRUE(mime->hasText());
+  const QByteArray first = mime->data(QStringLiteral("text/plain;charset=utf-8"));
+  const QByteArray again = mime->data(QStringLiteral("text/plain;charset=utf-8"));
+  EXPECT_EQ(first.toStdString(), text);
+  EXPECT_EQ(first.constData(), again.constData());
+  port.ClearClipboard();
+  EXPECT_FALSE(port.HasClipboardText());
 }
 
 namespace {
