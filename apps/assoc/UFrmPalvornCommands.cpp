@@ -233,6 +233,7 @@ void TPalvornCommands::StartAnalysis() {
   thread->FreeOnTerminate = true;
   thread->SetupLearner(std::move(attributes), std::move(parameters), examples.Size());
   if (MemoryBudget != 0) thread->Learner().MemoryBudget = MemoryBudget;
+  Watch->MemoryBudget = MemoryBudget;  // the viewer's copies hold to it too
   thread->SetExamples(examples);
 
   // The worker reads the dataset, the attributes and the examples until its

@@ -199,8 +199,8 @@ class TPalvornCommands {
   TPalvornMenuState Menu;
   // The parameter dialog, made once: the values typed last stay.
   TdlgPrmZSAssoc ParameterDialog;
-  // The memory a ZS or MS.2 run may take; 0 for the miner's default (a
-  // share of the machine's memory).
+  // The memory a ZS or MS.2 run may take, and a ZS viewer's copy of its
+  // rules; 0 for the miner's default (a share of the memory left).
   size_t MemoryBudget = 0;
   // The hidden A PRIORI command's thresholds, in percent.
   int32_t APrioriSupport = 33;
