@@ -85,8 +85,10 @@ void TZSAssocWatch::FinishWatching(TZSThreadAssoc& thread) {
     std::unique_ptr<TZSRuleBase> rules = miner.TakeRuleBase();
     const int32_t count = rules->Count();
     const bool memoryExhausted = miner.MemoryExhausted();
-    platform::Port().ShowResult(std::make_shared<TZSAssocRuleResult>(
-        std::move(rules), RunInformation(miner.FrequentItemsetCount, count, elapsed, memoryExhausted)));
+    auto result = std::make_shared<TZSAssocRuleResult>(
+        std::move(rules), RunInformation(miner.FrequentItemsetCount, count, elapsed, memoryExhausted));
+    result->MemoryBudget = MemoryBudget;
+    platform::Port().ShowResult(std::move(result));
     // The viewer shows what was found; the box says why there is no more.
     if (memoryExhausted) platform::ShowWarning(NotEnoughMemoryText(count));
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 // through the port (window class "TfrmZSAssocRule").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,9 @@ struct TZSAssocRuleResult : platform::ResultObject {
   std::unique_ptr<TZSRuleBase> Rules;  // taken by the viewer
   std::string Information;
   double Beta;  // the rule base's, for the caption
+  // The memory the viewer's copies may take, as the run's (0: the default
+  // share of the memory left).
+  size_t MemoryBudget = 0;
 };
 
 // "Frequent itemsets = %d, Rules = %d, Calculation time = %d ms.", then,
@@ -73,6 +77,10 @@ class TZSAssocWatch {
   // Closing the program: the miner is stopped, its worker joined and the run
   // forgotten; no viewer opens. Nothing when no run is watched.
   void StopAndWait();
+
+  // The memory the runs' viewers may take to copy their rules (0: the
+  // default share of the memory left), the launcher's budget for the runs.
+  size_t MemoryBudget = 0;
 
   // The window's side: shown with its timer on, then timer off and closed.
   std::function<void()> OnStart;

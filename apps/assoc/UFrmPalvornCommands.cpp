@@ -159,9 +159,17 @@ bool TPalvornCommands::Execute(TPalvornItem item) {
 }
 
 void TPalvornCommands::SetGrid(TPalvornGrid* grid) {
-  if (Grid) Grid->OnSelectionChanged = nullptr;
+  if (Grid) {
+    Grid->OnSelectionChanged = nullptr;
+    Grid->OnDatasetReplaced = nullptr;
+    Grid->OnExamplesChanged = nullptr;
+  }
   Grid = grid;
-  if (Grid) Grid->OnSelectionChanged = [this] { SelectionChanged(); };
+  if (!Grid) return;
+  Grid->OnSelectionChanged = [this] { SelectionChanged(); };
+  // The parameters shown were the previous dataset's runs'.
+  Grid->OnDatasetReplaced = [this] { Host.ShowParameters({}); };
+  Grid->OnExamplesChanged = [this] { RefreshExamples(); };
 }
 
 void TPalvornCommands::SelectionChanged() {
@@ -225,6 +233,7 @@ void TPalvornCommands::StartAnalysis() {
   thread->FreeOnTerminate = true;
   thread->SetupLearner(std::move(attributes), std::move(parameters), examples.Size());
   if (MemoryBudget != 0) thread->Learner().MemoryBudget = MemoryBudget;
+  Watch->MemoryBudget = MemoryBudget;  // the viewer's copies hold to it too
   thread->SetExamples(examples);
 
   // The worker reads the dataset, the attributes and the examples until its

@@ -142,7 +142,9 @@ class TPalvornCommands {
   // The editor's grid (not owned) and the progress dialog's watch (not owned).
   // When the grid's selections go with its dataset, the left panel shows
   // them again, the A PRIORI engine made on that dataset is freed and the
-  // rule file's name offered next follows the new dataset.
+  // rule file's name offered next follows the new dataset; a new dataset
+  // empties the parameter list. The example counts follow every change of
+  // the grid's example lists.
   void SetGrid(TPalvornGrid* grid);
   TPalvornGrid* LearningGrid() const { return Grid; }
   void SetProgressDialog(TZSAssocWatch* watch) { Watch = watch; }
@@ -197,8 +199,8 @@ class TPalvornCommands {
   TPalvornMenuState Menu;
   // The parameter dialog, made once: the values typed last stay.
   TdlgPrmZSAssoc ParameterDialog;
-  // The memory a ZS or MS.2 run may take; 0 for the miner's default (a
-  // share of the machine's memory).
+  // The memory a ZS or MS.2 run may take, and a ZS viewer's copy of its
+  // rules; 0 for the miner's default (a share of the memory left).
   size_t MemoryBudget = 0;
   // The hidden A PRIORI command's thresholds, in percent.
   int32_t APrioriSupport = 33;

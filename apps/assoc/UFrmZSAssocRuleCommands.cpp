@@ -1,6 +1,9 @@
 #include "apps/assoc/UFrmZSAssocRuleCommands.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "core/data/files/UNumberFormat.h"
 
@@ -44,9 +47,75 @@ std::string ViewerCaption(double beta) {
 
 std::string RuleCountInformation(int32_t rules) { return "Number of rules : " + std::to_string(rules); }
 
-void CopyRulesToClipboard(const TZSRuleBase& rules) {
-  platform::BusyCursor busy;
-  platform::Port().SetClipboardText(RuleTableText(rules));
+namespace {
+
+// The room the last line of a head cut short needs.
+constexpr size_t kCutLineRoom = 256;
+
+// The bytes of a rule's line with its line end, from its texts' lengths and
+// the widths its numbers mostly have (a lift or a conviction of 10 or more
+// takes more).
+size_t LineBytes(const TZSRule& rule) {
+  size_t digits = 1;
+  for (int32_t id = rule.Id; id >= 10; id /= 10) ++digits;
+  constexpr size_t tabs = 9, lineEnd = 2, length = 1, measures = 6 * 6;
+  return digits + rule.Antecedent.size() + rule.Consequent.size() + tabs + lineEnd + length + measures;
+}
+
+}  // namespace
+
+TRuleTableHead RuleTableHead(const TZSRuleBase& rules, size_t maxBytes) {
+  const std::string_view header = SRuleTableHeader, lineEnd = SRuleTableLineEnd;
+  // The text is made in room taken once: growing it by doubling would leave
+  // the allocator holding the blocks it outgrew, twice the text at the end.
+  size_t room = header.size() + lineEnd.size();
+  for (int32_t i = 0; i < rules.Count() && room <= maxBytes; ++i) room += LineBytes(rules.Rule(i));
+  TRuleTableHead head;
+  head.Text.reserve(std::min(room, maxBytes) + kCutLineRoom);
+  head.Text.append(header).append(lineEnd);
+  std::string line;
+  for (int32_t i = 0; i < rules.Count(); ++i) {
+    line.clear();
+    AppendRuleLine(line, rules.Rule(i));
+    if (head.Text.size() + line.size() + lineEnd.size() > maxBytes) break;
+    head.Text.append(line).append(lineEnd);
+    ++head.Rules;
+  }
+  return head;
+}
+
+std::string CopiedHeadText(int32_t copied, int32_t rules) {
+  return "Only the first " + std::to_string(copied) + " of the " + std::to_string(rules) +
+         " rules were copied (not enough memory for all of them): use \"" + SSaveRulesItem +
+         "\" to write every rule";
+}
+
+std::string CopyRefusedText(int32_t rules) {
+  return "Not enough memory to copy the " + std::to_string(rules) + " rules: use \"" + SSaveRulesItem +
+         "\" to write every rule";
+}
+
+void CopyRulesToClipboard(const TZSRuleBase& rules, size_t memoryBudget) {
+  std::string warning;
+  {
+    platform::BusyCursor busy;
+    const size_t budget = memoryBudget != 0 ? memoryBudget : TZSAssocLearning::DefaultMemoryBudget();
+    TRuleTableHead head = RuleTableHead(rules, budget / ClipboardBytesPerTextByte);
+    if (head.Rules == rules.Count()) {
+      platform::Port().SetClipboardText(head.Text);
+      return;
+    }
+    if (head.Rules == 0) {
+      warning = CopyRefusedText(rules.Count());
+    } else {
+      warning = CopiedHeadText(head.Rules, rules.Count());
+      head.Text += warning;
+      head.Text += SRuleTableLineEnd;
+      platform::Port().SetClipboardText(head.Text);
+    }
+  }
+  // Told once the cursor is back.
+  platform::ShowWarning(warning);
 }
 
 bool SaveRuleset(const TZSRuleBase& rules) {

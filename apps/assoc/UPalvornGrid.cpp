@@ -19,6 +19,12 @@ void TPalvornGrid::SelectionChanged() {
 void TPalvornGrid::DatasetReplacing() {
   TApprentissageGrid::DatasetReplacing();
   SelectionChanged();
+  if (OnDatasetReplaced) OnDatasetReplaced();
+}
+
+void TPalvornGrid::ShowActiveCounts() {
+  TApprentissageGrid::ShowActiveCounts();
+  if (OnExamplesChanged) OnExamplesChanged();
 }
 
 void TPalvornGrid::DeleteVariables() {

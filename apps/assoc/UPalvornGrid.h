@@ -28,6 +28,12 @@ class TPalvornGrid : public TApprentissageGrid {
   // they referred to (it is being replaced) or lost what it no longer holds
   // (columns or examples deleted): the main window shows them again.
   std::function<void()> OnSelectionChanged;
+  // Called when a new dataset takes the place of the previous one (after
+  // OnSelectionChanged): nothing shown of the previous dataset's runs stays.
+  std::function<void()> OnDatasetReplaced;
+  // Called after every change of the example lists: a selection, and the
+  // lists emptied when examples were added or deleted.
+  std::function<void()> OnExamplesChanged;
   // Makes the selections fit the dataset: attributes that are not its
   // columns are dropped, example lists that do not split its examples
   // emptied. True when they fitted already; else OnSelectionChanged runs.
@@ -44,6 +50,9 @@ class TPalvornGrid : public TApprentissageGrid {
   void Import() override;
   void PickRowsFromText() override;
   void PickRowsReservoir() override;
+  // The base's counts, then OnExamplesChanged: every operation that changes
+  // the example lists ends here.
+  void ShowActiveCounts() override;
   void SelectAll() override;
   void SelectRange(int32_t first, int32_t last) override;
   void SelectRandom(int32_t percent) override;

@@ -162,7 +162,16 @@ bool QtPort::HasClipboardText() {
 }
 
 std::string QtPort::ClipboardText() { return FromQ(QGuiApplication::clipboard()->text()); }
-void QtPort::SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(ToQ(text)); }
+void QtPort::SetClipboardText(const std::string& text) {
+  // Held as the UTF-8 bytes that a paste sends, once: text held in two bytes
+  // a character is converted again for each program that pastes it (a paste
+  // of 90 MB of rules took 0.7 GB more).
+  auto* mime = new QMimeData;
+  const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+  mime->setData(QStringLiteral("text/plain;charset=utf-8"), bytes);
+  mime->setData(QStringLiteral("text/plain"), bytes);
+  QGuiApplication::clipboard()->setMimeData(mime);
+}
 void QtPort::ClearClipboard() { QGuiApplication::clipboard()->clear(); }
 
 bool QtPort::StartProcess(const std::string& program, const std::vector<std::string>& args,

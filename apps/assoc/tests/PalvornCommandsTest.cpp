@@ -422,6 +422,39 @@ TEST_F(PalvornCommands, ExamplesHiddenItemsAndWindowArrangement) {
             (std::vector<std::string>{"Min. Support = 33 %", "Min. confidence = 75 %"}));
 }
 
+// The example list follows every change of the grid's example lists: a
+// selection made by the grid itself, the lists emptied when examples are
+// added, a run's start on all of them; a new dataset empties the parameter
+// list of the previous one's run.
+TEST_F(PalvornCommands, TheLeftPanelFollowsTheExamplesAndANewDatasetClearsTheParameters) {
+  LoadWeather();
+  Choose({0, 1, 2, 3, 4});
+  Grid.SelectRandom(50);
+  EXPECT_EQ(Host.Examples, (std::vector<std::string>{"7 examples - learning set", "7 examples - idle"}));
+  Parameters("0.2", "0.5", 3, 1);
+  Commands.Execute(TPalvornItem::StartAnalysis);
+  WaitForTheViewer();
+  EXPECT_EQ(Host.Parameters, (std::vector<std::string>{"Min support = 0.2000", "Min confidence = 0.5000",
+                                                       "Max rule length = 3", "Max cons. length = 1"}));
+
+  // "Add examples": two new rows; the selection no longer splits them.
+  Grid.InsertExamples(14, 2, true);
+  Grid.CheckAnalysisDefinition();
+  ASSERT_EQ(Grid.GetExampleCount(), 16);
+  EXPECT_EQ(Host.Examples, (std::vector<std::string>{"0 examples - learning set", "0 examples - idle"}));
+  Parameters("0.2", "0.5", 3, 1);
+  Commands.Execute(TPalvornItem::StartAnalysis);
+  WaitForTheViewer();
+  EXPECT_EQ(Host.Examples, (std::vector<std::string>{"16 examples - learning set", "0 examples - idle"}));
+  Grid.SelectRange(1, 4);
+  EXPECT_EQ(Host.Examples, (std::vector<std::string>{"4 examples - learning set", "12 examples - idle"}));
+  EXPECT_EQ(Host.Parameters.size(), 4u);
+
+  Grid.ReplaceDataset(test_support::ReadArffFile(std::string(VARNEL_TEST_DATA) + "/contact-lenses.arff"));
+  EXPECT_TRUE(Host.Parameters.empty());
+  EXPECT_EQ(Host.Examples, (std::vector<std::string>{"0 examples - learning set", "0 examples - idle"}));
+}
+
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& tail) {

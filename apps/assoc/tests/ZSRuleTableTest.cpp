@@ -225,6 +225,51 @@ TEST(ZSRuleViewerCommands, CopySaveAndBetaThroughThePort) {
   EXPECT_TRUE(port.Messages.empty());
 }
 
+// A copy holds to the memory budget of a run: the clipboard and its copies
+// take ClipboardBytesPerTextByte bytes per byte of text, so the text of a
+// copy stays within the budget's share; a table that does not fit is cut
+// after the last rule that does, with a last line that says how many rules
+// there are and to save them, and the same warning; when not one rule fits,
+// the clipboard keeps what it held and the warning says why.
+TEST(ZSRuleViewerCommands, ACopyHoldsToTheMemoryBudget) {
+  const std::string header = kHeader + "\r\n";
+  const std::string first = "1\ta=x & b=y\tc=z\t3\t0.2500\t0.8000\t0.5000\t0.6154\t1.6000\t2.5000\r\n";
+  const std::string second = "2\td\tc=w\t2\t0.1250\t1.0000\t0.2500\t0.4000\t1.0000\t1.7500\r\n";
+  const std::string cut =
+      "Only the first 1 of the 2 rules were copied (not enough memory for all of them): use \"Save ruleset...\" to "
+      "write every rule";
+  const std::string refused = "Not enough memory to copy the 2 rules: use \"Save ruleset...\" to write every rule";
+  const size_t k = ClipboardBytesPerTextByte;
+  const size_t whole = (header + first + second).size();
+  const struct {
+    size_t Budget;
+    std::string Clipboard, Warning;
+  } cases[] = {
+      {0, header + first + second, ""},  // the default share of the memory left
+      {k * whole, header + first + second, ""},
+      {k * whole - 1, header + first + cut + "\r\n", cut},
+      {k * (header + first).size(), header + first + cut + "\r\n", cut},
+      {k * (header + first).size() - 1, "held before", refused},
+      {1, "held before", refused},
+  };
+  const auto rules = TwoRules();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Budget);
+    platform::ScopedScriptedPort port;
+    port.Clipboard = "held before";
+    CopyRulesToClipboard(*rules, c.Budget);
+    EXPECT_EQ(port.Clipboard, c.Clipboard);
+    if (c.Warning.empty()) {
+      EXPECT_TRUE(port.Messages.empty());
+    } else {
+      ASSERT_EQ(port.Messages.size(), 1u);
+      EXPECT_EQ(port.Messages[0].Kind, platform::MessageKind::Warning);
+      EXPECT_EQ(port.Messages[0].Text, c.Warning);
+    }
+    EXPECT_EQ(port.Cursors, (std::vector<platform::Cursor>{platform::Cursor::Busy, platform::Cursor::Default}));
+  }
+}
+
 TEST(ZSRuleViewerCommands, CellsFollowTheColumnTable) {
   const auto rules = TwoRules();
   std::vector<std::string> headers, cells;

@@ -124,7 +124,7 @@ TfrmZSAssocRule::TfrmZSAssocRule(std::unique_ptr<TZSRuleBase> rules, QWidget* pa
 
   connect(header, &QHeaderView::sectionClicked, this, &TfrmZSAssocRule::HeaderClick);
   connect(Beta, &QAction::triggered, this, &TfrmZSAssocRule::ChangeBeta);
-  connect(Copy, &QAction::triggered, this, [this] { CopyRulesToClipboard(*Rules); });
+  connect(Copy, &QAction::triggered, this, [this] { CopyRulesToClipboard(*Rules, MemoryBudget); });
   connect(Save, &QAction::triggered, this, [this] { SaveRuleset(*Rules); });
 
   // What showing the form writes; a run's information line replaces it.
@@ -168,6 +168,7 @@ void RegisterZSAssocRuleViewer() {
         if (!run) return nullptr;
         auto* viewer = new TfrmZSAssocRule(std::move(run->Rules), parent);
         if (!run->Information.empty()) viewer->SetInformation(ToQ(run->Information));
+        viewer->MemoryBudget = run->MemoryBudget;
         return viewer;
       });
 }

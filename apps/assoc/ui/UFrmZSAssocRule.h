@@ -12,6 +12,7 @@
 
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <cstddef>
 #include <memory>
 
 #include "apps/assoc/UCalcZSAssocRule.h"
@@ -61,6 +62,10 @@ class TfrmZSAssocRule : public QWidget {
   QAction* CopyAction() const { return Copy; }
   QAction* SaveAction() const { return Save; }
   int SortColumn() const { return FSortColumn; }
+
+  // The memory a copy of the rules may take (0: the default share of the
+  // memory left), the run's budget.
+  size_t MemoryBudget = 0;
 
   // The information panel's text.
   void SetInformation(const QString& text);

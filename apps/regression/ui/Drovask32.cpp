@@ -8,7 +8,9 @@
 
 int main(int argc, char** argv) {
   varnel::platform::RandomizeFromClock();
-  QApplication app(argc, argv);
+  // An error that a command lets escape into the event loop is shown and the
+  // program goes on.
+  varnel::platform::qt::GuardedApplication app(argc, argv);
   // The text container library's registries, made by every program of the suite.
   varnel::text::RegisterContainerLibrary();
   // An error that escapes the start-up or the event loop is shown, not an abort.

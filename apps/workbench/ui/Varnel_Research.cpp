@@ -14,7 +14,9 @@
 #include "platform/qt/ProgramGuard.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // An error that a command lets escape into the event loop is shown and the
+  // program goes on.
+  varnel::platform::qt::GuardedApplication app(argc, argv);
   // The learning framework and the learning methods with their dialogs and windows.
   varnel::RegisterLearningFramework();
   varnel::RegisterAllMethods();

@@ -479,7 +479,14 @@ void TFrmAnalysisReport::EditingChanged() {
   UndoAct->setEnabled(Text->document()->isUndoAvailable());
 }
 
-void TFrmAnalysisReport::ClipboardChanged() { PasteAct->setEnabled(Text->canPaste()); }
+void TFrmAnalysisReport::ClipboardChanged() {
+  // What the clipboard holds is asked, never its text: a copy of a million
+  // rules would be converted whole (three times its size) at each change.
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  PasteAct->setEnabled(!Text->isReadOnly() && data &&
+                       (data->hasText() || data->hasHtml() ||
+                        data->hasFormat(QStringLiteral("application/x-qrichtext"))));
+}
 
 void TFrmAnalysisReport::SetAlignment(Qt::Alignment alignment) {
   if (!Updating) Text->setAlignment(alignment);

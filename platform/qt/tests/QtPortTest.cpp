@@ -6,14 +6,21 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QClipboard>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/qt/ContentSize.h"
 #include "platform/qt/MdiChildren.h"
 #include "platform/qt/ProgramGuard.h"
 #include "platform/qt/QtPort.h"
+#include "platform/ScriptedPort.h"
 
 using namespace varnel::platform;
 using namespace varnel::platform::qt;
@@ -124,6 +131,25 @@ TEST(QtPort, DialogsAndResultWindowsAreFoundByClassName) {
   port.SetClipboardText("x\ty\r\n");
   EXPECT_TRUE(port.HasClipboardText());
   EXPECT_EQ(port.ClipboardText(), "x\ty\r\n");
+}
+
+// The clipboard holds a text as the UTF-8 bytes a paste sends, once: each
+// program that asks for them gets the same bytes, not a new conversion.
+TEST(QtPort, TheClipboardHoldsTheBytesAPasteSends) {
+  QtPort port;
+  const std::string text = "Fichier non trouvé\tœ\r\n";
+  port.SetClipboardText(text);
+  EXPECT_EQ(port.ClipboardText(), text);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(text.c_str()));
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(mime, nullptr);
+  EXPECT_TRUE(mime->hasText());
+  const QByteArray first = mime->data(QStringLiteral("text/plain;charset=utf-8"));
+  const QByteArray again = mime->data(QStringLiteral("text/plain;charset=utf-8"));
+  EXPECT_EQ(first.toStdString(), text);
+  EXPECT_EQ(first.constData(), again.constData());
+  port.ClearClipboard();
+  EXPECT_FALSE(port.HasClipboardText());
 }
 
 namespace {
@@ -341,4 +367,46 @@ TEST(ProgramGuard, AnErrorThatEscapesTheProgramIsShownAndEndsItWithOne) {
   EXPECT_EQ(RunShowingErrors([]() -> int { throw std::runtime_error("The program's folder cannot be found"); }), 1);
   EXPECT_EQ(told, QStringLiteral("Error: The program's folder cannot be found"));
   EXPECT_EQ(RunShowingErrors([] { return 7; }), 7);
+}
+
+// A command that lets an error escape from an event handler (a button's
+// click, a timer) does not end the program: once the event loop is back the
+// error's text is shown in an error box through the port, memory that ran
+// out as "Not enough memory", and the next click runs the command again.
+// One box at a time: a second failure before the first box is shown adds
+// none.
+TEST(ProgramGuard, AnErrorThatACommandLetsEscapeIsShownAndTheProgramGoesOn) {
+  ASSERT_NE(dynamic_cast<GuardedApplication*>(QCoreApplication::instance()), nullptr);
+  ScopedScriptedPort port;
+  QPushButton button(QStringLiteral("Copy"));
+  int clicks = 0;
+  QObject::connect(&button, &QPushButton::clicked, [&clicks] {
+    if (++clicks % 2 == 1) throw std::runtime_error("The rules cannot be copied");
+    throw std::bad_alloc();
+  });
+  button.show();
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_TRUE(port.Messages.empty());  // not inside the click
+  QApplication::processEvents();
+  ASSERT_EQ(port.Messages.size(), 1u);
+  EXPECT_EQ(port.Messages[0].Kind, MessageKind::Error);
+  EXPECT_EQ(port.Messages[0].Title, "Error");
+  EXPECT_EQ(port.Messages[0].Text, "The rules cannot be copied");
+
+  QTest::mouseClick(&button, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(port.MessageTexts(), (std::vector<std::string>{"The rules cannot be copied", "Not enough memory"}));
+
+  QTimer::singleShot(0, &button, [] { throw 42; });
+  QTimer::singleShot(0, &button, [] { throw std::logic_error("second"); });
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(port.MessageTexts(),
+            (std::vector<std::string>{"The rules cannot be copied", "Not enough memory", "Unexpected error"}));
+
+  // The button still works.
+  QTest::mouseClick(&button, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(port.Messages.size(), 4u);
 }

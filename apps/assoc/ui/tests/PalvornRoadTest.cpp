@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,8 +20,10 @@
 #include <QCheckBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -39,9 +43,13 @@
 #include "apps/assoc/ui/UFrmZSAssocRule.h"
 #include "apps/assoc/ui/UPalvornStartup.h"
 #include "platform/qt/QtTestSupport.h"
+#include "apps/assoc/UFrmZSAssocRuleCommands.h"
 #include "apps/assoc/UPalvornGrid.h"
 #include "core/data/files/UNumberFormat.h"
 #include "core/data/model/UListeVariable.h"
+#include "core/data/dialogs/UFrmSelectActiveSample.h"
+#include "core/data/ui/UFrmSelectActiveSampleForm.h"
+#include "core/data/ui/UManipGridForms.h"
 #include "core/workbench/ui/UFrmEditor.h"
 
 using namespace varnel;
@@ -73,6 +81,13 @@ std::vector<std::string> Fields(const std::string& line) {
   std::stringstream s(line);
   for (std::string f; std::getline(s, f, '\t');) fields.push_back(f);
   return fields;
+}
+
+// The lines of a list of the main window's left panel.
+QStringList PanelLines(QListWidget* list) {
+  QStringList lines;
+  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+  return lines;
 }
 
 // A dataset of 30 yes/no attributes drawn at random: mined with a low
@@ -358,11 +373,6 @@ class PalvornOpenThenMine : public PalvornRoad {
     PalvornRoad::TearDown();
     fs::remove_all(Folder);
   }
-  QStringList PanelLines(QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
-  }
   // Runs a miner from its menu item; the extractors' dialog is answered with
   // a fresh rule file, whose text is returned; the A PRIORI rules and the ZS
   // viewer's rules come back as their texts.
@@ -508,4 +518,128 @@ TEST_F(PalvornOpenThenMine, ALowSupportRunStopsBeforeItsRulesOutgrowTheMemory) {
   for (const QString& state : states)
     EXPECT_TRUE(state.startsWith(QStringLiteral("Stop taken: ")) || state.isEmpty()) << state.toStdString();
   EXPECT_EQ(SortingAfterStopText(12), "Stop taken: sorting the 12 rules found so far...");
+}
+
+namespace {
+
+// Ctrl+C where the viewer's table has the focus, as a user presses it: the
+// key goes through the application's event delivery.
+void PressCtrlC(TfrmZSAssocRule& viewer) {
+  viewer.window()->activateWindow();
+  QApplication::setActiveWindow(viewer.window());
+  viewer.Tree().setFocus();
+  QTest::keyClick(&viewer.Tree(), Qt::Key_C, Qt::ControlModifier);
+}
+
+}  // namespace
+
+// The supermarket baskets at a support that gives millions of rules, the
+// run stopped by its memory budget (a small one here), then "Copy rules to
+// clibpoard" with Ctrl+C: the copy holds to the same budget. The clipboard
+// gets the first rules in the order shown, as the saved ruleset has them,
+// then a line saying how many rules there are and to save them, and the
+// same warning is shown. A clipboard that runs out of memory does not end
+// the program: "Not enough memory" is shown, the viewer stays, and the next
+// copy works.
+TEST_F(PalvornRoad, CopyingMillionsOfRulesHoldsToTheRunsMemoryBudget) {
+  const std::string data = SharedData("supermarket.arff");
+  if (!fs::exists(data)) GTEST_SKIP() << "no " << data;
+  Open(data);
+  ASSERT_EQ(Grid().GetVariableCount(), 217);
+  PickEveryAttribute();
+  constexpr size_t budget = size_t{24} << 20;
+  Main().Commands().MemoryBudget = budget;
+  StartRun("0.01", "0.5", 6, 1);
+  TfrmZSAssocRule* viewer = WaitForTheViewer();
+  ASSERT_NE(viewer, nullptr);
+  const int32_t count = viewer->RuleBase().Count();
+  ASSERT_GT(count, 10000);
+  emit viewer->Tree().horizontalHeader()->sectionClicked(4);  // by support, as shown
+
+  Port->Messages.clear();
+  QApplication::clipboard()->setText(QStringLiteral("held before"));
+  PressCtrlC(*viewer);
+  const std::string copied = QApplication::clipboard()->text().toStdString();
+  const std::vector<std::string> lines = Lines(copied);
+  ASSERT_GE(lines.size(), 3u);
+  const size_t head = lines.size() - 2;  // the header and the last line aside
+  EXPECT_LT(head, static_cast<size_t>(count));
+  const std::string told = "Only the first " + std::to_string(head) + " of the " + std::to_string(count) +
+                           " rules were copied (not enough memory for all of them): use \"Save ruleset...\" to "
+                           "write every rule";
+  EXPECT_EQ(lines.back(), told);
+  EXPECT_EQ(Port->Messages, std::vector<std::string>{told});
+  EXPECT_LE(copied.size() - told.size() - 2, budget / ClipboardBytesPerTextByte);
+  EXPECT_GT(copied.size() + 200, budget / ClipboardBytesPerTextByte);  // no more than a line short of it
+  const fs::path folder = fs::path(::testing::TempDir()) /
+                          ("palvorn-copy-" + std::to_string(QCoreApplication::applicationPid()));
+  fs::create_directories(folder);
+  const std::string file = (folder / "all.txt").string();
+  Port->Files.push_back(file);
+  viewer->SaveAction()->trigger();
+  const std::vector<std::string> saved = Lines(ReadFile(file));
+  fs::remove_all(folder);
+  ASSERT_EQ(saved.size(), static_cast<size_t>(count) + 1);
+  for (size_t i = 0; i + 1 < lines.size(); ++i) ASSERT_EQ(lines[i], saved[i]) << "line " << i;
+
+  // Memory runs out in the clipboard itself.
+  Port->Messages.clear();
+  Port->ClipboardFails = true;
+  PressCtrlC(*viewer);
+  QApplication::processEvents();
+  Port->ClipboardFails = false;
+  EXPECT_EQ(Port->Messages, std::vector<std::string>{"Not enough memory"});
+  ASSERT_EQ(Viewers().size(), 1u);
+  EXPECT_TRUE(Main().isVisible());
+  QApplication::clipboard()->clear();
+  Port->Messages.clear();
+  PressCtrlC(*viewer);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), copied);
+  EXPECT_EQ(Port->Messages, std::vector<std::string>{told});
+}
+
+// The left panel follows the examples: a random half chosen with "Select
+// examples", a run, then "Data > Add examples..." with ten rows after the
+// last: the counts go with the selection that no longer splits the
+// examples, and the next run shows and takes every example. A new dataset
+// empties the parameters of the previous one's run.
+TEST_F(PalvornRoad, TheLeftPanelFollowsAddedExamplesAndANewDatasetClearsTheParameters) {
+  Open(VARNEL_TEST_DATA "/../examples/iris.fvm");
+  ASSERT_EQ(Grid().GetExampleCount(), 150);
+  PickEveryAttribute();
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<varnel::data::TFrmSelectActiveSampleForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    form->RgFMethod->button(TFrmSelectActiveSample::RandomSampling)->click();
+    form->SpinPercent->setValue(50);
+    form->accept();
+  });
+  Main().Action(TPalvornItem::SelectExamples)->trigger();
+  EXPECT_EQ(PanelLines(Main().LstSelectedExamples()),
+            (QStringList{"75 examples - learning set", "75 examples - idle"}));
+  StartRun("0.1", "0.8", 3, 1);
+  ASSERT_NE(WaitForTheViewer(), nullptr);
+  EXPECT_EQ(PanelLines(Main().LstParameters()).size(), 4);
+
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<varnel::data::TFrmInsertForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    form->CountEdit()->setText(QStringLiteral("10"));
+    form->TargetList()->setCurrentIndex(form->TargetList()->count() - 1);
+    form->AfterButton()->setChecked(true);
+    form->accept();
+  });
+  Editor().ItemAction(TEditorItem::AddExamples)->trigger();
+  ASSERT_EQ(Grid().GetExampleCount(), 160);
+  EXPECT_EQ(PanelLines(Main().LstSelectedExamples()), (QStringList{"0 examples - learning set", "0 examples - idle"}));
+  const size_t viewers = Viewers().size();
+  StartRun("0.1", "0.8", 3, 1);
+  ASSERT_TRUE(WaitUntil([&] { return Viewers().size() > viewers; }));
+  EXPECT_EQ(Grid().GetLearningExamples().Size(), 160);
+  EXPECT_EQ(PanelLines(Main().LstSelectedExamples()),
+            (QStringList{"160 examples - learning set", "0 examples - idle"}));
+
+  Open(VARNEL_TEST_DATA "/weather.nominal.arff");
+  EXPECT_TRUE(PanelLines(Main().LstParameters()).isEmpty());
+  EXPECT_TRUE(PanelLines(Main().LstSelectedAttributes()).isEmpty());
 }

@@ -1,8 +1,8 @@
 // The Qt port of the program's tests: dialogs, windows, the clipboard and the
 // event loop are Qt's, while message boxes (the first button unless an answer
 // is queued), file dialogs and input boxes are answered from queues and
-// recorded, so that a test drives the real forms
-// without a modal box waiting for a user.
+// recorded, and the clipboard may be made to fail, so that a test drives the
+// real forms without a modal box waiting for a user.
 #pragma once
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,12 +46,19 @@ class TTestPort : public varnel::platform::qt::QtPort {
     return Next(Texts);
   }
 
+  // The clipboard runs out of memory (a copy too big for what is left).
+  void SetClipboardText(const std::string& text) override {
+    if (ClipboardFails) throw std::bad_alloc();
+    QtPort::SetClipboardText(text);
+  }
+
   std::deque<varnel::platform::Answer> Answers;
   std::deque<std::optional<std::string>> Files;
   std::deque<std::optional<std::string>> Texts;
   std::vector<std::string> Messages;
   std::vector<varnel::platform::FileRequest> SaveRequests;
   std::vector<std::string> InputInitials;
+  bool ClipboardFails = false;
 
  private:
   static std::optional<std::string> Next(std::deque<std::optional<std::string>>& queue) {
