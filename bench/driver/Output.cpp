@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/System.h"
@@ -40,7 +42,9 @@ class TMessagePort final : public platform::UiPort {
   platform::Answer Message(platform::MessageKind kind, const std::string& title, const std::string& text,
                            platform::Buttons buttons) override {
     if (kind == platform::MessageKind::Error) ++Errors;
-    Out().Flush();  // what was printed before the message comes first
+    // What was printed before the message comes first; standard output is
+    // the main thread's alone.
+    if (std::this_thread::get_id() == MainThread) Out().Flush();
     std::fprintf(stderr, "%s: %s\n", title.empty() ? KindText(kind) : title.c_str(), text.c_str());
     std::fflush(stderr);
     return buttons == platform::Buttons::YesNo || buttons == platform::Buttons::YesNoCancel ? platform::Answer::Yes
@@ -64,7 +68,8 @@ class TMessagePort final : public platform::UiPort {
     return false;
   }
 
-  int Errors = 0;
+  std::atomic<int> Errors{0};
+  std::thread::id MainThread = std::this_thread::get_id();
 
  private:
   std::string Clipboard;
@@ -110,7 +115,10 @@ void FlushOutput() {
   Check();
 }
 
-void InstallMessagePort() { platform::SetPort(&MessagePort()); }
+void InstallMessagePort() {
+  MessagePort().MainThread = std::this_thread::get_id();
+  platform::SetPort(&MessagePort());
+}
 
 int ErrorMessageCount() { return MessagePort().Errors; }
 
