@@ -103,15 +103,7 @@ bool TMemIniFile::LoadFromFile(const std::string& path) {
   // a regular file only: a pipe would wait for a writer, a device never end
   std::string text;
   if (!ReadWholeFile(path, text)) return false;
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    at = end + 1;
-  }
+  std::vector<std::string> lines = SplitLines(text);
   if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
   SetStrings(lines);
   if (!Repeated.empty()) {

@@ -96,6 +96,9 @@ int64_t FileSize(const std::string& path);
 // enough memory for it; error, when given, then says "Cannot read file
 // "<path>". <reason>" (the system's reason), and contents is left as it was.
 bool ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr);
+// The lines of a text, split at LF with a CR before it dropped; a last line
+// without LF counts, an LF at the very end adds no empty line.
+std::vector<std::string> SplitLines(std::string_view text);
 // Writes a whole file through an AtomicWriter. Throws std::runtime_error
 // "Cannot create file "<path>". <reason>" or "Cannot write file "<path>".
 // <reason>" when it cannot be written; the previous file is then left as it

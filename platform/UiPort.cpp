@@ -7,34 +7,13 @@ namespace varnel::platform {
 
 namespace {
 
-// Answers every question with its default and shows nothing.
-class HeadlessPort final : public UiPort {
- public:
-  Answer Message(MessageKind, const std::string&, const std::string&, Buttons buttons) override {
-    return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
-  }
-  std::optional<std::string> OpenFile(FileRequest&) override { return std::nullopt; }
-  std::optional<std::string> SaveFile(FileRequest&) override { return std::nullopt; }
-  std::optional<std::string> InputText(const std::string&, const std::string&,
-                                       const std::string&) override {
-    return std::nullopt;
-  }
-  bool RunDialog(DialogRequest&) override { return false; }
-  void ShowResult(std::shared_ptr<ResultObject>) override {}
-  void SetStatusText(int, const std::string&) override {}
-  void AppendReport(const std::string&) override {}
-  void SetCursor(Cursor) override {}
-  void ProcessMessages() override {}
-  bool HasClipboardText() override { return !Clipboard.empty(); }
-  std::string ClipboardText() override { return Clipboard; }
-  void SetClipboardText(const std::string& text) override { Clipboard = text; }
-  bool StartProcess(const std::string&, const std::vector<std::string>&, const std::string&) override {
-    return false;
-  }
+} // namespace
 
- private:
-  std::string Clipboard;
-};
+Answer HeadlessPort::Message(MessageKind, const std::string&, const std::string&, Buttons buttons) {
+  return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
+}
+
+namespace {
 
 HeadlessPort& Headless() {
   static HeadlessPort port;

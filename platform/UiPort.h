@@ -138,4 +138,33 @@ inline bool Confirm(const std::string& text) {
   return Port().Message(MessageKind::Confirmation, "Confirmation", text, Buttons::YesNo) == Answer::Yes;
 }
 
+// Answers every question with its default (Yes, or OK) and shows nothing;
+// the port in force when none is installed. A headless program that reports
+// its messages derives from it and overrides Message.
+class HeadlessPort : public UiPort {
+ public:
+  Answer Message(MessageKind kind, const std::string& title, const std::string& text, Buttons buttons) override;
+  std::optional<std::string> OpenFile(FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> SaveFile(FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> InputText(const std::string&, const std::string&,
+                                       const std::string&) override {
+    return std::nullopt;
+  }
+  bool RunDialog(DialogRequest&) override { return false; }
+  void ShowResult(std::shared_ptr<ResultObject>) override {}
+  void SetStatusText(int, const std::string&) override {}
+  void AppendReport(const std::string&) override {}
+  void SetCursor(Cursor) override {}
+  void ProcessMessages() override {}
+  bool HasClipboardText() override { return !Clipboard.empty(); }
+  std::string ClipboardText() override { return Clipboard; }
+  void SetClipboardText(const std::string& text) override { Clipboard = text; }
+  bool StartProcess(const std::string&, const std::vector<std::string>&, const std::string&) override {
+    return false;
+  }
+
+ private:
+  std::string Clipboard;
+};
+
 }  // namespace varnel::platform

@@ -37,7 +37,7 @@ const char* KindText(platform::MessageKind kind) {
 }
 
 // The headless port's answers, with every message shown on standard error.
-class TMessagePort final : public platform::UiPort {
+class TMessagePort final : public platform::HeadlessPort {
  public:
   platform::Answer Message(platform::MessageKind kind, const std::string& title, const std::string& text,
                            platform::Buttons buttons) override {
@@ -47,32 +47,11 @@ class TMessagePort final : public platform::UiPort {
     if (std::this_thread::get_id() == MainThread) Out().Flush();
     std::fprintf(stderr, "%s: %s\n", title.empty() ? KindText(kind) : title.c_str(), text.c_str());
     std::fflush(stderr);
-    return buttons == platform::Buttons::YesNo || buttons == platform::Buttons::YesNoCancel ? platform::Answer::Yes
-                                                                                            : platform::Answer::Ok;
-  }
-  std::optional<std::string> OpenFile(platform::FileRequest&) override { return std::nullopt; }
-  std::optional<std::string> SaveFile(platform::FileRequest&) override { return std::nullopt; }
-  std::optional<std::string> InputText(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  bool RunDialog(platform::DialogRequest&) override { return false; }
-  void ShowResult(std::shared_ptr<platform::ResultObject>) override {}
-  void SetStatusText(int, const std::string&) override {}
-  void AppendReport(const std::string&) override {}
-  void SetCursor(platform::Cursor) override {}
-  void ProcessMessages() override {}
-  bool HasClipboardText() override { return !Clipboard.empty(); }
-  std::string ClipboardText() override { return Clipboard; }
-  void SetClipboardText(const std::string& text) override { Clipboard = text; }
-  bool StartProcess(const std::string&, const std::vector<std::string>&, const std::string&) override {
-    return false;
+    return HeadlessPort::Message(kind, title, text, buttons);
   }
 
   std::atomic<int> Errors{0};
   std::thread::id MainThread = std::this_thread::get_id();
-
- private:
-  std::string Clipboard;
 };
 
 TMessagePort& MessagePort() {

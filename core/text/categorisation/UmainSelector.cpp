@@ -74,19 +74,10 @@ std::vector<std::string> ToggleCategoryTag(std::vector<std::string> lines, const
 }
 
 std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
   std::string text;
   // a regular file only: a pipe would wait for a writer, a device never end
-  if (!platform::ReadWholeFile(path, text)) return lines;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    at = end + 1;
-  }
-  return lines;
+  if (!platform::ReadWholeFile(path, text)) return {};
+  return platform::SplitLines(text);
 }
 
 bool WriteLinesSafely(const std::string& path, const std::vector<std::string>& lines) {
