@@ -737,7 +737,7 @@ TEST_F(NativeFileTest, BytesLeftOverAfterTheLastRecordAreRefused) {
   // the stream without its last column: where that column's record begins
   TListeVariable first;
   FillSample(first, 50);
-  first.Delete(1);
+  first.FreeAt(1);
   const Bytes head = StreamBytes(first);
   const size_t lastRecord = head.size();
   ASSERT_LT(lastRecord, whole.size());

@@ -385,7 +385,8 @@ TEST(ProgramGuard, AnErrorThatACommandLetsEscapeIsShownAndTheProgramGoesOn) {
     throw std::bad_alloc();
   });
   button.show();
-  QTest::mouseClick(&button, Qt::LeftButton);
+  QMetaObject::invokeMethod(&button, &QPushButton::click, Qt::QueuedConnection);
+  QApplication::sendPostedEvents(&button, QEvent::MetaCall);
   EXPECT_TRUE(port.Messages.empty());  // not inside the click
   QApplication::processEvents();
   ASSERT_EQ(port.Messages.size(), 1u);
@@ -393,7 +394,8 @@ TEST(ProgramGuard, AnErrorThatACommandLetsEscapeIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(port.Messages[0].Title, "Error");
   EXPECT_EQ(port.Messages[0].Text, "The rules cannot be copied");
 
-  QTest::mouseClick(&button, Qt::LeftButton);
+  QMetaObject::invokeMethod(&button, &QPushButton::click, Qt::QueuedConnection);
+  QApplication::sendPostedEvents(&button, QEvent::MetaCall);
   QApplication::processEvents();
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(port.MessageTexts(), (std::vector<std::string>{"The rules cannot be copied", "Not enough memory"}));
@@ -405,7 +407,8 @@ TEST(ProgramGuard, AnErrorThatACommandLetsEscapeIsShownAndTheProgramGoesOn) {
             (std::vector<std::string>{"The rules cannot be copied", "Not enough memory", "Unexpected error"}));
 
   // The button still works.
-  QTest::mouseClick(&button, Qt::LeftButton);
+  QMetaObject::invokeMethod(&button, &QPushButton::click, Qt::QueuedConnection);
+  QApplication::sendPostedEvents(&button, QEvent::MetaCall);
   QApplication::processEvents();
   EXPECT_EQ(clicks, 3);
   EXPECT_EQ(port.Messages.size(), 4u);
