@@ -24,13 +24,7 @@ namespace {
 
 const std::string Dir = std::string(VARNEL_TEST_DATA) + "/regression/illconditioned/";
 
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  std::istringstream s(text);
-  std::string part;
-  while (std::getline(s, part, sep)) parts.push_back(part);
-  return parts;
-}
+using test_support::SplitAt;
 
 struct Expected {
   double Value, Se;
@@ -47,7 +41,7 @@ TEST(IllConditionedOlsTest, RefusedWhereRDropsAColumnAndFittedAsRElsewhere) {
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
     while (std::getline(in, line)) {
-      const auto f = Split(line, ',');
+      const auto f = SplitAt(line, ',');
       reference[f[0]][f[1]] = {std::stod(f[2]), std::stod(f[3])};
     }
   }
@@ -57,13 +51,13 @@ TEST(IllConditionedOlsTest, RefusedWhereRDropsAColumnAndFittedAsRElsewhere) {
   int refused = 0, fitted = 0;
   double worstCoefficient = 0, worstSigma2 = 0, worstR2 = 0;
   while (std::getline(models, line)) {
-    const auto f = Split(line, ',');
+    const auto f = SplitAt(line, ',');
     const std::string id = f[0];
     SCOPED_TRACE(id);
     const auto dataset = test_support::ReadArffFile(Dir + f[1]);
     TRegressionDescription desc;
     desc.Endogenous = f[2];
-    desc.Exogenous = Split(f[3], ';');
+    desc.Exogenous = SplitAt(f[3], ';');
     desc.HasConstant = f[4] == "1";
     const TRegressionData data =
         BuildRegressionMatrices(*dataset, desc.Endogenous, desc.Exogenous, desc.HasConstant);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/data/files/UArffFile.h"
 #include "core/data/model/UListeVariable.h"
@@ -18,6 +20,15 @@ inline std::unique_ptr<TListeVariable> ReadArffFile(const std::string& path) {
   auto dataset = std::make_unique<TListeVariable>();
   ReadArff(path, *dataset);
   return dataset;
+}
+
+// The fields of one line of a reference table, cut at sep.
+inline std::vector<std::string> SplitAt(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::istringstream s(text);
+  std::string part;
+  while (std::getline(s, part, sep)) parts.push_back(part);
+  return parts;
 }
 
 }  // namespace varnel::test_support
